@@ -1,0 +1,85 @@
+#include "engine/core/reflect.h"
+
+namespace engine {
+
+std::string LoadError::ToString() const {
+    std::string s = file;
+    if (!objectPath.empty()) s += ": " + objectPath;
+    if (!field.empty()) s += ": " + field;
+    return s + ": " + message;
+}
+
+std::string LoadContext::FieldPath() const {
+    std::string p;
+    for (const auto& f : fieldStack) {
+        if (!p.empty() && !f.empty() && f[0] != '[') p += '.';
+        p += f;
+    }
+    return p;
+}
+
+void LoadContext::Error(std::string message) const {
+    if (errors) errors->push_back({file, objectPath, FieldPath(), std::move(message)});
+}
+
+const char* JsonTypeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "a number";
+        default: return "an unsupported value";
+    }
+}
+
+void LoadFields(void* obj, const std::vector<FieldInfo>& fields, const Json& j, LoadContext& ctx,
+                std::string_view typeName) {
+    if (!j.is_object()) {
+        ctx.Error(std::string("expected an object for ") + std::string(typeName) + ", got " + JsonTypeName(j));
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* field = nullptr;
+        for (const auto& f : fields) {
+            if (f.name == it.key()) {
+                field = &f;
+                break;
+            }
+        }
+        LoadContext::Scope scope(ctx, it.key());
+        if (!field) {
+            ctx.Error("unknown field of " + std::string(typeName));
+            continue;
+        }
+        field->load(obj, it.value(), ctx);
+        if (field->nonEmpty && it.value().is_array() && it.value().empty()) ctx.Error("must not be empty");
+    }
+    for (const auto& f : fields) {
+        if ((f.required || f.nonEmpty) && !j.contains(f.name)) {
+            LoadContext::Scope scope(ctx, f.name);
+            ctx.Error(f.nonEmpty ? "must not be empty" : "is required");
+        }
+    }
+}
+
+Json FieldsToJson(const void* obj, const std::vector<FieldInfo>& fields) {
+    Json j = Json::object();
+    for (const auto& f : fields) j[f.name] = f.toJson(obj);
+    return j;
+}
+
+void AddPendingRef(LoadContext& ctx, const std::string& path, std::string wanted,
+                   std::function<bool(GameObject*)> bind) {
+    if (!ctx.pending) {
+        ctx.Error("references cannot be used here");
+        return;
+    }
+    ctx.pending->push_back(
+        {path, ctx.file, ctx.objectPath, ctx.FieldPath(), std::move(bind), std::move(wanted), ctx.scopeRoot});
+}
+
+}  // namespace engine

@@ -1,0 +1,479 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+namespace detail {
+
+// Fallback services for a world whose host installed none: they keep state in
+// memory (preferences) or do nothing.
+class InMemoryPreferences final : public Preferences {
+public:
+    bool HasKey(std::string_view key) const override { return values.count(std::string(key)) > 0; }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        auto it = values.find(std::string(key));
+        return it == values.end() || it->second.isInt ? std::string(fallback) : it->second.s;
+    }
+    int32_t GetInt(std::string_view key, int32_t fallback) const override {
+        auto it = values.find(std::string(key));
+        return it == values.end() || !it->second.isInt ? fallback : it->second.i;
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        values[std::string(key)] = {false, std::string(value), 0};
+    }
+    void SetInt(std::string_view key, int32_t value) override { values[std::string(key)] = {true, {}, value}; }
+    void DeleteKey(std::string_view key) override { values.erase(std::string(key)); }
+    void Flush() override {}
+
+private:
+    struct Value {
+        bool isInt;
+        std::string s;
+        int32_t i;
+    };
+    std::map<std::string, Value, std::less<>> values;
+};
+
+class NullAnalytics final : public Analytics {
+public:
+    bool IsInitialized() const override { return false; }
+    void DesignEvent(std::string_view, float) override {}
+};
+
+class NullHaptics final : public Haptics {
+public:
+    void Play(HapticKind) override {}
+};
+
+}  // namespace detail
+
+struct WorldFallbacks {
+    detail::InMemoryPreferences prefs;
+    detail::NullAnalytics analytics;
+    detail::NullHaptics haptics;
+};
+
+namespace {
+// Virtual-clock steps of 1/60 s do not add up exactly.
+constexpr double kStepEpsilon = 1e-7;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+World::World(Clock& clock) : clockSource(&clock) {
+    physicsWorld = std::make_unique<PhysicsWorld>(*this);
+    navWorld = std::make_unique<NavWorld>(*this);
+    tweenRunner = std::make_unique<TweenRunner>(*this);
+    routineScheduler = std::make_unique<RoutineScheduler>(*this);
+    startReal = clock.RealSeconds();
+    fallbacks = std::make_unique<WorldFallbacks>();
+}
+
+World::~World() {
+    ClearScene();
+    routineScheduler->StopAll();
+    graveyard.clear();
+}
+
+Preferences& World::prefs() const { return services.prefs ? *services.prefs : fallbacks->prefs; }
+Analytics& World::analytics() const { return services.analytics ? *services.analytics : fallbacks->analytics; }
+Haptics& World::haptics() const { return services.haptics ? *services.haptics : fallbacks->haptics; }
+
+// --- objects ----------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto* o = new GameObject(*this, std::move(name));
+    o->SetHandleInternal(handleTable.Add(o));
+    ++objectCount;
+    if (parent) {
+        o->SetTemplateInternal(parent->IsTemplate());
+        o->SetParentPointerInternal(parent);
+        parent->AddChildInternal(o);
+    } else {
+        rootList.push_back(o);
+    }
+    o->RefreshActiveInternal();
+    return o;
+}
+
+GameObject* World::CreateTemplate(std::string name) {
+    auto* o = new GameObject(*this, std::move(name));
+    o->SetHandleInternal(handleTable.Add(o));
+    o->SetTemplateInternal(true);
+    ++objectCount;
+    templateRoots.push_back(o);
+    return o;
+}
+
+GameObject* World::FindTemplate(std::string_view name) const {
+    for (GameObject* t : templateRoots)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+void World::AddRootInternal(GameObject* o, int index) {
+    if (index < 0 || index >= static_cast<int>(rootList.size())) {
+        rootList.push_back(o);
+    } else {
+        rootList.insert(rootList.begin() + index, o);
+    }
+}
+
+void World::RemoveRootInternal(GameObject* o) { std::erase(rootList, o); }
+
+GameObject* World::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    auto slash = path.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = path.substr(0, slash);
+        for (GameObject* r : rootList)
+            if (r->name == first)
+                if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
+        return nullptr;
+    }
+    // Depth first over the whole scene, parent before children.
+    std::vector<GameObject*> stack(rootList.rbegin(), rootList.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->name == path) return o;
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void World::CopyTree(const GameObject& src, GameObject* dstParent, std::vector<std::pair<HandleId, HandleId>>& map,
+                     std::vector<GameObject*>& created) {
+    GameObject* dst = CreateObject(src.name, dstParent);
+    dst->tag = src.tag;
+    dst->transform.SetLocalPosition(src.transform.localPosition());
+    dst->transform.SetLocalRotation(src.transform.localRotation());
+    dst->transform.SetLocalScale(src.transform.localScale());
+    if (!src.activeSelf()) dst->SetActive(false);
+    map.push_back({src.handle(), dst->handle()});
+    created.push_back(dst);
+    for (const auto& c : src.components()) {
+        if (c->destroyed) continue;
+        const ComponentType* type = c->type();
+        if (!type || !type->copy) {
+            log.Error("cannot copy component of unregistered type on " + src.Path());
+            continue;
+        }
+        auto copy = type->copy(*c);
+        copy->enabled = c->enabled;
+        Component* added = dst->AddComponentRaw(std::move(copy), type->callbacks, type);
+        map.push_back({c->handle(), added->handle()});
+    }
+    for (GameObject* child : src.children()) CopyTree(*child, dst, map, created);
+}
+
+GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
+    return Instantiate(source, source.transform.position(), source.transform.rotation(), parent);
+}
+
+GameObject* World::Instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent) {
+    std::vector<std::pair<HandleId, HandleId>> map;
+    std::vector<GameObject*> created;
+    BeginLoad();
+    CopyTree(source, parent, map, created);
+    GameObject* root = created.front();
+    root->transform.SetPosition(position);
+    root->transform.SetRotation(rotation);
+    // References into the source's own subtree now point into the copy.
+    const RefVisitor remap = [&](RefBase& ref) {
+        if (!ref.Table()) return;
+        for (auto& [from, to] : map) {
+            if (ref.Id() == from) {
+                ref.RebindInternal(to);
+                return;
+            }
+        }
+    };
+    for (GameObject* o : created) {
+        for (auto& c : o->components()) {
+            if (!c->type()) continue;
+            for (const auto& f : c->type()->fields) f.visitRefs(c.get(), remap);
+        }
+    }
+    EndLoad();
+    if (!root->IsTemplate()) WakeSubtree(*root);
+    return root;
+}
+
+void World::EndLoad() {
+    if (loadDepth > 0) --loadDepth;
+}
+
+void World::ComponentAdded(Component& c) {
+    GameObject& o = c.gameObject();
+    if (o.IsTemplate() || loadDepth > 0 || !o.activeInHierarchy()) return;
+    Wake(c);
+    Enable(c);
+}
+
+void World::Wake(Component& c) {
+    if (c.awoken || c.destroyed) return;
+    c.awoken = true;
+    const uint32_t m = c.callbacks();
+    if (m & kUpdate) updateList.push_back(&c);
+    if (m & kLateUpdate) lateList.push_back(&c);
+    if (m & kFixedUpdate) fixedList.push_back(&c);
+    if (m & kAwake) c.Awake();
+}
+
+void World::Enable(Component& c) {
+    if (c.enabledCalled || c.destroyed || !c.enabled || !c.awoken || !c.gameObject().activeInHierarchy()) return;
+    c.enabledCalled = true;
+    if (!c.started) startList.push_back(&c);
+    if (c.callbacks() & kOnEnable) c.OnEnable();
+}
+
+void World::Disable(Component& c) {
+    if (!c.enabledCalled) return;
+    c.enabledCalled = false;
+    if (c.callbacks() & kOnDisable) c.OnDisable();
+}
+
+void World::WakeSubtree(GameObject& root) {
+    if (root.IsTemplate() || !root.activeInHierarchy()) return;
+    // Awake may add components or children; walk by index.
+    for (size_t i = 0; i < root.components().size(); ++i) Wake(*root.components()[i]);
+    for (size_t i = 0; i < root.components().size(); ++i) Enable(*root.components()[i]);
+    for (size_t i = 0; i < root.childCount(); ++i) WakeSubtree(*root.child(i));
+}
+
+void World::ActiveChanged(GameObject& o, bool /*wasActive*/) {
+    if (o.IsTemplate() || loadDepth > 0) return;
+    if (o.activeInHierarchy()) {
+        WakeSubtree(o);
+    } else {
+        for (size_t i = 0; i < o.components().size(); ++i) Disable(*o.components()[i]);
+        for (size_t i = 0; i < o.childCount(); ++i) {
+            GameObject* child = o.child(i);
+            if (child->activeSelf()) ActiveChanged(*child, true);
+        }
+    }
+}
+
+void World::EnabledChanged(Component& c) {
+    GameObject& o = c.gameObject();
+    if (o.IsTemplate() || loadDepth > 0) return;
+    if (c.enabled) {
+        if (!o.activeInHierarchy()) return;
+        Wake(c);
+        Enable(c);
+    } else {
+        Disable(c);
+    }
+}
+
+void World::DeliverTriggerEnter(GameObject& self, Collider& other) {
+    for (size_t i = 0; i < self.components().size(); ++i) {
+        Component& c = *self.components()[i];
+        if ((c.callbacks() & kTriggerEnter) && c.awoken && c.isActiveAndEnabled()) c.OnTriggerEnter(other);
+    }
+}
+
+void World::DeliverTriggerExit(GameObject& self, Collider& other) {
+    for (size_t i = 0; i < self.components().size(); ++i) {
+        Component& c = *self.components()[i];
+        if ((c.callbacks() & kTriggerExit) && c.awoken && !c.destroyed && c.enabled) c.OnTriggerExit(other);
+    }
+}
+
+// --- destruction --------------------------------------------------------------
+
+void World::Destroy(GameObject* o, float delaySeconds) {
+    if (!o || o->IsDestroyed()) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroy.push_back({Ref<GameObject>(o), time.time + delaySeconds});
+    } else {
+        destroyQueue.push_back(Ref<GameObject>(o));
+    }
+}
+
+void World::Destroy(Component* c) {
+    if (c && !c->destroyed) componentDestroyQueue.push_back(c);
+}
+
+void World::Unlist(Component& c) {
+    auto drop = [&](std::vector<Component*>& list) {
+        for (auto& e : list)
+            if (e == &c) {
+                e = nullptr;
+                listsDirty = true;
+            }
+    };
+    const uint32_t m = c.callbacks();
+    if (m & kUpdate) drop(updateList);
+    if (m & kLateUpdate) drop(lateList);
+    if (m & kFixedUpdate) drop(fixedList);
+    drop(startList);
+}
+
+void World::DestroyImmediate(Component* c) {
+    if (!c || c->destroyed) return;
+    Disable(*c);
+    if (c->awoken && (c->callbacks() & kOnDestroy)) c->OnDestroy();
+    c->destroyed = true;
+    routineScheduler->StopAllOwnedBy(c->handle());
+    Unlist(*c);
+    handleTable.Remove(c->handle());
+    auto& list = c->gameObject().componentsInternal();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            componentGraveyard.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::DestroyTree(GameObject* o) {
+    o->MarkDestroyedInternal();
+    for (auto& c : o->componentsInternal()) {
+        if (c->destroyed) continue;
+        Disable(*c);
+    }
+    for (auto& c : o->componentsInternal()) {
+        if (c->destroyed) continue;
+        if (c->awoken && (c->callbacks() & kOnDestroy)) c->OnDestroy();
+        c->destroyed = true;
+        routineScheduler->StopAllOwnedBy(c->handle());
+        Unlist(*c);
+        handleTable.Remove(c->handle());
+    }
+    // Children may have been added by OnDestroy; iterate what is there now.
+    for (size_t i = 0; i < o->childCount(); ++i) DestroyTree(o->child(i));
+    handleTable.Remove(o->handle());
+    --objectCount;
+    graveyard.emplace_back(o);
+}
+
+void World::DestroyImmediate(GameObject* o) {
+    if (!o || o->IsDestroyed()) return;
+    if (GameObject* p = o->parent()) {
+        p->RemoveChildInternal(o);
+        o->SetParentPointerInternal(nullptr);
+    } else if (o->IsTemplate()) {
+        std::erase(templateRoots, o);
+    } else {
+        RemoveRootInternal(o);
+    }
+    DestroyTree(o);
+}
+
+void World::ClearScene() {
+    while (!rootList.empty()) DestroyImmediate(rootList.back());
+    while (!templateRoots.empty()) DestroyImmediate(templateRoots.back());
+    destroyQueue.clear();
+    delayedDestroy.clear();
+    componentDestroyQueue.clear();
+    deferred.clear();
+    tweenRunner->Clear();
+    physicsWorld->Clear();
+    navWorld->Clear();
+    RunDestruction();
+}
+
+void World::RunDestruction() {
+    if (!delayedDestroy.empty()) {
+        const double now = time.time + 1e-6;
+        for (auto& d : delayedDestroy)
+            if (d.target && now >= d.at) destroyQueue.push_back(d.target);
+        std::erase_if(delayedDestroy, [&](const Delayed& d) { return !d.target || now >= d.at; });
+    }
+    for (size_t i = 0; i < componentDestroyQueue.size(); ++i) DestroyImmediate(componentDestroyQueue[i]);
+    componentDestroyQueue.clear();
+    for (size_t i = 0; i < destroyQueue.size(); ++i)
+        if (GameObject* o = destroyQueue[i].Get()) DestroyImmediate(o);
+    destroyQueue.clear();
+    if (listsDirty) {
+        auto isNull = [](Component* c) { return c == nullptr; };
+        std::erase_if(updateList, isNull);
+        std::erase_if(lateList, isNull);
+        std::erase_if(fixedList, isNull);
+        std::erase_if(startList, isNull);
+        listsDirty = false;
+    }
+    graveyard.clear();
+    componentGraveyard.clear();
+}
+
+// --- loop -------------------------------------------------------------------
+
+void World::Defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
+
+void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
+    // Components added during the pass have not started and wait for the next frame.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->started && c->enabled && c->gameObject().activeInHierarchy()) (c->*fn)();
+    }
+}
+
+void World::RunStarts() {
+    // Start may create components that start in this same pass.
+    for (size_t i = 0; i < startList.size(); ++i) {
+        Component* c = startList[i];
+        if (!c || c->started || !c->isActiveAndEnabled()) continue;
+        c->started = true;
+        if (c->callbacks() & kStart) c->Start();
+    }
+    std::erase_if(startList, [](Component* c) { return !c || c->started; });
+}
+
+void World::Frame(float dt) {
+    if (auto* v = dynamic_cast<VirtualClock*>(clockSource)) v->Advance(dt);
+    time.deltaTime = dt;
+    time.time += dt;
+    time.realTime = clockSource->RealSeconds() - startReal;
+    ++time.frameCount;
+
+    RunStarts();
+
+    fixedAccumulator += dt;
+    int steps = 0;
+    while (fixedAccumulator + kStepEpsilon >= Time::fixedDeltaTime) {
+        fixedAccumulator -= Time::fixedDeltaTime;
+        if (steps++ >= kMaxPhysicsStepsPerFrame) continue;  // drop steps rather than spiral
+        time.inFixedStep = true;
+        CallList(fixedList, &Component::FixedUpdate);
+        physicsWorld->Step(Time::fixedDeltaTime);
+        time.inFixedStep = false;
+    }
+
+    CallList(updateList, &Component::Update);
+    navWorld->Update(dt);
+    routineScheduler->Update();
+    tweenRunner->Update(dt);
+    CallList(lateList, &Component::LateUpdate);
+
+    // Continuations queued by continuations run in the same pass.
+    for (int guard = 0; !deferred.empty() && guard < 64; ++guard) {
+        deferredRunning.swap(deferred);
+        for (auto& fn : deferredRunning) fn();
+        deferredRunning.clear();
+    }
+
+    RunDestruction();
+    prefs().Flush();
+
+    if (pendingSceneLoad >= 0) {
+        const int index = pendingSceneLoad;
+        pendingSceneLoad = -1;
+        ClearScene();
+        if (sceneLoader) sceneLoader(*this, index);
+    }
+}
+
+}  // namespace engine

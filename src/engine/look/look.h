@@ -1,0 +1,69 @@
+#pragma once
+// Look components: what an object looks like, as plain state. The renderer
+// draws them; the game and content only set them.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/enum_names.h"
+
+namespace engine {
+
+enum class Shape { box, cylinder, capsule, sphere, plane, disc };
+
+template <>
+struct EnumNames<Shape> {
+    static constexpr std::array<std::pair<Shape, std::string_view>, 6> values{{{Shape::box, "box"},
+                                                                               {Shape::cylinder, "cylinder"},
+                                                                               {Shape::capsule, "capsule"},
+                                                                               {Shape::sphere, "sphere"},
+                                                                               {Shape::plane, "plane"},
+                                                                               {Shape::disc, "disc"}}};
+};
+
+// A primitive drawn at the object's world pose, scaled by `size` (full
+// extents), lifted by `offset` in the object's local space.
+class MeshLook : public Component {
+public:
+    Shape shape = Shape::box;
+    glm::vec3 size{1.0f};
+    glm::vec3 offset{0.0f};
+    glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    bool castShadow = false;  // soft round shadow on the floor
+};
+
+enum class FigureKind { avatar, prisoner, policeman, bandit, helper };
+
+template <>
+struct EnumNames<FigureKind> {
+    static constexpr std::array<std::pair<FigureKind, std::string_view>, 5> values{
+        {{FigureKind::avatar, "avatar"},
+         {FigureKind::prisoner, "prisoner"},
+         {FigureKind::policeman, "policeman"},
+         {FigureKind::bandit, "bandit"},
+         {FigureKind::helper, "helper"}}};
+};
+
+// A character drawn as a figure of primitives (body, head, arms, legs),
+// posed from the Animator on the same object, if any.
+class FigureLook : public Component {
+public:
+    FigureKind kind = FigureKind::prisoner;
+    glm::vec4 bodyColor{0.9f, 0.5f, 0.1f, 1.0f};
+    glm::vec4 legColor{0.2f, 0.2f, 0.3f, 1.0f};
+    glm::vec4 skinColor{0.95f, 0.8f, 0.65f, 1.0f};
+    glm::vec4 hatColor{0.0f};  // alpha 0: no hat
+    float height = 1.7f;
+};
+
+// A short burst of particles at the object's position, started by Play().
+class ParticleBurst : public Component {
+public:
+    glm::vec4 color{1.0f, 0.9f, 0.3f, 1.0f};
+    int count = 12;
+    float duration = 0.6f;
+    float speed = 2.5f;
+    double startedAt = -1.0;  // game time of the last Play(); < 0: never
+    void Play(double now) { startedAt = now; }
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// RoutineScheduler: keeps suspended routines with their wake condition and
+// resumes them in the routines phase of the frame, in start order.
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/time/clock.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+class World;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(World& world) : world(world) {}
+    ~RoutineScheduler();
+
+    // Takes a routine that has run to its first wait. `owner` is the
+    // component handle; the routine ends when the owner is gone.
+    RoutineHandle Start(HandleId owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAllOwnedBy(HandleId owner);
+    void StopAll();
+    bool Running(RoutineHandle handle) const;
+    void Update();
+    size_t Count() const;
+
+private:
+    struct Entry {
+        Routine::Handle coro;
+        HandleId owner;
+        uint32_t generation = 1;
+        double wakeAt = 0.0;  // game or real seconds, by the promise's wait kind
+        uint64_t frame = 0;   // frame in which the wait began (NextFrame)
+        bool live = false;
+    };
+    void Arm(Entry& e);
+    void Kill(Entry& e);
+
+    World& world;
+    std::vector<Entry> entries;  // index 0 unused
+    std::vector<uint32_t> order;  // live entry indices in start order
+    std::vector<uint32_t> freeList;
+    bool updating = false;
+};
+
+}  // namespace engine
