@@ -25,6 +25,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
@@ -71,6 +72,7 @@ public:
     HandleTable& handles() { return handleTable; }
     const HandleTable& handles() const { return handleTable; }
     Time time;
+    Random random;
 
     // --- objects --------------------------------------------------------
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);

@@ -1,0 +1,261 @@
+#include "engine/io/scene_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kTemplatePrefix = "template:";
+
+glm::vec3 ReadVec3(const Json& j, const char* key, glm::vec3 fallback, LoadContext& ctx) {
+    if (!j.contains(key)) return fallback;
+    LoadContext::Scope s(ctx, key);
+    glm::vec3 v = fallback;
+    FieldCodec<glm::vec3>::Load(v, j[key], ctx);
+    return v;
+}
+}  // namespace
+
+bool SceneLoader::ReadJson(const std::string& path, Json& out) {
+    std::ifstream in(path);
+    if (!in) {
+        errorList.push_back({path, "", "", "cannot open the file"});
+        return false;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        out = Json::parse(buf.str());
+    } catch (const Json::parse_error& e) {
+        errorList.push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
+        return false;
+    }
+    return true;
+}
+
+void SceneLoader::LoadScene(const std::string& path) {
+    if (!began) {
+        world.BeginLoad();
+        began = true;
+    }
+    Json j;
+    if (!ReadJson(path, j)) return;
+    if (!j.is_object()) {
+        errorList.push_back({path, "", "", "a scene file holds an object with \"templates\" and \"objects\""});
+        return;
+    }
+    const auto dir = std::filesystem::path(path).parent_path();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "templates" && it.key() != "objects" && it.key() != "include" && it.key() != "config" &&
+            it.key() != "comment")
+            errorList.push_back({path, "", it.key(), "unknown key of a scene file"});
+    }
+    if (j.contains("templates")) {
+        if (!j["templates"].is_array()) {
+            errorList.push_back({path, "", "templates", "expected an array of template file paths"});
+        } else {
+            for (const auto& t : j["templates"]) {
+                if (!t.is_string()) {
+                    errorList.push_back({path, "", "templates", "expected a file path"});
+                    continue;
+                }
+                LoadTemplate((dir / t.get<std::string>()).string());
+            }
+        }
+    }
+    if (j.contains("config")) {
+        if (!j["config"].is_string()) {
+            errorList.push_back({path, "", "config", "expected the path of the configuration asset"});
+        } else {
+            configFile = (dir / j["config"].get<std::string>()).lexically_normal().string();
+        }
+    }
+    if (j.contains("objects")) {
+        if (!j["objects"].is_array()) {
+            errorList.push_back({path, "", "objects", "expected an array of objects"});
+        } else {
+            for (const auto& o : j["objects"]) LoadObject(o, nullptr, false, path, "", nullptr);
+        }
+    }
+    // Included files add their templates and root objects after these, so
+    // the scene can be split by subsystem; references resolve across files.
+    if (j.contains("include")) {
+        if (!j["include"].is_array()) {
+            errorList.push_back({path, "", "include", "expected an array of scene file paths"});
+        } else {
+            for (const auto& inc : j["include"]) {
+                if (!inc.is_string()) {
+                    errorList.push_back({path, "", "include", "expected a file path"});
+                    continue;
+                }
+                if (++includeDepth > 8) {
+                    errorList.push_back({path, "", "include", "includes nest too deeply"});
+                } else {
+                    LoadScene((dir / inc.get<std::string>()).string());
+                }
+                --includeDepth;
+            }
+        }
+    }
+}
+
+void SceneLoader::LoadTemplate(const std::string& path) {
+    if (!began) {
+        world.BeginLoad();
+        began = true;
+    }
+    Json j;
+    if (!ReadJson(path, j)) return;
+    LoadObject(j, nullptr, true, path, "", nullptr);
+}
+
+GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTemplate, const std::string& file,
+                                    const std::string& parentPath, GameObject* scopeRoot) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.errors = &errorList;
+    ctx.pending = &pendingList;
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+        ctx.objectPath = parentPath;
+        ctx.Error("an object needs a \"name\" string");
+        return nullptr;
+    }
+    const std::string name = j["name"].get<std::string>();
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx.objectPath = path;
+
+    GameObject* o = nullptr;
+    if (asTemplate && !parent) {
+        if (world.FindTemplate(name)) ctx.Error("a template named \"" + name + "\" already exists");
+        o = world.CreateTemplate(name);
+    } else {
+        o = world.CreateObject(name, parent);
+    }
+    if (!scopeRoot && asTemplate) scopeRoot = o;
+    ctx.scopeRoot = scopeRoot;
+
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
+                                      "children", "comment"};
+        bool ok = false;
+        for (const char* k : known) ok = ok || it.key() == k;
+        if (!ok) {
+            LoadContext::Scope s(ctx, it.key());
+            ctx.Error("unknown key of an object");
+        }
+    }
+    if (j.contains("tag")) {
+        LoadContext::Scope s(ctx, "tag");
+        FieldCodec<std::string>::Load(o->tag, j["tag"], ctx);
+    }
+    o->transform.SetLocalPosition(ReadVec3(j, "position", {0, 0, 0}, ctx));
+    o->transform.SetLocalEulerAngles(ReadVec3(j, "rotation", {0, 0, 0}, ctx));
+    o->transform.SetLocalScale(ReadVec3(j, "scale", {1, 1, 1}, ctx));
+
+    if (j.contains("components")) {
+        const Json& comps = j["components"];
+        if (!comps.is_array()) {
+            LoadContext::Scope s(ctx, "components");
+            ctx.Error("expected an array of components");
+        } else {
+            for (size_t i = 0; i < comps.size(); ++i) {
+                const Json& c = comps[i];
+                LoadContext::Scope s(ctx, "components[" + std::to_string(i) + "]");
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    ctx.Error("a component needs a \"type\" string");
+                    continue;
+                }
+                const std::string typeName = c["type"].get<std::string>();
+                const ComponentType* type = registry.Find(typeName);
+                if (!type || !type->create) {
+                    LoadContext::Scope t(ctx, "type");
+                    ctx.Error("unknown component type \"" + typeName + "\"");
+                    continue;
+                }
+                LoadContext::Scope t(ctx, typeName);
+                auto comp = type->create();
+                Json fields = c;
+                fields.erase("type");
+                if (fields.contains("enabled")) {
+                    LoadContext::Scope e(ctx, "enabled");
+                    FieldCodec<bool>::Load(comp->enabled, fields["enabled"], ctx);
+                    fields.erase("enabled");
+                }
+                // Adding before loading keeps the component's address stable
+                // for the references its fields leave pending.
+                Component* added = o->AddComponentRaw(std::move(comp), type->callbacks, type);
+                LoadFields(added, type->fields, fields, ctx, typeName);
+            }
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            LoadContext::Scope s(ctx, "children");
+            ctx.Error("expected an array of objects");
+        } else {
+            for (const auto& child : j["children"]) LoadObject(child, o, asTemplate, file, path, scopeRoot);
+        }
+    }
+    if (j.contains("active")) {
+        LoadContext::Scope s(ctx, "active");
+        bool active = true;
+        FieldCodec<bool>::Load(active, j["active"], ctx);
+        if (!active) o->SetActive(false);
+    }
+    return o;
+}
+
+GameObject* SceneLoader::Resolve(const PendingRef& ref) const {
+    std::string_view p = ref.path;
+    if (p.substr(0, kTemplatePrefix.size()) == kTemplatePrefix) {
+        p.remove_prefix(kTemplatePrefix.size());
+        auto slash = p.find('/');
+        GameObject* t = world.FindTemplate(p.substr(0, slash));
+        if (!t || slash == std::string_view::npos) return t;
+        return t->FindChild(p.substr(slash + 1));
+    }
+    if (ref.scopeRoot) {
+        // Inside a template, paths are relative to the template's root.
+        return ref.scopeRoot->FindChild(p);
+    }
+    if (p.find('/') == std::string_view::npos) {
+        for (GameObject* r : world.roots())
+            if (r->name == p) return r;
+    }
+    return world.Find(p);
+}
+
+bool SceneLoader::Finish() {
+    for (const PendingRef& ref : pendingList) {
+        GameObject* target = Resolve(ref);
+        if (!target) {
+            errorList.push_back({ref.file, ref.objectPath, ref.field, "reference \"" + ref.path + "\" resolves to nothing"});
+            continue;
+        }
+        if (!ref.bind(target)) {
+            errorList.push_back({ref.file, ref.objectPath, ref.field,
+                                 "\"" + ref.path + "\" has no " + ref.wanted + " component"});
+        }
+    }
+    pendingList.clear();
+    if (began) world.EndLoad();
+    began = false;
+    if (!errorList.empty()) {
+        world.ClearScene();
+        return false;
+    }
+    for (size_t i = 0; i < world.roots().size(); ++i) world.WakeSubtree(*world.roots()[i]);
+    return true;
+}
+
+std::string SceneLoader::ErrorText() const {
+    std::string s;
+    for (const auto& e : errorList) s += e.ToString() + "\n";
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Scene and template files (JSON). Everything is validated before anything
+// starts: unknown component types or fields, wrong value types, references
+// that resolve to nothing and empty arrays that must not be empty are errors
+// naming the file, the object path and the field. The format is documented in
+// content/README.md.
+#include <string>
+#include <vector>
+
+#include "engine/core/reflect.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+
+class SceneLoader {
+public:
+    SceneLoader(World& world, const ComponentRegistry& registry) : world(world), registry(registry) {}
+
+    // Reads a scene file: its template files first, then its objects. Objects
+    // are created asleep; call Finish() once every file is read.
+    void LoadScene(const std::string& path);
+    // Reads one template file (one root object).
+    void LoadTemplate(const std::string& path);
+    // Resolves all references collected so far (from scene, templates and any
+    // asset that pushed into pending()). On success wakes the scene and
+    // returns true; on any error clears the world and returns false.
+    bool Finish();
+
+    std::vector<LoadError>& errors() { return errorList; }
+    std::vector<PendingRef>& pending() { return pendingList; }
+    // One line per error, for the command line.
+    std::string ErrorText() const;
+    // The configuration asset named by the scene ("config"), if any.
+    const std::string& ConfigPath() const { return configFile; }
+
+private:
+    bool ReadJson(const std::string& path, Json& out);
+    GameObject* LoadObject(const Json& j, GameObject* parent, bool asTemplate, const std::string& file,
+                           const std::string& parentPath, GameObject* scopeRoot);
+    GameObject* Resolve(const PendingRef& ref) const;
+
+    World& world;
+    const ComponentRegistry& registry;
+    std::vector<LoadError> errorList;
+    std::vector<PendingRef> pendingList;
+    bool began = false;
+    int includeDepth = 0;
+    std::string configFile;
+};
+
+}  // namespace engine

@@ -1,0 +1,585 @@
+#include "engine/nav/nav_world.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/world.h"
+#include "engine/nav/nav_build.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr int kInitialCrowdCapacity = 128;
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolys = 256;
+constexpr float kPlacementExtents[3] = {2.0f, 4.0f, 2.0f};    // agents join the mesh this close to it
+constexpr float kDestinationExtents[3] = {5.0f, 4.0f, 5.0f};  // destinations snap from this far
+constexpr float kArrivalDistance = 0.05f;
+constexpr float kMovedDistance = 1e-3f;
+constexpr float kFloorSnap = 0.75f;
+constexpr float kPi = 3.14159265358979f;
+
+float Dist2D(const float* a, const float* b) {
+    return std::hypot(a[0] - b[0], a[2] - b[2]);
+}
+float Dist2D(const glm::vec3& a, const glm::vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+float YawOf(const glm::quat& q) {
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    return std::atan2(f.x, f.z);
+}
+
+float WrapAngle(float a) {
+    while (a > kPi) a -= 2 * kPi;
+    while (a < -kPi) a += 2 * kPi;
+    return a;
+}
+
+nav::Footprint BoxFootprint(const Transform& t, const glm::vec3& center, const glm::vec3& size, float faceY) {
+    nav::Footprint f;
+    const glm::vec3 h = size * 0.5f;
+    const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k)
+        f.corners[k] = t.TransformPoint(center + glm::vec3(sx[k] * h.x, faceY, sz[k] * h.z));
+    f.minY = f.maxY = f.corners[0].y;
+    for (int k = 0; k < 8; ++k) {
+        const float y =
+            t.TransformPoint(center + glm::vec3(sx[k % 4] * h.x, k < 4 ? -h.y : h.y, sz[k % 4] * h.z)).y;
+        f.minY = std::min(f.minY, y);
+        f.maxY = std::max(f.maxY, y);
+    }
+    return f;
+}
+
+}  // namespace
+
+struct NavWorld::Impl {
+    struct SurfaceRec {
+        NavMeshSurface* surface = nullptr;
+        uint32_t generation = 1;
+        dtNavMesh* mesh = nullptr;
+        dtNavMeshQuery* query = nullptr;
+        dtCrowd* crowd = nullptr;
+        int capacity = 0;
+        std::vector<float> floorHeights;
+    };
+    struct AgentRec {
+        NavMeshAgent* agent = nullptr;
+        uint32_t generation = 1;
+        int surface = -1;
+        int idx = -1;
+        glm::vec3 lastWritten{0.0f};
+        dtCrowdAgentParams pushed{};
+        bool warned = false;
+    };
+
+    explicit Impl(World& w) : world(w) {}
+    ~Impl() {
+        for (SurfaceRec& s : surfaces) FreeMesh(s);
+    }
+
+    World& world;
+    std::vector<SurfaceRec> surfaces;
+    std::vector<AgentRec> agents;
+    std::vector<uint32_t> freeAgents;
+    dtQueryFilter filter;
+
+    int FindSurface(const NavMeshSurface& s) const {
+        const HandleId id = s.navSlot;
+        if (!id || id.index > surfaces.size()) return -1;
+        const SurfaceRec& r = surfaces[id.index - 1];
+        return (r.generation == id.generation && r.surface == &s) ? static_cast<int>(id.index - 1) : -1;
+    }
+    int FindAgent(const NavMeshAgent& a) const {
+        const HandleId id = a.navSlot;
+        if (!id || id.index > agents.size()) return -1;
+        const AgentRec& r = agents[id.index - 1];
+        return (r.generation == id.generation && r.agent == &a) ? static_cast<int>(id.index - 1) : -1;
+    }
+
+    void FreeMesh(SurfaceRec& s) {
+        for (AgentRec& a : agents) {
+            if (a.agent && a.surface >= 0 && &surfaces[a.surface] == &s) {
+                a.surface = a.idx = -1;
+                a.agent->state.onMesh = false;
+                a.agent->state.velocity = glm::vec3(0.0f);
+            }
+        }
+        dtFreeCrowd(s.crowd);
+        dtFreeNavMeshQuery(s.query);
+        dtFreeNavMesh(s.mesh);
+        s.crowd = nullptr;
+        s.query = nullptr;
+        s.mesh = nullptr;
+        s.floorHeights.clear();
+    }
+
+    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+        dtCrowdAgentParams p;
+        std::memset(&p, 0, sizeof(p));
+        p.radius = std::max(0.01f, a.radius);
+        p.height = std::max(0.1f, a.height);
+        p.maxAcceleration = std::max(0.0f, a.acceleration);
+        p.maxSpeed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
+        p.collisionQueryRange = p.radius * 12.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 1;
+        return p;
+    }
+    static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+        return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+               a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight;
+    }
+
+    bool CreateCrowd(SurfaceRec& s, int capacity) {
+        dtFreeCrowd(s.crowd);
+        s.crowd = dtAllocCrowd();
+        const float maxRadius = std::max(2.0f, s.surface->agentRadius * 2.0f);
+        if (!s.crowd || !s.crowd->init(capacity, maxRadius, s.mesh)) {
+            dtFreeCrowd(s.crowd);
+            s.crowd = nullptr;
+            return false;
+        }
+        s.capacity = capacity;
+        dtObstacleAvoidanceParams ap;
+        std::memcpy(&ap, s.crowd->getObstacleAvoidanceParams(0), sizeof(ap));
+        const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+        for (int i = 0; i < 4; ++i) {
+            ap.velBias = 0.5f;
+            ap.adaptiveDivs = divs[i];
+            ap.adaptiveRings = rings[i];
+            ap.adaptiveDepth = depth[i];
+            s.crowd->setObstacleAvoidanceParams(i, &ap);
+        }
+        return true;
+    }
+
+    bool Nearest(const SurfaceRec& s, const glm::vec3& p, const float* extents, dtPolyRef& ref,
+                 float* out) const {
+        if (!s.query) return false;
+        const float pos[3] = {p.x, p.y, p.z};
+        ref = 0;
+        if (dtStatusFailed(s.query->findNearestPoly(pos, extents, &filter, &ref, out))) return false;
+        return ref != 0;
+    }
+
+    float FloorY(const SurfaceRec& s, float meshY) const {
+        float best = meshY, bestDiff = kFloorSnap;
+        for (float h : s.floorHeights) {
+            if (std::abs(h - meshY) < bestDiff) {
+                bestDiff = std::abs(h - meshY);
+                best = h;
+            }
+        }
+        return best;
+    }
+
+    void WritePosition(AgentRec& r, const SurfaceRec& s, const float* npos) {
+        Transform& t = r.agent->gameObject().transform;
+        const glm::vec3 p(npos[0], FloorY(s, npos[1]), npos[2]);
+        if (t.position() != p) t.SetPosition(p);
+        r.lastWritten = t.position();
+    }
+
+    void RequestTarget(AgentRec& r) {
+        NavMeshAgent& a = *r.agent;
+        SurfaceRec& s = surfaces[r.surface];
+        dtPolyRef ref;
+        float pt[3];
+        if (!Nearest(s, a.state.destination, kDestinationExtents, ref, pt) ||
+            !s.crowd->requestMoveTarget(r.idx, ref, pt)) {
+            a.state.hasDestination = false;
+            return;
+        }
+        a.state.arrived = false;
+        a.state.remaining = Dist2D(s.crowd->getAgent(r.idx)->npos, pt);
+    }
+
+    // Puts the agent into the crowd of the first surface it stands on.
+    bool Attach(uint32_t slot) {
+        AgentRec& r = agents[slot];
+        NavMeshAgent& a = *r.agent;
+        const glm::vec3 pos = a.gameObject().transform.position();
+        for (size_t si = 0; si < surfaces.size(); ++si) {
+            SurfaceRec& s = surfaces[si];
+            if (!s.crowd) continue;
+            dtPolyRef ref;
+            float pt[3];
+            if (!Nearest(s, pos, kPlacementExtents, ref, pt)) continue;
+            const dtCrowdAgentParams params = ParamsOf(a);
+            int idx = s.crowd->addAgent(pt, &params);
+            if (idx < 0) {
+                Grow(static_cast<int>(si));
+                if (!agents[slot].agent || !s.crowd) return false;
+                idx = s.crowd->addAgent(pt, &params);
+                if (idx < 0) return false;
+            }
+            AgentRec& rec = agents[slot];
+            rec.surface = static_cast<int>(si);
+            rec.idx = idx;
+            rec.pushed = params;
+            rec.warned = false;
+            a.state.onMesh = true;
+            WritePosition(rec, s, s.crowd->getAgent(idx)->npos);
+            if (a.state.hasDestination) RequestTarget(rec);
+            return true;
+        }
+        a.state.onMesh = false;
+        if (!r.warned &&
+            std::any_of(surfaces.begin(), surfaces.end(), [](const SurfaceRec& s) { return s.crowd; })) {
+            r.warned = true;
+            world.log.Warn("NavMeshAgent on " + a.gameObject().Path() + " is not near a navigation mesh");
+        }
+        return false;
+    }
+
+    void Detach(AgentRec& r) {
+        if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd)
+            surfaces[r.surface].crowd->removeAgent(r.idx);
+        r.surface = r.idx = -1;
+        if (r.agent) {
+            r.agent->state.onMesh = false;
+            r.agent->state.velocity = glm::vec3(0.0f);
+        }
+    }
+
+    void AttachPending() {
+        for (uint32_t i = 0; i < agents.size(); ++i) {
+            AgentRec& r = agents[i];
+            if (r.agent && r.surface < 0 && r.agent->isActiveAndEnabled()) Attach(i);
+        }
+    }
+
+    // A full crowd is replaced by one twice the size with the same agents.
+    void Grow(int si) {
+        SurfaceRec& s = surfaces[si];
+        std::vector<uint32_t> moved;
+        for (uint32_t i = 0; i < agents.size(); ++i) {
+            if (agents[i].agent && agents[i].surface == si) {
+                moved.push_back(i);
+                agents[i].surface = agents[i].idx = -1;
+            }
+        }
+        if (!CreateCrowd(s, s.capacity * 2)) return;
+        for (uint32_t i : moved) Attach(i);
+    }
+
+    void Collect(const NavMeshSurface& surface, nav::BuildInput& in) const {
+        in.settings = {surface.agentRadius, surface.agentHeight, surface.agentMaxClimb, surface.cellSize,
+                       surface.cellHeight};
+        std::vector<NavMeshFloor*> floors;
+        std::vector<NavMeshObstacle*> obstacles;
+        std::vector<BoxCollider*> boxes;
+        if (surface.childrenOnly) {
+            surface.gameObject().GetComponentsInChildren(floors, false);
+            surface.gameObject().GetComponentsInChildren(obstacles, false);
+            if (surface.collectColliders) surface.gameObject().GetComponentsInChildren(boxes, false);
+        } else {
+            world.FindObjectsOfType(floors);
+            world.FindObjectsOfType(obstacles);
+            if (surface.collectColliders) world.FindObjectsOfType(boxes);
+        }
+        for (NavMeshFloor* f : floors)
+            in.floors.push_back(
+                BoxFootprint(f->gameObject().transform, f->center, f->size, f->size.y * 0.5f));
+        for (NavMeshObstacle* o : obstacles) {
+            if (o->carve)
+                in.obstacles.push_back(
+                    BoxFootprint(o->gameObject().transform, o->center, o->size, -o->size.y * 0.5f));
+        }
+        for (BoxCollider* b : boxes) {
+            const GameObject& g = b->gameObject();
+            // Moving things and explicitly described obstacles are not walls.
+            if (b->isTrigger || g.GetComponentInParent<Rigidbody>() ||
+                g.GetComponentInParent<NavMeshAgent>() || g.GetComponent<NavMeshObstacle>())
+                continue;
+            in.obstacles.push_back(BoxFootprint(g.transform, b->center, b->size, -b->size.y * 0.5f));
+        }
+    }
+
+    bool Build(int si) {
+        SurfaceRec& s = surfaces[si];
+        nav::BuildInput in;
+        Collect(*s.surface, in);
+        FreeMesh(s);
+        std::string error;
+        s.mesh = nav::BuildMesh(in, error);
+        if (!s.mesh) {
+            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + error);
+            return false;
+        }
+        s.query = dtAllocNavMeshQuery();
+        if (!s.query || dtStatusFailed(s.query->init(s.mesh, kQueryNodes)) ||
+            !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity))) {
+            world.log.Error("navigation mesh of " + s.surface->gameObject().Path() + " could not be queried");
+            FreeMesh(s);
+            return false;
+        }
+        for (const nav::Footprint& f : in.floors) {
+            const float y = (f.corners[0].y + f.corners[2].y) * 0.5f;
+            if (std::none_of(s.floorHeights.begin(), s.floorHeights.end(),
+                             [&](float h) { return std::abs(h - y) < 0.01f; }))
+                s.floorHeights.push_back(y);
+        }
+        AttachPending();
+        return true;
+    }
+
+    void TurnTowards(NavMeshAgent& a, const float* vel, float dt) {
+        // Below a slow walk the heading would jitter with the last corrections.
+        if (!a.updateRotation || vel[0] * vel[0] + vel[2] * vel[2] < 0.09f) return;
+        Transform& t = a.gameObject().transform;
+        const glm::quat q = t.rotation();
+        const float want = std::atan2(vel[0], vel[2]);
+        const float maxTurn = a.angularSpeed * dt * kPi / 180.0f;
+        const float turn = std::clamp(WrapAngle(want - YawOf(q)), -maxTurn, maxTurn);
+        if (std::abs(turn) > 1e-6f) t.SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * q);
+    }
+
+    static float Remaining(const dtCrowdAgent& ag) {
+        if (ag.ncorners == 0) return Dist2D(ag.npos, ag.targetPos);
+        float d = Dist2D(ag.npos, &ag.cornerVerts[0]);
+        for (int i = 1; i < ag.ncorners; ++i)
+            d += Dist2D(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
+        if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+            d += Dist2D(&ag.cornerVerts[(ag.ncorners - 1) * 3], ag.targetPos);
+        return d;
+    }
+
+    void Update(float dt) {
+        // Push what changed since the last frame.
+        for (uint32_t i = 0; i < agents.size(); ++i) {
+            AgentRec& r = agents[i];
+            if (!r.agent) continue;
+            if (r.surface < 0) continue;
+            NavMeshAgent& a = *r.agent;
+            if (Dist2D(a.gameObject().transform.position(), r.lastWritten) > kMovedDistance) {
+                // Moved by someone else: the agent goes where the transform is.
+                Detach(r);
+                Attach(i);
+                continue;
+            }
+            const dtCrowdAgentParams p = ParamsOf(a);
+            if (!SameParams(p, r.pushed)) {
+                surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
+                r.pushed = p;
+            }
+        }
+        for (SurfaceRec& s : surfaces)
+            if (s.crowd) s.crowd->update(dt, nullptr);
+        for (AgentRec& r : agents) {
+            if (!r.agent || r.surface < 0) continue;
+            SurfaceRec& s = surfaces[r.surface];
+            NavMeshAgent& a = *r.agent;
+            dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
+            if (!ag->active) continue;
+            if (a.state.hasDestination && !a.state.arrived) {
+                if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+                    a.state.hasDestination = false;
+                } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+                    a.state.remaining = Remaining(*ag);
+                    if (a.state.remaining <= std::max(a.stoppingDistance, kArrivalDistance)) {
+                        // Halt here rather than drift on towards the point.
+                        s.crowd->resetMoveTarget(r.idx);
+                        for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = 0.0f;
+                        a.state.arrived = true;
+                    }
+                } else {
+                    a.state.remaining =
+                        Dist2D(glm::vec3(ag->npos[0], 0.0f, ag->npos[2]), a.state.destination);
+                }
+            }
+            a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
+            WritePosition(r, s, ag->npos);
+            TurnTowards(a, ag->vel, dt);
+        }
+    }
+};
+
+NavWorld::NavWorld(World& world) : impl(std::make_unique<Impl>(world)) {}
+NavWorld::~NavWorld() = default;
+
+void NavWorld::Update(float dt) {
+    if (dt > 0.0f) impl->Update(dt);
+}
+
+void NavWorld::Clear() {
+    for (auto& s : impl->surfaces) {
+        impl->FreeMesh(s);
+        const uint32_t gen = s.generation + 1;
+        s = Impl::SurfaceRec{};
+        s.generation = gen;
+    }
+    impl->freeAgents.clear();
+    for (uint32_t i = 0; i < impl->agents.size(); ++i) {
+        const uint32_t gen = impl->agents[i].generation + 1;
+        impl->agents[i] = Impl::AgentRec{};
+        impl->agents[i].generation = gen;
+        impl->freeAgents.push_back(i);
+    }
+}
+
+void NavWorld::Rebuild() {
+    for (size_t i = 0; i < impl->surfaces.size(); ++i)
+        if (impl->surfaces[i].surface) impl->Build(static_cast<int>(i));
+}
+
+bool NavWorld::Build(NavMeshSurface& surface) {
+    const int si = impl->FindSurface(surface);
+    return si >= 0 && impl->Build(si);
+}
+
+bool NavWorld::HasMesh(const NavMeshSurface& surface) const {
+    const int si = impl->FindSurface(surface);
+    return si >= 0 && impl->surfaces[si].mesh;
+}
+
+bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& out) const {
+    out.clear();
+    for (const Impl::SurfaceRec& s : impl->surfaces) {
+        dtPolyRef startRef, endRef;
+        float start[3], end[3];
+        if (!impl->Nearest(s, from, kPlacementExtents, startRef, start)) continue;
+        if (!impl->Nearest(s, to, kDestinationExtents, endRef, end)) return false;
+        dtPolyRef polys[kMaxPathPolys];
+        int count = 0;
+        if (dtStatusFailed(s.query->findPath(startRef, endRef, start, end, &impl->filter, polys, &count,
+                                             kMaxPathPolys)) ||
+            count == 0)
+            return false;
+        const bool complete = polys[count - 1] == endRef;
+        if (!complete) s.query->closestPointOnPoly(polys[count - 1], end, end, nullptr);
+        float corners[kMaxPathPolys * 3];
+        int ncorners = 0;
+        if (dtStatusFailed(s.query->findStraightPath(start, end, polys, count, corners, nullptr, nullptr,
+                                                     &ncorners, kMaxPathPolys)))
+            return false;
+        for (int i = 0; i < ncorners; ++i)
+            out.emplace_back(corners[i * 3], impl->FloorY(s, corners[i * 3 + 1]), corners[i * 3 + 2]);
+        return complete;
+    }
+    return false;
+}
+
+bool NavWorld::SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& out) const {
+    const float extents[3] = {maxDistance, 4.0f, maxDistance};
+    for (const Impl::SurfaceRec& s : impl->surfaces) {
+        dtPolyRef ref;
+        float pt[3];
+        if (!impl->Nearest(s, position, extents, ref, pt)) continue;
+        if (Dist2D(glm::vec3(pt[0], pt[1], pt[2]), position) > maxDistance) continue;
+        out = {pt[0], impl->FloorY(s, pt[1]), pt[2]};
+        return true;
+    }
+    return false;
+}
+
+size_t NavWorld::ActiveAgentCount() const {
+    return static_cast<size_t>(
+        std::count_if(impl->agents.begin(), impl->agents.end(),
+                      [](const Impl::AgentRec& r) { return r.agent && r.surface >= 0; }));
+}
+
+void NavWorld::AddSurface(NavMeshSurface& s) {
+    if (impl->FindSurface(s) >= 0) return;
+    uint32_t slot = 0;
+    while (slot < impl->surfaces.size() && impl->surfaces[slot].surface) ++slot;
+    if (slot == impl->surfaces.size()) impl->surfaces.emplace_back();
+    impl->surfaces[slot].surface = &s;
+    s.navSlot = {slot + 1, impl->surfaces[slot].generation};
+}
+
+void NavWorld::RemoveSurface(NavMeshSurface& s) {
+    const int si = impl->FindSurface(s);
+    if (si < 0) return;
+    Impl::SurfaceRec& r = impl->surfaces[si];
+    impl->FreeMesh(r);
+    const uint32_t gen = r.generation + 1;
+    r = Impl::SurfaceRec{};
+    r.generation = gen;
+    s.navSlot = {};
+    impl->AttachPending();
+}
+
+void NavWorld::AddAgent(NavMeshAgent& a) {
+    if (impl->FindAgent(a) >= 0) return;
+    uint32_t slot;
+    if (!impl->freeAgents.empty()) {
+        slot = impl->freeAgents.back();
+        impl->freeAgents.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(impl->agents.size());
+        impl->agents.emplace_back();
+    }
+    impl->agents[slot].agent = &a;
+    a.navSlot = {slot + 1, impl->agents[slot].generation};
+    a.state = NavMeshAgent::State{};
+    impl->Attach(slot);
+}
+
+void NavWorld::RemoveAgent(NavMeshAgent& a) {
+    const int slot = impl->FindAgent(a);
+    if (slot < 0) return;
+    Impl::AgentRec& r = impl->agents[slot];
+    impl->Detach(r);
+    const uint32_t gen = r.generation + 1;
+    r = Impl::AgentRec{};
+    r.generation = gen;
+    impl->freeAgents.push_back(static_cast<uint32_t>(slot));
+    a.navSlot = {};
+    a.state.hasDestination = false;
+    a.state.arrived = false;
+}
+
+bool NavWorld::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
+    const int slot = impl->FindAgent(a);
+    if (slot < 0) return false;
+    Impl::AgentRec& r = impl->agents[slot];
+    a.state.destination = target;
+    a.state.hasDestination = true;
+    a.state.arrived = false;
+    if (r.surface < 0) {
+        // Walks there once a mesh is built under it.
+        a.state.remaining = Dist2D(a.gameObject().transform.position(), target);
+        return true;
+    }
+    impl->RequestTarget(r);
+    return a.state.hasDestination;
+}
+
+void NavWorld::ResetPath(NavMeshAgent& a) {
+    const int slot = impl->FindAgent(a);
+    a.state.hasDestination = false;
+    a.state.arrived = false;
+    a.state.remaining = 0.0f;
+    if (slot < 0) return;
+    Impl::AgentRec& r = impl->agents[slot];
+    if (r.surface >= 0) impl->surfaces[r.surface].crowd->resetMoveTarget(r.idx);
+}
+
+bool NavWorld::Warp(NavMeshAgent& a, const glm::vec3& position) {
+    a.gameObject().transform.SetPosition(position);
+    const int slot = impl->FindAgent(a);
+    if (slot < 0) return false;
+    impl->Detach(impl->agents[slot]);
+    return impl->Attach(static_cast<uint32_t>(slot));
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// NavWorld: navigation meshes (one per enabled NavMeshSurface) and the crowd
+// of agents walking on them. Back-end types stay in the implementation.
+//
+// Once per frame, after the Update callbacks, agents' designer values and
+// moved transforms are pushed to the crowd, the crowd moves, and positions
+// (y on the floor) and headings are written back to the transforms.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class World;
+class NavMeshSurface;
+class NavMeshAgent;
+
+class NavWorld {
+public:
+    explicit NavWorld(World& world);
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    // Moves the crowd and writes agent positions to their transforms.
+    void Update(float dt);
+    // Forgets every surface, mesh and agent (scene unload).
+    void Clear();
+
+    // Rebuilds every enabled surface.
+    void Rebuild();
+    bool Build(NavMeshSurface& surface);
+    bool HasMesh(const NavMeshSurface& surface) const;
+
+    // Corner points of the shortest path on the mesh, from the mesh point
+    // nearest `from` to the one nearest `to` (both included). Returns false
+    // when there is no mesh there or the path falls short of `to`; `out` then
+    // holds the best partial path (or nothing).
+    bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& out) const;
+    // The mesh point nearest `position` within `maxDistance` on the ground.
+    bool SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& out) const;
+    // Agents walking in a crowd now.
+    size_t ActiveAgentCount() const;
+
+    // Component hooks.
+    void AddSurface(NavMeshSurface& s);
+    void RemoveSurface(NavMeshSurface& s);
+    void AddAgent(NavMeshAgent& a);
+    void RemoveAgent(NavMeshAgent& a);
+    bool SetDestination(NavMeshAgent& a, const glm::vec3& target);
+    void ResetPath(NavMeshAgent& a);
+    bool Warp(NavMeshAgent& a, const glm::vec3& position);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

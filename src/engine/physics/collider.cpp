@@ -1,0 +1,68 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return world().physics().BodyOf(*this);
+}
+
+void Collider::Refresh() {
+    if (isActiveAndEnabled()) world().physics().RefreshCollider(*this);
+}
+
+void Collider::OnEnable() {
+    world().physics().AddCollider(*this);
+}
+void Collider::OnDisable() {
+    world().physics().RemoveCollider(*this);
+}
+void Collider::OnDestroy() {
+    world().physics().RemoveCollider(*this);
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& v) {
+    linearVelocity = {v.x, 0.0f, v.z};
+    velocityDirty = true;
+}
+
+void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
+    yawRate = w.y;
+    velocityDirty = true;
+}
+
+glm::vec3 Rigidbody::position() const {
+    return transform().position();
+}
+glm::quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
+
+void Rigidbody::MovePosition(const glm::vec3& p) {
+    movePosition = p;
+    hasMovePosition = true;
+}
+
+void Rigidbody::MoveRotation(const glm::quat& q) {
+    moveRotation = glm::normalize(q);
+    hasMoveRotation = true;
+}
+
+void Rigidbody::Refresh() {
+    if (isActiveAndEnabled()) world().physics().RefreshBody(*this);
+}
+
+void Rigidbody::OnEnable() {
+    world().physics().AddBody(*this);
+}
+void Rigidbody::OnDisable() {
+    world().physics().RemoveBody(*this);
+}
+void Rigidbody::OnDestroy() {
+    world().physics().RemoveBody(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// PhysicsWorld: the ground-plane simulation (world x -> plane x, world z ->
+// plane y). Components register themselves on enable and leave on disable;
+// the world hands them generation-checked slots and keeps its back-end types
+// to itself.
+//
+// Each fixed step: moved transforms are pushed to their bodies, queued body
+// moves are applied, the simulation advances, bodies' poses are written back,
+// and trigger overlaps that began or ended are delivered to both objects
+// (and to the Rigidbody's object when a collider belongs to one). Disabling
+// or destroying a collider that overlaps a trigger delivers the exit at once.
+#include <cstddef>
+#include <memory>
+
+namespace engine {
+
+class World;
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One fixed step: bodies move, trigger enter/exit are delivered.
+    void Step(float dt);
+    // Forgets every body and overlap without callbacks (scene unload).
+    void Clear();
+
+    // Registered colliders and bodies, and trigger overlaps now in effect.
+    size_t ColliderCount() const;
+    size_t BodyCount() const;
+    size_t OverlapCount() const;
+
+    // Component hooks.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void RefreshCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void RefreshBody(Rigidbody& rb);
+    // The body a registered collider moves with, or null.
+    Rigidbody* BodyOf(const Collider& c) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/services/file_preferences.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Writes all of `data` to `fd`, retrying short writes and interruptions.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int64_t UnixSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+FilePreferences::FilePreferences(std::filesystem::path dir, std::string fileName, LogStream* logStream)
+    : directory(std::move(dir)), log(logStream) {
+    if (fileName.empty() || fileName.find('/') != std::string::npos)
+        throw std::runtime_error("preferences file name \"" + fileName + "\" must be a plain file name");
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec || !std::filesystem::is_directory(directory)) {
+        throw std::runtime_error("cannot create the data directory " + directory.string() + ": " +
+                                 (ec ? ec.message() : std::string("a file of that name is in the way")));
+    }
+    filePath = directory / fileName;
+    tempPath = directory / (fileName + ".tmp");
+    Load();
+}
+
+FilePreferences::FilePreferences(std::filesystem::path dir, LogStream* logStream)
+    : FilePreferences(std::move(dir), kDefaultFileName, logStream) {}
+
+FilePreferences::~FilePreferences() {
+    try {
+        Flush();
+    } catch (...) {
+        // A destructor must not throw; Flush already logged what it could.
+    }
+}
+
+void FilePreferences::Load() {
+    // A temporary file left by a write that never reached its rename is
+    // incomplete or superseded; the store's file is the last completed write.
+    std::error_code ec;
+    std::filesystem::remove(tempPath, ec);
+
+    if (!std::filesystem::exists(filePath, ec)) return;  // first start: empty store
+
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return MoveAside("it cannot be opened");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return MoveAside("it cannot be read");
+    in.close();
+
+    Json j = Json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return MoveAside("it is not valid JSON");
+    if (!j.is_object()) return MoveAside("it is not a JSON object");
+
+    std::map<std::string, Value, std::less<>> loaded;
+    for (auto& [key, entry] : j.items()) {
+        if (entry.is_object() && entry.size() == 1 && entry.contains("s") && entry["s"].is_string()) {
+            loaded.emplace(key, entry["s"].get<std::string>());
+        } else if (entry.is_object() && entry.size() == 1 && entry.contains("i") &&
+                   entry["i"].is_number_integer() &&
+                   entry["i"].get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                   entry["i"].get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+            loaded.emplace(key, static_cast<int32_t>(entry["i"].get<int64_t>()));
+        } else {
+            return MoveAside("the value of \"" + key + "\" is malformed");
+        }
+    }
+    values = std::move(loaded);
+}
+
+void FilePreferences::MoveAside(const std::string& why) {
+    values.clear();
+    std::string base = filePath.string() + ".corrupt-" + std::to_string(UnixSeconds());
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(filePath, target, ec);
+    if (ec) {
+        // Keep the file where it is rather than lose it; the next Flush
+        // overwrites it only if the game changes something.
+        if (log)
+            log->Error("preferences file " + filePath.string() + " is unusable (" + why +
+                       ") and could not be moved aside: " + ec.message() + "; starting empty");
+        return;
+    }
+    movedAside = target;
+    if (log)
+        log->Warn("preferences file " + filePath.string() + " is unusable (" + why + "); moved to " +
+                  target.string() + ", starting empty");
+}
+
+bool FilePreferences::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+std::string FilePreferences::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values.find(key);
+    if (it == values.end()) return std::string(fallback);
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(fallback);
+}
+
+int32_t FilePreferences::GetInt(std::string_view key, int32_t fallback) const {
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    if (auto* i = std::get_if<int32_t>(&it->second)) return *i;
+    return fallback;
+}
+
+void FilePreferences::Set(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::move(value));
+    } else if (it->second == value) {
+        return;  // unchanged: nothing to write
+    } else {
+        it->second = std::move(value);
+    }
+    dirty = true;
+}
+
+void FilePreferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+void FilePreferences::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+
+void FilePreferences::DeleteKey(std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    dirty = true;
+}
+
+void FilePreferences::Flush() {
+    if (!dirty) return;
+    Json j = Json::object();
+    for (auto& [key, value] : values) {
+        if (auto* s = std::get_if<std::string>(&value)) {
+            j[key] = Json{{"s", *s}};
+        } else {
+            j[key] = Json{{"i", std::get<int32_t>(value)}};
+        }
+    }
+    std::string text;
+    try {
+        text = j.dump(2);
+    } catch (const Json::type_error&) {
+        // Text that is not UTF-8 cannot go into JSON as it is; save the rest
+        // of the store rather than nothing.
+        text = j.dump(2, ' ', false, Json::error_handler_t::replace);
+        if (log)
+            log->Warn("preferences: a key or value is not valid UTF-8; stored with replacement characters");
+    }
+    text += '\n';
+
+    std::string error;
+    if (!WriteFile(text, error)) {
+        // Stay dirty so that the next frame retries; say so once per streak.
+        if (log && !lastWriteFailed)
+            log->Error("preferences: cannot write " + filePath.string() + ": " + error);
+        lastWriteFailed = true;
+        return;
+    }
+    if (log && lastWriteFailed) log->Info("preferences: " + filePath.string() + " written again");
+    lastWriteFailed = false;
+    dirty = false;
+    ++writes;
+}
+
+bool FilePreferences::WriteFile(const std::string& contents, std::string& error) {
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = ErrnoText("open temporary file");
+        return false;
+    }
+    bool ok = WriteAll(fd, contents.data(), contents.size());
+    if (!ok) error = ErrnoText("write");
+    if (ok && ::fsync(fd) != 0) {
+        error = ErrnoText("fsync");
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = ErrnoText("close");
+        ok = false;
+    }
+    if (ok && beforeRenameForTest) beforeRenameForTest();
+    if (ok && ::rename(tempPath.c_str(), filePath.c_str()) != 0) {
+        error = ErrnoText("rename");
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The rename is durable only once the directory entry is on disk.
+    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace engine

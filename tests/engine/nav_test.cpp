@@ -1,0 +1,209 @@
+// Navigation: meshes built from floors and obstacles, agents walking around
+// walls, switched off and on, surviving rebuilds, stopping short.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+namespace {
+
+float Dist2D(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+enum class WallKind { Obstacle, Collider };
+
+class NavTest : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    World world{clock};
+    NavMeshSurface* surface = nullptr;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 30.0f);
+    }
+
+    // A 20 x 20 floor with a wall along z from -10 to 4 at x = 0: the way
+    // from the left half to the right half goes round the wall's end.
+    void Prison(WallKind kind = WallKind::Obstacle) {
+        GameObject* root = world.CreateObject("nav");
+        surface = root->AddComponent<NavMeshSurface>();
+        GameObject* floor = world.CreateObject("floor", root);
+        floor->AddComponent<NavMeshFloor>()->size = {20, 0, 20};
+        AddWall(root, kind, {0, 1, -3}, {1, 2, 14});
+        ASSERT_TRUE(surface->BuildNavMesh());
+    }
+
+    void AddWall(GameObject* root, WallKind kind, glm::vec3 at, glm::vec3 size) {
+        GameObject* wall = world.CreateObject("wall", root);
+        wall->transform.SetPosition(at);
+        if (kind == WallKind::Obstacle) {
+            wall->AddComponent<NavMeshObstacle>()->size = size;
+        } else {
+            wall->AddComponent<BoxCollider>()->size = size;
+        }
+    }
+
+    NavMeshAgent* Agent(glm::vec3 at) {
+        GameObject* o = world.CreateObject("walker");
+        o->transform.SetPosition(at);
+        return o->AddComponent<NavMeshAgent>();
+    }
+
+    // Runs until the agent stops or time is up; returns the largest z seen.
+    float Walk(NavMeshAgent* agent, int maxFrames) {
+        float maxZ = -1e9f;
+        for (int i = 0; i < maxFrames && agent->hasPath(); ++i) {
+            Frames(1);
+            maxZ = std::max(maxZ, agent->transform().position().z);
+        }
+        return maxZ;
+    }
+};
+
+TEST_F(NavTest, AgentGoesRoundTheWallToItsDestination) {
+    for (WallKind kind : {WallKind::Obstacle, WallKind::Collider}) {
+        SCOPED_TRACE(kind == WallKind::Obstacle ? "obstacle" : "collider");
+        world.ClearScene();
+        Prison(kind);
+        NavMeshAgent* agent = Agent({-5, 0, -5});
+        ASSERT_TRUE(agent->isOnNavMesh());
+        const glm::vec3 target(5, 0, -5);
+        ASSERT_TRUE(agent->SetDestination(target));
+        const float maxZ = Walk(agent, 600);
+        EXPECT_FALSE(agent->hasPath());
+        EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
+        EXPECT_GT(maxZ, 4.0f);  // went round the end, not through
+        EXPECT_FLOAT_EQ(agent->transform().position().y, 0.0f);
+        // It turned towards its motion: facing roughly +x/-z at the end.
+        EXPECT_GT(agent->transform().forward().x, 0.0f);
+    }
+}
+
+TEST_F(NavTest, FindPathGoesRoundTheWall) {
+    Prison();
+    std::vector<glm::vec3> path;
+    ASSERT_TRUE(world.navigation().FindPath({-5, 0, -5}, {5, 0, -5}, path));
+    ASSERT_GE(path.size(), 3u);
+    EXPECT_LT(Dist2D(path.front(), {-5, 0, -5}), 0.05f);
+    EXPECT_LT(Dist2D(path.back(), {5, 0, -5}), 0.05f);
+    const bool rounds = std::any_of(path.begin(), path.end(), [](glm::vec3 p) { return p.z > 4.0f; });
+    EXPECT_TRUE(rounds);
+    // Off the mesh entirely: nothing.
+    EXPECT_FALSE(world.navigation().FindPath({-50, 0, -50}, {5, 0, -5}, path));
+    EXPECT_TRUE(path.empty());
+}
+
+TEST_F(NavTest, DisablingKeepsThePositionAndEnablingStartsWhereTheTransformIs) {
+    Prison();
+    NavMeshAgent* agent = Agent({-5, 0, -5});
+    agent->SetDestination({-5, 0, 5});
+    Frames(20);
+    const glm::vec3 mid = agent->transform().position();
+    ASSERT_GT(mid.z, -4.5f);
+    agent->SetEnabled(false);
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->SetDestination({-5, 0, 5}));
+    Frames(10);
+    EXPECT_EQ(agent->transform().position(), mid);
+    // Moved while off (a tween, say), then back on: it stays put.
+    agent->transform().SetPosition({-7, 0, 0});
+    agent->SetEnabled(true);
+    Frames(5);
+    EXPECT_LT(Dist2D(agent->transform().position(), {-7, 0, 0}), 1e-3f);
+    ASSERT_TRUE(agent->SetDestination({-7, 0, 3}));
+    Walk(agent, 300);
+    EXPECT_LT(Dist2D(agent->transform().position(), {-7, 0, 3}), 0.1f);
+}
+
+TEST_F(NavTest, RebuildKeepsAgentsWalkingToTheirDestinations) {
+    Prison();
+    NavMeshAgent* agent = Agent({-5, 0, -5});
+    NavMeshAgent* waiting = Agent({-8, 0, 8});
+    const glm::vec3 target(5, 0, -5);
+    agent->SetDestination(target);
+    Frames(15);
+    // A new cell wall appears and the mesh is rebuilt mid-walk.
+    AddWall(&surface->gameObject(), WallKind::Obstacle, {5, 1, -3}, {6, 2, 1});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(world.navigation().ActiveAgentCount(), 2u);
+    Walk(agent, 600);
+    EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
+    EXPECT_LT(Dist2D(waiting->transform().position(), {-8, 0, 8}), 1e-3f);
+}
+
+TEST_F(NavTest, AgentHaltsAtItsStoppingDistance) {
+    struct Case {
+        float stoppingDistance;
+        float minLeft, maxLeft;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 0.1f}, Case{2.0f, 1.7f, 2.0f}}) {
+        SCOPED_TRACE(c.stoppingDistance);
+        world.ClearScene();
+        Prison();
+        NavMeshAgent* agent = Agent({-5, 0, -8});
+        agent->stoppingDistance = c.stoppingDistance;
+        const glm::vec3 target(-5, 0, 6);
+        agent->SetDestination(target);
+        Walk(agent, 600);
+        ASSERT_FALSE(agent->hasPath());
+        Frames(30);  // and stays there
+        const float left = Dist2D(agent->transform().position(), target);
+        EXPECT_GE(left, c.minLeft);
+        EXPECT_LE(left, c.maxLeft);
+        EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+    }
+}
+
+TEST_F(NavTest, ValuesChangedAtRunTimeReachTheCrowd) {
+    Prison();
+    NavMeshAgent* agent = Agent({-5, 0, -8});
+    agent->SetDestination({-5, 0, 8});
+    Frames(30);
+    agent->speed = 0.0f;  // an eating pause
+    Frames(30);
+    const glm::vec3 held = agent->transform().position();
+    Frames(30);
+    EXPECT_LT(Dist2D(agent->transform().position(), held), 1e-3f);
+    EXPECT_TRUE(agent->hasPath());
+    agent->speed = 3.5f;
+    Walk(agent, 600);
+    EXPECT_LT(Dist2D(agent->transform().position(), {-5, 0, 8}), 0.1f);
+}
+
+TEST_F(NavTest, MoreAgentsThanTheFirstCrowdHoldsAllWalk) {
+    Prison();
+    std::vector<NavMeshAgent*> many;
+    for (int i = 0; i < 150; ++i) {
+        many.push_back(Agent({-9.0f + (i % 10) * 0.8f, 0, -9.0f + (i / 10) * 1.2f}));
+        many.back()->radius = 0.3f;
+    }
+    EXPECT_EQ(world.navigation().ActiveAgentCount(), 150u);
+    for (NavMeshAgent* a : many) EXPECT_TRUE(a->isOnNavMesh());
+}
+
+TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
+    GameObject* root = world.CreateObject("nav");
+    surface = root->AddComponent<NavMeshSurface>();
+    world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {20, 0, 20};
+    NavMeshAgent* agent = Agent({-5, 0, -5});
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination({5, 0, 5}));
+    Frames(5);
+    EXPECT_EQ(agent->transform().position(), glm::vec3(-5, 0, -5));
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_TRUE(agent->isOnNavMesh());
+    Walk(agent, 600);
+    EXPECT_LT(Dist2D(agent->transform().position(), {5, 0, 5}), 0.1f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,292 @@
+// Ground-plane physics: the avatar's body against walls, trigger enter and
+// exit on both sides, colliders switched off, volumes that move.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+struct TriggerLog : Component {
+    struct Entry {
+        bool enter;
+        Collider* other;
+    };
+    std::vector<Entry> entries;
+    void OnTriggerEnter(Collider& other) override { entries.push_back({true, &other}); }
+    void OnTriggerExit(Collider& other) override { entries.push_back({false, &other}); }
+    int Count(bool enter, const Collider* other) const {
+        int n = 0;
+        for (auto& e : entries) n += (e.enter == enter && e.other == other) ? 1 : 0;
+        return n;
+    }
+};
+
+// Pushes the body along +x through the physics step, as the avatar's
+// movement does.
+struct Walker : Component {
+    float speed = 5.0f;
+    void FixedUpdate() override {
+        auto* rb = gameObject().GetComponent<Rigidbody>();
+        rb->SetVelocity(glm::vec3(0.0f));
+        const glm::vec3 p = rb->position();
+        rb->MovePosition(glm::vec3(p.x + Time::fixedDeltaTime * speed, 0.0f, p.z));
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    World world{clock};
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
+    }
+
+    GameObject* Avatar(glm::vec3 at, bool walking) {
+        GameObject* o = world.CreateObject("avatar");
+        o->tag = "Player";
+        o->transform.SetPosition(at);
+        o->AddComponent<Rigidbody>()->freezeRotation = true;
+        o->AddComponent<CapsuleCollider>()->radius = 0.5f;
+        o->AddComponent<TriggerLog>();
+        if (walking) o->AddComponent<Walker>();
+        return o;
+    }
+
+    GameObject* Box(const char* name, glm::vec3 at, glm::vec3 size, bool trigger,
+                    GameObject* parent = nullptr) {
+        GameObject* o = world.CreateObject(name, parent);
+        o->transform.SetPosition(at);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = size;
+        b->isTrigger = trigger;
+        o->AddComponent<TriggerLog>();
+        return o;
+    }
+};
+
+TEST_F(PhysicsTest, BodyPushedIntoAWallStopsAtItAndWalksFreelyWithout) {
+    struct Case {
+        bool wall;
+        float expectX;
+    };
+    for (const Case c : {Case{true, 2.0f}, Case{false, 15.0f}}) {
+        SCOPED_TRACE(c.wall ? "wall" : "open");
+        world.ClearScene();
+        GameObject* avatar = Avatar({0, 0.3f, 0}, true);
+        if (c.wall) Box("wall", {3, 1, 0}, {1, 2, 10}, false);  // face at x = 2.5
+        float maxX = 0.0f;
+        for (int i = 0; i < 180; ++i) {  // 3 s at 5 units/s
+            Frames(1);
+            maxX = std::max(maxX, avatar->transform.position().x);
+        }
+        const glm::vec3 p = avatar->transform.position();
+        EXPECT_NEAR(p.x, c.expectX, 0.06f);
+        EXPECT_LT(maxX, c.expectX + 0.06f);
+        EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(p.y, 0.0f);  // the move's height is kept
+    }
+}
+
+TEST_F(PhysicsTest, TriggerEnterAndExitReachBothSidesOnceWithTheOtherCollider) {
+    // The avatar walks through a zone, and a character moved by its transform
+    // (no body of its own) walks through both the avatar and a zone.
+    GameObject* avatar = Avatar({0, 0, 0}, true);
+    GameObject* zone = Box("zone", {5, 0, 0}, {2, 1, 2}, true);
+    auto* avatarCollider = avatar->GetComponent<CapsuleCollider>();
+    auto* zoneCollider = zone->GetComponent<BoxCollider>();
+    auto* avatarLog = avatar->GetComponent<TriggerLog>();
+    auto* zoneLog = zone->GetComponent<TriggerLog>();
+
+    Frames(40);  // x = 3.3: close, not inside
+    EXPECT_TRUE(avatarLog->entries.empty());
+    Frames(20);  // x = 5: inside
+    EXPECT_EQ(avatarLog->Count(true, zoneCollider), 1);
+    EXPECT_EQ(zoneLog->Count(true, avatarCollider), 1);
+    EXPECT_EQ(avatarLog->Count(false, zoneCollider), 0);
+    Frames(60);  // x = 10: well past
+    EXPECT_EQ(avatarLog->Count(true, zoneCollider), 1);
+    EXPECT_EQ(avatarLog->Count(false, zoneCollider), 1);
+    EXPECT_EQ(zoneLog->Count(false, avatarCollider), 1);
+    EXPECT_EQ(zoneLog->entries.size(), 2u);
+    EXPECT_EQ(avatarLog->entries.size(), 2u);
+}
+
+TEST_F(PhysicsTest, CharacterMovedByTransformMeetsTheAvatarAndZones) {
+    struct Case {
+        const char* name;
+        bool trigger;  // the character's own collider
+    };
+    for (const Case c : {Case{"trigger", true}, Case{"solid", false}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* avatar = Avatar({0, 0, 0}, false);
+        GameObject* zone = Box("zone", {0, 0, 10}, {2, 1, 2}, true);
+        GameObject* prisoner = world.CreateObject("prisoner");
+        prisoner->transform.SetPosition({0, 0, -5});
+        auto* body = prisoner->AddComponent<CapsuleCollider>();
+        body->radius = 0.4f;
+        body->isTrigger = c.trigger;
+        auto* prisonerLog = prisoner->AddComponent<TriggerLog>();
+        auto* avatarLog = avatar->GetComponent<TriggerLog>();
+        auto* zoneLog = zone->GetComponent<TriggerLog>();
+        Frames(2);
+        // Walk along +z through the avatar's spot and on into the zone.
+        const float x = c.trigger ? 0.0f : 1.5f;  // a solid one passes beside the avatar
+        int avatarEnters = 0;
+        for (int i = 0; i <= 150; ++i) {
+            prisoner->transform.SetPosition({x * 0.5f, 0, -5.0f + i * 0.1f});
+            Frames(1);
+            avatarEnters = avatarLog->Count(true, body);
+        }
+        if (c.trigger) {
+            EXPECT_EQ(avatarEnters, 1);
+            EXPECT_EQ(avatarLog->Count(false, body), 1);
+            EXPECT_EQ(prisonerLog->Count(true, avatar->GetComponent<CapsuleCollider>()), 1);
+            // Trigger against trigger, neither with a body of its own.
+            EXPECT_EQ(zoneLog->Count(true, body), 1);
+            EXPECT_EQ(prisonerLog->Count(true, zone->GetComponent<BoxCollider>()), 1);
+        } else {
+            // Solid against solid: no trigger news, but the zone hears it.
+            EXPECT_EQ(avatarEnters, 0);
+            EXPECT_EQ(zoneLog->Count(true, body), 1);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, SolidCharacterMovedByTransformPushesTheAvatar) {
+    GameObject* avatar = Avatar({0, 0, 0}, false);
+    GameObject* guard = world.CreateObject("guard");
+    guard->transform.SetPosition({-3, 0, 0});
+    guard->AddComponent<CapsuleCollider>()->radius = 0.5f;
+    Frames(2);
+    for (int i = 0; i < 60; ++i) {
+        guard->transform.SetPosition({-3.0f + i * 0.05f, 0, 0});
+        Frames(1);
+    }
+    // The guard ends at x = -0.05; the avatar stands clear of him.
+    EXPECT_GT(avatar->transform.position().x, 0.9f);
+}
+
+TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsOverlapsAtOnce) {
+    enum class How { Disable, Deactivate, Destroy };
+    for (How how : {How::Disable, How::Deactivate, How::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        world.ClearScene();
+        GameObject* avatar = Avatar({0, 0, 0}, false);
+        GameObject* zone = Box("zone", {0, 0, 0}, {3, 1, 3}, true);
+        auto* zoneCollider = zone->GetComponent<BoxCollider>();
+        auto* avatarLog = avatar->GetComponent<TriggerLog>();
+        Frames(2);
+        ASSERT_EQ(avatarLog->Count(true, zoneCollider), 1);
+        auto* zoneLog = zone->GetComponent<TriggerLog>();
+        switch (how) {
+            case How::Disable:
+                zoneCollider->SetEnabled(false);
+                break;
+            case How::Deactivate:
+                zone->SetActive(false);
+                break;
+            case How::Destroy:
+                world.DestroyImmediate(zone);
+                break;
+        }
+        EXPECT_EQ(avatarLog->Count(false, zoneCollider), 1);
+        if (how == How::Disable) {
+            EXPECT_EQ(zoneLog->Count(false, avatar->GetComponent<CapsuleCollider>()), 1);
+        }
+        Frames(10);
+        EXPECT_EQ(avatarLog->entries.size(), 2u);
+        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        if (how == How::Disable) {
+            zoneCollider->SetEnabled(true);
+            Frames(2);  // at least one physics step
+            EXPECT_EQ(avatarLog->Count(true, zoneCollider), 2);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ExitInsideATriggerCallbackDisablingTheOtherIsDeliveredOnce) {
+    // A zone that switches itself off when the avatar enters it, as a bought
+    // zone does.
+    struct SelfDisabling : Component {
+        int exits = 0;
+        void OnTriggerEnter(Collider&) override {
+            gameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+        }
+        void OnTriggerExit(Collider&) override { ++exits; }
+    };
+    GameObject* avatar = Avatar({0, 0, 0}, false);
+    GameObject* zone = world.CreateObject("zone");
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    auto* zoneListener = zone->AddComponent<SelfDisabling>();
+    auto* avatarLog = avatar->GetComponent<TriggerLog>();
+    Frames(5);
+    EXPECT_EQ(avatarLog->entries.size(), 2u);  // enter, then exit
+    EXPECT_EQ(zoneListener->exits, 1);
+    EXPECT_EQ(world.physics().OverlapCount(), 0u);
+}
+
+TEST_F(PhysicsTest, MovingTriggerFollowsItsTransform) {
+    GameObject* avatar = Avatar({0, 0, 0}, false);
+    GameObject* zone = Box("zone", {10, 0, 0}, {1, 1, 1}, true);
+    auto* zoneCollider = zone->GetComponent<BoxCollider>();
+    auto* log = avatar->GetComponent<TriggerLog>();
+    Frames(3);
+    EXPECT_TRUE(log->entries.empty());
+    zone->transform.SetPosition({0.5f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(log->Count(true, zoneCollider), 1);
+    zone->transform.SetPosition({0, 0, 20});
+    Frames(2);
+    EXPECT_EQ(log->Count(false, zoneCollider), 1);
+    // A parent moving carries the volume too.
+    GameObject* holder = world.CreateObject("holder");
+    holder->transform.SetPosition({0, 0, 20});
+    zone->SetParent(holder);
+    zone->transform.SetLocalPosition({0, 0, 0});
+    Frames(2);
+    holder->transform.SetPosition({0, 0, 0.3f});
+    Frames(2);
+    EXPECT_EQ(log->Count(true, zoneCollider), 2);
+}
+
+TEST_F(PhysicsTest, SensorOnAChildOfAStaticParentAndOnAChildOfTheBody) {
+    // Zone: a plain parent with a trigger child one unit along x.
+    GameObject* stall = world.CreateObject("stall");
+    stall->transform.SetPosition({5, 0, 0});
+    GameObject* stallZone = Box("stallZone", {0, 0, 0}, {1, 1, 1}, true, stall);
+    stallZone->transform.SetLocalPosition({1, 0, 0});
+    auto* zoneCollider = stallZone->GetComponent<BoxCollider>();
+
+    // Avatar: its listener sensor sits on a child of the body.
+    GameObject* avatar = Avatar({0, 0, 0}, true);
+    GameObject* sensor = world.CreateObject("sensor", avatar);
+    auto* sensorCollider = sensor->AddComponent<SphereCollider>();
+    sensorCollider->isTrigger = true;
+    sensorCollider->radius = 0.3f;
+    auto* sensorLog = sensor->AddComponent<TriggerLog>();
+    EXPECT_EQ(sensorCollider->attachedRigidbody(), avatar->GetComponent<Rigidbody>());
+    EXPECT_EQ(zoneCollider->attachedRigidbody(), nullptr);
+
+    Frames(45);  // x = 3.75
+    EXPECT_TRUE(sensorLog->entries.empty());
+    Frames(30);  // x = 6.25: inside the child zone at 5.5..6.5
+    EXPECT_EQ(sensorLog->Count(true, zoneCollider), 1);
+    // The body's object hears of its child's overlap as well as its own.
+    auto* avatarLog = avatar->GetComponent<TriggerLog>();
+    EXPECT_EQ(avatarLog->Count(true, zoneCollider), 2);
+    auto* zoneLog = stallZone->GetComponent<TriggerLog>();
+    EXPECT_EQ(zoneLog->Count(true, sensorCollider), 1);
+    EXPECT_EQ(zoneLog->Count(true, avatar->GetComponent<CapsuleCollider>()), 1);
+}
+
+}  // namespace
+}  // namespace engine

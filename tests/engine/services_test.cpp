@@ -1,0 +1,310 @@
+// Preferences store, analytics and the recording back-ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/file_preferences.h"
+#include "engine/services/json_lines_analytics.h"
+#include "engine/services/recording_services.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+    return found;
+}
+
+class TempDirTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    LogStream log;
+    std::vector<std::pair<std::string, LogType>> logLines;
+    Connection logConnection;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/cellblock-services-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        logConnection = log.Subscribe([this](std::string_view m, LogType t) { logLines.emplace_back(m, t); });
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+using FilePreferencesTest = TempDirTest;
+
+TEST_F(FilePreferencesTest, ValuesSurviveReopening) {
+    const std::string awkward = "line\nbreak \"quoted\" \\ tab\t and \xc3\xa9";
+    {
+        FilePreferences prefs(dir, "prefs.json", &log);
+        prefs.SetString("saveKey", "QUJD");
+        prefs.SetString("empty", "");
+        prefs.SetString("awkward", awkward);
+        prefs.SetInt("game.sound.state", 0);
+        prefs.SetInt("min", INT32_MIN);
+        prefs.SetInt("max", INT32_MAX);
+        prefs.SetInt("gone", 7);
+        prefs.DeleteKey("gone");
+        // Quit: the destructor writes what is pending.
+    }
+    FilePreferences prefs(dir, "prefs.json", &log);
+    EXPECT_EQ(prefs.GetString("saveKey"), "QUJD");
+    EXPECT_TRUE(prefs.HasKey("empty"));
+    EXPECT_EQ(prefs.GetString("empty", "fallback"), "");
+    EXPECT_EQ(prefs.GetString("awkward"), awkward);
+    EXPECT_EQ(prefs.GetInt("game.sound.state", 1), 0);
+    EXPECT_EQ(prefs.GetInt("min"), INT32_MIN);
+    EXPECT_EQ(prefs.GetInt("max"), INT32_MAX);
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    // A key of the other kind reads as the fallback.
+    EXPECT_EQ(prefs.GetInt("saveKey", 5), 5);
+    EXPECT_EQ(prefs.GetString("max", "none"), "none");
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(FilePreferencesTest, ManySetsMakeOneWritePerFlush) {
+    FilePreferences prefs(dir);
+    for (int i = 0; i < 100; ++i) prefs.SetInt("counter", i);
+    prefs.SetString("saveKey", "a");
+    EXPECT_EQ(prefs.WriteCount(), 0u) << "sets must stay in memory";
+    EXPECT_FALSE(fs::exists(prefs.FilePath()));
+
+    prefs.Flush();
+    EXPECT_EQ(prefs.WriteCount(), 1u);
+    prefs.Flush();
+    EXPECT_EQ(prefs.WriteCount(), 1u) << "nothing changed, nothing written";
+
+    // Writing back the values already held, or deleting a missing key, is no change.
+    prefs.SetInt("counter", 99);
+    prefs.SetString("saveKey", "a");
+    prefs.DeleteKey("never-set");
+    prefs.Flush();
+    EXPECT_EQ(prefs.WriteCount(), 1u);
+
+    prefs.SetString("saveKey", "b");
+    prefs.Flush();
+    EXPECT_EQ(prefs.WriteCount(), 2u);
+    auto j = nlohmann::json::parse(ReadAll(prefs.FilePath()));
+    EXPECT_EQ(j, nlohmann::json::parse(R"({"counter": {"i": 99}, "saveKey": {"s": "b"}})"));
+}
+
+TEST_F(FilePreferencesTest, MissingFileAndDirectoryGiveAnEmptyStore) {
+    const fs::path nested = dir / "a" / "b";
+    FilePreferences prefs(nested, &log);
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_FALSE(prefs.HasKey("saveKey"));
+    EXPECT_EQ(prefs.GetInt("game.haptic.state", 1), 1);
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(prefs.CorruptFileMovedTo().empty());
+}
+
+TEST_F(FilePreferencesTest, UnusableFileIsMovedAsideAndStoreStartsEmpty) {
+    const std::vector<std::string> contents = {
+        "",
+        "{\"saveKey\": {\"s\": \"trunc",
+        "[1, 2, 3]",
+        "{\"saveKey\": \"plain string\"}",
+        "{\"n\": {\"i\": 1.5}}",
+        "{\"n\": {\"i\": 4294967296}}",
+        "{\"n\": {\"i\": 1, \"s\": \"both\"}}",
+    };
+    for (const std::string& text : contents) {
+        SCOPED_TRACE(text);
+        const fs::path sub = dir / std::to_string(&text - contents.data());
+        fs::create_directories(sub);
+        WriteText(sub / "prefs.json", text);
+        logLines.clear();
+
+        FilePreferences prefs(sub, &log);
+        EXPECT_FALSE(prefs.HasKey("saveKey"));
+        EXPECT_FALSE(prefs.HasKey("n"));
+        auto aside = FilesStartingWith(sub, "prefs.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0], prefs.CorruptFileMovedTo());
+        EXPECT_EQ(ReadAll(aside[0]), text) << "the broken file is kept as it was";
+        EXPECT_FALSE(fs::exists(sub / "prefs.json"));
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].first.find("prefs.json.corrupt-"), std::string::npos) << logLines[0].first;
+
+        // The store works normally afterwards.
+        prefs.SetInt("n", 3);
+        prefs.Flush();
+        EXPECT_EQ(FilePreferences(sub).GetInt("n"), 3);
+    }
+}
+
+TEST_F(FilePreferencesTest, SecondCorruptionDoesNotOverwriteTheFirst) {
+    for (int round = 0; round < 2; ++round) {
+        WriteText(dir / "prefs.json", "garbage " + std::to_string(round));
+        FilePreferences prefs(dir);
+    }
+    auto aside = FilesStartingWith(dir, "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> texts = {ReadAll(aside[0]), ReadAll(aside[1])};
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"garbage 0", "garbage 1"}));
+}
+
+TEST_F(FilePreferencesTest, UncreatableDirectoryIsAClearError) {
+    WriteText(dir / "file", "x");
+    try {
+        FilePreferences prefs(dir / "file" / "data");
+        FAIL() << "expected an exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((dir / "file" / "data").string()), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(FilePreferencesTest, FailedWriteStaysPendingAndIsRetried) {
+    FilePreferences prefs(dir, &log);
+    prefs.SetInt("k", 1);
+    // A directory where the temporary file must go makes every write fail,
+    // even for root.
+    fs::create_directories(dir / "prefs.json.tmp" / "blocker");
+    prefs.Flush();
+    prefs.Flush();
+    EXPECT_TRUE(prefs.Dirty());
+    EXPECT_EQ(prefs.WriteCount(), 0u);
+    ASSERT_EQ(logLines.size(), 1u) << "one error per streak of failures";
+    EXPECT_EQ(logLines[0].second, LogType::Error);
+
+    fs::remove_all(dir / "prefs.json.tmp");
+    prefs.Flush();
+    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_EQ(FilePreferences(dir).GetInt("k"), 1);
+}
+
+// A process killed in the middle of a write leaves the last completed write.
+TEST_F(FilePreferencesTest, KilledDuringWriteKeepsLastCompletedWrite) {
+    struct Case {
+        const char* name;
+        bool killBeforeRename;  // else: killed while the temporary file is half written
+    };
+    for (Case c : {Case{"before rename", true}, Case{"half-written temporary", false}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / (c.killBeforeRename ? "rename" : "partial");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePreferences prefs(sub);
+            prefs.SetInt("key", 1);
+            prefs.Flush();
+            prefs.SetInt("key", 2);
+            prefs.SetString("note", "second");
+            prefs.Flush();
+            prefs.SetInt("key", 3);
+            prefs.SetString("note", std::string(1 << 16, 'x'));
+            const fs::path tmp = sub / "prefs.json.tmp";
+            const bool before = c.killBeforeRename;
+            prefs.beforeRenameForTest = [tmp, before] {
+                if (!before) fs::resize_file(tmp, 1000);  // as if the write stopped part way
+                raise(SIGKILL);
+            };
+            prefs.Flush();
+            _exit(3);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        EXPECT_TRUE(fs::exists(sub / "prefs.json.tmp")) << "the third write was under way";
+
+        FilePreferences reopened(sub, &log);
+        EXPECT_EQ(reopened.GetInt("key"), 2);
+        EXPECT_EQ(reopened.GetString("note"), "second");
+        EXPECT_FALSE(fs::exists(sub / "prefs.json.tmp")) << "the stale temporary file is cleared";
+        EXPECT_TRUE(reopened.CorruptFileMovedTo().empty());
+    }
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST(MemoryPreferencesTest, CountsOnlyFlushesWithChanges) {
+    MemoryPreferences prefs;
+    prefs.Flush();
+    EXPECT_EQ(prefs.FlushCount(), 0);
+    prefs.SetString("saveKey", "x");
+    prefs.SetInt("game.sound.state", 1);
+    prefs.Flush();
+    prefs.Flush();
+    EXPECT_EQ(prefs.FlushCount(), 1);
+    prefs.SetString("saveKey", "x");  // same value
+    prefs.DeleteKey("missing");
+    prefs.Flush();
+    EXPECT_EQ(prefs.FlushCount(), 1);
+    prefs.DeleteKey("saveKey");
+    EXPECT_TRUE(prefs.Dirty());
+    prefs.Flush();
+    EXPECT_EQ(prefs.FlushCount(), 2);
+    EXPECT_FALSE(prefs.HasKey("saveKey"));
+    EXPECT_EQ(prefs.GetInt("game.sound.state"), 1);
+    EXPECT_EQ(prefs.GetString("game.sound.state", "fb"), "fb");
+}
+
+using JsonLinesAnalyticsTest = TempDirTest;
+
+TEST_F(JsonLinesAnalyticsTest, AppendsOneLinePerEventAcrossRuns) {
+    {
+        JsonLinesAnalytics analytics(dir, &log);
+        ASSERT_TRUE(analytics.IsInitialized());
+        analytics.now = [] { return 1700000000.5; };
+        analytics.DesignEvent("first_game_launch", 0.0f);
+        analytics.DesignEvent("odd \"name\"\n", 2.5f);
+    }
+    {
+        JsonLinesAnalytics analytics(dir, &log);
+        analytics.now = [] { return 1700000001.0; };
+        analytics.DesignEvent("tutorial_started", 0.0f);
+    }
+    std::istringstream lines(ReadAll(dir / "analytics.jsonl"));
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0],
+              nlohmann::json::parse(R"({"event":"first_game_launch","value":0.0,"time":1700000000.5})"));
+    EXPECT_EQ(events[1]["event"], "odd \"name\"\n");
+    EXPECT_EQ(events[1]["value"], 2.5);
+    EXPECT_EQ(events[2]["event"], "tutorial_started");
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(JsonLinesAnalyticsTest, UnopenableFileReportsNotInitialised) {
+    fs::create_directories(dir / "analytics.jsonl");  // a directory in the way
+    JsonLinesAnalytics analytics(dir, &log);
+    EXPECT_FALSE(analytics.IsInitialized());
+    analytics.DesignEvent("call_police1", 0.0f);  // dropped, no crash
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
+}  // namespace
