@@ -18,6 +18,10 @@ struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
     uint32_t callbacks = 0;
+    // Callbacks of a higher layer's base class (for example which game-system
+    // callbacks a class overrides), from T::LayerCallbackMask<T>() when the
+    // class provides one; decided at compile time, once per class.
+    uint32_t layerCallbacks = 0;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::unique_ptr<Component> (*copy)(const Component&) = nullptr;
     std::vector<FieldInfo> fields;
@@ -65,6 +69,9 @@ public:
         t->name = std::move(name);
         t->type = std::type_index(typeid(T));
         t->callbacks = CallbackMaskOf<T>();
+        if constexpr (requires { T::template LayerCallbackMask<T>(); }) {
+            t->layerCallbacks = T::template LayerCallbackMask<T>();
+        }
         if constexpr (std::is_default_constructible_v<T>) {
             t->create = [] { return std::unique_ptr<Component>(new T()); };
         }

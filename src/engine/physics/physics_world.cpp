@@ -1,20 +1,33 @@
-#include "engine/physics/physics_world.h"
-
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-
-#include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/physics_impl.h"
 
 namespace engine {
 namespace {
+
+ShapeKey KeyOf(const Collider& c) {
+    ShapeKey k{c.isTrigger, c.center, glm::vec3(0.0f)};
+    switch (c.shape()) {
+        case ColliderShape::Box:
+            k.dims = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderShape::Capsule:
+            k.dims = {static_cast<const CapsuleCollider&>(c).radius,
+                      static_cast<const CapsuleCollider&>(c).height, 0};
+            break;
+        case ColliderShape::Sphere:
+            k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+            break;
+    }
+    return k;
+}
+
+BodyKey KeyOf(const Rigidbody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.isKinematic, rb.freezeRotation};
+}
 
 constexpr float kMinExtent = 0.005f;
 // A standalone collider that jumps further than this in one step is
@@ -63,537 +76,270 @@ HandleId MakeId(uint32_t slot, uint32_t generation) {
 
 }  // namespace
 
-// The designer values a fixture was built from; a change means a rebuild.
-struct ShapeKey {
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};
-    glm::vec3 dims{0.0f};
-    bool operator==(const ShapeKey&) const = default;
-};
-
-ShapeKey KeyOf(const Collider& c) {
-    ShapeKey k{c.isTrigger, c.center, glm::vec3(0.0f)};
-    switch (c.shape()) {
-        case ColliderShape::Box:
-            k.dims = static_cast<const BoxCollider&>(c).size;
-            break;
-        case ColliderShape::Capsule:
-            k.dims = {static_cast<const CapsuleCollider&>(c).radius,
-                      static_cast<const CapsuleCollider&>(c).height, 0};
-            break;
-        case ColliderShape::Sphere:
-            k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
-            break;
+void PhysicsWorld::Impl::Reset() {
+    b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    freeColliders.clear();
+    for (uint32_t i = 0; i < colliders.size(); ++i) {
+        ColliderRec& r = colliders[i];
+        const uint32_t gen = r.generation + 1;
+        r = ColliderRec{};
+        r.generation = gen;
+        freeColliders.push_back(i);
     }
-    return k;
+    freeBodies.clear();
+    for (uint32_t i = 0; i < bodies.size(); ++i) {
+        BodyRec& r = bodies[i];
+        const uint32_t gen = r.generation + 1;
+        r = BodyRec{};
+        r.generation = gen;
+        freeBodies.push_back(i);
+    }
+    colliderCount = bodyCount = 0;
+    current.clear();
+    next.clear();
+    movers.clear();
+    query.impl = this;
 }
 
-struct BodyKey {
-    float mass = 1.0f, drag = 0.0f, angularDrag = 0.0f;
-    bool isKinematic = false, freezeRotation = false;
-    bool operator==(const BodyKey&) const = default;
-};
-
-BodyKey KeyOf(const Rigidbody& rb) {
-    return {rb.mass, rb.drag, rb.angularDrag, rb.isKinematic, rb.freezeRotation};
+// The nearest registered Rigidbody on the collider's object or above.
+int PhysicsWorld::Impl::NearestBody(const Collider& c) const {
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+        for (auto& comp : o->components()) {
+            if (comp->destroyed) continue;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                const int slot = FindBody(*rb);
+                if (slot >= 0) return slot;
+            }
+        }
+    }
+    return -1;
 }
 
-struct PhysicsWorld::Impl {
-    struct ColliderRec {
-        Collider* collider = nullptr;
-        uint32_t generation = 1;
-        b2Body* ownBody = nullptr;  // standalone colliders only
-        int bodySlot = -1;          // Rigidbody record it belongs to
-        b2Fixture* fixture = nullptr;
-        uint32_t signature = 0;
-        glm::vec3 scale{1.0f};
-        bool moving = false;  // has moved at least once: kinematic from then on
-        ShapeKey key;
-        bool hasTarget = false;
-        b2Vec2 targetPos{0, 0};
-        float targetAngle = 0.0f;
-    };
-    struct BodyRec {
-        Rigidbody* rb = nullptr;
-        uint32_t generation = 1;
-        b2Body* body = nullptr;
-        uint32_t signature = 0;
-        BodyKey key;
-        bool restoreVelocity = false;
-        b2Vec2 velocityBeforeMove{0, 0};
-        bool hasMoveY = false;
-        float moveY = 0.0f;
-        bool hasMoveRotation = false;
-        glm::quat moveRotation{1, 0, 0, 0};
-    };
-    // An overlap of a trigger with another collider; a < b.
-    struct Pair {
-        uint32_t a, genA, b, genB;
-        uint8_t entered;  // bit 0: a's side heard the enter, bit 1: b's side
-        bool SameAs(const Pair& o) const { return a == o.a && b == o.b && genA == o.genA && genB == o.genB; }
-        bool operator<(const Pair& o) const {
-            if (a != o.a) return a < o.a;
-            if (b != o.b) return b < o.b;
-            if (genA != o.genA) return genA < o.genA;
-            return genB < o.genB;
-        }
-    };
-    struct Event {
-        Pair pair;
-        bool enter;
-        Ref<Collider> ca, cb;
-    };
+void PhysicsWorld::Impl::DropFixture(ColliderRec& r) {
+    if (r.fixture) r.fixture->GetBody()->DestroyFixture(r.fixture);
+    r.fixture = nullptr;
+}
 
-    class Overlaps final : public b2QueryCallback {
-    public:
-        Impl* impl = nullptr;
-        b2Fixture* probe = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            if (f->GetBody() == probe->GetBody()) return true;
-            if (!f->IsSensor() && !probe->IsSensor()) return true;
-            if (!b2TestOverlap(probe->GetShape(), 0, f->GetShape(), 0, probe->GetBody()->GetTransform(),
-                               f->GetBody()->GetTransform()))
-                return true;
-            auto sa = static_cast<uint32_t>(probe->GetUserData().pointer);
-            auto sb = static_cast<uint32_t>(f->GetUserData().pointer);
-            if (sa > sb) std::swap(sa, sb);
-            impl->next.push_back({sa, impl->colliders[sa].generation, sb, impl->colliders[sb].generation, 0});
-            return true;
-        }
-    };
-
-    explicit Impl(World& w) : world(w) { Reset(); }
-
-    World& world;
-    std::unique_ptr<b2World> b2;
-    std::vector<ColliderRec> colliders;
-    std::vector<uint32_t> freeColliders;
-    std::vector<BodyRec> bodies;
-    std::vector<uint32_t> freeBodies;
-    size_t colliderCount = 0, bodyCount = 0;
-    std::vector<Pair> current, next;
-    std::vector<Event> events;
-    std::vector<uint32_t> movers;
-    Overlaps query;
-
-    void Reset() {
-        b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
-        freeColliders.clear();
-        for (uint32_t i = 0; i < colliders.size(); ++i) {
-            ColliderRec& r = colliders[i];
-            const uint32_t gen = r.generation + 1;
-            r = ColliderRec{};
-            r.generation = gen;
-            freeColliders.push_back(i);
-        }
-        freeBodies.clear();
-        for (uint32_t i = 0; i < bodies.size(); ++i) {
-            BodyRec& r = bodies[i];
-            const uint32_t gen = r.generation + 1;
-            r = BodyRec{};
-            r.generation = gen;
-            freeBodies.push_back(i);
-        }
-        colliderCount = bodyCount = 0;
-        current.clear();
-        next.clear();
-        movers.clear();
-        query.impl = this;
-    }
-
-    int FindCollider(const Collider& c) const {
-        const HandleId id = c.physicsSlot;
-        if (!id || id.index > colliders.size()) return -1;
-        const ColliderRec& r = colliders[id.index - 1];
-        return (r.generation == id.generation && r.collider == &c) ? static_cast<int>(id.index - 1) : -1;
-    }
-    int FindBody(const Rigidbody& rb) const {
-        const HandleId id = rb.physicsSlot;
-        if (!id || id.index > bodies.size()) return -1;
-        const BodyRec& r = bodies[id.index - 1];
-        return (r.generation == id.generation && r.rb == &rb) ? static_cast<int>(id.index - 1) : -1;
-    }
-
-    // The nearest registered Rigidbody on the collider's object or above.
-    int NearestBody(const Collider& c) const {
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
-            for (auto& comp : o->components()) {
-                if (comp->destroyed) continue;
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
-                    const int slot = FindBody(*rb);
-                    if (slot >= 0) return slot;
-                }
-            }
-        }
-        return -1;
-    }
-
-    GameObject* BodyObjectOf(uint32_t slot) const {
-        const int bs = colliders[slot].bodySlot;
-        return bs >= 0 ? &bodies[bs].rb->gameObject() : nullptr;
-    }
-
-    void DropFixture(ColliderRec& r) {
-        if (r.fixture) r.fixture->GetBody()->DestroyFixture(r.fixture);
-        r.fixture = nullptr;
-    }
-
-    // (Re)creates the collider's fixture on the body it belongs to now.
-    void BuildFixture(uint32_t slot) {
-        ColliderRec& r = colliders[slot];
-        Collider& c = *r.collider;
-        DropFixture(r);
-        const int bs = NearestBody(c);
-        const Transform& t = c.gameObject().transform;
-        const glm::vec3 pos = t.position();
-        const glm::quat rot = t.rotation();
-        const glm::vec3 scl = t.lossyScale();
-        b2Vec2 offset(0.0f, 0.0f);
-        float angle = 0.0f;
-        b2Body* body = nullptr;
-        if (bs >= 0) {
-            if (r.ownBody) b2->DestroyBody(r.ownBody);
-            r.ownBody = nullptr;
-            const Transform& bt = bodies[bs].rb->gameObject().transform;
-            const glm::quat bodyYaw = glm::angleAxis(YawOf(bt.rotation()), glm::vec3(0, 1, 0));
-            const glm::vec3 rel = glm::inverse(bodyYaw) * (pos - bt.position());
-            offset = {rel.x, rel.z};
-            angle = WrapAngle(PlaneAngle(rot) - PlaneAngle(bt.rotation()));
-            body = bodies[bs].body;
-            r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
+// (Re)creates the collider's fixture on the body it belongs to now.
+void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
+    ColliderRec& r = colliders[slot];
+    Collider& c = *r.collider;
+    DropFixture(r);
+    const int bs = NearestBody(c);
+    const Transform& t = c.gameObject().transform;
+    const glm::vec3 pos = t.position();
+    const glm::quat rot = t.rotation();
+    const glm::vec3 scl = t.lossyScale();
+    b2Vec2 offset(0.0f, 0.0f);
+    float angle = 0.0f;
+    b2Body* body = nullptr;
+    if (bs >= 0) {
+        if (r.ownBody) b2->DestroyBody(r.ownBody);
+        r.ownBody = nullptr;
+        const Transform& bt = bodies[bs].rb->gameObject().transform;
+        const glm::quat bodyYaw = glm::angleAxis(YawOf(bt.rotation()), glm::vec3(0, 1, 0));
+        const glm::vec3 rel = glm::inverse(bodyYaw) * (pos - bt.position());
+        offset = {rel.x, rel.z};
+        angle = WrapAngle(PlaneAngle(rot) - PlaneAngle(bt.rotation()));
+        body = bodies[bs].body;
+        r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
+    } else {
+        if (!r.ownBody) {
+            b2BodyDef def;
+            def.type = r.moving ? b2_kinematicBody : b2_staticBody;
+            def.position = ToPlane(pos);
+            def.angle = PlaneAngle(rot);
+            r.ownBody = b2->CreateBody(&def);
         } else {
-            if (!r.ownBody) {
-                b2BodyDef def;
-                def.type = r.moving ? b2_kinematicBody : b2_staticBody;
-                def.position = ToPlane(pos);
-                def.angle = PlaneAngle(rot);
-                r.ownBody = b2->CreateBody(&def);
-            } else {
-                r.ownBody->SetTransform(ToPlane(pos), PlaneAngle(rot));
-            }
-            body = r.ownBody;
-            r.signature = ChainSignature(&c.gameObject());
+            r.ownBody->SetTransform(ToPlane(pos), PlaneAngle(rot));
         }
-        const int oldBody = r.bodySlot;
-        r.bodySlot = bs;
-        r.scale = scl;
-        r.key = KeyOf(c);
-
-        const b2Rot localRot(angle);
-        const b2Vec2 centre = offset + b2Mul(localRot, b2Vec2(c.center.x * scl.x, c.center.z * scl.z));
-        b2FixtureDef fd;
-        fd.isSensor = c.isTrigger;
-        fd.friction = 0.0f;  // slide along walls instead of sticking to them
-        fd.density = 1.0f;
-        fd.userData.pointer = slot;
-        // Trigger overlaps are found by this world's own queries; the solver
-        // need not track sensor contacts at all.
-        if (c.isTrigger) fd.filter.maskBits = 0;
-        b2PolygonShape box;
-        b2CircleShape circle;
-        if (c.shape() == ColliderShape::Box) {
-            const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
-            const float hx = std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f);
-            const float hy = std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f);
-            box.SetAsBox(hx, hy, centre, angle);
-            fd.shape = &box;
-        } else {
-            const float radius = c.shape() == ColliderShape::Capsule
-                                     ? static_cast<const CapsuleCollider&>(c).radius
-                                     : static_cast<const SphereCollider&>(c).radius;
-            circle.m_radius = std::max(kMinExtent, radius * std::max(std::abs(scl.x), std::abs(scl.z)));
-            circle.m_p = centre;
-            fd.shape = &circle;
-        }
-        r.fixture = body->CreateFixture(&fd);
-        if (bs >= 0) ApplyMass(bs);
-        if (oldBody >= 0 && oldBody != bs && bodies[oldBody].rb) ApplyMass(oldBody);
+        body = r.ownBody;
+        r.signature = ChainSignature(&c.gameObject());
     }
+    const int oldBody = r.bodySlot;
+    r.bodySlot = bs;
+    r.scale = scl;
+    r.key = KeyOf(c);
 
-    void ApplyBodySettings(BodyRec& br) {
-        const Rigidbody& rb = *br.rb;
+    const b2Rot localRot(angle);
+    const b2Vec2 centre = offset + b2Mul(localRot, b2Vec2(c.center.x * scl.x, c.center.z * scl.z));
+    b2FixtureDef fd;
+    fd.isSensor = c.isTrigger;
+    fd.friction = 0.0f;  // slide along walls instead of sticking to them
+    fd.density = 1.0f;
+    fd.userData.pointer = slot;
+    // Trigger overlaps are found by this world's own queries; the solver
+    // need not track sensor contacts at all.
+    if (c.isTrigger) fd.filter.maskBits = 0;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (c.shape() == ColliderShape::Box) {
+        const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
+        const float hx = std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f);
+        const float hy = std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f);
+        box.SetAsBox(hx, hy, centre, angle);
+        fd.shape = &box;
+    } else {
+        const float radius = c.shape() == ColliderShape::Capsule
+                                 ? static_cast<const CapsuleCollider&>(c).radius
+                                 : static_cast<const SphereCollider&>(c).radius;
+        circle.m_radius = std::max(kMinExtent, radius * std::max(std::abs(scl.x), std::abs(scl.z)));
+        circle.m_p = centre;
+        fd.shape = &circle;
+    }
+    r.fixture = body->CreateFixture(&fd);
+    if (bs >= 0) ApplyMass(bs);
+    if (oldBody >= 0 && oldBody != bs && bodies[oldBody].rb) ApplyMass(oldBody);
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& br) {
+    const Rigidbody& rb = *br.rb;
+    b2Body* body = br.body;
+    const b2BodyType type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (body->GetType() != type) body->SetType(type);
+    body->SetLinearDamping(rb.drag);
+    body->SetAngularDamping(rb.angularDrag);
+    body->SetFixedRotation(rb.freezeRotation);
+    br.key = KeyOf(rb);
+    ApplyMass(static_cast<int>(&br - bodies.data()));
+}
+
+void PhysicsWorld::Impl::ApplyMass(int bs) {
+    BodyRec& br = bodies[bs];
+    b2Body* body = br.body;
+    body->ResetMassData();
+    if (body->GetType() != b2_dynamicBody) return;
+    const float mass = br.rb->mass > 0.0f ? br.rb->mass : 1.0f;
+    b2MassData md;
+    body->GetMassData(&md);
+    if (md.mass > 0.0f) {
+        md.I *= mass / md.mass;
+    } else {
+        md.center.SetZero();
+        md.I = mass * 0.1f;
+    }
+    md.mass = mass;
+    body->SetMassData(&md);
+}
+
+void PhysicsWorld::Impl::SyncBodies(float dt) {
+    for (BodyRec& br : bodies) {
+        if (!br.rb) continue;
+        Rigidbody& rb = *br.rb;
         b2Body* body = br.body;
-        const b2BodyType type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
-        if (body->GetType() != type) body->SetType(type);
-        body->SetLinearDamping(rb.drag);
-        body->SetAngularDamping(rb.angularDrag);
-        body->SetFixedRotation(rb.freezeRotation);
-        br.key = KeyOf(rb);
-        ApplyMass(static_cast<int>(&br - bodies.data()));
-    }
-
-    void ApplyMass(int bs) {
-        BodyRec& br = bodies[bs];
-        b2Body* body = br.body;
-        body->ResetMassData();
-        if (body->GetType() != b2_dynamicBody) return;
-        const float mass = br.rb->mass > 0.0f ? br.rb->mass : 1.0f;
-        b2MassData md;
-        body->GetMassData(&md);
-        if (md.mass > 0.0f) {
-            md.I *= mass / md.mass;
-        } else {
-            md.center.SetZero();
-            md.I = mass * 0.1f;
+        if (KeyOf(rb) != br.key) ApplyBodySettings(br);
+        const Transform& t = rb.gameObject().transform;
+        const uint32_t sig = ChainSignature(&rb.gameObject());
+        if (sig != br.signature) {
+            // Someone placed the object directly: the body follows.
+            body->SetTransform(ToPlane(t.position()), PlaneAngle(t.rotation()));
+            body->SetAwake(true);
+            br.signature = sig;
         }
-        md.mass = mass;
-        body->SetMassData(&md);
-    }
-
-    // Removes every overlap of `slot` and tells both sides it ended.
-    void ReleaseOverlaps(uint32_t slot, uint32_t generation, Collider& gone, GameObject* goneBody) {
-        std::vector<Pair> ended;
-        for (const Pair& p : current) {
-            if ((p.a == slot && p.genA == generation) || (p.b == slot && p.genB == generation))
-                ended.push_back(p);
+        if (rb.velocityDirty) {
+            body->SetLinearVelocity(ToPlane(rb.linearVelocity));
+            body->SetAngularVelocity(-rb.yawRate);
+            rb.velocityDirty = false;
         }
-        if (ended.empty()) return;
-        std::erase_if(current, [&](const Pair& p) {
-            return (p.a == slot && p.genA == generation) || (p.b == slot && p.genB == generation);
-        });
-        struct Exit {
-            Ref<Collider> other;
-            uint8_t sides;  // bit 0: the gone collider's side, bit 1: the other's
-        };
-        std::vector<Exit> exits;
-        for (const Pair& p : ended) {
-            if (!p.entered) continue;
-            const bool goneIsA = p.a == slot;
-            const uint32_t other = goneIsA ? p.b : p.a;
-            const uint32_t otherGen = goneIsA ? p.genB : p.genA;
-            if (colliders[other].generation != otherGen || !colliders[other].collider) continue;
-            const auto sides =
-                goneIsA ? p.entered : static_cast<uint8_t>(((p.entered & 1) << 1) | (p.entered >> 1));
-            exits.push_back({Ref<Collider>(colliders[other].collider), sides});
+        br.hasMoveRotation = rb.hasMoveRotation;
+        if (rb.hasMoveRotation) {
+            br.moveRotation = rb.moveRotation;
+            body->SetTransform(body->GetPosition(), PlaneAngle(rb.moveRotation));
+            rb.hasMoveRotation = false;
         }
-        const Ref<Collider> goneRef(&gone);
-        const Ref<GameObject> goneBodyRef(goneBody);
-        for (Exit& e : exits) {
-            if (!e.other || !goneRef) continue;
-            Collider& other = *e.other;
-            const int otherSlot = FindCollider(other);
-            GameObject* otherBody = otherSlot >= 0 ? BodyObjectOf(otherSlot) : nullptr;
-            Deliver(gone, goneBodyRef.Get(), other, otherBody, false, e.sides);
+        br.restoreVelocity = rb.hasMovePosition;
+        br.hasMoveY = rb.hasMovePosition;
+        if (rb.hasMovePosition) {
+            br.velocityBeforeMove = body->GetLinearVelocity();
+            br.moveY = rb.movePosition.y;
+            const b2Vec2 d = ToPlane(rb.movePosition) - body->GetPosition();
+            body->SetLinearVelocity((1.0f / dt) * d);
+            body->SetAwake(true);
+            rb.hasMovePosition = false;
         }
     }
+}
 
-    // Both objects (and each one's Rigidbody object) hear of the other collider.
-    void Deliver(Collider& a, GameObject* aBody, Collider& b, GameObject* bBody, bool enter, uint8_t sides) {
-        const Ref<Collider> ra(&a), rb(&b);
-        const Ref<GameObject> oa(&a.gameObject()), ob(&b.gameObject());
-        const Ref<GameObject> ba(aBody && aBody != &a.gameObject() ? aBody : nullptr);
-        const Ref<GameObject> bb(bBody && bBody != &b.gameObject() ? bBody : nullptr);
-        auto send = [&](const Ref<GameObject>& self, const Ref<Collider>& other) {
-            if (!self || !other) return;
-            if (enter) {
-                world.DeliverTriggerEnter(*self, *other);
-            } else {
-                world.DeliverTriggerExit(*self, *other);
-            }
-        };
-        if (sides & 1) {
-            send(oa, rb);
-            send(ba, rb);
+void PhysicsWorld::Impl::SyncColliders(float dt) {
+    movers.clear();
+    for (uint32_t i = 0; i < colliders.size(); ++i) {
+        ColliderRec& r = colliders[i];
+        if (!r.collider) continue;
+        const GameObject& o = r.collider->gameObject();
+        if (KeyOf(*r.collider) != r.key) {
+            BuildFixture(i);
+            continue;
         }
-        if (sides & 2) {
-            send(ob, ra);
-            send(bb, ra);
+        if (r.bodySlot >= 0) {
+            // Only a pose change relative to the body matters.
+            if (ChainSignature(&o, &bodies[r.bodySlot].rb->gameObject()) != r.signature) BuildFixture(i);
+            continue;
         }
-    }
-
-    void SyncBodies(float dt) {
-        for (BodyRec& br : bodies) {
-            if (!br.rb) continue;
-            Rigidbody& rb = *br.rb;
-            b2Body* body = br.body;
-            if (KeyOf(rb) != br.key) ApplyBodySettings(br);
-            const Transform& t = rb.gameObject().transform;
-            const uint32_t sig = ChainSignature(&rb.gameObject());
-            if (sig != br.signature) {
-                // Someone placed the object directly: the body follows.
-                body->SetTransform(ToPlane(t.position()), PlaneAngle(t.rotation()));
-                body->SetAwake(true);
-                br.signature = sig;
-            }
-            if (rb.velocityDirty) {
-                body->SetLinearVelocity(ToPlane(rb.linearVelocity));
-                body->SetAngularVelocity(-rb.yawRate);
-                rb.velocityDirty = false;
-            }
-            br.hasMoveRotation = rb.hasMoveRotation;
-            if (rb.hasMoveRotation) {
-                br.moveRotation = rb.moveRotation;
-                body->SetTransform(body->GetPosition(), PlaneAngle(rb.moveRotation));
-                rb.hasMoveRotation = false;
-            }
-            br.restoreVelocity = rb.hasMovePosition;
-            br.hasMoveY = rb.hasMovePosition;
-            if (rb.hasMovePosition) {
-                br.velocityBeforeMove = body->GetLinearVelocity();
-                br.moveY = rb.movePosition.y;
-                const b2Vec2 d = ToPlane(rb.movePosition) - body->GetPosition();
-                body->SetLinearVelocity((1.0f / dt) * d);
-                body->SetAwake(true);
-                rb.hasMovePosition = false;
-            }
+        const uint32_t sig = ChainSignature(&o);
+        if (sig == r.signature) continue;
+        r.signature = sig;
+        const Transform& t = o.transform;
+        if (t.lossyScale() != r.scale) {
+            BuildFixture(i);
+            continue;
         }
-    }
-
-    void SyncColliders(float dt) {
-        movers.clear();
-        for (uint32_t i = 0; i < colliders.size(); ++i) {
-            ColliderRec& r = colliders[i];
-            if (!r.collider) continue;
-            const GameObject& o = r.collider->gameObject();
-            if (KeyOf(*r.collider) != r.key) {
-                BuildFixture(i);
-                continue;
-            }
-            if (r.bodySlot >= 0) {
-                // Only a pose change relative to the body matters.
-                if (ChainSignature(&o, &bodies[r.bodySlot].rb->gameObject()) != r.signature) BuildFixture(i);
-                continue;
-            }
-            const uint32_t sig = ChainSignature(&o);
-            if (sig == r.signature) continue;
-            r.signature = sig;
-            const Transform& t = o.transform;
-            if (t.lossyScale() != r.scale) {
-                BuildFixture(i);
-                continue;
-            }
-            if (!r.moving) {
-                r.moving = true;
-                r.ownBody->SetType(b2_kinematicBody);
-            }
-            const b2Vec2 target = ToPlane(t.position());
-            const float angle = PlaneAngle(t.rotation());
-            const b2Vec2 d = target - r.ownBody->GetPosition();
-            if (d.Length() > kTeleportDistance) {
-                r.ownBody->SetTransform(target, angle);
-                r.hasTarget = false;
-            } else {
-                // Swept over the step, so bodies in the way are pushed aside.
-                r.ownBody->SetLinearVelocity((1.0f / dt) * d);
-                r.ownBody->SetAngularVelocity(WrapAngle(angle - r.ownBody->GetAngle()) / dt);
-                r.hasTarget = true;
-                r.targetPos = target;
-                r.targetAngle = angle;
-                movers.push_back(i);
-            }
-            r.ownBody->SetAwake(true);
+        if (!r.moving) {
+            r.moving = true;
+            r.ownBody->SetType(b2_kinematicBody);
         }
-    }
-
-    void ReadBack() {
-        for (uint32_t i : movers) {
-            ColliderRec& r = colliders[i];
-            if (!r.collider || !r.ownBody || !r.hasTarget) continue;
-            r.ownBody->SetLinearVelocity(b2Vec2(0, 0));
-            r.ownBody->SetAngularVelocity(0.0f);
-            r.ownBody->SetTransform(r.targetPos, r.targetAngle);
+        const b2Vec2 target = ToPlane(t.position());
+        const float angle = PlaneAngle(t.rotation());
+        const b2Vec2 d = target - r.ownBody->GetPosition();
+        if (d.Length() > kTeleportDistance) {
+            r.ownBody->SetTransform(target, angle);
             r.hasTarget = false;
+        } else {
+            // Swept over the step, so bodies in the way are pushed aside.
+            r.ownBody->SetLinearVelocity((1.0f / dt) * d);
+            r.ownBody->SetAngularVelocity(WrapAngle(angle - r.ownBody->GetAngle()) / dt);
+            r.hasTarget = true;
+            r.targetPos = target;
+            r.targetAngle = angle;
+            movers.push_back(i);
         }
-        for (BodyRec& br : bodies) {
-            if (!br.rb) continue;
-            Rigidbody& rb = *br.rb;
-            b2Body* body = br.body;
-            if (br.restoreVelocity) {
-                body->SetLinearVelocity(body->GetType() == b2_dynamicBody ? br.velocityBeforeMove
-                                                                          : b2Vec2(0, 0));
-                br.restoreVelocity = false;
-            }
-            const b2Vec2 v = body->GetLinearVelocity();
-            rb.linearVelocity = {v.x, 0.0f, v.y};
-            rb.yawRate = -body->GetAngularVelocity();
+        r.ownBody->SetAwake(true);
+    }
+}
 
-            Transform& t = rb.gameObject().transform;
-            const b2Vec2 p = body->GetPosition();
-            const glm::vec3 cur = t.position();
-            const glm::vec3 np(p.x, br.hasMoveY ? br.moveY : cur.y, p.y);
-            if (np != cur) t.SetPosition(np);
-            const glm::quat base = br.hasMoveRotation ? br.moveRotation : t.rotation();
-            const float turn = WrapAngle(-body->GetAngle() - YawOf(base));
-            if (br.hasMoveRotation || std::abs(turn) > 1e-6f)
-                t.SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * base);
-            br.hasMoveY = br.hasMoveRotation = false;
-            br.signature = ChainSignature(&rb.gameObject());
+void PhysicsWorld::Impl::ReadBack() {
+    for (uint32_t i : movers) {
+        ColliderRec& r = colliders[i];
+        if (!r.collider || !r.ownBody || !r.hasTarget) continue;
+        r.ownBody->SetLinearVelocity(b2Vec2(0, 0));
+        r.ownBody->SetAngularVelocity(0.0f);
+        r.ownBody->SetTransform(r.targetPos, r.targetAngle);
+        r.hasTarget = false;
+    }
+    for (BodyRec& br : bodies) {
+        if (!br.rb) continue;
+        Rigidbody& rb = *br.rb;
+        b2Body* body = br.body;
+        if (br.restoreVelocity) {
+            body->SetLinearVelocity(body->GetType() == b2_dynamicBody ? br.velocityBeforeMove : b2Vec2(0, 0));
+            br.restoreVelocity = false;
         }
-    }
+        const b2Vec2 v = body->GetLinearVelocity();
+        rb.linearVelocity = {v.x, 0.0f, v.y};
+        rb.yawRate = -body->GetAngularVelocity();
 
-    void Probe(b2Body* body) {
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-            query.probe = f;
-            b2->QueryAABB(&query, box);
-        }
+        Transform& t = rb.gameObject().transform;
+        const b2Vec2 p = body->GetPosition();
+        const glm::vec3 cur = t.position();
+        const glm::vec3 np(p.x, br.hasMoveY ? br.moveY : cur.y, p.y);
+        if (np != cur) t.SetPosition(np);
+        const glm::quat base = br.hasMoveRotation ? br.moveRotation : t.rotation();
+        const float turn = WrapAngle(-body->GetAngle() - YawOf(base));
+        if (br.hasMoveRotation || std::abs(turn) > 1e-6f)
+            t.SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * base);
+        br.hasMoveY = br.hasMoveRotation = false;
+        br.signature = ChainSignature(&rb.gameObject());
     }
-
-    void FindOverlaps() {
-        next.clear();
-        // Only pairs with a moving side can change; static pairs never count.
-        for (BodyRec& br : bodies)
-            if (br.rb) Probe(br.body);
-        for (ColliderRec& r : colliders)
-            if (r.collider && r.ownBody && r.moving) Probe(r.ownBody);
-        std::sort(next.begin(), next.end());
-        next.erase(
-            std::unique(next.begin(), next.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-            next.end());
-    }
-
-    void Diff() {
-        events.clear();
-        size_t i = 0, j = 0;
-        auto event = [&](Pair& p, bool enter) {
-            events.push_back(
-                {p, enter, Ref<Collider>(colliders[p.a].collider), Ref<Collider>(colliders[p.b].collider)});
-        };
-        while (i < current.size() || j < next.size()) {
-            if (j == next.size() || (i < current.size() && current[i] < next[j])) {
-                if (current[i].entered) event(current[i], false);
-                ++i;
-            } else if (i == current.size() || next[j] < current[i]) {
-                event(next[j], true);
-                ++j;
-            } else {
-                next[j].entered = current[i].entered;
-                ++i;
-                ++j;
-            }
-        }
-        current.swap(next);
-    }
-
-    void DeliverPair(const Event& e, bool enter, uint8_t sides) {
-        const int sa = FindCollider(*e.ca), sb = FindCollider(*e.cb);
-        Deliver(*e.ca, sa >= 0 ? BodyObjectOf(sa) : nullptr, *e.cb, sb >= 0 ? BodyObjectOf(sb) : nullptr,
-                enter, sides);
-    }
-
-    void DeliverEvents() {
-        // Handlers may enable, disable or destroy colliders: every event is
-        // checked against the state as it is when its turn comes.
-        for (size_t k = 0; k < events.size(); ++k) {
-            const Event e = events[k];
-            if (e.enter) {
-                // Side by side, so that an overlap ended by the first side's
-                // handler is never announced to the second.
-                for (uint8_t side : {uint8_t{1}, uint8_t{2}}) {
-                    if (!e.ca || !e.cb) break;
-                    auto it = std::lower_bound(current.begin(), current.end(), e.pair);
-                    if (it == current.end() || !it->SameAs(e.pair)) break;
-                    it->entered |= side;
-                    DeliverPair(e, true, side);
-                }
-            } else if (e.ca && e.cb) {
-                DeliverPair(e, false, e.pair.entered);
-            }
-        }
-        events.clear();
-    }
-};
+}
 
 PhysicsWorld::PhysicsWorld(World& world) : impl(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;

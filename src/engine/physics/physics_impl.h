@@ -1,0 +1,157 @@
+#pragma once
+// Internal to the physics world: its records and back-end state, shared by
+// physics_world.cpp (bodies, fixtures, the step) and physics_triggers.cpp
+// (trigger overlaps and their callbacks). Not for use outside this folder.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+// The designer values a fixture was built from; a change means a rebuild.
+struct ShapeKey {
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+    glm::vec3 dims{0.0f};
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct BodyKey {
+    float mass = 1.0f, drag = 0.0f, angularDrag = 0.0f;
+    bool isKinematic = false, freezeRotation = false;
+    bool operator==(const BodyKey&) const = default;
+};
+
+struct PhysicsWorld::Impl {
+    struct ColliderRec {
+        Collider* collider = nullptr;
+        uint32_t generation = 1;
+        b2Body* ownBody = nullptr;  // standalone colliders only
+        int bodySlot = -1;          // Rigidbody record it belongs to
+        b2Fixture* fixture = nullptr;
+        uint32_t signature = 0;
+        glm::vec3 scale{1.0f};
+        bool moving = false;  // has moved at least once: kinematic from then on
+        ShapeKey key;
+        bool hasTarget = false;
+        b2Vec2 targetPos{0, 0};
+        float targetAngle = 0.0f;
+    };
+    struct BodyRec {
+        Rigidbody* rb = nullptr;
+        uint32_t generation = 1;
+        b2Body* body = nullptr;
+        uint32_t signature = 0;
+        BodyKey key;
+        bool restoreVelocity = false;
+        b2Vec2 velocityBeforeMove{0, 0};
+        bool hasMoveY = false;
+        float moveY = 0.0f;
+        bool hasMoveRotation = false;
+        glm::quat moveRotation{1, 0, 0, 0};
+    };
+    // An overlap of a trigger with another collider; a < b.
+    struct Pair {
+        uint32_t a, genA, b, genB;
+        uint8_t entered;  // bit 0: a's side heard the enter, bit 1: b's side
+        bool SameAs(const Pair& o) const { return a == o.a && b == o.b && genA == o.genA && genB == o.genB; }
+        bool operator<(const Pair& o) const {
+            if (a != o.a) return a < o.a;
+            if (b != o.b) return b < o.b;
+            if (genA != o.genA) return genA < o.genA;
+            return genB < o.genB;
+        }
+    };
+    struct Event {
+        Pair pair;
+        bool enter;
+        Ref<Collider> ca, cb;
+    };
+
+    class Overlaps final : public b2QueryCallback {
+    public:
+        Impl* impl = nullptr;
+        b2Fixture* probe = nullptr;
+        bool ReportFixture(b2Fixture* f) override;
+    };
+
+    explicit Impl(World& w) : world(w) { Reset(); }
+
+    World& world;
+    std::unique_ptr<b2World> b2;
+    std::vector<ColliderRec> colliders;
+    std::vector<uint32_t> freeColliders;
+    std::vector<BodyRec> bodies;
+    std::vector<uint32_t> freeBodies;
+    size_t colliderCount = 0, bodyCount = 0;
+    std::vector<Pair> current, next;
+    std::vector<Event> events;
+    std::vector<uint32_t> movers;
+    Overlaps query;
+
+    void Reset();
+
+    int FindCollider(const Collider& c) const {
+        const HandleId id = c.physicsSlot;
+        if (!id || id.index > colliders.size()) return -1;
+        const ColliderRec& r = colliders[id.index - 1];
+        return (r.generation == id.generation && r.collider == &c) ? static_cast<int>(id.index - 1) : -1;
+    }
+    int FindBody(const Rigidbody& rb) const {
+        const HandleId id = rb.physicsSlot;
+        if (!id || id.index > bodies.size()) return -1;
+        const BodyRec& r = bodies[id.index - 1];
+        return (r.generation == id.generation && r.rb == &rb) ? static_cast<int>(id.index - 1) : -1;
+    }
+
+    // The nearest registered Rigidbody on the collider's object or above.
+    int NearestBody(const Collider& c) const;
+
+    GameObject* BodyObjectOf(uint32_t slot) const {
+        const int bs = colliders[slot].bodySlot;
+        return bs >= 0 ? &bodies[bs].rb->gameObject() : nullptr;
+    }
+
+    void DropFixture(ColliderRec& r);
+
+    // (Re)creates the collider's fixture on the body it belongs to now.
+    void BuildFixture(uint32_t slot);
+
+    void ApplyBodySettings(BodyRec& br);
+
+    void ApplyMass(int bs);
+
+    // Removes every overlap of `slot` and tells both sides it ended.
+    void ReleaseOverlaps(uint32_t slot, uint32_t generation, Collider& gone, GameObject* goneBody);
+
+    // Both objects (and each one's Rigidbody object) hear of the other collider.
+    void Deliver(Collider& a, GameObject* aBody, Collider& b, GameObject* bBody, bool enter, uint8_t sides);
+
+    void SyncBodies(float dt);
+
+    void SyncColliders(float dt);
+
+    void ReadBack();
+
+    void Probe(b2Body* body);
+
+    void FindOverlaps();
+
+    void Diff();
+
+    void DeliverPair(const Event& e, bool enter, uint8_t sides);
+
+    void DeliverEvents();
+};
+
+}  // namespace engine
