@@ -1,3 +1,62 @@
-// Placeholder until the simulator lands.
-#include <cstdio>
-int main() { std::puts("cellblock-sim"); return 0; }
+// cellblock-sim: the game without a window, on the virtual clock, as fast as
+// the processor allows. Drives the avatar from a script and prints states as
+// JSON lines.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "sim/game_host.h"
+#include "sim/script.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"cellblock-sim: runs Cellblock headless on a virtual clock"};
+    HostOptions options;
+    std::string scriptPath;
+    double seconds = 60.0;
+    int fps = 60;
+    app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
+    app.add_option("--data-dir", options.dataDir, "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
+    app.add_option("--seed", options.seed, "random seed")->check(CLI::NonNegativeNumber);
+    app.add_option("--script", scriptPath, "script of commands: wait, walk, goto, until, click, state")
+        ->check(CLI::ExistingFile);
+    app.add_option("--seconds", seconds, "simulated seconds of idle play without --script")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--fps", fps, "simulated frames per second")->check(CLI::Range(1, 1000));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // CLI11 uses exit code 0 for --help; every real parse error becomes 2.
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    std::vector<ScriptCommand> commands;
+    if (!scriptPath.empty()) {
+        std::ifstream in(scriptPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!ParseScript(text.str(), commands, error)) {
+            std::cerr << scriptPath << ": " << error << "\n";
+            return 2;
+        }
+    }
+
+    GameHost host(options);
+    std::string errors;
+    if (!host.Start(errors)) {
+        std::cerr << errors;
+        return 2;
+    }
+    ScriptRunner runner(host, std::cout, std::cerr, fps);
+    int errorLines = 0;
+    if (scriptPath.empty()) {
+        runner.Idle(seconds);
+    } else {
+        errorLines = runner.Run(commands);
+    }
+    host.Flush();
+    return errorLines > 0 ? 1 : 0;
+}

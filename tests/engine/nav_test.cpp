@@ -193,6 +193,7 @@ TEST_F(NavTest, MoreAgentsThanTheFirstCrowdHoldsAllWalk) {
 TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
     GameObject* root = world.CreateObject("nav");
     surface = root->AddComponent<NavMeshSurface>();
+    surface->buildOnStart = false;  // the build below is the first
     world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {20, 0, 20};
     NavMeshAgent* agent = Agent({-5, 0, -5});
     EXPECT_FALSE(agent->isOnNavMesh());

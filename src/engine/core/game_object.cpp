@@ -113,6 +113,11 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t ma
 
 // --- Component ----------------------------------------------------------
 
+const HandleTable* HandleTableOf(const GameObject& o) { return &o.world().handles(); }
+HandleId HandleOf(const GameObject& o) { return o.handle(); }
+const HandleTable* HandleTableOf(const Component& c) { return &c.world().handles(); }
+HandleId HandleOf(const Component& c) { return c.handle(); }
+
 Transform& Component::transform() const { return owner->transform; }
 World& Component::world() const { return owner->world(); }
 

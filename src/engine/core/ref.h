@@ -10,6 +10,13 @@ namespace engine {
 class GameObject;
 class Component;
 
+// Identity of a live object or component (defined with GameObject), so that
+// Ref<T> can be assigned wherever T is complete, without the World.
+const HandleTable* HandleTableOf(const GameObject& o);
+HandleId HandleOf(const GameObject& o);
+const HandleTable* HandleTableOf(const Component& c);
+HandleId HandleOf(const Component& c);
+
 class RefBase {
 public:
     RefBase() = default;
@@ -67,8 +74,20 @@ public:
     bool operator==(const Ref& o) const { return id == o.id && (id.index == 0 || table == o.table); }
     bool operator==(const T* p) const { return Get() == p; }
 
-    // Defined in object.h, where GameObject and Component are complete.
-    void Assign(T* target);
+    void Assign(T* target) {
+        if (!target) {
+            Reset();
+            return;
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            table = HandleTableOf(*target);
+            id = HandleOf(*target);
+        } else {
+            const Component& c = *target;
+            table = HandleTableOf(c);
+            id = HandleOf(c);
+        }
+    }
 };
 
 }  // namespace engine

@@ -194,20 +194,4 @@ T* GameObject::AddComponent(Args&&... args) {
     return static_cast<T*>(AddComponentRaw(std::move(c), CallbackMaskOf<T>(), type));
 }
 
-template <class T>
-void Ref<T>::Assign(T* target) {
-    if (!target) {
-        Reset();
-        return;
-    }
-    if constexpr (std::is_same_v<T, GameObject>) {
-        table = &target->world().handles();
-        id = target->handle();
-    } else {
-        const Component* c = target;
-        table = &c->world().handles();
-        id = c->handle();
-    }
-}
-
 }  // namespace engine

@@ -78,7 +78,21 @@ void SceneLoader::LoadScene(const std::string& path) {
         if (!j["objects"].is_array()) {
             errorList.push_back({path, "", "objects", "expected an array of objects"});
         } else {
-            for (const auto& o : j["objects"]) LoadObject(o, nullptr, false, path, "", nullptr);
+            for (const auto& o : j["objects"]) {
+                // A root may name an existing parent ("parent": "Game/GameState"),
+                // so that an included file can add systems under a state.
+                GameObject* parent = nullptr;
+                std::string parentPath;
+                if (o.is_object() && o.contains("parent")) {
+                    if (!o["parent"].is_string() || !(parent = world.Find(o["parent"].get<std::string>()))) {
+                        errorList.push_back({path, o.value("name", std::string()), "parent",
+                                             "the parent must name an object loaded before this file"});
+                        continue;
+                    }
+                    parentPath = parent->Path();
+                }
+                LoadObject(o, parent, false, path, parentPath, nullptr);
+            }
         }
     }
     // Included files add their templates and root objects after these, so
@@ -139,8 +153,8 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
     ctx.scopeRoot = scopeRoot;
 
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
-                                      "children", "comment"};
+        static const char* known[] = {"name",       "tag",      "active",  "position", "rotation",
+                                      "scale",      "components", "children", "comment",  "parent"};
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
         if (!ok) {

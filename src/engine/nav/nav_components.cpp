@@ -11,6 +11,9 @@ bool NavMeshSurface::BuildNavMesh() {
 bool NavMeshSurface::HasNavMesh() const {
     return world().navigation().HasMesh(*this);
 }
+void NavMeshSurface::Start() {
+    if (buildOnStart && !HasNavMesh()) BuildNavMesh();
+}
 void NavMeshSurface::OnEnable() {
     world().navigation().AddSurface(*this);
 }

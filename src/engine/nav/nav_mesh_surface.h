@@ -21,6 +21,7 @@ public:
     float cellHeight = 0.2f;
     bool childrenOnly = true;  // collect below this object, or from the whole scene
     bool collectColliders = true;
+    bool buildOnStart = true;  // the scene's mesh exists before the first frame's agents move
 
     // Rebuilds this surface's mesh; agents keep their destinations. Returns
     // false when no walkable area came out of it.
@@ -28,6 +29,7 @@ public:
     // Whether the last build produced a mesh.
     bool HasNavMesh() const;
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -8,6 +8,7 @@ namespace engine {
 void RegisterNavComponents(ComponentRegistry& registry) {
     registry.Register<NavMeshSurface>("NavMeshSurface")
         .Field("agentRadius", &NavMeshSurface::agentRadius)
+        .Field("buildOnStart", &NavMeshSurface::buildOnStart)
         .Field("agentHeight", &NavMeshSurface::agentHeight)
         .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
         .Field("cellSize", &NavMeshSurface::cellSize)

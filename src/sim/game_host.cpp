@@ -1,0 +1,111 @@
+#include "sim/game_host.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/io/scene_loader.h"
+#include "engine/services/file_preferences.h"
+#include "engine/services/json_lines_analytics.h"
+#include "engine/services/recording_services.h"
+#include "engine/ui/joystick.h"
+#include "framework/bootstrap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Scene index 0 is the prison: the only scene the game has.
+constexpr int kPrisonSceneIndex = 0;
+}  // namespace
+
+std::string GameHost::ContentDir() {
+    if (const char* env = std::getenv("CELLBLOCK_CONTENT"); env && *env) return env;
+#ifdef CELLBLOCK_CONTENT_DIR
+    return CELLBLOCK_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+std::string GameHost::DefaultScenePath() { return (fs::path(ContentDir()) / "scenes" / "prison.json").string(); }
+
+std::string GameHost::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "cellblock").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "cellblock").string();
+    return "cellblock-data";
+}
+
+GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
+    if (opts.scenePath.empty()) opts.scenePath = DefaultScenePath();
+    if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
+    if (opts.realClock) {
+        clock = std::make_unique<engine::RealClock>();
+    } else {
+        clock = std::make_unique<engine::VirtualClock>();
+    }
+    RegisterAllComponents(components);
+}
+
+GameHost::~GameHost() {
+    if (gameWorld) {
+        gameWorld->ClearScene();
+        Flush();
+        gameWorld.reset();
+    }
+}
+
+bool GameHost::Start(std::string& errors) {
+    gameWorld = std::make_unique<engine::World>(*clock);
+    gameWorld->registry = &components;
+    gameWorld->random.Seed(opts.seed);
+    if (opts.persist) {
+        std::error_code ec;
+        fs::create_directories(opts.dataDir, ec);
+        if (ec) {
+            errors = "cannot create the data directory " + opts.dataDir + ": " + ec.message() + "\n";
+            return false;
+        }
+        auto store = std::make_unique<engine::FilePreferences>(opts.dataDir, "prefs.json", &gameWorld->log);
+        prefs = std::move(store);
+        analytics = std::make_unique<engine::JsonLinesAnalytics>((fs::path(opts.dataDir) / "analytics.jsonl").string());
+    } else {
+        prefs = std::make_unique<engine::MemoryPreferences>();
+        analytics = std::make_unique<engine::RecordingAnalytics>();
+    }
+    haptics = std::make_unique<engine::NullHaptics>();
+    gameWorld->services = {prefs.get(), analytics.get(), haptics.get()};
+    gameWorld->sceneLoader = [this](engine::World&, int) {
+        std::string reloadErrors;
+        if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
+    };
+    return LoadContent(errors);
+}
+
+bool GameHost::LoadContent(std::string& errors) {
+    engine::SceneLoader loader(*gameWorld, components);
+    loader.LoadScene(opts.scenePath);
+    gameConfig = GameConfig{};
+    if (!loader.ConfigPath().empty()) {
+        LoadGameConfig(loader.ConfigPath(), gameConfig, loader.errors(), loader.pending());
+    }
+    if (!loader.Finish()) {
+        errors = loader.ErrorText();
+        return false;
+    }
+    // The bootstrap's designer reference to the configuration asset.
+    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) b->config = &gameConfig;
+    // A zero-length first frame runs the start-up, so the game is up (and its
+    // record loaded) before the caller's first real frame.
+    gameWorld->Frame(0.0f);
+    return true;
+}
+
+void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
+
+void GameHost::Flush() {
+    if (prefs) prefs->Flush();
+}
+
+engine::Joystick* GameHost::joystick() const {
+    return gameWorld ? gameWorld->FindObjectOfType<engine::Joystick>() : nullptr;
+}

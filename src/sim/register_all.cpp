@@ -1,0 +1,24 @@
+#include "engine/nav/register.h"
+#include "engine/physics/register.h"
+#include "engine/ui/register.h"
+#include "events/register.h"
+#include "framework/register.h"
+#include "logistics/register.h"
+#include "player/register.h"
+#include "sim/game_host.h"
+#include "ui/register.h"
+#include "world/register.h"
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterLookComponents(registry);
+    engine::RegisterUiComponents(registry);
+    engine::RegisterAnimComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavComponents(registry);
+    RegisterFrameworkComponents(registry);
+    RegisterEventsComponents(registry);
+    RegisterUiGameComponents(registry);
+    RegisterWorldComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterLogisticsComponents(registry);
+}

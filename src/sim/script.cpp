@@ -1,0 +1,271 @@
+#include "sim/script.h"
+
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "engine/nav/nav_world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/widgets.h"
+#include "engine/ui/joystick.h"
+#include "sim/game_host.h"
+#include "sim/state_json.h"
+
+namespace {
+
+constexpr double kWalkTimeout = 60.0;
+constexpr float kArriveDistance = 0.3f;
+constexpr double kReplanInterval = 0.5;
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    std::string s;
+    while (in >> s) w.push_back(s);
+    return w;
+}
+
+// Splits "money>=500" or "money >= 500" into field, operator and value.
+bool SplitCondition(const std::string& cond, std::string& field, std::string& op, std::string& value) {
+    static const char* ops[] = {">=", "<=", "=", ">", "<"};
+    for (const char* o : ops) {
+        auto at = cond.find(o);
+        if (at == std::string::npos || at == 0) continue;
+        field = cond.substr(0, at);
+        op = o;
+        value = cond.substr(at + std::string(o).size());
+        return !value.empty();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        auto w = Words(raw);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        };
+        ScriptCommand c{};
+        c.line = lineNo;
+        const std::string& cmd = w[0];
+        if (cmd == "wait") {
+            if (w.size() != 2 || !ParseNumber(w[1], c.seconds) || c.seconds < 0)
+                return fail("wait takes one number of seconds");
+            c.kind = ScriptCommand::Kind::Wait;
+        } else if (cmd == "walk") {
+            double x, z;
+            if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], z)) return fail("walk takes X Z");
+            c.kind = ScriptCommand::Kind::Walk;
+            c.x = static_cast<float>(x);
+            c.z = static_cast<float>(z);
+        } else if (cmd == "goto") {
+            if (w.size() != 2) return fail("goto takes one object name or selector");
+            if (w[1][0] == '@' && w[1] != "@queue-head" && w[1] != "@broken" && w[1] != "@hungry-feed")
+                return fail("unknown selector " + w[1]);
+            c.kind = ScriptCommand::Kind::Goto;
+            c.name = w[1];
+        } else if (cmd == "until") {
+            // The condition may be written with or without spaces around the operator.
+            if (w.size() < 3) return fail("until takes FIELD OP VALUE and a number of seconds");
+            std::string cond;
+            for (size_t i = 1; i + 1 < w.size(); ++i) cond += w[i];
+            if (!SplitCondition(cond, c.name, c.op, c.value)) return fail("until needs a condition FIELD OP VALUE");
+            if (!ParseNumber(w.back(), c.seconds) || c.seconds < 0) return fail("until needs a number of seconds last");
+            c.kind = ScriptCommand::Kind::Until;
+        } else if (cmd == "click") {
+            if (w.size() != 2) return fail("click takes one object name");
+            c.kind = ScriptCommand::Kind::Click;
+            c.name = w[1];
+        } else if (cmd == "state") {
+            if (w.size() != 1) return fail("state takes no argument");
+            c.kind = ScriptCommand::Kind::State;
+        } else {
+            return fail("unknown command \"" + cmd + "\"");
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err, int fps)
+    : host(host), out(out), err(err), dt(1.0f / static_cast<float>(fps > 0 ? fps : 60)) {}
+
+void ScriptRunner::Step() { host.Frame(dt); }
+
+void ScriptRunner::Error(int line, const std::string& message) {
+    ++errorCount;
+    err << "line " << line << ": " << message << "\n";
+}
+
+void ScriptRunner::Idle(double seconds) {
+    if (auto* j = host.joystick()) j->SetInput({0, 0});
+    const auto frames = static_cast<long>(std::llround(seconds / dt));
+    for (long i = 0; i < frames; ++i) Step();
+}
+
+void ScriptRunner::PrintState() { out << StateJson(host).dump() << "\n"; }
+
+namespace {
+
+// Whether the avatar stands inside a trigger volume of `target` or its children.
+bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p) {
+    std::vector<engine::Collider*> colliders;
+    target.GetComponentsInChildren<engine::Collider>(colliders, false);
+    for (engine::Collider* c : colliders) {
+        if (!c->isTrigger) continue;
+        const engine::Transform& t = c->transform();
+        const glm::vec3 local = t.InverseTransformPoint(p) - c->center;
+        if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
+            if (std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f) return true;
+        } else if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c)) {
+            if (local.x * local.x + local.z * local.z <= cap->radius * cap->radius) return true;
+        } else if (auto* sph = dynamic_cast<engine::SphereCollider*>(c)) {
+            if (local.x * local.x + local.z * local.z <= sph->radius * sph->radius) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ScriptRunner::Walk(float x, float z, const std::string& gotoName, int line, const std::string& what) {
+    engine::World& w = host.world();
+    engine::GameObject* avatar = w.Find("Avatar");
+    engine::Joystick* stick = host.joystick();
+    if (!avatar || !stick) {
+        Error(line, what + ": the scene has no Avatar or joystick");
+        return false;
+    }
+    const glm::vec3 target(x, 0, z);
+    std::vector<glm::vec3> path;
+    double planned = -1e9;
+    size_t next = 1;
+    const double start = w.time.time;
+    engine::GameObject* targetObject = gotoName.empty() ? nullptr : w.Find(gotoName);
+    while (w.time.time - start < kWalkTimeout) {
+        glm::vec3 p = avatar->transform.position();
+        p.y = 0;
+        if (glm::distance(p, target) <= kArriveDistance) break;
+        if (targetObject && InsideTriggerOf(*targetObject, p)) break;
+        if (w.time.time - planned >= kReplanInterval) {
+            path.clear();
+            if (!w.navigation().FindPath(p, target, path) || path.size() < 2) path = {p, target};
+            next = 1;  // the first corner is where the avatar stands
+            planned = w.time.time;
+        }
+        // Steer at the next corner; corners reached are passed.
+        while (next + 1 < path.size() && glm::distance(glm::vec3(path[next].x, 0, path[next].z), p) < 0.3f) ++next;
+        const glm::vec3 aim(path[next].x, 0, path[next].z);
+        glm::vec2 d(aim.x - p.x, aim.z - p.z);
+        const float len = glm::length(d);
+        stick->SetInput(len > 1e-5f ? d / len : glm::vec2(0));
+        Step();
+    }
+    stick->SetInput({0, 0});
+    glm::vec3 p = avatar->transform.position();
+    p.y = 0;
+    if (glm::distance(p, target) <= kArriveDistance || (targetObject && InsideTriggerOf(*targetObject, p))) {
+        Step();  // let the idle stick register
+        return true;
+    }
+    std::ostringstream m;
+    m << std::fixed << std::setprecision(2) << what << ": gave up after " << kWalkTimeout << " s at (" << p.x << ", "
+      << p.z << ")";
+    Error(line, m.str());
+    return false;
+}
+
+bool ScriptRunner::Until(const ScriptCommand& c) {
+    const double start = host.world().time.time;
+    std::string why;
+    for (;;) {
+        auto r = EvaluateCondition(host, c.name, c.op, c.value, why);
+        if (r == ConditionResult::Invalid) {
+            Error(c.line, "until " + c.name + c.op + c.value + ": " + why);
+            return false;
+        }
+        if (r == ConditionResult::True) return true;
+        if (host.world().time.time - start >= c.seconds) break;
+        Step();
+    }
+    Error(c.line, "until " + c.name + c.op + c.value + ": not reached within " + std::to_string(c.seconds) + " s");
+    return false;
+}
+
+bool ScriptRunner::Click(const ScriptCommand& c) {
+    engine::GameObject* o = host.world().Find(c.name);
+    if (!o) {
+        Error(c.line, "click " + c.name + ": no such object");
+        return false;
+    }
+    auto* button = o->GetComponent<engine::ButtonWidget>();
+    if (!button) {
+        Error(c.line, "click " + c.name + ": the object has no button");
+        return false;
+    }
+    if (!o->activeInHierarchy() || !button->enabled) {
+        Error(c.line, "click " + c.name + ": the button is hidden");
+        return false;
+    }
+    if (!button->interactable) {
+        Error(c.line, "click " + c.name + ": the button is not interactable");
+        return false;
+    }
+    button->Click();
+    Step();
+    return true;
+}
+
+int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) {
+        switch (c.kind) {
+            case ScriptCommand::Kind::Wait: Idle(c.seconds); break;
+            case ScriptCommand::Kind::Walk: {
+                std::ostringstream what;
+                what << "walk " << c.x << " " << c.z;
+                Walk(c.x, c.z, "", c.line, what.str());
+                break;
+            }
+            case ScriptCommand::Kind::Goto: {
+                std::string why;
+                std::string name = c.name;
+                if (name[0] == '@') {
+                    name = ResolveSelector(host, c.name, why);
+                    if (name.empty()) {
+                        Error(c.line, "goto " + c.name + ": " + why);
+                        break;
+                    }
+                }
+                engine::GameObject* o = host.world().Find(name);
+                if (!o) {
+                    Error(c.line, "goto " + c.name + ": no such object");
+                    break;
+                }
+                const glm::vec3 p = o->transform.position();
+                Walk(p.x, p.z, name, c.line, "goto " + c.name);
+                break;
+            }
+            case ScriptCommand::Kind::Until: Until(c); break;
+            case ScriptCommand::Kind::Click: Click(c); break;
+            case ScriptCommand::Kind::State: PrintState(); break;
+        }
+    }
+    return errorCount;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The simulator's script: one command a line, '#' starts a comment.
+//   wait S | walk X Z | goto NAME | until FIELD OP VALUE S | click NAME | state
+// Commands move input only through the joystick and buttons, as a player would.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class GameHost;
+
+struct ScriptCommand {
+    enum class Kind { Wait, Walk, Goto, Until, Click, State };
+    Kind kind;
+    int line = 0;
+    double seconds = 0;
+    float x = 0, z = 0;
+    std::string name;  // goto / click target, until field
+    std::string op;    // until
+    std::string value; // until
+};
+
+// Parses the whole script before anything runs. A bad line fills `error`
+// ("line N: ...") and returns false.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+
+class ScriptRunner {
+public:
+    ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err, int fps);
+    // Runs every command; returns the number of error lines written.
+    int Run(const std::vector<ScriptCommand>& commands);
+    // Simulates `seconds` with the joystick idle.
+    void Idle(double seconds);
+    void PrintState();
+
+private:
+    void Step();
+    bool Walk(float x, float z, const std::string& gotoName, int line, const std::string& what);
+    bool Until(const ScriptCommand& c);
+    bool Click(const ScriptCommand& c);
+    void Error(int line, const std::string& message);
+
+    GameHost& host;
+    std::ostream& out;
+    std::ostream& err;
+    float dt;
+    int errorCount = 0;
+};

@@ -1,0 +1,173 @@
+#include "sim/state_json.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "framework/bootstrap.h"
+#include "logistics/item_component.h"
+#include "logistics/stock_component.h"
+#include "prison/prison_component.h"
+#include "prison/prisoner_component.h"
+#include "sim/game_host.h"
+
+using nlohmann::json;
+
+namespace {
+
+const PlayerData* Player() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? b->GetPlayerData() : nullptr;
+}
+
+const GameData* Game() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? b->GetGameData() : nullptr;
+}
+
+int CellIndex(const GameData& game, const PrisonComponent* cell) {
+    for (size_t i = 0; i < game.allPrisons.size(); ++i)
+        if (game.allPrisons[i].Get() == cell) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+json StateJson(GameHost& host) {
+    engine::World& w = host.world();
+    json state;
+    state["time"] = w.time.time;
+    const PlayerData* player = Player();
+    state["player"] = player ? PlayerDataToJson(*player) : json();
+    json world = json::object();
+    const GameData* game = Game();
+    world["raid"] = game ? game->raid : false;
+    world["securityLevel"] = game ? game->securityLevel : 100.0f;
+    json avatar = json::object();
+    if (engine::GameObject* a = w.Find("Avatar")) {
+        const glm::vec3 p = a->transform.position();
+        avatar["x"] = p.x;
+        avatar["z"] = p.z;
+        avatar["yaw"] = a->transform.eulerAngles().y;
+    }
+    world["avatar"] = avatar;
+    json stack = json::array();
+    json prisoners = json::array();
+    if (game) {
+        for (const auto& item : game->playerStack)
+            if (item) stack.push_back(std::string(engine::EnumToString(item->itemType)));
+        for (const auto& p : game->allPrisoners) {
+            if (!p) continue;
+            prisoners.push_back({{"state", std::string(engine::EnumToString(p->state))},
+                                 {"cell", CellIndex(*game, p->prison.Get())},
+                                 {"timeInPrison", p->currentTimeInPrison},
+                                 {"foodNeeded", p->foodNeeded}});
+        }
+    }
+    world["playerStack"] = stack;
+    world["prisoners"] = prisoners;
+    json stocks = json::array();
+    for (StockComponent* s : w.FindObjectsOfType<StockComponent>()) {
+        int count = 0;
+        for (const auto& i : s->items)
+            if (i) ++count;
+        stocks.push_back({{"name", s->gameObject().name},
+                          {"itemType", std::string(engine::EnumToString(s->itemType))},
+                          {"count", count}});
+    }
+    world["stocks"] = stocks;
+    world["windows"] = json::array();
+    state["world"] = world;
+    return state;
+}
+
+namespace {
+
+const json* Walk(const json& root, const std::string& path) {
+    const json* cur = &root;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t dot = path.find('.', start);
+        std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (cur->is_object()) {
+            auto it = cur->find(key);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            char* end = nullptr;
+            long i = std::strtol(key.c_str(), &end, 10);
+            if (key.empty() || *end || i < 0 || static_cast<size_t>(i) >= cur->size()) return nullptr;
+            cur = &(*cur)[static_cast<size_t>(i)];
+        } else {
+            return nullptr;
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return cur;
+}
+
+template <class T>
+bool Compare(const T& a, const std::string& op, const T& b) {
+    if (op == "=") return a == b;
+    if (op == ">=") return a >= b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a < b;
+}
+
+}  // namespace
+
+ConditionResult EvaluateCondition(GameHost&, const std::string& field, const std::string& op,
+                                  const std::string& value, std::string& why) {
+    const PlayerData* player = Player();
+    if (!player) {
+        why = "the game has not started";
+        return ConditionResult::Invalid;
+    }
+    // Building the JSON each frame is the simple way to reach any dotted path.
+    const json record = PlayerDataToJson(*player);
+    const json* v = Walk(record, field);
+    if (!v) {
+        // A path into a collection that does not hold that entry yet is simply not reached.
+        const auto top = field.substr(0, field.find('.'));
+        if (record.contains(top) && top != field) return ConditionResult::False;
+        why = "no field " + field + " in the player record";
+        return ConditionResult::Invalid;
+    }
+    if (v->is_boolean()) {
+        if (value != "true" && value != "false") {
+            why = field + " is true or false";
+            return ConditionResult::Invalid;
+        }
+        if (op != "=") {
+            why = "a true/false field takes =";
+            return ConditionResult::Invalid;
+        }
+        return v->get<bool>() == (value == "true") ? ConditionResult::True : ConditionResult::False;
+    }
+    if (v->is_number()) {
+        char* end = nullptr;
+        double want = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end) {
+            why = field + " is a number";
+            return ConditionResult::Invalid;
+        }
+        return Compare(v->get<double>(), op, want) ? ConditionResult::True : ConditionResult::False;
+    }
+    if (v->is_string()) {
+        if (op != "=") {
+            why = "an enumeration field takes =";
+            return ConditionResult::Invalid;
+        }
+        return v->get<std::string>() == value ? ConditionResult::True : ConditionResult::False;
+    }
+    why = field + " is not a number, true/false or member name";
+    return ConditionResult::Invalid;
+}
+
+std::string ResolveSelector(GameHost&, const std::string& selector, std::string& why) {
+    why = "nothing to select for " + selector;
+    return {};
+}

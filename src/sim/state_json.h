@@ -1,0 +1,20 @@
+#pragma once
+// The simulator's view of the game: the state line, conditions on the player
+// record and the goto selectors.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class GameHost;
+
+nlohmann::json StateJson(GameHost& host);
+
+enum class ConditionResult { False, True, Invalid };
+// FIELD is a PlayerData field or a dotted path into it; OP one of = >= <= > <;
+// VALUE a number, true/false or an enumeration member name.
+ConditionResult EvaluateCondition(GameHost& host, const std::string& field, const std::string& op,
+                                  const std::string& value, std::string& why);
+
+// "@queue-head", "@broken", "@hungry-feed": the object path to walk to, or
+// empty with `why` set when there is nothing to select.
+std::string ResolveSelector(GameHost& host, const std::string& selector, std::string& why);
