@@ -1,0 +1,52 @@
+// Every change that matters saves the whole record, sometimes several times in
+// one frame, so a save of a full prison must stay far below a frame.
+#include <benchmark/benchmark.h>
+
+#include "data/save_extension.h"
+
+namespace {
+
+PlayerData TwentyCells() {
+    PlayerData d;
+    d.tutorState = ETutorState::tutorialEnd;
+    d.firstStart = false;
+    d.money = 54321.0f;
+    d.prisonerCount = 480;
+    d.unlockedZones = std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    d.unlockedCleaners = std::vector<int>{0, 1};
+    d.unlockedAdmins = std::vector<int>{0};
+    d.unlockedPantryWorkers = std::vector<int>{0, 1};
+    d.unlockedFoodWorkers = std::vector<int>{0, 1};
+    auto& cells = d.unlockedPrisonSaves.emplace();
+    for (int i = 0; i < 20; ++i) {
+        PrisonData c;
+        c.prisonUnlocked = true;
+        c.unlockedBedCount = 3;
+        c.freeBedCount = 1;
+        c.prisonerCount = 2;
+        c.currentUpgrade = 6;
+        c.prisonUpgrades = {{EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1},
+                            {EPrisonInventory::bed_2, EPrisonUpgradeType::bed_2},
+                            {EPrisonInventory::toilet, EPrisonUpgradeType::wc_2},
+                            {EPrisonInventory::bed_3, EPrisonUpgradeType::bed_3},
+                            {EPrisonInventory::tv, EPrisonUpgradeType::tv_3},
+                            {EPrisonInventory::table, EPrisonUpgradeType::table_1}};
+        c.brokenItems = {{EPrisonInventory::tv, EPrisonUpgradeType::tv_3}};
+        cells[i] = c;
+    }
+    return d;
+}
+
+void BM_SaveSerialize20Cells(benchmark::State& state) {
+    const PlayerData d = TwentyCells();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveExtension::Serialize(d));
+}
+BENCHMARK(BM_SaveSerialize20Cells);
+
+void BM_SaveDeserialize20Cells(benchmark::State& state) {
+    const std::string text = SaveExtension::Serialize(TwentyCells());
+    for (auto _ : state) benchmark::DoNotOptimize(SaveExtension::Deserialize(text));
+}
+BENCHMARK(BM_SaveDeserialize20Cells);
+
+}  // namespace

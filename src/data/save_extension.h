@@ -1,0 +1,31 @@
+#pragma once
+// The saved form of the player record: cereal's portable binary archive of
+// PlayerData, as standard base64 text (RFC 4648, '+', '/', '=' padding, no
+// line breaks), stored under kSaveKey in the preferences store.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/player_data.h"
+
+namespace SaveExtension {
+
+inline constexpr const char* kSaveKey = "saveKey";
+// Where an unreadable save is kept aside instead of being overwritten.
+inline constexpr const char* kCorruptKey = "saveKey.corrupt";
+
+// The base64 text of the record's archive.
+std::string Serialize(const PlayerData& data);
+
+// The record, or nullopt when the text is not strict base64 or its bytes are
+// not a complete archive of a PlayerData that this build can read (truncated,
+// trailing bytes, out-of-range members, a newer format). Never throws.
+std::optional<PlayerData> Deserialize(std::string_view text);
+
+// Base64 of RFC 4648 with the standard alphabet and padding.
+std::string Base64Encode(std::string_view bytes);
+// nullopt unless `text` is canonical base64: length a multiple of 4, only the
+// alphabet, '=' only as one or two final characters, unused bits zero.
+std::optional<std::string> Base64Decode(std::string_view text);
+
+}  // namespace SaveExtension

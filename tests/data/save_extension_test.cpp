@@ -1,0 +1,241 @@
+#include "data/save_extension.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+// A record far from the defaults in every field, with lists out of order,
+// one empty collection next to absent ones and furniture in several cells.
+PlayerData FullRecord() {
+    PlayerData d;
+    d.tutorState = ETutorState::waitingPrisonerHungry;
+    d.haptic = false;
+    d.firstStart = false;
+    d.money = 12345.5f;
+    d.firstStopRaid = false;
+    d.firstCreateMoney = false;
+    d.prisonerCount = 77;
+    d.stopRaidCount = 3;
+    d.moneyInStack = 420.25f;
+    d.securityLevel = 2;
+    d.speedLevel = 4;
+    d.stackLevel = 1;
+    d.unlockedZones = std::vector<int>{5, 0, 3, 1};
+    d.unlockedCleaners = std::vector<int>{};
+    d.unlockedAdmins = std::vector<int>{1, 0};
+    d.unlockedPantryWorkers = std::nullopt;
+    d.unlockedFoodWorkers = std::vector<int>{2};
+
+    std::map<int, PrisonData> cells;
+    PrisonData first;
+    first.prisonUnlocked = true;
+    first.maximumUpgrades = true;
+    first.unlockedBedCount = 3;
+    first.freeBedCount = 0;
+    first.prisonerCount = 3;
+    first.currentUpgrade = 6;
+    first.prisonUpgrades = {{EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1},
+                            {EPrisonInventory::tv, EPrisonUpgradeType::tv_3},
+                            {EPrisonInventory::bed_2, EPrisonUpgradeType::bed_2},
+                            {EPrisonInventory::toilet, EPrisonUpgradeType::wc_1}};
+    first.brokenItems = {{EPrisonInventory::tv, EPrisonUpgradeType::tv_3},
+                         {EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1}};
+    cells[0] = first;
+    PrisonData single;
+    single.prisonUnlocked = true;
+    single.prisonUpgrades = {{EPrisonInventory::single, EPrisonUpgradeType::single},
+                             {EPrisonInventory::shelf, EPrisonUpgradeType::shelf_2}};
+    single.brokenItems = {{EPrisonInventory::shelf, EPrisonUpgradeType::shelf_2}};
+    single.currentUpgrade = 4;
+    cells[1] = single;
+    cells[7] = PrisonData{};  // locked, defaults
+    d.unlockedPrisonSaves = cells;
+    return d;
+}
+
+std::string Bytes(const PlayerData& d) {
+    return *SaveExtension::Base64Decode(SaveExtension::Serialize(d));
+}
+
+}  // namespace
+
+TEST(SaveExtension, RoundTripRestoresEveryField) {
+    const PlayerData original = FullRecord();
+    const std::string text = SaveExtension::Serialize(original);
+    auto restored = SaveExtension::Deserialize(text);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(*restored, original);
+    // Spot checks that equality alone could hide behind a wrong operator==.
+    EXPECT_EQ(restored->unlockedZones, (std::vector<int>{5, 0, 3, 1}));
+    ASSERT_TRUE(restored->unlockedCleaners.has_value());
+    EXPECT_TRUE(restored->unlockedCleaners->empty());
+    EXPECT_FALSE(restored->unlockedPantryWorkers.has_value());
+    ASSERT_EQ(restored->unlockedPrisonSaves->size(), 3u);
+    const PrisonData& cell0 = restored->unlockedPrisonSaves->at(0);
+    ASSERT_EQ(cell0.prisonUpgrades.size(), 4u);
+    EXPECT_EQ(cell0.prisonUpgrades[1].modelType, EPrisonUpgradeType::tv_3);
+    EXPECT_EQ(cell0.brokenItems[1].itemType, EPrisonInventory::bed_1);
+    EXPECT_EQ(restored->unlockedPrisonSaves->at(1).brokenItems[0].modelType, EPrisonUpgradeType::shelf_2);
+    // Saving again gives the same text: nothing was lost or reordered.
+    EXPECT_EQ(SaveExtension::Serialize(*restored), text);
+}
+
+TEST(SaveExtension, FreshRecordKeepsItsCollectionsAbsent) {
+    const PlayerData fresh;
+    EXPECT_EQ(fresh.money, 300.0f);
+    EXPECT_TRUE(fresh.firstStart);
+    EXPECT_TRUE(fresh.haptic);
+    EXPECT_EQ(fresh.tutorState, ETutorState::moveToSelectPrisoner);
+    auto restored = SaveExtension::Deserialize(SaveExtension::Serialize(fresh));
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(*restored, fresh);
+    EXPECT_FALSE(restored->unlockedZones.has_value());
+    EXPECT_FALSE(restored->unlockedPrisonSaves.has_value());
+
+    // An empty map is not an absent one.
+    PlayerData emptied;
+    emptied.unlockedPrisonSaves.emplace();
+    auto back = SaveExtension::Deserialize(SaveExtension::Serialize(emptied));
+    ASSERT_TRUE(back && back->unlockedPrisonSaves.has_value());
+    EXPECT_TRUE(back->unlockedPrisonSaves->empty());
+}
+
+TEST(SaveExtension, SceneModelsAreNotSaved) {
+    PlayerData d;
+    PrisonUpgrade piece(EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1);
+    piece.upgradeModels.push_back({EPrisonUpgradeType::bed_1, nullptr, nullptr});
+    PrisonData cell;
+    cell.prisonUpgrades.push_back(piece);
+    d.unlockedPrisonSaves = std::map<int, PrisonData>{{0, cell}};
+    auto back = SaveExtension::Deserialize(SaveExtension::Serialize(d));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->unlockedPrisonSaves->at(0).prisonUpgrades[0].upgradeModels.empty());
+}
+
+TEST(SaveExtension, RejectsTextThatIsNotASave) {
+    const std::string valid = SaveExtension::Serialize(FullRecord());
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"plain words", "hello world"},
+        {"url-safe alphabet", "-_-_"},
+        {"missing padding", "QUI"},
+        {"padding in the middle", "QQ==QUJD"},
+        {"three padding characters", "Q==="},
+        {"line break", valid.substr(0, 8) + "\n" + valid.substr(8)},
+        {"non-zero bits under the padding", "QR=="},
+        {"valid base64, not an archive", "SGVsbG8sIHdvcmxkIQ=="},
+        {"only the byte order flag", SaveExtension::Base64Encode(std::string(1, '\x01'))},
+        {"zero bytes", SaveExtension::Base64Encode(std::string(64, '\0'))},
+        {"trailing byte", SaveExtension::Base64Encode(Bytes(FullRecord()) + '\0')},
+        {"valid save with a stray character", valid + "A"},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(SaveExtension::Deserialize(c.text).has_value()) << c.name;
+}
+
+TEST(SaveExtension, RejectsEveryTruncation) {
+    const std::string bytes = Bytes(FullRecord());
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        EXPECT_FALSE(SaveExtension::Deserialize(SaveExtension::Base64Encode(bytes.substr(0, n))).has_value())
+            << "cut at " << n << " of " << bytes.size();
+    }
+}
+
+// Byte offsets in the archive of a fresh record: the byte order flag, the
+// class version, then the fields in order.
+constexpr size_t kVersionAt = 1;
+constexpr size_t kTutorStateAt = 5;
+constexpr size_t kHapticAt = 9;
+constexpr size_t kZonesPresentAt = 41;
+constexpr size_t kZonesSizeAt = 42;
+
+TEST(SaveExtension, RejectsDamagedFields) {
+    PlayerData d;
+    d.unlockedZones = std::vector<int>{1, 2};
+    const std::string good = Bytes(d);
+    ASSERT_TRUE(SaveExtension::Deserialize(SaveExtension::Base64Encode(good)));
+    ASSERT_EQ(good[kZonesPresentAt], '\x01');
+
+    auto patched = [&](size_t at, std::initializer_list<unsigned char> with) {
+        std::string b = good;
+        size_t i = at;
+        for (unsigned char c : with) b[i++] = static_cast<char>(c);
+        return SaveExtension::Base64Encode(b);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"byte order flag", patched(0, {7})},
+        {"version from a newer build", patched(kVersionAt, {2, 0, 0, 0})},
+        {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
+        {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
+        {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"bool neither 0 nor 1", patched(kHapticAt, {2})},
+        {"presence flag neither 0 nor 1", patched(kZonesPresentAt, {5})},
+        {"list longer than the bytes left", patched(kZonesSizeAt, {3, 0, 0, 0, 0, 0, 0, 0})},
+        {"huge length", patched(kZonesSizeAt, {0, 0, 0, 0x10, 0, 0, 0, 0})},
+        {"largest length", patched(kZonesSizeAt, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(SaveExtension::Deserialize(c.text).has_value()) << c.name;
+}
+
+TEST(SaveExtension, RejectsRepeatedCellIds) {
+    PlayerData d;
+    d.unlockedPrisonSaves = std::map<int, PrisonData>{{4, PrisonData{}}, {5, PrisonData{}}};
+    std::string b = Bytes(d);
+    // The last 5 in the archive is the second cell's key; make it 4.
+    const char five[4] = {5, 0, 0, 0};
+    auto at = b.rfind(std::string(five, 4));
+    ASSERT_NE(at, std::string::npos);
+    b[at] = 4;
+    EXPECT_FALSE(SaveExtension::Deserialize(SaveExtension::Base64Encode(b)).has_value());
+}
+
+TEST(SaveExtension, SurvivesRandomDamage) {
+    // Whatever the bytes, Deserialize answers without crashing; the sanitizer
+    // build turns any out-of-bounds read or giant allocation into a failure.
+    const std::string good = Bytes(FullRecord());
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 3000; ++round) {
+        std::string b = good;
+        const int flips = 1 + static_cast<int>(rng() % 4);
+        for (int f = 0; f < flips; ++f) b[rng() % b.size()] ^= static_cast<char>(1u << (rng() % 8));
+        (void)SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
+    }
+    for (int round = 0; round < 1000; ++round) {
+        std::string b(rng() % 200, '\0');
+        for (auto& c : b) c = static_cast<char>(rng());
+        if (!b.empty()) b[0] = 1;
+        (void)SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
+    }
+}
+
+TEST(Base64, MatchesTheStandardVectors) {
+    const std::pair<const char*, const char*> vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (auto [plain, encoded] : vectors) {
+        EXPECT_EQ(SaveExtension::Base64Encode(plain), encoded);
+        EXPECT_EQ(SaveExtension::Base64Decode(encoded), std::optional<std::string>(plain));
+    }
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+    const std::string text = SaveExtension::Base64Encode(all);
+    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    EXPECT_EQ(SaveExtension::Base64Decode(text), all);
+}
