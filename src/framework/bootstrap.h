@@ -1,0 +1,105 @@
+#pragma once
+// Bootstrap: the game's entry point in the scene. Its Start runs the game's
+// start-up (systems table, installers, injection, start events, launch
+// states); afterwards it forwards the frame, late-frame and physics-step
+// callbacks to the current game state.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "data/game_config.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "engine/core/ref.h"
+#include "engine/signals/signal.h"
+#include "framework/fsm_processor.h"
+#include "framework/game_state.h"
+#include "framework/game_state_id.h"
+#include "framework/game_system.h"
+#include "framework/injection.h"
+#include "framework/singleton.h"
+
+namespace Velden {
+
+class Bootstrap : public Singleton<Bootstrap> {
+public:
+    Bootstrap() = default;
+    // A copy takes the designer values only.
+    Bootstrap(const Bootstrap& o) : Singleton<Bootstrap>(o), config(o.config) {}
+
+    // The configuration asset; handed over by the host before the first frame.
+    GameConfig* config = nullptr;
+    // The launch order, set by GameStateInstaller.
+    std::vector<GameStateID> launchStates;
+    // The objects injected into every system (see InjectionsInstaller).
+    std::vector<InjectionItem> itemsToInject;
+    // The state machine, set by GameStateInstaller.
+    std::unique_ptr<FSMProcessor<GameStateID, GameState>> fsm;
+
+    engine::Signal<> GamePreStartEvent;
+    engine::Signal<> GameStartEvent;
+    engine::Signal<> GameEndEvent;
+    engine::Signal<> SaveEvent;
+    engine::Signal<GameStateID> StateEnterEvent;
+    engine::Signal<GameStateID> StateExitEvent;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+
+    // The system whose concrete class is T; null (with an error on the log)
+    // when there is none.
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByClass.find(std::type_index(typeid(T)));
+        if (it == systemsByClass.end() || !it->second) {
+            MissingSystem(typeid(T).name());
+            return nullptr;
+        }
+        return static_cast<T*>(it->second.Get());
+    }
+    // Every active game system found at start-up, in scene order.
+    const std::vector<engine::Ref<GameSystem>>& systems() const { return systemList; }
+
+    // False (with an error on the log) when no state has that id.
+    bool ChangeGameState(GameStateID id);
+    void SaveGame() { SaveEvent.Dispatch(); }
+    // Ends the game, saves, and reloads the scene at the end of the frame.
+    void GameRestart(int sceneIndex);
+
+    // Valid after the first and the second state change respectively.
+    GameStateID GetCurrentGamestateID() const {
+        return currentState ? currentState->ID : GameStateID::Loading;
+    }
+    GameStateID GetLastGamestateID() const { return lastState ? lastState->ID : GameStateID::Loading; }
+    GameState* CurrentState() const { return currentState; }
+    GameState* LastState() const { return lastState; }
+
+    ::PlayerData* GetPlayerData() const { return playerData; }
+    ::GameData* GetGameData() const { return gameData; }
+
+    // Installers report a configuration error here; start-up stops after
+    // the installer that reported it.
+    void Fail(const std::string& message);
+    bool StartupFailed() const { return failed; }
+    bool Started() const { return started; }
+
+private:
+    bool BuildSystems();
+    bool RunInstallers();
+    void MissingSystem(const char* className) const;
+
+    std::vector<engine::Ref<GameSystem>> systemList;
+    std::unordered_map<std::type_index, engine::Ref<GameSystem>> systemsByClass;
+    GameState* currentState = nullptr;
+    GameState* lastState = nullptr;
+    ::PlayerData* playerData = nullptr;
+    ::GameData* gameData = nullptr;
+    bool failed = false;
+    bool started = false;
+};
+
+}  // namespace Velden

@@ -1,0 +1,56 @@
+#pragma once
+// GameStateComponent: marks the root of one state's subtree in the scene.
+// Its state holds the game systems found below it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/signals/signal.h"
+#include "framework/game_state.h"
+#include "framework/game_state_id.h"
+
+namespace Velden {
+
+class GameStateComponent : public engine::Component {
+public:
+    GameStateComponent() = default;
+    // A copy takes the designer values; the built state stays with the original.
+    GameStateComponent(const GameStateComponent& o)
+        : Component(o),
+          id(o.id),
+          useAdditionalStates(o.useAdditionalStates),
+          additionalStatesInTheBegining(o.additionalStatesInTheBegining),
+          additionalStatesInTheEnd(o.additionalStatesInTheEnd) {}
+
+    GameStateID id = GameStateID::Loading;
+    bool useAdditionalStates = false;
+    std::vector<GameStateID> additionalStatesInTheBegining;
+    std::vector<GameStateID> additionalStatesInTheEnd;
+    // The type names of the state's systems in order, once built (display aid).
+    std::vector<std::string> systemNames;
+
+    GameStateID ID() const { return id; }
+    bool UseAdditionalStates() const { return useAdditionalStates; }
+    const std::vector<GameStateID>& AdditionalStatesInTheBegining() const {
+        return additionalStatesInTheBegining;
+    }
+    const std::vector<GameStateID>& AdditionalStatesInTheEnd() const { return additionalStatesInTheEnd; }
+
+    // Builds the state from the systems below this object and remembers it.
+    // Its per-frame lists are filled by a continuation on the main loop.
+    GameState* CreateState();
+    GameState* GetState() const { return state.get(); }
+    // Depth first, parent before children; an inactive node is skipped with
+    // its subtree; the first game system of each visited node is taken.
+    void GetSystemsRecursively(std::vector<SystemEntry>& list, const engine::GameObject& node) const;
+
+    // Subscriptions of the state to the machine and the bootstrap; they end
+    // with the component, which owns the state.
+    std::vector<engine::Connection> connections;
+
+private:
+    std::unique_ptr<GameState> state;
+};
+
+}  // namespace Velden

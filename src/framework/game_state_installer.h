@@ -1,0 +1,35 @@
+#pragma once
+// GameStateInstaller: builds the game states from the state components of
+// the scene, the state machine that switches between them, and the launch
+// order.
+#include <vector>
+
+#include "engine/signals/signal.h"
+#include "framework/fsm_processor.h"
+#include "framework/game_state.h"
+#include "framework/game_state_id.h"
+#include "framework/installer.h"
+
+namespace Velden {
+
+class GameStateInstaller : public Installer {
+public:
+    GameStateInstaller() = default;
+    GameStateInstaller(const GameStateInstaller& o)
+        : Installer(o),
+          useArray(o.useArray),
+          firstGameState(o.firstGameState),
+          gameStatesOrder(o.gameStatesOrder) {}
+
+    bool useArray = false;
+    GameStateID firstGameState = GameStateID::Loading;
+    std::vector<GameStateID> gameStatesOrder;
+
+    // The machine this installer built; owned by the bootstrap.
+    FSMProcessor<GameStateID, GameState>* fsm = nullptr;
+
+    int Order() const override { return 1; }
+    void Process() override;
+};
+
+}  // namespace Velden

@@ -1,0 +1,50 @@
+#include "framework/player_data_installer.h"
+
+#include <string>
+
+#include "data/save_extension.h"
+#include "engine/core/world.h"
+#include "framework/bootstrap.h"
+
+namespace Velden {
+
+PlayerData PlayerDataInstaller::Load() {
+    PlayerData fresh;
+    engine::Preferences& prefs = world().prefs();
+    if (!prefs.HasKey(saveKey)) return fresh;
+    // A value stored as a number reads as the fallback, which no save can be.
+    constexpr std::string_view kNotText = "\x01";
+    std::string text = prefs.GetString(saveKey, kNotText);
+    const bool isText = text != kNotText;
+    if (isText) {
+        if (std::optional<PlayerData> loaded = SaveExtension::Deserialize(text)) return *loaded;
+    } else {
+        text = std::to_string(prefs.GetInt(saveKey));
+    }
+
+    // The next save would overwrite the unreadable value; keep it where a
+    // person (or a later build) can still get at it.
+    prefs.SetString(SaveExtension::kCorruptKey, text);
+    world().log.Error(std::string("the saved game under \"") + saveKey +
+                      "\" cannot be read; it is kept under \"" + SaveExtension::kCorruptKey +
+                      "\" and the game starts anew");
+    return fresh;
+}
+
+void PlayerDataInstaller::Save() {
+    if (!data) return;
+    world().prefs().SetString(saveKey, SaveExtension::Serialize(*data));
+}
+
+void PlayerDataInstaller::Process() {
+    data = std::make_shared<PlayerData>(Load());
+    Bootstrap* bootstrap = Bootstrap::Instance();
+    if (!bootstrap) {
+        world().log.Error("PlayerDataInstaller: no bootstrap in the scene");
+        return;
+    }
+    bootstrap->itemsToInject.push_back(InjectionItem::Owned(data));
+    saveConnection = bootstrap->SaveEvent.Listen([this] { Save(); });
+}
+
+}  // namespace Velden

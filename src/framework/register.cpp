@@ -1,0 +1,48 @@
+#include "framework/register.h"
+
+#include "engine/ui/camera.h"
+#include "framework/bootstrap.h"
+#include "framework/camera_installer.h"
+#include "framework/game_state_component.h"
+#include "framework/game_state_installer.h"
+#include "framework/injections_installer.h"
+#include "framework/player_data_installer.h"
+#include "framework/ui_manager.h"
+#include "framework/ui_screen.h"
+
+void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
+    using namespace Velden;
+    // The configuration asset reaches the bootstrap from the host, not from
+    // a scene field.
+    r.Register<Bootstrap>("Bootstrap");
+    r.Register<GameStateComponent>("GameStateComponent")
+        .Field("id", &GameStateComponent::id)
+        .Field("useAdditionalStates", &GameStateComponent::useAdditionalStates)
+        .Field("additionalStatesInTheBegining", &GameStateComponent::additionalStatesInTheBegining)
+        .Field("additionalStatesInTheEnd", &GameStateComponent::additionalStatesInTheEnd);
+    r.Register<GameStateInstaller>("GameStateInstaller")
+        .Field("useArray", &GameStateInstaller::useArray)
+        .Field("firstGameState", &GameStateInstaller::firstGameState)
+        .Field("gameStatesOrder", &GameStateInstaller::gameStatesOrder);
+    r.Register<PlayerDataInstaller>("PlayerDataInstaller")
+        .Field("isTesting", &PlayerDataInstaller::isTesting)
+        .Field("testData", &PlayerDataInstaller::testData);
+    r.Register<InjectionsInstaller>("InjectionsInstaller");
+    r.Register<CameraInstaller>("CameraInstaller")
+        .Field("scaleFOV", &CameraInstaller::scaleFOV)
+        .Field("allCameras", &CameraInstaller::allCameras)
+        .Field("clampAspectRatio", &CameraInstaller::clampAspectRatio)
+        .Field("cameras", &CameraInstaller::cameras)
+        .Field("targetResolution", &CameraInstaller::targetResolution)
+        .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp);
+    r.Register<UIScreen>("UIScreen")
+        .Field("shouldOpenWithState", &UIScreen::shouldOpenWithState)
+        .Field("getScreenFromChild", &UIScreen::getScreenFromChild)
+        .Field("screen", &UIScreen::screen)
+        .Field("statesToOpenWith", &UIScreen::statesToOpenWith)
+        .Field("hideElementsOnOpen", &UIScreen::hideElementsOnOpen)
+        .Field("showElementsOnHide", &UIScreen::showElementsOnHide)
+        .Field("elementsToHideOnOpen", &UIScreen::elementsToHideOnOpen)
+        .Field("elementsToShowOnHide", &UIScreen::elementsToShowOnHide);
+    r.Register<UIManager>("UIManager");
+}

@@ -1,0 +1,33 @@
+#include "ui/haptic_system.h"
+
+#include "engine/core/world.h"
+#include "engine/services/haptics.h"
+#include "framework/bootstrap.h"
+
+void HapticSystem::Haptic(bool hapticState, EHapticType haptic) {
+    if (!hapticState) return;
+    Velden::Bootstrap* bootstrap = Velden::Bootstrap::Instance();
+    if (!bootstrap) return;
+    Haptic(bootstrap->world().haptics(), hapticState, haptic);
+}
+
+void HapticSystem::Haptic(engine::Haptics& haptics, bool hapticState, EHapticType haptic) {
+    if (!hapticState) return;
+    switch (haptic) {
+        case EHapticType::addToStack:
+        case EHapticType::removeInStack:
+        case EHapticType::addMoney:
+            haptics.Play(engine::HapticKind::Soft);
+            return;
+        case EHapticType::raid:
+            haptics.Play(engine::HapticKind::Warning);
+            return;
+        case EHapticType::upgrade:
+        case EHapticType::selectPrisoner:
+        case EHapticType::unlockZone:
+        case EHapticType::clean:
+            haptics.Play(engine::HapticKind::Medium);
+            return;
+    }
+    // Not one of the eight kinds: nothing.
+}

@@ -1,0 +1,52 @@
+#pragma once
+// HapticSystem: turns a kind of game event into a vibration, when haptics
+// are allowed. Callers pass PlayerData.haptic as the gate.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/enum_names.h"
+
+namespace engine {
+class Haptics;
+}
+
+enum class EHapticType : std::int32_t {
+    addToStack = 0,
+    removeInStack = 1,
+    upgrade = 2,
+    selectPrisoner = 3,
+    addMoney = 4,
+    raid = 5,
+    unlockZone = 6,
+    clean = 7,
+};
+
+namespace engine {
+
+template <>
+struct EnumNames<EHapticType> {
+    using E = EHapticType;
+    static constexpr std::array<std::pair<E, std::string_view>, 8> values{{
+        {E::addToStack, "addToStack"},
+        {E::removeInStack, "removeInStack"},
+        {E::upgrade, "upgrade"},
+        {E::selectPrisoner, "selectPrisoner"},
+        {E::addMoney, "addMoney"},
+        {E::raid, "raid"},
+        {E::unlockZone, "unlockZone"},
+        {E::clean, "clean"},
+    }};
+};
+
+}  // namespace engine
+
+class HapticSystem {
+public:
+    // Plays on the haptics service of the running game (the bootstrap's
+    // world); does nothing when there is no game running.
+    static void Haptic(bool hapticState, EHapticType haptic);
+    // The same on a given service.
+    static void Haptic(engine::Haptics& haptics, bool hapticState, EHapticType haptic);
+};

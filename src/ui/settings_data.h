@@ -1,0 +1,24 @@
+#pragma once
+// SettingsData: the sound and vibration switches, kept in the preferences
+// store apart from the player record (1 on, 0 off; on when absent).
+#include "engine/services/preferences.h"
+
+class SettingsData {
+public:
+    static constexpr const char* _soundKey = "game.sound.state";
+    static constexpr const char* _hapticKey = "game.haptic.state";
+
+    // Loads both switches; any stored value other than 1 reads as off.
+    explicit SettingsData(engine::Preferences& prefs);
+
+    bool SoundState = true;
+    bool HapticState = true;
+
+    void SwitchSound();
+    void SwitchHaptic();
+    void SaveSound();
+    void SaveHaptic();
+
+private:
+    engine::Preferences* prefs;
+};

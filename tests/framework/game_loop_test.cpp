@@ -1,0 +1,221 @@
+// Start-up order, state changes, joined states and per-frame dispatch.
+#include <gtest/gtest.h>
+
+#include "framework/game_state_component.h"
+#include "framework_fixture.h"
+
+using namespace fwtest;
+using Velden::GameStateID;
+
+namespace {
+
+CallLog Without(const CallLog& log, const std::string& callback) {
+    CallLog out;
+    for (const auto& e : log)
+        if (e.find(callback) == std::string::npos) out.push_back(e);
+    return out;
+}
+
+class GameLoopTest : public ::testing::Test {
+protected:
+    Scene scene;
+};
+
+TEST_F(GameLoopTest, LaunchLoadingThenGameGivesTheStartUpSequence) {
+    scene.AddBootstrap({GameStateID::Loading, GameStateID::Game});
+    auto* loading = scene.AddState(GameStateID::Loading, "LoadingState");
+    auto* game = scene.AddState(GameStateID::Game, "GameState");
+    scene.AddSystem<Recorder<1>>("A", &loading->gameObject());
+    scene.AddSystem<Recorder<2>>("B", &game->gameObject());
+    scene.AddSystem<Recorder<3>>("C", &game->gameObject());
+
+    scene.Frame();
+    const CallLog startUp{
+        "A.OnGameStart", "B.OnGameStart",  "C.OnGameStart",  // every OnGameStart first
+        "A.OnInit",      "A.OnStateEnter",                   // Loading
+        "A.OnStateExit", "B.OnInit",       "C.OnInit",      "B.OnStateEnter", "C.OnStateEnter",  // Game
+    };
+    // The frame that runs the start-up dispatches nothing per frame: the
+    // lists are filled by the continuation at the end of it.
+    EXPECT_EQ(scene.log, startUp);
+    EXPECT_TRUE(scene.errors.empty());
+    EXPECT_EQ(scene.bootstrap->GetCurrentGamestateID(), GameStateID::Game);
+    EXPECT_EQ(scene.bootstrap->GetLastGamestateID(), GameStateID::Loading);
+    EXPECT_TRUE(game->GetState()->FrameListsFilled());
+
+    scene.log.clear();
+    scene.Frame();
+    // Only the current state runs per frame; OnCustomTick is never dispatched.
+    const CallLog frame{"B.OnFixedUpdate", "C.OnFixedUpdate", "B.OnUpdate",
+                        "C.OnUpdate",      "B.OnLateUpdate",  "C.OnLateUpdate"};
+    EXPECT_EQ(scene.log, frame);
+}
+
+TEST_F(GameLoopTest, AStateJoinedIntoTwoStatesIsInitialisedOnceAndRunsWithEither) {
+    scene.AddBootstrap({GameStateID::Loading, GameStateID::Game});
+    auto* loading = scene.AddState(GameStateID::Loading, "LoadingState");
+    auto* game = scene.AddState(GameStateID::Game, "GameState");
+    auto* shared = scene.AddState(kShared, "SharedState");
+    loading->useAdditionalStates = true;
+    loading->additionalStatesInTheBegining = {kShared};
+    game->useAdditionalStates = true;
+    game->additionalStatesInTheEnd = {kShared};
+    scene.AddSystem<Recorder<1>>("A", &loading->gameObject());
+    scene.AddSystem<Recorder<2>>("B", &game->gameObject());
+    scene.AddSystem<Recorder<3>>("S", &shared->gameObject());
+
+    scene.Frame();
+    const CallLog startUp{
+        "S.OnGameStart", "A.OnGameStart", "B.OnGameStart",   // S once, though joined twice
+        "S.OnInit",      "A.OnInit",      "A.OnStateEnter",  // joined before Loading's own
+        "A.OnStateExit", "B.OnInit",      "B.OnStateEnter",  // S not initialised again
+    };
+    EXPECT_EQ(scene.log, startUp);
+
+    scene.log.clear();
+    scene.Frame();
+    EXPECT_EQ(Without(Without(scene.log, "Fixed"), "Late"), (CallLog{"B.OnUpdate", "S.OnUpdate"}));
+
+    // Re-entering the current state exits and enters it without a second OnInit.
+    scene.log.clear();
+    ASSERT_TRUE(scene.bootstrap->ChangeGameState(GameStateID::Game));
+    EXPECT_EQ(scene.log, (CallLog{"B.OnStateExit", "B.OnStateEnter"}));
+}
+
+TEST_F(GameLoopTest, OnlyOverriddenCallbacksAreListedAndSystemsOutsideStatesAreNeverCalled) {
+    static_assert(Velden::SystemCallbackMaskOf<QuietSystem>() == 0);
+    static_assert(Velden::SystemCallbackMaskOf<InitOnlySystem>() == Velden::kOnInit);
+    static_assert(Velden::SystemCallbackMaskOf<DerivedRecorder>() == Velden::kAllSystemCallbacks);
+    EXPECT_EQ(scene.registry.Find<InitOnlySystem>()->layerCallbacks, Velden::kOnInit);
+
+    scene.AddBootstrap({GameStateID::Game});
+    auto* game = scene.AddState(GameStateID::Game, "GameState");
+    auto* quiet = scene.AddSystem<QuietSystem>("Quiet", &game->gameObject());
+    auto* initOnly = scene.AddSystem<InitOnlySystem>("InitOnly", &game->gameObject());
+    auto* derived = scene.AddSystem<DerivedRecorder>("Derived", &game->gameObject());
+    engine::GameObject* loose = scene.world->CreateObject("Loose");
+    auto* outside = scene.AddSystem<Recorder<4>>("Outside", loose);
+    // A second system on one object: only the first is taken into the state.
+    auto* second = derived->gameObject().AddComponent<Recorder<1>>();
+    second->log = &scene.log;
+    // Under an inactive object: in no state and not in the systems table.
+    engine::GameObject* off = scene.world->CreateObject("Off", &game->gameObject());
+    off->SetActive(false);
+    auto* hidden = scene.AddSystem<Recorder<2>>("Hidden", off);
+
+    scene.Frame();
+    scene.Frame();
+
+    const Velden::GameState::Data& data = game->GetState()->data();
+    ASSERT_EQ(game->GetState()->Systems.size(), 3u);
+    EXPECT_EQ(data.UpdatingSystems.size(), 1u);  // Derived only
+    EXPECT_EQ(data.InitingSystems.size(), 0u);   // emptied by its one dispatch
+    EXPECT_EQ(initOnly->inits, 1);
+    EXPECT_EQ(game->systemNames,
+              (std::vector<std::string>{"QuietSystem", "InitOnlySystem", "DerivedRecorder"}));
+
+    // Everything active is injected, whether in a state or not.
+    for (Velden::GameSystem* s :
+         std::vector<Velden::GameSystem*>{quiet, initOnly, derived, outside, second}) {
+        EXPECT_EQ(s->player, scene.bootstrap->GetPlayerData());
+        EXPECT_EQ(s->game, scene.bootstrap->GetGameData());
+        EXPECT_EQ(s->config, &scene.config);
+    }
+    EXPECT_EQ(hidden->player, nullptr);
+    EXPECT_EQ(scene.bootstrap->GetSystem<Recorder<4>>(), outside);
+    EXPECT_EQ(scene.bootstrap->GetSystem<Recorder<2>>(), nullptr);
+
+    for (const auto& e : scene.log) {
+        EXPECT_EQ(e.rfind("Outside.", 0), std::string::npos) << e;
+        EXPECT_EQ(e.rfind("Hidden.", 0), std::string::npos) << e;
+    }
+    // The second system of Derived's object is in the table but in no state.
+    EXPECT_EQ(std::count(scene.log.begin(), scene.log.end(), "Derived.OnInit"), 1);
+}
+
+TEST_F(GameLoopTest, GameDataIsFreshAndTheRecordsAreShared) {
+    scene.AddBootstrap({GameStateID::Game});
+    auto* game = scene.AddState(GameStateID::Game, "GameState");
+    auto* a = scene.AddSystem<Recorder<1>>("A", &game->gameObject());
+    scene.Frame();
+    ASSERT_NE(a->game, nullptr);
+    EXPECT_FLOAT_EQ(a->game->securityLevel, 100.0f);
+    EXPECT_EQ(scene.bootstrap->GetPlayerData(), a->player);
+}
+
+struct BrokenScene {
+    const char* name;
+    void (*build)(Scene&);
+};
+
+TEST_F(GameLoopTest, ConfigurationErrorsStopStartUpAtTheirStep) {
+    const BrokenScene cases[] = {
+        {"duplicate system class",
+         [](Scene& s) {
+             auto* game = s.AddState(GameStateID::Game, "GameState");
+             s.AddSystem<Recorder<1>>("A", &game->gameObject());
+             s.AddSystem<Recorder<1>>("A2", &game->gameObject());
+         }},
+        {"duplicate state id",
+         [](Scene& s) {
+             auto* game = s.AddState(GameStateID::Game, "GameState");
+             s.AddState(GameStateID::Game, "GameState2");
+             s.AddSystem<Recorder<1>>("A", &game->gameObject());
+         }},
+        {"joined state missing",
+         [](Scene& s) {
+             auto* game = s.AddState(GameStateID::Game, "GameState");
+             game->useAdditionalStates = true;
+             game->additionalStatesInTheEnd = {kShared};
+             s.AddSystem<Recorder<1>>("A", &game->gameObject());
+         }},
+    };
+    for (const BrokenScene& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.AddBootstrap({GameStateID::Game});
+        c.build(s);
+        s.Frame();
+        s.Frame();
+        EXPECT_TRUE(s.bootstrap->StartupFailed());
+        EXPECT_FALSE(s.errors.empty());
+        EXPECT_TRUE(s.log.empty());  // nothing later in the sequence ran
+        EXPECT_EQ(s.bootstrap->GetPlayerData(), nullptr);
+        EXPECT_EQ(s.bootstrap->CurrentState(), nullptr);
+    }
+}
+
+TEST_F(GameLoopTest, AMissingLaunchStateStopsTheLaunchAfterTheStartEvents) {
+    scene.AddBootstrap({GameStateID::Loading, GameStateID::Game});
+    auto* game = scene.AddState(GameStateID::Game, "GameState");
+    scene.AddSystem<Recorder<1>>("A", &game->gameObject());
+    scene.Frame();
+    EXPECT_TRUE(scene.bootstrap->StartupFailed());
+    EXPECT_EQ(scene.log, (CallLog{"A.OnGameStart"}));
+    scene.Frame();
+    EXPECT_EQ(scene.log, (CallLog{"A.OnGameStart"}));
+}
+
+TEST_F(GameLoopTest, ANewerBootstrapReplacesTheOlderOne) {
+    Velden::Bootstrap* first = scene.world->CreateObject("First")->AddComponent<Velden::Bootstrap>();
+    EXPECT_EQ(Velden::Bootstrap::Instance(), first);
+    Velden::Bootstrap* second = scene.world->CreateObject("Second")->AddComponent<Velden::Bootstrap>();
+    EXPECT_EQ(Velden::Bootstrap::Instance(), second);
+    EXPECT_EQ(scene.world->Find("First"), nullptr);
+    scene.NewWorld();
+    EXPECT_EQ(Velden::Bootstrap::Instance(), nullptr);  // never left pointing at a dead scene
+}
+
+class Keeper : public Velden::DontDestroySingleton<Keeper> {};
+
+TEST_F(GameLoopTest, ADontDestroySingletonKeepsTheFirstInstanceAtTheRoot) {
+    engine::GameObject* parent = scene.world->CreateObject("Parent");
+    Keeper* first = scene.world->CreateObject("First", parent)->AddComponent<Keeper>();
+    EXPECT_EQ(Keeper::Instance(), first);
+    EXPECT_EQ(first->gameObject().parent(), nullptr);
+    scene.world->CreateObject("Second")->AddComponent<Keeper>();
+    EXPECT_EQ(Keeper::Instance(), first);
+    EXPECT_EQ(scene.world->Find("Second"), nullptr);
+}
+
+}  // namespace

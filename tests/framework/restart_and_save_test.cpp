@@ -1,0 +1,160 @@
+// Restart, the save occasions of the bootstrap, and loading the player record.
+#include <gtest/gtest.h>
+
+#include "data/save_extension.h"
+#include "events/signals.h"
+#include "framework_fixture.h"
+
+using namespace fwtest;
+using Velden::GameStateID;
+
+namespace {
+
+// Listens to a hub signal for the life of the scene, as game systems do.
+class ListeningSystem : public RecordingSystem {
+public:
+    float moneyAtGameEnd = 0.0f;
+    void OnInit() override {
+        RecordingSystem::OnInit();
+        tutor = engine::Signals::Get<TutorSignal>().Listen([] {});
+    }
+    void OnGameEnd() override {
+        RecordingSystem::OnGameEnd();
+        // Changes made while the game ends are in the save that follows.
+        player->money = moneyAtGameEnd;
+    }
+
+private:
+    engine::Connection tutor;
+};
+
+void BuildGame(Scene& s) {
+    s.AddBootstrap({GameStateID::Loading, GameStateID::Game});
+    auto* loading = s.AddState(GameStateID::Loading, "LoadingState");
+    auto* game = s.AddState(GameStateID::Game, "GameState");
+    s.AddSystem<Recorder<1>>("A", &loading->gameObject());
+    auto* l = s.AddSystem<ListeningSystem>("L", &game->gameObject());
+    l->moneyAtGameEnd = 777.0f;
+}
+
+class RestartTest : public ::testing::Test {
+protected:
+    void SetUp() override { scene.registry.Register<ListeningSystem>("ListeningSystem"); }
+    Scene scene;
+};
+
+TEST_F(RestartTest, GameRestartEndsOnceSavesAndReloadsWithOnlyTheNewListeners) {
+    auto& tutor = engine::Signals::Get<TutorSignal>();
+    const size_t before = tutor.ListenerCount();
+    int reloads = 0;
+    int requestedIndex = -1;
+
+    BuildGame(scene);
+    scene.world->sceneLoader = [&](engine::World&, int index) {
+        ++reloads;
+        requestedIndex = index;
+        BuildGame(scene);
+    };
+    scene.Frame();
+    EXPECT_EQ(tutor.ListenerCount(), before + 1);
+    EXPECT_FALSE(scene.prefs.HasKey("saveKey"));
+
+    scene.log.clear();
+    scene.bootstrap->GameRestart(3);
+    EXPECT_EQ(scene.log, (CallLog{"A.OnGameEnd", "L.OnGameEnd"}));
+    ASSERT_TRUE(scene.prefs.HasKey("saveKey"));
+    auto saved = SaveExtension::Deserialize(scene.prefs.GetString("saveKey"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FLOAT_EQ(saved->money, 777.0f);
+    EXPECT_EQ(reloads, 0);  // the reload happens at the end of the frame
+
+    scene.log.clear();
+    scene.Frame();  // reload at its end
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(requestedIndex, 3);
+    // The old scene ran its last frame and was discarded without a second end.
+    EXPECT_EQ(std::count(scene.log.begin(), scene.log.end(), "L.OnGameEnd"), 0);
+    EXPECT_EQ(std::count(scene.log.begin(), scene.log.end(), "L.OnUpdate"), 1);
+    EXPECT_EQ(tutor.ListenerCount(), before);
+
+    scene.Frame();  // the new scene starts and loads the saved record
+    EXPECT_EQ(tutor.ListenerCount(), before + 1);
+    ASSERT_NE(Velden::Bootstrap::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(Velden::Bootstrap::Instance()->GetPlayerData()->money, 777.0f);
+    EXPECT_EQ(std::count(scene.log.begin(), scene.log.end(), "L.OnInit"), 1);
+}
+
+TEST_F(RestartTest, SaveGameWritesTheLiveRecordAndTheNextStartReadsIt) {
+    BuildGame(scene);
+    scene.Frame();
+    Velden::Bootstrap* b = scene.bootstrap;
+    // A fresh store gives the default record.
+    EXPECT_FLOAT_EQ(b->GetPlayerData()->money, 300.0f);
+    EXPECT_TRUE(b->GetPlayerData()->firstStart);
+
+    b->GetPlayerData()->money = 12.5f;
+    b->GetPlayerData()->firstStart = false;
+    b->GetPlayerData()->unlockedZones = std::vector<int>{3, 1, 2};
+    b->SaveGame();
+    b->GetPlayerData()->money = 99.0f;
+    b->SaveGame();  // two saves: the second value stays
+
+    scene.NewWorld();
+    BuildGame(scene);
+    scene.Frame();
+    const PlayerData* p = scene.bootstrap->GetPlayerData();
+    EXPECT_FLOAT_EQ(p->money, 99.0f);
+    EXPECT_FALSE(p->firstStart);
+    EXPECT_EQ(p->unlockedZones, (std::optional<std::vector<int>>{{3, 1, 2}}));
+    EXPECT_FALSE(p->unlockedCleaners.has_value());
+    EXPECT_FALSE(scene.prefs.HasKey(SaveExtension::kCorruptKey));
+}
+
+std::string Truncated() {
+    PlayerData d;
+    d.unlockedZones = std::vector<int>{1, 2, 3, 4};
+    std::string bytes = *SaveExtension::Base64Decode(SaveExtension::Serialize(d));
+    return SaveExtension::Base64Encode(bytes.substr(0, bytes.size() / 2));
+}
+
+TEST_F(RestartTest, AnUnreadableSaveStartsAFreshGameAndIsKeptAside) {
+    struct Case {
+        const char* name;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"not base64", "this is !! not base64"},
+        {"base64 of garbage", SaveExtension::Base64Encode("\x01\x02garbage bytes")},
+        {"truncated archive", Truncated()},
+        {"bad padding", SaveExtension::Serialize(PlayerData{}).substr(1)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.registry.Register<ListeningSystem>("ListeningSystem");
+        s.prefs.SetString("saveKey", c.stored);
+        BuildGame(s);
+        s.Frame();
+        const PlayerData* p = s.bootstrap->GetPlayerData();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(*p, PlayerData{});
+        ASSERT_TRUE(s.prefs.HasKey(SaveExtension::kCorruptKey));
+        EXPECT_EQ(s.prefs.GetString(SaveExtension::kCorruptKey), c.stored);
+        EXPECT_EQ(s.errors.size(), 1u);
+        // The game goes on and saves a readable record; the bad one stays aside.
+        s.bootstrap->SaveGame();
+        EXPECT_TRUE(SaveExtension::Deserialize(s.prefs.GetString("saveKey")).has_value());
+        EXPECT_EQ(s.prefs.GetString(SaveExtension::kCorruptKey), c.stored);
+    }
+}
+
+TEST_F(RestartTest, ASaveStoredAsANumberIsKeptAsText) {
+    scene.prefs.SetInt("saveKey", 7);
+    BuildGame(scene);
+    scene.Frame();
+    EXPECT_EQ(*scene.bootstrap->GetPlayerData(), PlayerData{});
+    EXPECT_EQ(scene.prefs.GetString(SaveExtension::kCorruptKey), "7");
+}
+
+}  // namespace
