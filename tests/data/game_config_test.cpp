@@ -1,6 +1,7 @@
 #include "data/game_config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -32,7 +33,10 @@ nlohmann::json SmallConfig() {
 class GameConfigLoad : public ::testing::Test {
 protected:
     std::string Write(const std::string& text) {
-        const std::string path = ::testing::TempDir() + "game_config_test.json";
+        // ctest runs tests as parallel processes: one file per test and process.
+        const std::string path = ::testing::TempDir() + "game_config_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                 std::to_string(::getpid()) + ".json";
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

@@ -1,0 +1,139 @@
+// cellblock-sim end to end: scripted walking, the state line, saving across
+// runs, and the exit statuses for bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out, err;
+    std::vector<json> states;
+};
+
+class SimTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Fixture(const std::string& name) { return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name; }
+
+    std::string WriteScript(const std::string& text) {
+        auto p = dir / "script.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    SimRun Sim(const std::string& args) {
+        SimRun r;
+        const auto errFile = dir / "stderr.txt";
+        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " + args +
+                                " 2>" + errFile.string();
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream e(errFile);
+        std::stringstream es;
+        es << e.rdbuf();
+        r.err = es.str();
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) r.states.push_back(json::parse(line));
+        return r;
+    }
+};
+
+TEST_F(SimTest, WalkGoesAroundTheWallToTheTarget) {
+    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("state\nwalk 0 5\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    const json& before = r.states[0]["world"]["avatar"];
+    const json& after = r.states[1]["world"]["avatar"];
+    EXPECT_NEAR(before["z"].get<double>(), -5.0, 1e-3);
+    EXPECT_NEAR(after["x"].get<double>(), 0.0, 0.3);
+    EXPECT_NEAR(after["z"].get<double>(), 5.0, 0.3);
+    // Straight through would take 2.5 s at the first speed level; the way round is longer.
+    EXPECT_GT(r.states[1]["time"].get<double>() - r.states[0]["time"].get<double>(), 2.6);
+    // The state line carries every field of the record and the world lists.
+    for (const char* field : {"tutorState", "money", "firstStart", "unlockedPrisonSaves", "unlockedZones"})
+        EXPECT_TRUE(r.states[1]["player"].contains(field)) << field;
+    for (const char* field : {"raid", "securityLevel", "playerStack", "prisoners", "stocks", "windows"})
+        EXPECT_TRUE(r.states[1]["world"].contains(field)) << field;
+}
+
+TEST_F(SimTest, YawConvergesTowardTheStickDirection) {
+    // Heading east from a standstill facing south: the yaw reaches 90 degrees.
+    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 6 -5\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NEAR(r.states[0]["world"]["avatar"]["yaw"].get<double>(), 90.0, 2.0);
+}
+
+TEST_F(SimTest, GotoEndsInsideTheTargetsTriggerVolume) {
+    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("goto Target\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& a = r.states[0]["world"]["avatar"];
+    EXPECT_LE(std::abs(a["z"].get<double>() - 5.0), 1.0 + 0.05);  // inside the 2 x 2 pad
+}
+
+TEST_F(SimTest, ASecondRunContinuesTheSavedGame) {
+    const std::string script = WriteScript("wait 1\nstate\n");
+    const SimRun first = Sim("--scene " + Fixture("walk.json") + " --script " + script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const SimRun second = Sim("--scene " + Fixture("walk.json") + " --script " + script);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_FALSE(first.states[0]["player"]["firstStart"].get<bool>());
+    EXPECT_EQ(first.states[0]["player"], second.states[0]["player"]);
+}
+
+TEST_F(SimTest, BadInputGivesAClearStatus) {
+    struct Case {
+        const char* what;
+        std::string args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown command", "--script " + WriteScript("wait 1\njump\n"), 2, "line 2: unknown command \"jump\""},
+        {"bad argument", "--script " + WriteScript("walk 1\n"), 2, "line 1: walk takes X Z"},
+        {"unknown option", "--speed 3", 2, ""},
+        {"missing scene", "--scene " + (dir / "none.json").string(), 2, "cannot open the file"},
+        {"walk timeout", "--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 50 50\nstate\n"), 1,
+         "line 1: walk 50 50: gave up after 60"},
+        {"until timeout", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until money>=1000 2\n"), 1,
+         "line 1: until money>=1000: not reached"},
+        {"until unknown field", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until cash=1 1\n"), 1,
+         "no field cash"},
+        {"empty selector", "--scene " + Fixture("walk.json") + " --script " + WriteScript("goto @broken\n"), 1,
+         "goto @broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimRun r = Sim(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
