@@ -2,7 +2,10 @@
 // one frame, so a save of a full prison must stay far below a frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "data/save_extension.h"
+#include "engine/services/file_preferences.h"
 
 namespace {
 
@@ -48,5 +51,30 @@ void BM_SaveDeserialize20Cells(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SaveExtension::Deserialize(text));
 }
 BENCHMARK(BM_SaveDeserialize20Cells);
+
+// What SaveGame costs a system: serialise, encode and set in the real store.
+// The file write itself happens once at the end of the frame, however many
+// saves the frame made, so it is measured apart.
+void BM_SaveGameIntoStore20Cells(benchmark::State& state) {
+    const PlayerData d = TwentyCells();
+    const auto dir = std::filesystem::temp_directory_path() / "cellblock-save-bench";
+    engine::FilePreferences prefs(dir.string());
+    for (auto _ : state) prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveGameIntoStore20Cells);
+
+void BM_StoreFlushAfterSave(benchmark::State& state) {
+    const std::string text = SaveExtension::Serialize(TwentyCells());
+    const auto dir = std::filesystem::temp_directory_path() / "cellblock-flush-bench";
+    engine::FilePreferences prefs(dir.string());
+    int n = 0;
+    for (auto _ : state) {
+        prefs.SetString(SaveExtension::kSaveKey, text + std::to_string(++n % 2));
+        prefs.Flush();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoreFlushAfterSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The signal connections a system holds; they disconnect when it is
+// destroyed. A copy (a template spawn) starts with none of its own.
+#include <utility>
+#include <vector>
+
+#include "engine/signals/signal.h"
+
+class ConnectionList {
+public:
+    ConnectionList() = default;
+    ConnectionList(const ConnectionList&) {}
+    ConnectionList& operator=(const ConnectionList&) { return *this; }
+
+    void Add(engine::Connection c) { list.push_back(std::move(c)); }
+    void Clear() { list.clear(); }
+    size_t size() const { return list.size(); }
+
+private:
+    std::vector<engine::Connection> list;
+};

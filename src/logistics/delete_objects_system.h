@@ -1,0 +1,14 @@
+#pragma once
+// DeleteObjectsSystem: characters that have walked off stage wait in
+// GameData.deleteQueue and are destroyed one per timeToDelete, newest first,
+// so that a crowd leaving at once does not cost one heavy frame.
+#include "engine/time/routine.h"
+#include "framework/game_system.h"
+
+class DeleteObjectsSystem : public Velden::GameSystem {
+public:
+    float timeToDelete = 0.5f;
+
+    void OnInit() override;
+    engine::Routine DeleteObjectCoroutine();
+};

@@ -1,0 +1,82 @@
+#include "logistics/item_component.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "logistics/math_extension.h"
+
+bool FlightTarget::Resolve(glm::vec3& out) const {
+    if (!follows) {
+        out = point;
+        return true;
+    }
+    engine::GameObject* a = anchor.Get();
+    if (!a) return false;
+    out = a->transform.position() + offset;
+    return true;
+}
+
+void ItemComponent::Awake() {
+    boxCollider = gameObject().GetComponent<engine::BoxCollider>();
+    // The item's own animator sits on one of its parts, never on the root.
+    engine::Animator* found = nullptr;
+    for (engine::GameObject* c : gameObject().children()) {
+        if ((found = c->GetComponentInChildren<engine::Animator>(true))) break;
+    }
+    animator = found;
+}
+
+void ItemComponent::StopFlight() {
+    auto& tweens = world().tweens();
+    if (flightState.flight) tweens.Kill(flightState.flight, false);
+    if (flightState.rotation) tweens.Kill(flightState.rotation, false);
+    flightState.flight = {};
+    flightState.rotation = {};
+    flightState.progress = 0.0f;
+}
+
+bool ItemComponent::Flying() const {
+    return world().tweens().IsActive(flightState.flight);
+}
+
+void ItemComponent::KillTweens() {
+    StopFlight();
+    world().tweens().KillTarget(gameObject(), false);
+    world().tweens().KillTarget(static_cast<const engine::Component&>(*this), false);
+}
+
+void ItemComponent::Fly(const FlightTarget& target, float time, float arcHeight,
+                        std::function<void()> onComplete) {
+    auto& tweens = world().tweens();
+    if (flightState.flight) tweens.Kill(flightState.flight, false);
+    flightState.flight = {};
+    flightState.progress = 0.0f;
+    flightState.start = transform().position();
+    ItemComponent* self = this;  // the tween dies with this component
+    engine::Tween t = tweens.To(0.0f, 1.0f, time, [self, target, arcHeight](float p) {
+        self->flightState.progress = p;
+        glm::vec3 end;
+        if (!target.Resolve(end)) return;
+        self->transform().SetPosition(MathExtension::Parabola(self->flightState.start, end, arcHeight, p));
+    });
+    t.SetTarget(static_cast<const engine::Component&>(*this));
+    if (onComplete) t.OnComplete(std::move(onComplete));
+    flightState.flight = t.id();
+}
+
+void ItemComponent::RotateTo(const glm::quat& worldRotation, float time) {
+    auto& tweens = world().tweens();
+    if (flightState.rotation) tweens.Kill(flightState.rotation, false);
+    if (time <= 0.0f) {
+        flightState.rotation = {};
+        transform().SetRotation(worldRotation);
+        return;
+    }
+    flightState.rotation = tweens.Rotate(transform(), worldRotation, time).id();
+}
+
+void ItemComponent::LocalRotateTo(const glm::quat& localRotation, float time) {
+    auto& tweens = world().tweens();
+    if (flightState.rotation) tweens.Kill(flightState.rotation, false);
+    flightState.rotation = tweens.LocalRotate(transform(), localRotation, time).id();
+}

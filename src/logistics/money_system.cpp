@@ -1,0 +1,132 @@
+#include "logistics/money_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/rect_widget.h"
+#include "engine/ui/widgets.h"
+#include "events/signals.h"
+#include "framework/bootstrap.h"
+#include "logistics/number_text.h"
+
+namespace {
+constexpr glm::vec2 kFallbackScreen{1080.0f, 1920.0f};
+
+engine::Canvas* CanvasAbove(engine::GameObject* o) {
+    return o ? o->GetComponentInParent<engine::Canvas>() : nullptr;
+}
+}  // namespace
+
+void MoneySystem::OnInit() {
+    updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
+    connections.Add(updateMoneySignal->Listen([this](float value, glm::vec3 spawnPoint, bool animate) {
+        UpdateMoney(value, spawnPoint, animate);
+    }));
+    // Notes left lying in the money stock last time are paid out now.
+    player->money += player->moneyInStack;
+    player->moneyInStack = 0.0f;
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    ShowBalance();
+    if (!cam) cam = world().FindObjectOfType<engine::Camera>();
+    if (engine::ButtonWidget* b = cheatButton.Get())
+        connections.Add(b->onClick.Listen([this] { CheatMoney(); }));
+}
+
+void MoneySystem::ShowBalance() {
+    if (engine::TextWidget* t = moneyText.Get()) t->text = FloatText(player->money);
+}
+
+void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
+    player->money += value;
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    if (animate) {
+        AnimateMoney(spawnPoint);
+    } else {
+        ActivateRefreshEffect();
+    }
+}
+
+glm::vec2 MoneySystem::WorldToCanvas(const glm::vec3& worldPoint) const {
+    engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
+    glm::vec2 screen = screenPixels;
+    if (screen.x <= 0.0f || screen.y <= 0.0f) {
+        screen =
+            canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution : kFallbackScreen;
+    }
+    const engine::Camera* c = cam.Get();
+    if (!c) return screen * 0.5f;
+    const glm::vec3 px = c->WorldToScreen(worldPoint, screen.x, screen.y);
+    const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+    // Pixels are y down from the top; canvas units are y up from the bottom.
+    return glm::vec2(px.x, screen.y - px.y) / (scale > 0.0f ? scale : 1.0f);
+}
+
+void MoneySystem::AnimateMoney(glm::vec3 spawnTransform) {
+    engine::GameObject* prefab = moneyCanvasPrefab.Get();
+    engine::GameObject* parent = moneyParent.Get();
+    if (!prefab || !parent) {
+        ActivateRefreshEffect();
+        return;
+    }
+    engine::GameObject* coin = world().Instantiate(*prefab, parent);
+    engine::RectWidget* rect = coin->GetComponent<engine::RectWidget>();
+    if (!rect) {
+        world().Destroy(coin);
+        ActivateRefreshEffect();
+        return;
+    }
+    // Coins are placed by their own anchor point so that canvas units apply
+    // directly, whatever the template's anchors.
+    rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
+    const glm::vec2 p = WorldToCanvas(spawnTransform);
+    rect->anchoredPosition = p;
+    glm::vec2 target = p;
+    if (engine::GameObject* mp = moneyPoint.Get()) {
+        if (auto* targetRect = mp->GetComponent<engine::RectWidget>()) {
+            const engine::Canvas* canvas = CanvasAbove(parent);
+            glm::vec2 screen = screenPixels.x > 0.0f                            ? screenPixels
+                               : canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution
+                                                                                : kFallbackScreen;
+            target = targetRect->ResolveRect(canvas ? canvas->CanvasSize(screen) : screen).center();
+        }
+    }
+    auto& random = world().random;
+    const float a = random.Range(-50.0f, 50.0f);
+    const float b = random.Range(-50.0f, 50.0f);
+    const float flight = random.Range(0.3f, 0.5f);
+    auto& tweens = world().tweens();
+    engine::Sequence s = tweens.CreateSequence();
+    s.Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, glm::vec2(p.x + a, p.y + b), 0.15f))
+        .Join(tweens.Scale(coin->transform, glm::vec3(0.5f), 0.15f))
+        .Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, target, flight))
+        .Join(tweens.Scale(coin->transform, glm::vec3(1.0f), 0.15f));
+    s.SetTarget(*coin);
+    coins.emplace_back(coin);
+    engine::Ref<MoneySystem> self = this;
+    engine::Ref<engine::GameObject> coinRef = coin;
+    s.OnComplete([self, coinRef] {
+        MoneySystem* m = self.Get();
+        if (engine::GameObject* c = coinRef.Get()) c->world().Destroy(c);
+        if (!m) return;
+        std::erase_if(m->coins, [&](const engine::Ref<engine::GameObject>& r) { return !r || r == coinRef; });
+        m->ActivateRefreshEffect();
+    });
+}
+
+void MoneySystem::ActivateRefreshEffect() {
+    ShowBalance();
+    engine::TextWidget* t = moneyText.Get();
+    if (!t) return;
+    engine::GameObject* pulse = t->gameObject().parent();
+    if (!pulse) return;
+    auto& tweens = world().tweens();
+    engine::Sequence s = tweens.CreateSequence();
+    s.Append(tweens.Scale(pulse->transform, glm::vec3(1.3f), 0.1f))
+        .Append(tweens.Scale(pulse->transform, glm::vec3(1.0f), 0.1f));
+    engine::Ref<engine::GameObject> pulseRef = pulse;
+    s.OnComplete([pulseRef] {
+        if (engine::GameObject* p = pulseRef.Get()) p->world().tweens().KillTarget(*p, false);
+    });
+}

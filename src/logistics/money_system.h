@@ -1,0 +1,51 @@
+#pragma once
+// MoneySystem: the one place the balance changes. UpdateMoneySignal adds an
+// amount (negative to spend), saves, and shows it: collected money flies as
+// a coin from where it was picked up to the balance label, other changes
+// pulse the label.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/signals/signal.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+
+namespace engine {
+class ButtonWidget;
+class Camera;
+class TextWidget;
+}  // namespace engine
+class UpdateMoneySignal;
+
+class MoneySystem : public Velden::GameSystem {
+public:
+    engine::Ref<engine::GameObject> moneyCanvasPrefab;  // the flying coin (a widget template)
+    engine::Ref<engine::GameObject> moneyParent;        // interface parent of the coins
+    engine::Ref<engine::GameObject> moneyPoint;         // where coins land: the balance
+    engine::Ref<engine::TextWidget> moneyText;          // the balance; its parent pulses
+    engine::Ref<engine::ButtonWidget> cheatButton;
+    engine::Ref<engine::Camera> cam;
+    // Screen size in pixels for mapping world points to the interface; zero
+    // uses the coins' canvas reference resolution. The host may keep it current.
+    glm::vec2 screenPixels{0.0f};
+
+    void OnInit() override;
+    void UpdateMoney(float value, glm::vec3 spawnPoint, bool animate);
+    void AnimateMoney(glm::vec3 spawnTransform);
+    void ActivateRefreshEffect();
+    void CheatMoney() {}
+
+    // Coins now in flight, oldest first (the renderer draws them as widgets).
+    const std::vector<engine::Ref<engine::GameObject>>& Coins() const { return coins; }
+    // Where a world point lands in the coins' parent, in canvas units.
+    glm::vec2 WorldToCanvas(const glm::vec3& world) const;
+
+private:
+    void ShowBalance();
+
+    UpdateMoneySignal* updateMoneySignal = nullptr;
+    ConnectionList connections;
+    std::vector<engine::Ref<engine::GameObject>> coins;
+};

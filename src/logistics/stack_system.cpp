@@ -1,0 +1,245 @@
+#include "logistics/stack_system.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/widgets.h"
+#include "events/player_trigger_listener_component.h"
+#include "events/signals.h"
+#include "logistics/haptic.h"
+#include "logistics/number_text.h"
+#include "player/player_component.h"
+#include "prison/prisoner_component.h"
+
+namespace {
+constexpr engine::AnimParam kStack{"Stack"};
+}  // namespace
+
+void StackSystem::OnInit() {
+    addToStackSignal = &engine::Signals::Get<AddToStackSignal>();
+    removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
+
+    connections.Add(addToStackSignal->Listen([this](ItemComponent* item) { AddToStack(item); }));
+    connections.Add(removeItemInStackSignal->Listen([this] { RemoveLastItemInStack(); }));
+    if (PlayerComponent* p = game->player.Get()) {
+        if (auto* listener = p->triggerListener.Get()) {
+            connections.Add(listener->OnPrisonerEnterEvent.Listen(
+                [this](engine::Transform& other) { OnPrisonerEnter(other); }));
+        }
+    }
+    stackText = world().FindObjectOfType<StackTextComponent>();
+    RefreshStackText();
+}
+
+void StackSystem::OnFixedUpdate() {
+    AnimateStack();
+}
+
+float StackSystem::Capacity() const {
+    return config->stackUpgrades[player->stackLevel].value;
+}
+
+void StackSystem::AddToStack(ItemComponent* item) {
+    if (!item) return;
+    auto& stack = game->playerStack;
+    const size_t n = stack.size();
+    if (Capacity() == static_cast<float>(n)) {
+        // A full pile trades its highest item of another kind for the new one.
+        size_t victim = n;
+        for (size_t i = n; i-- > 0;) {
+            ItemComponent* s = stack[i].Get();
+            if (s && s->itemType != item->itemType) {
+                victim = i;
+                break;
+            }
+        }
+        if (victim == n) return;
+        ItemComponent* old = stack[victim].Get();
+        old->KillTweens();
+        world().Destroy(&old->gameObject());
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(victim));
+        RemoveLastItemInStack();
+    }
+    AddItemToStack(item);
+}
+
+void StackSystem::AddItemToStack(ItemComponent* item) {
+    item->inStack = true;
+    item->gameObject().SetParent(nullptr, true);
+    PlayerComponent* p = game->player.Get();
+    if (p && p->animator) p->animator->SetBool(kStack, true);
+
+    auto& stack = game->playerStack;
+    stack.emplace_back(item);
+    const size_t n = stack.size();
+    engine::GameObject* anchor = nullptr;
+    float offset = 0.0f;
+    if (n == 1) {
+        anchor = p ? p->stackPoint.Get() : nullptr;
+    } else if (ItemComponent* below = stack[n - 2].Get()) {
+        anchor = &below->gameObject();
+        offset = below->height;
+    }
+    MoveItemToPoint(item, anchor, offset, 0.5f, 2.0f);
+}
+
+void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point, float itemOffsetY,
+                                  float time, float height) {
+    item->StopFlight();
+    if (PlayerComponent* p = game->player.Get()) item->RotateTo(p->transform().rotation(), time);
+    const glm::vec3 offset(0.0f, itemOffsetY, 0.0f);
+    FlightTarget target;
+    if (point) {
+        target = FlightTarget::Follow(*point, offset);
+    } else {
+        target.follows = true;  // no anchor at all: the item stays put
+    }
+    engine::Ref<StackSystem> self = this;
+    engine::Ref<ItemComponent> itemRef = item;
+    engine::Ref<engine::GameObject> pointRef = point;
+    item->Fly(target, time, height, [self, itemRef, pointRef, offset] {
+        StackSystem* s = self.Get();
+        ItemComponent* it = itemRef.Get();
+        if (!s || !it) return;
+        Haptic(*s, EHapticType::addToStack);
+        if (engine::GameObject* pt = pointRef.Get())
+            it->transform().SetPosition(pt->transform.position() + offset);
+        it->animate = true;
+        s->RefreshStackText();
+    });
+}
+
+void StackSystem::RemoveLastItemInStack() {
+    if (!game->playerStack.empty()) {
+        RecalculateItemPositions();
+    } else if (PlayerComponent* p = game->player.Get(); p && p->animator) {
+        p->animator->SetBool(kStack, false);
+    }
+    RefreshStackText();
+    Haptic(*this, EHapticType::removeInStack);
+}
+
+void StackSystem::RecalculateItemPositions() {
+    auto& stack = game->playerStack;
+    PlayerComponent* p = game->player.Get();
+    for (size_t i = 0; i < stack.size(); ++i) {
+        ItemComponent* item = stack[i].Get();
+        if (!item) continue;
+        item->animate = false;
+        engine::GameObject* anchor = nullptr;
+        float offset = 0.0f;
+        if (i == 0) {
+            anchor = p ? p->stackPoint.Get() : nullptr;
+        } else if (ItemComponent* below = stack[i - 1].Get()) {
+            anchor = &below->gameObject();
+            offset = below->height;
+        }
+        MoveItemToPoint(item, anchor, offset, 0.1f, 0.0f);
+    }
+}
+
+void StackSystem::RefreshStackText() {
+    StackTextComponent* label = stackText.Get();
+    if (!label) return;
+    auto& stack = game->playerStack;
+    label->gameObject().SetActive(true);
+    const float capacity = Capacity();
+    const int n = static_cast<int>(stack.size());
+    if (engine::TextWidget* t = label->text.Get()) {
+        t->text = capacity != static_cast<float>(n) ? CountText(n, FloatText(capacity)) : std::string("MAX");
+    }
+    if (stack.empty()) label->gameObject().SetActive(false);
+    float sum = 0.0f;
+    for (auto& r : stack)
+        if (ItemComponent* it = r.Get()) sum += it->height;
+    world().tweens().LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f), 0.2f);
+}
+
+void StackSystem::AnimateStack() {
+    auto& stack = game->playerStack;
+    PlayerComponent* p = game->player.Get();
+    if (!p) return;
+    engine::GameObject* stackPoint = p->stackPoint.Get();
+    const glm::quat avatarRotation = p->transform().rotation();
+    const float dt = engine::Time::fixedDeltaTime;
+    const bool raid = game->raid;
+    for (size_t i = 0; i < stack.size(); ++i) {
+        ItemComponent* item = stack[i].Get();
+        if (!item || !item->animate) continue;
+        if (item->gameObject().activeSelf() == raid) item->gameObject().SetActive(!raid);
+        item->transform().SetRotation(avatarRotation);
+        float f;
+        if (i == 0) {
+            f = stackAnimateSpeed * dt;
+        } else {
+            // Pairs of items trail ever more slowly; the second sits rigidly on the first.
+            const int divisor = static_cast<int>(i) / 2;
+            f = divisor == 0 ? 1.0f : stackAnimateSpeed / static_cast<float>(divisor) * dt;
+        }
+        f = std::clamp(f, 0.0f, 1.0f);
+        glm::vec3 ref;
+        if (i == 0) {
+            if (!stackPoint) continue;
+            ref = stackPoint->transform.position();
+        } else {
+            ItemComponent* below = stack[i - 1].Get();
+            if (!below) continue;
+            ref = below->transform().position();
+        }
+        const glm::vec3 pos = item->transform().position();
+        const glm::vec3 target(ref.x, pos.y, ref.z);
+        item->transform().SetPosition(glm::mix(pos, target, f));
+    }
+}
+
+void StackSystem::OnPrisonerEnter(engine::Transform& other) {
+    // The touch volume may sit on a part of the prisoner.
+    PrisonerComponent* prisoner = other.gameObject().GetComponentInParent<PrisonerComponent>();
+    if (!prisoner || prisoner->item) return;
+    auto& stack = game->playerStack;
+    size_t found = stack.size();
+    for (size_t i = stack.size(); i-- > 0;) {
+        ItemComponent* s = stack[i].Get();
+        if (s && s->itemType == EItemType::prisonCloth) {
+            found = i;
+            break;
+        }
+    }
+    if (found == stack.size()) return;
+    ItemComponent* item = stack[found].Get();
+    prisoner->item = item;
+    if (prisoner->animator) prisoner->animator->SetBool(kStack, true);
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(found));
+    RemoveLastItemInStack();
+    if (prisonerTakeItemSignal) prisonerTakeItemSignal->Dispatch(prisoner);
+    MoveClothToPrisoner(item, prisoner, 0.5f, 1.0f);
+    if (player->tutorState == ETutorState::moveToPrisoner && tutorSignal) tutorSignal->Dispatch();
+}
+
+void StackSystem::MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,
+                                      float height) {
+    prisoner->item = item;
+    item->gameObject().SetParent(nullptr, true);
+    item->StopFlight();
+    engine::GameObject* point = prisoner->itemPoint.Get();
+    FlightTarget target;
+    if (point) {
+        target = FlightTarget::Follow(*point);
+    } else {
+        target.follows = true;
+    }
+    engine::Ref<ItemComponent> itemRef = item;
+    engine::Ref<engine::GameObject> pointRef = point;
+    item->Fly(target, time, height, [itemRef, pointRef] {
+        ItemComponent* it = itemRef.Get();
+        engine::GameObject* pt = pointRef.Get();
+        if (!it || !pt) return;
+        it->gameObject().SetParent(pt, true);
+        it->LocalRotateTo(glm::quat(1, 0, 0, 0), 0.3f);
+        it->transform().SetLocalPosition(glm::vec3(0.0f));
+    });
+}

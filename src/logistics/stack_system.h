@@ -1,0 +1,52 @@
+#pragma once
+// StackSystem: the pile of items on the avatar's back. Items arrive through
+// AddToStackSignal and fly on top; whoever takes an item out of
+// GameData.playerStack announces it with RemoveItemInStackSignal and the pile
+// is re-laid. Every physics step the resting items sway after the avatar.
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/signals/signal.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+#include "logistics/item_component.h"
+#include "logistics/stack_text_component.h"
+
+class AddToStackSignal;
+class RemoveItemInStackSignal;
+class TutorSignal;
+class PrisonerTakeItemSignal;
+class PrisonerComponent;
+
+class StackSystem : public Velden::GameSystem {
+public:
+    engine::Ref<engine::GameObject> popupText;    // designer reference, unused
+    engine::Ref<engine::GameObject> popupParent;  // designer reference, unused
+    float stackAnimateSpeed = 10.0f;              // sway follow rate, per second
+    engine::Ref<StackTextComponent> stackText;
+
+    void OnInit() override;
+    void OnFixedUpdate() override;
+
+    void AddToStack(ItemComponent* item);
+    void AddItemToStack(ItemComponent* item);
+    void MoveItemToPoint(ItemComponent* item, engine::GameObject* point, float itemOffsetY, float time,
+                         float height);
+    void RemoveLastItemInStack();
+    void RecalculateItemPositions();
+    void RefreshStackText();
+    void AnimateStack();
+    void OnPrisonerEnter(engine::Transform& other);
+    void MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time, float height);
+
+    // The pile's capacity at the bought level; the pile is full exactly when
+    // its count equals it.
+    float Capacity() const;
+
+private:
+    AddToStackSignal* addToStackSignal = nullptr;
+    RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
+    TutorSignal* tutorSignal = nullptr;
+    PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;
+    ConnectionList connections;
+};

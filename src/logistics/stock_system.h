@@ -1,0 +1,53 @@
+#pragma once
+// StockSystem: moves items between the stocks and the avatar while it stands
+// in a stock (one item per GameConfig.timeToSendItem), pays collected notes
+// into the balance, and keeps the infinite stocks producing.
+#include <vector>
+
+#include "engine/signals/signal.h"
+#include "engine/time/routine.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+#include "logistics/stock_component.h"
+
+class UpdateMoneySignal;
+class AddToStackSignal;
+class RemoveItemInStackSignal;
+class TutorSignal;
+
+class StockSystem : public Velden::GameSystem {
+public:
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void InitAllStocks();
+    void CreateItemsForInfinityStocks();
+    // Puts an item into a stock (the prisoners' payment); a full stock adds
+    // the item's value to its top note instead of growing.
+    void AddItemToStock(StockComponent* stock, ItemComponent* item);
+    void MoveItemToStock(ItemComponent* item, glm::vec3 endPoint, StockComponent* stock, float time,
+                         float height, bool destroy);
+    // The highest item of the current stock's kind in the avatar's pile.
+    bool CheckStackForItems(ItemComponent*& sendItem, int& index) const;
+    engine::Routine SendItemToStock();
+    engine::Routine SendItemToStack();
+    void OnStockEnter(engine::Transform& other);
+    void OnStockExit();
+
+    // The stock the avatar stands in, or null.
+    StockComponent* CurrentStock() const { return stock.Get(); }
+
+private:
+    // One transfer step of each direction; true when the chain goes on.
+    void StepToStock();
+    void StepToStack();
+    ItemComponent* SpawnItem(EItemType type, const glm::vec3& position);
+
+    engine::RoutineHandle sendRoutine;
+    engine::Ref<StockComponent> stock;
+    UpdateMoneySignal* updateMoneySignal = nullptr;
+    AddToStackSignal* addToStackSignal = nullptr;
+    RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
+    TutorSignal* tutorSignal = nullptr;
+    ConnectionList connections;
+};

@@ -1,0 +1,27 @@
+#include "player/camera_billboard.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/camera.h"
+
+void CameraBillboard::Start() {
+    if (!mainCam) {
+        if (engine::Camera* c = world().FindObjectOfType<engine::Camera>()) mainCam = &c->gameObject();
+    }
+    localStartPosition = transform().localPosition();
+}
+
+void CameraBillboard::LateUpdate() {
+    engine::GameObject* cam = mainCam.Get();
+    if (!cam) return;
+    engine::Transform& t = transform();
+    const glm::quat camRotation = cam->transform.rotation();
+    // Facing the way the camera faces is the look-at of one unit ahead along it.
+    t.SetRotation(
+        engine::Transform::LookRotation(camRotation * glm::vec3(0, 0, 1), camRotation * glm::vec3(0, 1, 0)));
+    if (!(BillboardX && BillboardY && BillboardZ)) {
+        const glm::vec3 e = t.eulerAngles();
+        t.SetEulerAngles({BillboardX ? e.x : 0.0f, BillboardY ? e.y : 0.0f, BillboardZ ? e.z : 0.0f});
+    }
+    t.SetLocalPosition(localStartPosition);
+    if (OffsetToCamera != 0.0f) t.SetPosition(t.position() + t.forward() * OffsetToCamera);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// CameraBillboard: keeps a label or bar over a character facing the camera,
+// optionally on some axes only, and nudged toward the camera.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+class CameraBillboard : public engine::Component {
+public:
+    bool BillboardX = true;
+    bool BillboardY = true;
+    bool BillboardZ = true;
+    float OffsetToCamera = 0.0f;
+    glm::vec3 localStartPosition{0.0f};
+    engine::Ref<engine::GameObject> mainCam;
+
+    void Start() override;
+    void LateUpdate() override;
+};

@@ -1,0 +1,143 @@
+#pragma once
+// A small world built in code for the item logistics: an avatar with its
+// stack point, animator, body and trigger listener, item templates, and the
+// game systems under test driven frame by frame on the virtual clock.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/game_config.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/register.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/services/recording_services.h"
+#include "engine/ui/register.h"
+#include "engine/ui/widgets.h"
+#include "events/player_trigger_listener_component.h"
+#include "framework/game_system.h"
+#include "logistics/item_component.h"
+#include "logistics/register.h"
+#include "player/player_component.h"
+#include "player/register.h"
+
+namespace logi_test {
+
+// Forwards the frame and physics-step callbacks to the systems under test,
+// as the current game state would.
+class SystemDriver : public engine::Component {
+public:
+    std::vector<Velden::GameSystem*> systems;
+    void Update() override {
+        for (auto* s : systems) s->OnUpdate();
+    }
+    void FixedUpdate() override {
+        for (auto* s : systems) s->OnFixedUpdate();
+    }
+};
+
+struct LogisticsWorld {
+    engine::VirtualClock clock;
+    engine::ComponentRegistry registry;
+    engine::MemoryPreferences prefs;
+    engine::RecordingAnalytics analytics;
+    engine::RecordingHaptics haptics;
+    std::unique_ptr<engine::World> world;
+    PlayerData player;
+    GameConfig config;
+    GameData game;
+
+    engine::GameObject* avatarObject = nullptr;
+    PlayerComponent* avatar = nullptr;
+    engine::GameObject* stackPoint = nullptr;
+    engine::Animator* animator = nullptr;
+    PlayerTriggerListenerComponent* listener = nullptr;
+    engine::GameObject* systemsObject = nullptr;
+    SystemDriver* driver = nullptr;
+    std::vector<Velden::GameSystem*> systems;
+
+    explicit LogisticsWorld(float capacity = 5.0f) {
+        engine::RegisterPhysicsComponents(registry);
+        engine::RegisterUiComponents(registry);
+        engine::RegisterLookComponents(registry);
+        engine::RegisterAnimComponents(registry);
+        RegisterLogisticsComponents(registry);
+        RegisterPlayerComponents(registry);
+        registry.Register<SystemDriver>("SystemDriver");
+        world = std::make_unique<engine::World>(clock);
+        world->registry = &registry;
+        world->services = {&prefs, &analytics, &haptics};
+
+        config.stackUpgrades = {{capacity, 0.0f}};
+        config.speedUpgrades = {{4.0f, 0.0f}};
+        config.items = {MakeItemTemplate("Clothes", EItemType::prisonCloth, 0.2f),
+                        MakeItemTemplate("Money", EItemType::money, 0.1f),
+                        MakeItemTemplate("Food", EItemType::food, 0.3f)};
+        player.tutorState = ETutorState::tutorialEnd;
+
+        avatarObject = world->CreateObject("Avatar");
+        avatarObject->tag = "Player";
+        avatarObject->transform.SetPosition({0, 0, 0});
+        stackPoint = world->CreateObject("StackPoint", avatarObject);
+        stackPoint->transform.SetLocalPosition({0, 1, -0.4f});
+        engine::GameObject* model = world->CreateObject("Model", avatarObject);
+        animator = model->AddComponent<engine::Animator>();
+        avatarObject->AddComponent<engine::Rigidbody>();
+        avatarObject->AddComponent<engine::CapsuleCollider>();
+        listener = avatarObject->AddComponent<PlayerTriggerListenerComponent>();
+        avatar = avatarObject->AddComponent<PlayerComponent>();
+        avatar->stackPoint = stackPoint;
+        avatar->ResolveParts();
+        game.player = avatar;
+
+        systemsObject = world->CreateObject("Systems");
+        driver = systemsObject->AddComponent<SystemDriver>();
+    }
+
+    engine::Ref<engine::GameObject> MakeItemTemplate(const char* name, EItemType type, float height) {
+        engine::GameObject* t = world->CreateTemplate(name);
+        auto* item = t->AddComponent<ItemComponent>();
+        item->itemType = type;
+        item->height = height;
+        return engine::Ref<engine::GameObject>(t);
+    }
+
+    ItemComponent* Spawn(EItemType type, glm::vec3 at = glm::vec3(0.0f)) {
+        engine::GameObject* o =
+            world->Instantiate(*config.items[static_cast<size_t>(type)], at, glm::quat(1, 0, 0, 0));
+        return o->GetComponent<ItemComponent>();
+    }
+
+    template <class T>
+    T* AddSystem() {
+        T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
+        s->player = &player;
+        s->config = &config;
+        s->game = &game;
+        systems.push_back(s);
+        driver->systems.push_back(s);
+        return s;
+    }
+
+    void Init() {
+        for (auto* s : systems) s->OnInit();
+    }
+
+    void Frame(float dt = 0.02f) { world->Frame(dt); }
+    void Run(float seconds, float dt = 0.02f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i) world->Frame(dt);
+    }
+
+    std::vector<EItemType> PileKinds() const {
+        std::vector<EItemType> v;
+        for (auto& r : game.playerStack) v.push_back(r->itemType);
+        return v;
+    }
+};
+
+}  // namespace logi_test

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/camera.h"
+#include "engine/ui/rect_widget.h"
+#include "events/signals.h"
+#include "logistics/money_system.h"
+#include "logistics_world.h"
+
+using logi_test::LogisticsWorld;
+
+namespace {
+
+struct MoneyWorld : LogisticsWorld {
+    MoneySystem* money = nullptr;
+    engine::TextWidget* label = nullptr;
+    engine::GameObject* panel = nullptr;
+
+    MoneyWorld() {
+        engine::GameObject* cam = world->CreateObject("MainCamera");
+        cam->transform.SetPosition({0, 16, -11});
+        cam->transform.SetEulerAngles({55, 0, 0});
+        cam->AddComponent<engine::Camera>();
+        engine::GameObject* hud = world->CreateObject("Hud");
+        auto* canvas = hud->AddComponent<engine::Canvas>();
+        canvas->referenceResolution = {1080, 1920};
+        panel = world->CreateObject("Panel", hud);
+        auto* pr = panel->AddComponent<engine::RectWidget>();
+        pr->anchorMin = pr->anchorMax = {0.5f, 1.0f};
+        label = world->CreateObject("Text", panel)->AddComponent<engine::TextWidget>();
+        engine::GameObject* coin = world->CreateTemplate("Coin");
+        coin->AddComponent<engine::RectWidget>();
+        money = AddSystem<MoneySystem>();
+        money->moneyCanvasPrefab = coin;
+        money->moneyParent = hud;
+        money->moneyPoint = panel;
+        money->moneyText = label;
+    }
+};
+
+TEST(MoneySystem, CreditsNotesLeftInTheStockAtStart) {
+    MoneyWorld w;
+    w.player.money = 120;
+    w.player.moneyInStack = 30;
+    w.Init();
+    EXPECT_FLOAT_EQ(w.player.money, 150);
+    EXPECT_FLOAT_EQ(w.player.moneyInStack, 0);
+    EXPECT_EQ(w.label->text, "150");
+}
+
+TEST(MoneySystem, CollectedMoneyShowsWhenItsCoinArrives) {
+    MoneyWorld w;
+    w.Init();
+    engine::Signals::Get<UpdateMoneySignal>().Dispatch(12.5f, glm::vec3(3, 0, -16), true);
+    EXPECT_FLOAT_EQ(w.player.money, 312.5f);
+    EXPECT_EQ(w.label->text, "300");
+    ASSERT_EQ(w.money->Coins().size(), 1u);
+    w.Run(0.44f);
+    EXPECT_EQ(w.label->text, "300");
+    w.Run(0.22f);
+    EXPECT_EQ(w.label->text, "312.5");
+    EXPECT_TRUE(w.money->Coins().empty());
+}
+
+TEST(MoneySystem, SpendingPulsesWithoutACoin) {
+    MoneyWorld w;
+    w.Init();
+    engine::Signals::Get<UpdateMoneySignal>().Dispatch(-300.0f, glm::vec3(0), false);
+    EXPECT_FLOAT_EQ(w.player.money, 0.0f);
+    EXPECT_EQ(w.label->text, "0");
+    EXPECT_TRUE(w.money->Coins().empty());
+    w.Run(0.1f);
+    EXPECT_GT(w.panel->transform.localScale().x, 1.2f);
+    w.Run(0.12f);
+    EXPECT_NEAR(w.panel->transform.localScale().x, 1.0f, 1e-4f);
+}
+
+}  // namespace

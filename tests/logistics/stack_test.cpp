@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "events/signals.h"
+#include "logistics/stack_system.h"
+#include "logistics_world.h"
+#include "prison/prisoner_component.h"
+
+using logi_test::LogisticsWorld;
+
+namespace {
+
+struct StackWorld : LogisticsWorld {
+    StackSystem* stack = nullptr;
+    StackTextComponent* label = nullptr;
+    engine::TextWidget* labelText = nullptr;
+
+    explicit StackWorld(float capacity = 5.0f) : LogisticsWorld(capacity) {
+        engine::GameObject* l = world->CreateObject("StackText", avatarObject);
+        l->transform.SetLocalPosition({0, 1.5f, 0});
+        labelText = world->CreateObject("Text", l)->AddComponent<engine::TextWidget>();
+        label = l->AddComponent<StackTextComponent>();
+        stack = AddSystem<StackSystem>();
+        Init();
+    }
+    // Adds items one by one through the signal, as the stocks do, and lets them land.
+    void Give(std::initializer_list<EItemType> kinds) {
+        for (EItemType k : kinds) engine::Signals::Get<AddToStackSignal>().Dispatch(Spawn(k, {3, 0, 3}));
+        Run(0.6f);
+    }
+    // Where item i of the pile rests.
+    glm::vec3 RestingPlace(size_t i) const {
+        if (i == 0) return stackPoint->transform.position();
+        const ItemComponent* below = game.playerStack[i - 1].Get();
+        return below->transform().position() + glm::vec3(0, below->height, 0);
+    }
+};
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+constexpr EItemType C = EItemType::prisonCloth;
+constexpr EItemType F = EItemType::food;
+
+TEST(StackSystem, EmptyPileHidesLabelAndFirstItemShowsCount) {
+    StackWorld w;
+    EXPECT_FALSE(w.label->gameObject().activeSelf());
+    EXPECT_FALSE(w.animator->GetBool(engine::AnimatorHash("Stack")));
+    w.Give({C});
+    EXPECT_TRUE(w.label->gameObject().activeSelf());
+    EXPECT_EQ(w.labelText->text, "1/5");
+    EXPECT_TRUE(w.animator->GetBool(engine::AnimatorHash("Stack")));
+    ExpectNear(w.game.playerStack[0]->transform().position(), w.stackPoint->transform.position());
+    EXPECT_TRUE(w.game.playerStack[0]->animate);
+    w.Give({C, C, C, C});
+    EXPECT_EQ(w.labelText->text, "MAX");
+}
+
+struct TradeCase {
+    const char* name;
+    std::vector<EItemType> pile;
+    EItemType arriving;
+    std::vector<EItemType> expected;
+    bool added;
+};
+
+TEST(StackSystem, FullPileTradesHighestItemOfAnotherKind) {
+    const TradeCase cases[] = {
+        {"food onto clothes: top clothes go", {C, C, C, C, C}, F, {C, C, C, C, F}, true},
+        {"clothes onto mixed: the food goes", {C, C, F, C, C}, C, {C, C, C, C, C}, true},
+        {"clothes onto clothes: nothing", {C, C, C, C, C}, C, {C, C, C, C, C}, false},
+    };
+    for (const TradeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StackWorld w;
+        for (EItemType k : c.pile) w.stack->AddToStack(w.Spawn(k, {2, 0, 2}));
+        w.Run(0.6f);
+        std::vector<engine::Ref<ItemComponent>> before(w.game.playerStack.begin(), w.game.playerStack.end());
+        ItemComponent* arriving = w.Spawn(c.arriving, {4, 0, 4});
+        engine::Ref<ItemComponent> arrivingRef = arriving;
+        w.stack->AddToStack(arriving);
+        w.Run(0.6f);
+        EXPECT_EQ(w.PileKinds(), c.expected);
+        EXPECT_EQ(w.labelText->text, "MAX");
+        const bool inPile = w.game.playerStack.back() == arrivingRef;
+        EXPECT_EQ(inPile, c.added);
+        if (!c.added) {
+            ASSERT_TRUE(arrivingRef);
+            ExpectNear(arriving->transform().position(), {4, 0, 4});
+            EXPECT_FALSE(arriving->inStack);
+        } else {
+            // The traded item is destroyed; the rest stay, re-laid on each other.
+            int gone = 0;
+            for (auto& r : before) gone += r ? 0 : 1;
+            EXPECT_EQ(gone, 1);
+            for (size_t i = 0; i < w.game.playerStack.size(); ++i)
+                ExpectNear(w.game.playerStack[i]->transform().position(), w.RestingPlace(i), 1e-3f);
+        }
+    }
+}
+
+TEST(StackSystem, RemovalRelaysPileWithinATenthOfASecond) {
+    StackWorld w;
+    w.Give({C, F, F});
+    ItemComponent* bottom = w.game.playerStack[0].Get();
+    w.game.playerStack.erase(w.game.playerStack.begin());
+    w.world->Destroy(&bottom->gameObject());
+    engine::Signals::Get<RemoveItemInStackSignal>().Dispatch();
+    EXPECT_FALSE(w.game.playerStack[0]->animate);
+    w.Run(0.06f);
+    EXPECT_FALSE(w.game.playerStack[0]->animate) << "still sliding half way";
+    w.Run(0.06f);
+    EXPECT_TRUE(w.game.playerStack[0]->animate);
+    EXPECT_TRUE(w.game.playerStack[1]->animate);
+    ExpectNear(w.game.playerStack[0]->transform().position(), w.stackPoint->transform.position(), 1e-3f);
+    ExpectNear(w.game.playerStack[1]->transform().position(), w.RestingPlace(1), 1e-3f);
+    EXPECT_EQ(w.labelText->text, "2/5");
+}
+
+TEST(StackSystem, HandsOverHighestClothesEvenUnderFood) {
+    StackWorld w;
+    w.player.tutorState = ETutorState::moveToPrisoner;
+    w.Give({C, C, F, F});
+    ItemComponent* expected = w.game.playerStack[1].Get();
+
+    engine::GameObject* p = w.world->CreateObject("Prisoner");
+    p->transform.SetPosition({5, 0, 0});
+    auto* prisoner = p->AddComponent<PrisonerComponent>();
+    engine::GameObject* hand = w.world->CreateObject("ItemPoint", p);
+    hand->transform.SetLocalPosition({0, 1, 0.3f});
+    prisoner->itemPoint = hand;
+    prisoner->animator = w.world->CreateObject("Model", p)->AddComponent<engine::Animator>();
+
+    PrisonerComponent* took = nullptr;
+    int tutor = 0;
+    auto c1 =
+        engine::Signals::Get<PrisonerTakeItemSignal>().Listen([&](PrisonerComponent* pc) { took = pc; });
+    auto c2 = engine::Signals::Get<TutorSignal>().Listen([&] { ++tutor; });
+    w.listener->OnPrisonerEnterEvent.Dispatch(p->transform);
+
+    EXPECT_EQ(took, prisoner);
+    EXPECT_EQ(tutor, 1);
+    EXPECT_EQ(prisoner->item.Get(), expected);
+    EXPECT_TRUE(prisoner->animator->GetBool(engine::AnimatorHash("Stack")));
+    EXPECT_EQ(w.PileKinds(), (std::vector<EItemType>{C, F, F}));
+    w.Run(0.12f);
+    for (size_t i = 0; i < 3; ++i)
+        ExpectNear(w.game.playerStack[i]->transform().position(), w.RestingPlace(i), 1e-3f);
+    w.Run(0.5f);
+    EXPECT_EQ(expected->gameObject().parent(), hand);
+    ExpectNear(expected->transform().localPosition(), glm::vec3(0.0f));
+
+    // A prisoner who holds clothes takes no more; a pile without clothes gives none.
+    w.listener->OnPrisonerEnterEvent.Dispatch(p->transform);
+    EXPECT_EQ(w.game.playerStack.size(), 3u);
+    EXPECT_EQ(tutor, 1);
+}
+
+TEST(StackSystem, SwayKeepsSecondItemOnFirstAndHidesPileInRaid) {
+    StackWorld w;
+    w.Give({C, C, C, C});
+    w.avatarObject->transform.SetPosition({2, 0, 1});
+    w.Run(0.04f);
+    const glm::vec3 a = w.game.playerStack[0]->transform().position();
+    const glm::vec3 b = w.game.playerStack[1]->transform().position();
+    EXPECT_FLOAT_EQ(a.x, b.x);
+    EXPECT_FLOAT_EQ(a.z, b.z);
+    // The top trails behind the bottom while the avatar moves.
+    const glm::vec3 top = w.game.playerStack[3]->transform().position();
+    EXPECT_LT(top.x, a.x);
+    w.game.raid = true;
+    w.Run(0.02f);
+    for (auto& r : w.game.playerStack) EXPECT_FALSE(r->gameObject().activeSelf());
+    w.game.raid = false;
+    w.Run(0.02f);
+    for (auto& r : w.game.playerStack) EXPECT_TRUE(r->gameObject().activeSelf());
+}
+
+}  // namespace

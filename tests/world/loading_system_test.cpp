@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "../logistics/logistics_world.h"
+#include "engine/ui/joystick.h"
+#include "prison/prison_component.h"
+#include "world/loading_system.h"
+
+using logi_test::LogisticsWorld;
+
+namespace {
+
+struct LoadingWorld : LogisticsWorld {
+    LoadingSystem* loading = nullptr;
+    engine::Joystick* stick = nullptr;
+
+    // Three cells; the middle one is a single cell. Each buy zone sits in its cell.
+    LoadingWorld() {
+        stick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
+        loading = AddSystem<LoadingSystem>();
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* cell = world->CreateObject("Cell" + std::to_string(i));
+            cell->AddComponent<PrisonComponent>()->single = i == 1;
+            loading->unlockPrisonCells.emplace_back(world->CreateObject("Unlock", cell));
+        }
+        loading->joystick = stick;
+        game.player = nullptr;
+        game.playerStack.emplace_back(nullptr);  // leftovers a set-up must clear
+    }
+};
+
+TEST(LoadingSystem, FirstStartUnlocksOnlyTheFirstCellAndFurnishesEach) {
+    LoadingWorld w;
+    w.analytics.initialized = false;
+    w.Init();
+    EXPECT_EQ(w.game.player.Get(), w.avatar);
+    EXPECT_EQ(w.game.joystick.Get(), w.stick);
+    EXPECT_TRUE(w.game.playerStack.empty());
+    EXPECT_TRUE(w.game.allPrisoners.empty());
+    EXPECT_TRUE(w.game.deleteQueue.empty());
+    ASSERT_TRUE(w.player.unlockedPrisonSaves.has_value());
+    EXPECT_TRUE(w.player.unlockedZones && w.player.unlockedZones->empty());
+    EXPECT_TRUE(w.player.unlockedCleaners && w.player.unlockedAdmins && w.player.unlockedPantryWorkers &&
+                w.player.unlockedFoodWorkers);
+    const auto& cells = *w.player.unlockedPrisonSaves;
+    ASSERT_EQ(cells.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const PrisonData& d = cells.at(i);
+        EXPECT_EQ(d.prisonUnlocked, i == 0) << i;
+        EXPECT_EQ(d.unlockedBedCount, 1);
+        EXPECT_EQ(d.freeBedCount, 1);
+        ASSERT_EQ(d.prisonUpgrades.size(), 1u);
+        const bool single = i == 1;
+        EXPECT_EQ(d.prisonUpgrades[0].itemType, single ? EPrisonInventory::single : EPrisonInventory::bed_1);
+        EXPECT_EQ(d.prisonUpgrades[0].modelType,
+                  single ? EPrisonUpgradeType::single : EPrisonUpgradeType::bed_1);
+    }
+
+    // Until the analytics service is ready the first launch is not over.
+    w.Run(0.5f);
+    EXPECT_TRUE(w.player.firstStart);
+    EXPECT_TRUE(w.analytics.events.empty());
+    w.analytics.initialized = true;
+    w.Run(0.05f);
+    EXPECT_FALSE(w.player.firstStart);
+    ASSERT_EQ(w.analytics.events.size(), 2u);
+    EXPECT_EQ(w.analytics.events[0].first, "first_game_launch");
+    EXPECT_EQ(w.analytics.events[1].first, "tutorial_started");
+    w.Run(0.5f);
+    EXPECT_EQ(w.analytics.events.size(), 2u);
+}
+
+TEST(LoadingSystem, UnfinishedFirstLaunchRebuildsTheRecord) {
+    LoadingWorld w;
+    w.player.unlockedZones = std::vector<int>{4, 5};
+    std::map<int, PrisonData> stale;
+    stale[0].prisonerCount = 2;
+    stale[7] = PrisonData{};
+    w.player.unlockedPrisonSaves = stale;
+    w.Init();
+    EXPECT_TRUE(w.player.unlockedZones->empty());
+    EXPECT_EQ(w.player.unlockedPrisonSaves->size(), 3u);
+    EXPECT_EQ(w.player.unlockedPrisonSaves->at(0).prisonerCount, 0);
+}
+
+TEST(LoadingSystem, LaterStartKeepsTheRecord) {
+    LoadingWorld w;
+    w.player.firstStart = false;
+    w.player.unlockedZones = std::vector<int>{1};
+    w.Init();
+    w.Run(0.1f);
+    EXPECT_EQ(*w.player.unlockedZones, std::vector<int>{1});
+    EXPECT_FALSE(w.player.unlockedPrisonSaves.has_value());
+    EXPECT_TRUE(w.analytics.events.empty());
+}
+
+}  // namespace
