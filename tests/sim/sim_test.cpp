@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_data.h"
+#include "data/save_extension.h"
+#include "engine/services/file_preferences.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -33,6 +37,16 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    // Stores a player record in the data directory as the game saves it, so a
+    // run can start from, say, a finished tutorial.
+    void SeedRecord(const json& record) {
+        auto data = PlayerDataFromJson(record);
+        ASSERT_TRUE(data.has_value());
+        engine::FilePreferences prefs((dir / "data").string());
+        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*data));
+        prefs.Flush();
+    }
 
     std::string Fixture(const std::string& name) { return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name; }
 
@@ -105,6 +119,15 @@ TEST_F(SimTest, ASecondRunContinuesTheSavedGame) {
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_FALSE(first.states[0]["player"]["firstStart"].get<bool>());
     EXPECT_EQ(first.states[0]["player"], second.states[0]["player"]);
+}
+
+TEST_F(SimTest, WalkingIntoTheClothesStockFillsThePile) {
+    SeedRecord({{"tutorState", "tutorialEnd"}, {"firstStart", false}});
+    const SimRun r = Sim("--script " + WriteScript("goto ClothesStock\nwait 3\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& stack = r.states[0]["world"]["playerStack"];
+    ASSERT_EQ(stack.size(), 5u);  // the first capacity level
+    for (const auto& item : stack) EXPECT_EQ(item, "prisonCloth");
 }
 
 TEST_F(SimTest, BadInputGivesAClearStatus) {
