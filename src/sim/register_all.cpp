@@ -3,8 +3,10 @@
 #include "engine/ui/register.h"
 #include "events/register.h"
 #include "framework/register.h"
+#include "intake/register.h"
 #include "logistics/register.h"
 #include "player/register.h"
+#include "prison/register.h"
 #include "sim/game_host.h"
 #include "ui/register.h"
 #include "world/register.h"
@@ -21,4 +23,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterWorldComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterLogisticsComponents(registry);
+    RegisterPrisonComponents(registry);
+    RegisterIntakeComponents(registry);
 }

@@ -145,7 +145,7 @@ bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p) {
 
 }  // namespace
 
-bool ScriptRunner::Walk(float x, float z, const std::string& gotoName, int line, const std::string& what) {
+bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what) {
     engine::World& w = host.world();
     engine::GameObject* avatar = w.Find("Avatar");
     engine::Joystick* stick = host.joystick();
@@ -158,12 +158,12 @@ bool ScriptRunner::Walk(float x, float z, const std::string& gotoName, int line,
     double planned = -1e9;
     size_t next = 1;
     const double start = w.time.time;
-    engine::GameObject* targetObject = gotoName.empty() ? nullptr : w.Find(gotoName);
+    const engine::Ref<engine::GameObject> targetRef = targetObject;
     while (w.time.time - start < kWalkTimeout) {
         glm::vec3 p = avatar->transform.position();
         p.y = 0;
         if (glm::distance(p, target) <= kArriveDistance) break;
-        if (targetObject && InsideTriggerOf(*targetObject, p)) break;
+        if (targetRef && InsideTriggerOf(*targetRef, p)) break;
         if (w.time.time - planned >= kReplanInterval) {
             path.clear();
             if (!w.navigation().FindPath(p, target, path) || path.size() < 2) path = {p, target};
@@ -181,7 +181,7 @@ bool ScriptRunner::Walk(float x, float z, const std::string& gotoName, int line,
     stick->SetInput({0, 0});
     glm::vec3 p = avatar->transform.position();
     p.y = 0;
-    if (glm::distance(p, target) <= kArriveDistance || (targetObject && InsideTriggerOf(*targetObject, p))) {
+    if (glm::distance(p, target) <= kArriveDistance || (targetRef && InsideTriggerOf(*targetRef, p))) {
         Step();  // let the idle stick register
         return true;
     }
@@ -240,26 +240,24 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
             case ScriptCommand::Kind::Walk: {
                 std::ostringstream what;
                 what << "walk " << c.x << " " << c.z;
-                Walk(c.x, c.z, "", c.line, what.str());
+                Walk(c.x, c.z, nullptr, c.line, what.str());
                 break;
             }
             case ScriptCommand::Kind::Goto: {
                 std::string why;
-                std::string name = c.name;
-                if (name[0] == '@') {
-                    name = ResolveSelector(host, c.name, why);
-                    if (name.empty()) {
+                engine::GameObject* o = nullptr;
+                if (c.name[0] == '@') {
+                    o = ResolveSelector(host, c.name, why);
+                    if (!o) {
                         Error(c.line, "goto " + c.name + ": " + why);
                         break;
                     }
-                }
-                engine::GameObject* o = host.world().Find(name);
-                if (!o) {
+                } else if (!(o = host.world().Find(c.name))) {
                     Error(c.line, "goto " + c.name + ": no such object");
                     break;
                 }
                 const glm::vec3 p = o->transform.position();
-                Walk(p.x, p.z, name, c.line, "goto " + c.name);
+                Walk(p.x, p.z, o, c.line, "goto " + c.name);
                 break;
             }
             case ScriptCommand::Kind::Until: Until(c); break;

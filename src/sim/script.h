@@ -7,6 +7,9 @@
 #include <vector>
 
 class GameHost;
+namespace engine {
+class GameObject;
+}
 
 struct ScriptCommand {
     enum class Kind { Wait, Walk, Goto, Until, Click, State };
@@ -34,7 +37,7 @@ public:
 
 private:
     void Step();
-    bool Walk(float x, float z, const std::string& gotoName, int line, const std::string& what);
+    bool Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what);
     bool Until(const ScriptCommand& c);
     bool Click(const ScriptCommand& c);
     void Error(int line, const std::string& message);

@@ -8,7 +8,9 @@
 #include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
+#include "prison/need_food_check_component.h"
 #include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "sim/game_host.h"
 
@@ -167,7 +169,30 @@ ConditionResult EvaluateCondition(GameHost&, const std::string& field, const std
     return ConditionResult::Invalid;
 }
 
-std::string ResolveSelector(GameHost&, const std::string& selector, std::string& why) {
-    why = "nothing to select for " + selector;
-    return {};
+engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std::string& why) {
+    const GameData* game = Game();
+    if (game && selector == "@queue-head") {
+        for (const auto& p : game->changingClothQueue)
+            if (p) return &p->gameObject();
+    } else if (game && selector == "@broken") {
+        // The order the pointer arrow uses: cells in order, pieces in tree order.
+        for (const auto& cell : game->allPrisons) {
+            if (!cell) continue;
+            for (const auto& item : cell->prisonItems)
+                if (item && item->destroyed && item->gameObject().activeInHierarchy()) return &item->gameObject();
+        }
+    } else if (game && selector == "@hungry-feed") {
+        for (const auto& cell : game->allPrisons) {
+            if (!cell) continue;
+            bool hungry = false;
+            for (const auto& p : cell->prisoners) hungry = hungry || (p && p->foodNeeded);
+            if (!hungry) continue;
+            for (engine::GameObject* child : cell->gameObject().children())
+                if (child->GetComponent<NeedFoodCheckComponent>()) return child;
+            // Feeding zones named after their cell may also stand outside it.
+            if (engine::GameObject* feed = cell->world().Find(cell->gameObject().name + "Feed")) return feed;
+        }
+    }
+    why = "nothing to select";
+    return nullptr;
 }

@@ -15,6 +15,10 @@ enum class ConditionResult { False, True, Invalid };
 ConditionResult EvaluateCondition(GameHost& host, const std::string& field, const std::string& op,
                                   const std::string& value, std::string& why);
 
-// "@queue-head", "@broken", "@hungry-feed": the object path to walk to, or
-// empty with `why` set when there is nothing to select.
-std::string ResolveSelector(GameHost& host, const std::string& selector, std::string& why);
+namespace engine {
+class GameObject;
+}
+
+// "@queue-head", "@broken", "@hungry-feed": the object to walk to, or null
+// with `why` set when there is nothing to select.
+engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector, std::string& why);

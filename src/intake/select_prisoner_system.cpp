@@ -1,0 +1,105 @@
+#include "intake/select_prisoner_system.h"
+
+#include "data/game_config.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+#include "events/player_trigger_listener_component.h"
+#include "events/signals.h"
+#include "framework/bootstrap.h"
+#include "intake/select_zone_component.h"
+#include "player/player_component.h"
+#include "prison/prison_component.h"
+
+namespace {
+void Save() {
+    if (Velden::Bootstrap* b = Velden::Bootstrap::Instance()) b->SaveGame();
+}
+}  // namespace
+
+void SelectPrisonerSystem::OnInit() {
+    createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    PlayerComponent* avatar = game->player.Get();
+    PlayerTriggerListenerComponent* listener = avatar ? avatar->triggerListener.Get() : nullptr;
+    if (!listener) return;
+    connections.Add(listener->OnSelectPrisonerZoneEnterEvent.Listen(
+        [this](engine::Transform& other) { OnSelectZoneEnter(other); }));
+    connections.Add(listener->OnSelectPrisonerZoneExitEvent.Listen([this] { OnSelectZoneExit(); }));
+}
+
+void SelectPrisonerSystem::OnSelectZoneEnter(engine::Transform& other) {
+    if (game->raid) return;
+    if (auto* zone = other.gameObject().GetComponent<SelectZoneComponent>()) {
+        selectZone = zone;
+        // The dwell drives the ring from now on.
+        world().tweens().Kill(refill);
+    }
+}
+
+void SelectPrisonerSystem::OnSelectZoneExit() {
+    if (SelectZoneComponent* zone = selectZone.Get()) {
+        RefillRing(*zone);
+        selectZone = nullptr;
+    }
+    currentTime = 0.0f;
+}
+
+void SelectPrisonerSystem::RefillRing(SelectZoneComponent& zone) {
+    engine::ImageWidget* ring = zone.triggerImage.Get();
+    if (!ring) return;
+    refill = world().tweens().Value(
+        *ring, [ring] { return glm::vec4(ring->fillAmount()); },
+        [ring](const glm::vec4& v) { ring->SetFillAmount(v.x); }, glm::vec4(1.0f), kRefillTime);
+}
+
+void SelectPrisonerSystem::OnUpdate() {
+    const float dt = world().time.deltaTime;
+    if (SelectZoneComponent* zone = selectZone.Get()) {
+        currentTime += dt;
+        const float dwell = config->timeToOpenWindow;
+        if (engine::ImageWidget* ring = zone->triggerImage.Get())
+            ring->SetFillAmount(dwell > 0.0f ? 1.0f - currentTime / dwell : 0.0f);
+        if (currentTime >= dwell) {
+            // currentTime stays: standing on does not call again.
+            RefillRing(*zone);
+            CallPrisoners();
+            selectZone = nullptr;
+        }
+    }
+    if (player->unlockedAdmins && !player->unlockedAdmins->empty()) {
+        currentTimeToCheck += dt;
+        if (currentTimeToCheck >= timeToCheckFreePlace) {
+            currentTimeToCheck = 0.0f;
+            CallPrisoners();
+        }
+    }
+}
+
+void SelectPrisonerSystem::CallPrisoners() {
+    std::vector<int> ids;
+    if (player->unlockedPrisonSaves) {
+        auto& saves = *player->unlockedPrisonSaves;
+        for (auto& ref : game->allPrisons) {
+            PrisonComponent* cell = ref.Get();
+            if (!cell) continue;
+            auto found = saves.find(cell->saveID);
+            if (found == saves.end()) continue;
+            PrisonData& data = found->second;
+            for (int bed = 0; bed < data.unlockedBedCount; ++bed) {
+                if (data.freeBedCount <= 0) continue;
+                data.freeBedCount -= 1;
+                data.prisonerCount += 1;
+                ids.push_back(cell->saveID);
+                // A restart right after a call finds the bed booked.
+                Save();
+            }
+        }
+    }
+    player->prisonerCount += static_cast<int>(ids.size());
+    // Sent even when empty: the room unlocks check the count either way.
+    if (createPrisonerSignal) createPrisonerSignal->Dispatch(ids);
+    Save();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// SelectPrisonerSystem: calls prisoners for the free beds. Standing in the
+// selection zone until its ring has drained books every free bed of the
+// bought cells at once; once an admin is hired the call also happens by
+// itself every second.
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/signals/signal.h"
+#include "engine/tween/tween.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+
+namespace engine {
+class Transform;
+}
+class SelectZoneComponent;
+class CreatePrisonerSignal;
+class TutorSignal;
+
+class SelectPrisonerSystem : public Velden::GameSystem {
+public:
+    engine::Ref<SelectZoneComponent> selectZone;  // the zone stood in while a call is pending
+    float currentTime = 0.0f;                     // time stood in the zone
+    float timeToCheckFreePlace = 1.0f;            // interval of the automatic call
+    float currentTimeToCheck = 0.0f;
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void OnSelectZoneEnter(engine::Transform& other);
+    void OnSelectZoneExit();
+    // Books every free bed and announces the booked cells, one id per bed.
+    void CallPrisoners();
+
+    static constexpr float kRefillTime = 0.3f;
+
+private:
+    void RefillRing(SelectZoneComponent& zone);
+
+    CreatePrisonerSignal* createPrisonerSignal = nullptr;
+    TutorSignal* tutorSignal = nullptr;
+    engine::TweenId refill;
+    ConnectionList connections;
+};

@@ -1,0 +1,31 @@
+#include "prison/prison_item_component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
+#include "prison/prison_component.h"
+
+void PrisonItemComponent::Awake() {
+    engine::GameObject* parent = gameObject().parent();
+    engine::GameObject* cell = parent ? parent->parent() : nullptr;
+    prison = cell ? cell->GetComponent<PrisonComponent>() : nullptr;
+    if (engine::ImageWidget* ring = radialPB.Get()) ring->SetFillAmount(0.0f);
+}
+
+void PrisonItemComponent::SetDestroyState(bool destroyState) {
+    destroyed = destroyState;
+    for (UpgradeModel& m : itemData.upgradeModels) {
+        if (m.modelType != itemData.modelType) continue;
+        if (engine::GameObject* normal = m.normalObject.Get()) normal->SetActive(!destroyState);
+        if (engine::GameObject* broken = m.destroyObject.Get()) broken->SetActive(destroyState);
+    }
+    if (engine::GameObject* icon = brokenImage.Get()) icon->SetActive(destroyState);
+}
+
+void PrisonItemComponent::InstallModel(EPrisonUpgradeType model) {
+    gameObject().SetActive(true);
+    itemData.modelType = model;
+    for (UpgradeModel& m : itemData.upgradeModels) {
+        if (m.modelType != model) continue;
+        if (engine::GameObject* normal = m.normalObject.Get()) normal->SetActive(true);
+    }
+}
