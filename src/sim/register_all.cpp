@@ -1,5 +1,6 @@
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
+#include "damage/register.h"
 #include "engine/ui/register.h"
 #include "events/register.h"
 #include "framework/register.h"
@@ -7,8 +8,11 @@
 #include "logistics/register.h"
 #include "player/register.h"
 #include "prison/register.h"
+#include "progression/register.h"
 #include "sim/game_host.h"
+#include "tutorial/register.h"
 #include "ui/register.h"
+#include "ui/windows_register.h"
 #include "world/register.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -25,4 +29,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterLogisticsComponents(registry);
     RegisterPrisonComponents(registry);
     RegisterIntakeComponents(registry);
+    RegisterWindowComponents(registry);
+    RegisterProgressionComponents(registry);
+    RegisterDamageComponents(registry);
+    RegisterTutorialComponents(registry);
 }

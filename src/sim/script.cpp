@@ -1,5 +1,6 @@
 #include "sim/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -124,8 +125,9 @@ void ScriptRunner::PrintState() { out << StateJson(host).dump() << "\n"; }
 
 namespace {
 
-// Whether the avatar stands inside a trigger volume of `target` or its children.
-bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p) {
+// Whether the avatar (a circle of `radius` at p) overlaps a trigger volume of
+// `target` or its children: that is when the volume reports it inside.
+bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius) {
     std::vector<engine::Collider*> colliders;
     target.GetComponentsInChildren<engine::Collider>(colliders, false);
     for (engine::Collider* c : colliders) {
@@ -133,11 +135,15 @@ bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p) {
         const engine::Transform& t = c->transform();
         const glm::vec3 local = t.InverseTransformPoint(p) - c->center;
         if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
-            if (std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f) return true;
+            const float dx = std::max(0.0f, std::abs(local.x) - box->size.x * 0.5f);
+            const float dz = std::max(0.0f, std::abs(local.z) - box->size.z * 0.5f);
+            if (dx * dx + dz * dz < radius * radius) return true;
         } else if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c)) {
-            if (local.x * local.x + local.z * local.z <= cap->radius * cap->radius) return true;
+            const float r = cap->radius + radius;
+            if (local.x * local.x + local.z * local.z < r * r) return true;
         } else if (auto* sph = dynamic_cast<engine::SphereCollider*>(c)) {
-            if (local.x * local.x + local.z * local.z <= sph->radius * sph->radius) return true;
+            const float r = sph->radius + radius;
+            if (local.x * local.x + local.z * local.z < r * r) return true;
         }
     }
     return false;
@@ -153,18 +159,26 @@ bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int 
         Error(line, what + ": the scene has no Avatar or joystick");
         return false;
     }
-    const glm::vec3 target(x, 0, z);
+    glm::vec3 target(x, 0, z);
     std::vector<glm::vec3> path;
     double planned = -1e9;
     size_t next = 1;
     const double start = w.time.time;
     const engine::Ref<engine::GameObject> targetRef = targetObject;
+    float radius = 0.0f;
+    for (auto& c : avatar->components())
+        if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger) radius = cap->radius;
     while (w.time.time - start < kWalkTimeout) {
         glm::vec3 p = avatar->transform.position();
         p.y = 0;
         if (glm::distance(p, target) <= kArriveDistance) break;
-        if (targetRef && InsideTriggerOf(*targetRef, p)) break;
+        if (targetRef && InsideTriggerOf(*targetRef, p, radius)) break;
         if (w.time.time - planned >= kReplanInterval) {
+            // A goto follows its object if it moves (a prisoner walking up to the queue).
+            if (targetRef) {
+                const glm::vec3 t = targetRef->transform.position();
+                target = {t.x, 0, t.z};
+            }
             path.clear();
             if (!w.navigation().FindPath(p, target, path) || path.size() < 2) path = {p, target};
             next = 1;  // the first corner is where the avatar stands
@@ -181,7 +195,7 @@ bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int 
     stick->SetInput({0, 0});
     glm::vec3 p = avatar->transform.position();
     p.y = 0;
-    if (glm::distance(p, target) <= kArriveDistance || (targetRef && InsideTriggerOf(*targetRef, p))) {
+    if (glm::distance(p, target) <= kArriveDistance || (targetRef && InsideTriggerOf(*targetRef, p, radius))) {
         Step();  // let the idle stick register
         return true;
     }

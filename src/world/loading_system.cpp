@@ -15,6 +15,10 @@
 #include "progression/unlock_prison_component.h"
 #define CELLBLOCK_HAS_UNLOCK_PRISON 1
 #endif
+#if __has_include("progression/restore_progress.h")
+#include "progression/restore_progress.h"
+#define CELLBLOCK_HAS_RESTORE_PROGRESS 1
+#endif
 #if __has_include("intake/behind_scene_point.h")
 #include "intake/behind_scene_point.h"
 #define CELLBLOCK_HAS_BEHIND_SCENE_POINT 1
@@ -100,8 +104,18 @@ engine::Routine LoadingSystem::Analytics() {
 // The restore of bought zones, cells and helpers belongs to the subsystems
 // that own those zones; until their components exist these steps have
 // nothing to switch.
-void LoadingSystem::GetZonesSaves() {}
-void LoadingSystem::GetPrisonSaves() {}
+void LoadingSystem::GetZonesSaves() {
+#ifdef CELLBLOCK_HAS_RESTORE_PROGRESS
+    RestoreZones(unlockZones, *player);
+#endif
+}
+void LoadingSystem::GetPrisonSaves() {
+#ifdef CELLBLOCK_HAS_RESTORE_PROGRESS
+    RestorePrisonCells(unlockPrisonCells, *player, *config, {}, [] {
+        if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    });
+#endif
+}
 void LoadingSystem::GetCleanerSaves() {}
 void LoadingSystem::GetAdminsSaves() {}
 void LoadingSystem::GetPantryWorkersSaves() {}

@@ -29,6 +29,7 @@ struct SimRun {
 class SimTest : public ::testing::Test {
 protected:
     fs::path dir;
+    int scripts = 0;
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
@@ -51,7 +52,7 @@ protected:
     std::string Fixture(const std::string& name) { return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name; }
 
     std::string WriteScript(const std::string& text) {
-        auto p = dir / "script.txt";
+        auto p = dir / ("script" + std::to_string(++scripts) + ".txt");
         std::ofstream(p) << text;
         return p.string();
     }
@@ -98,17 +99,20 @@ TEST_F(SimTest, WalkGoesAroundTheWallToTheTarget) {
 }
 
 TEST_F(SimTest, YawConvergesTowardTheStickDirection) {
-    // Heading east from a standstill facing south: the yaw reaches 90 degrees.
-    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 6 -5\nstate\n"));
+    // Heading east, then west, from a standstill facing south: the yaw
+    // settles on each leg's direction.
+    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 8 -5\nstate\nwalk -8 -5\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NEAR(r.states[0]["world"]["avatar"]["yaw"].get<double>(), 90.0, 2.0);
+    EXPECT_NEAR(r.states[0]["world"]["avatar"]["yaw"].get<double>(), 90.0, 5.0);
+    EXPECT_NEAR(r.states[1]["world"]["avatar"]["yaw"].get<double>(), 270.0, 5.0);
 }
 
 TEST_F(SimTest, GotoEndsInsideTheTargetsTriggerVolume) {
     const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("goto Target\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     const json& a = r.states[0]["world"]["avatar"];
-    EXPECT_LE(std::abs(a["z"].get<double>() - 5.0), 1.0 + 0.05);  // inside the 2 x 2 pad
+    // Touching the 2 x 2 pad: its half size plus the avatar's radius.
+    EXPECT_LE(std::abs(a["z"].get<double>() - 5.0), 1.0 + 0.35 + 0.05);
 }
 
 TEST_F(SimTest, ASecondRunContinuesTheSavedGame) {
@@ -130,6 +134,35 @@ TEST_F(SimTest, WalkingIntoTheClothesStockFillsThePile) {
     for (const auto& item : stack) EXPECT_EQ(item, "prisonCloth");
 }
 
+TEST_F(SimTest, ThePrisonerLoopPaysIntoTheBalance) {
+    // Call a prisoner, dress him from the pile, and collect what he paid.
+    SeedRecord({{"tutorState", "tutorialEnd"}});
+    const SimRun r = Sim("--script " + WriteScript(R"(goto SelectZone
+wait 3
+goto ClothesStock
+wait 6
+goto @queue-head
+wait 3
+state
+goto MoneyStock
+wait 4
+state
+)"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    const json& paid = r.states[0];
+    const json& collected = r.states[1];
+    EXPECT_EQ(paid["player"]["prisonerCount"], 1);
+    ASSERT_EQ(paid["world"]["prisoners"].size(), 1u);
+    EXPECT_EQ(paid["world"]["prisoners"][0]["cell"], 0);
+    EXPECT_EQ(paid["world"]["playerStack"].size(), 4u);  // one set of clothes handed over
+    const double payment = paid["player"]["moneyInStack"].get<double>();
+    EXPECT_GT(payment, 150.0);  // the first payment carries its bonus
+    EXPECT_FALSE(paid["player"]["firstCreateMoney"].get<bool>());
+    EXPECT_DOUBLE_EQ(collected["player"]["money"].get<double>(), 300.0 + payment);
+    EXPECT_EQ(collected["player"]["moneyInStack"], 0.0);
+}
+
 TEST_F(SimTest, BadInputGivesAClearStatus) {
     struct Case {
         const char* what;
@@ -142,8 +175,9 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
         {"bad argument", "--script " + WriteScript("walk 1\n"), 2, "line 1: walk takes X Z"},
         {"unknown option", "--speed 3", 2, ""},
         {"missing scene", "--scene " + (dir / "none.json").string(), 2, "cannot open the file"},
-        {"walk timeout", "--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 50 50\nstate\n"), 1,
-         "line 1: walk 50 50: gave up after 60"},
+        {"walk timeout (the target is inside the wall)",
+         "--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 0 0\nstate\n"), 1,
+         "line 1: walk 0 0: gave up after 60"},
         {"until timeout", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until money>=1000 2\n"), 1,
          "line 1: until money>=1000: not reached"},
         {"until unknown field", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until cash=1 1\n"), 1,

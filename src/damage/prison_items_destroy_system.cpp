@@ -1,0 +1,172 @@
+#include "damage/prison_items_destroy_system.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/look/look.h"
+#include "engine/ui/widgets.h"
+#include "events/player_trigger_listener_component.h"
+#include "events/signals.h"
+#include "framework/bootstrap.h"
+#include "player/player_component.h"
+#include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
+#include "ui/haptic_system.h"
+
+namespace {
+constexpr engine::AnimParam kCleaning{"Cleaning"};
+
+bool HasRecordOf(const std::vector<PrisonUpgrade>& list, EPrisonInventory kind) {
+    return std::any_of(list.begin(), list.end(),
+                       [kind](const PrisonUpgrade& u) { return u.itemType == kind; });
+}
+
+void StopFX(engine::ParticleBurst* fx) {
+    if (fx) fx->startedAt = -1.0;
+}
+
+void SetRingFrame(PrisonItemComponent& item, bool on) {
+    if (engine::ImageWidget* ring = item.radialPB.Get())
+        if (engine::GameObject* frame = ring->gameObject().parent()) frame->SetActive(on);
+}
+}  // namespace
+
+void PrisonItemsDestroySystem::OnInit() {
+    prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    connections.Add(prisonerFreeSignal->Listen([this](PrisonComponent* prison) { PrisonerFree(prison); }));
+    if (PlayerComponent* avatar = game->player.Get()) {
+        if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
+            connections.Add(
+                l->OnPrisonItemEnterEvent.Listen([this](engine::Transform& t) { OnPrisonItemEnter(t); }));
+            connections.Add(l->OnPrisonItemExitEvent.Listen([this] { OnPrisonItemExit(); }));
+        }
+    }
+}
+
+PrisonData* PrisonItemsDestroySystem::CellData(int prisonID) const {
+    if (!player->unlockedPrisonSaves) return nullptr;
+    auto it = player->unlockedPrisonSaves->find(prisonID);
+    return it == player->unlockedPrisonSaves->end() ? nullptr : &it->second;
+}
+
+void PrisonItemsDestroySystem::PrisonerFree(PrisonComponent* prison) {
+    if (!prison || player->prisonerCount < kFirstBreakingPrisoner) return;
+    PrisonData* data = CellData(prison->saveID);
+    if (!data) return;
+    for (auto& ref : prison->prisonItems) {
+        PrisonItemComponent* item = ref.Get();
+        if (!item || !item->IsBed() || item->destroyed) continue;
+        item->SetDestroyState(true);
+        data->brokenItems.emplace_back(item->itemData.itemType, item->itemData.modelType);
+        data->freeBedCount -= 1;
+        break;
+    }
+    for (auto& ref : prison->prisonItems) {
+        PrisonItemComponent* item = ref.Get();
+        if (!item || item->IsBed()) continue;
+        if (HasRecordOf(data->prisonUpgrades, item->itemData.itemType)) BrokeItem(item, prison->saveID);
+    }
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+}
+
+void PrisonItemsDestroySystem::BrokeItem(PrisonItemComponent* prisonItem, int prisonID) {
+    if (world().random.Range(0, 100) < kBreakRollBelow) return;
+    if (!prisonItem || prisonItem->destroyed) return;
+    prisonItem->SetDestroyState(true);
+    if (engine::ParticleBurst* fx = prisonItem->destroyFX.Get()) fx->Play(world().time.time);
+    PrisonData* data = CellData(prisonID);
+    if (!data || HasRecordOf(data->brokenItems, prisonItem->itemData.itemType)) return;
+    data->brokenItems.emplace_back(prisonItem->itemData.itemType, prisonItem->itemData.modelType);
+}
+
+void PrisonItemsDestroySystem::OnPrisonItemEnter(engine::Transform& other) {
+    auto* item = other.gameObject().GetComponent<PrisonItemComponent>();
+    if (!item || game->raid || !item->destroyed) return;
+    if (PrisonItemComponent* old = current.Get()) StopFX(old->cleanFX.Get());
+    current = item;
+    if (engine::ParticleBurst* fx = item->cleanFX.Get()) fx->Play(world().time.time);
+    SetCleaning(true);
+    SetRingFrame(*item, true);
+}
+
+void PrisonItemsDestroySystem::SetCleaning(bool on) const {
+    PlayerComponent* avatar = game->player.Get();
+    if (!avatar) return;
+    if (engine::Animator* a = avatar->animator.Get()) a->SetBool(kCleaning, on);
+}
+
+void PrisonItemsDestroySystem::OnUpdate() {
+    CleanArrow();
+    PrisonItemComponent* item = current.Get();
+    if (!item) return;
+    if (!item->destroyed) {
+        // A cleaner finished it.
+        SetCleaning(false);
+        current = nullptr;
+        return;
+    }
+    PlayerComponent* avatar = game->player.Get();
+    if (!avatar) return;
+    if (glm::distance(avatar->transform().position(), item->transform().position()) > kRepairReach) {
+        // The repair waits with its progress until the avatar comes back.
+        StopFX(item->cleanFX.Get());
+        SetCleaning(false);
+        return;
+    }
+    item->currentTime += world().time.deltaTime;
+    if (engine::ImageWidget* ring = item->radialPB.Get())
+        ring->SetFillAmount(item->timeToRecover > 0.0f ? item->currentTime / item->timeToRecover : 1.0f);
+    SetCleaning(true);
+    if (item->currentTime >= item->timeToRecover) FinishRepair(*item);
+}
+
+void PrisonItemsDestroySystem::FinishRepair(PrisonItemComponent& item) {
+    HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::clean);
+    StopFX(item.cleanFX.Get());
+    item.currentTime = 0.0f;
+    if (engine::ImageWidget* ring = item.radialPB.Get()) ring->SetFillAmount(0.0f);
+    SetRingFrame(item, false);
+    SetCleaning(false);
+    item.SetDestroyState(false);
+    if (player->tutorState == ETutorState::prisonCellCleaning) tutorSignal->Dispatch();
+    if (PrisonComponent* cell = item.prison.Get()) {
+        if (PrisonData* data = CellData(cell->saveID)) {
+            auto& broken = data->brokenItems;
+            auto it = std::find_if(broken.begin(), broken.end(), [&](const PrisonUpgrade& u) {
+                return u.itemType == item.itemData.itemType;
+            });
+            if (it != broken.end()) broken.erase(it);
+            if (item.IsBed()) data->freeBedCount += 1;
+        }
+    }
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    current = nullptr;
+}
+
+void PrisonItemsDestroySystem::CleanArrow() {
+    engine::GameObject* arrow = cleanArrow.Get();
+    if (!arrow) return;
+    // Only the first broken piece counts, wherever the avatar is.
+    PrisonItemComponent* broken = nullptr;
+    for (auto& cellRef : game->allPrisons) {
+        PrisonComponent* cell = cellRef.Get();
+        if (!cell) continue;
+        for (auto& itemRef : cell->prisonItems) {
+            PrisonItemComponent* item = itemRef.Get();
+            if (item && item->destroyed) {
+                broken = item;
+                break;
+            }
+        }
+        if (broken) break;
+    }
+    PlayerComponent* avatar = game->player.Get();
+    const bool far =
+        broken && avatar &&
+        glm::distance(avatar->transform().position(), broken->transform().position()) > kArrowHideDistance;
+    if (arrow->activeSelf() != far) arrow->SetActive(far);
+    if (far) arrow->transform.LookAt(broken->transform().position());
+}

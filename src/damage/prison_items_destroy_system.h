@@ -1,0 +1,50 @@
+#pragma once
+// PrisonItemsDestroySystem: released prisoners leave their cell in a mess.
+// From the fifth prisoner of the game on, every release breaks the cell's
+// first intact bed, and each installed non-bed piece breaks with a 9 %
+// chance. The avatar repairs a broken piece by standing at it until its ring
+// fills; an arrow points the way to the first broken piece while the avatar
+// is far from it.
+#include "engine/core/ref.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+class PrisonComponent;
+class PrisonItemComponent;
+class PrisonerFreeSignal;
+class TutorSignal;
+
+class PrisonItemsDestroySystem : public Velden::GameSystem {
+public:
+    engine::Ref<engine::GameObject> cleanArrow;  // turned toward a broken piece
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void PrisonerFree(PrisonComponent* prison);
+    void BrokeItem(PrisonItemComponent* prisonItem, int prisonID);
+    void OnPrisonItemEnter(engine::Transform& other);
+    void OnPrisonItemExit() {}
+    void CleanArrow();
+
+    PrisonItemComponent* currentItem() const { return current.Get(); }
+
+    static constexpr int kFirstBreakingPrisoner = 5;
+    static constexpr int kBreakRollBelow = 91;  // a roll 0..99 below this spares the piece
+    static constexpr float kRepairReach = 2.0f;
+    static constexpr float kArrowHideDistance = 5.0f;
+
+private:
+    PrisonData* CellData(int prisonID) const;
+    void SetCleaning(bool on) const;
+    void FinishRepair(PrisonItemComponent& item);
+
+    engine::Ref<PrisonItemComponent> current;
+    PrisonerFreeSignal* prisonerFreeSignal = nullptr;
+    TutorSignal* tutorSignal = nullptr;
+    ConnectionList connections;
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/registry.h"
+
+// Registers the cell damage and repair system.
+void RegisterDamageComponents(engine::ComponentRegistry& registry);

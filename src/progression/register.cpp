@@ -1,0 +1,46 @@
+#include "progression/register.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/widgets.h"
+#include "prison/prison_component.h"
+#include "progression/nav_mesh_build_system.h"
+#include "progression/unlock_prison_component.h"
+#include "progression/unlock_prison_system.h"
+#include "progression/unlock_zone_component.h"
+#include "progression/unlock_zones_system.h"
+#include "ui/windows.h"
+
+void RegisterProgressionComponents(engine::ComponentRegistry& r) {
+    r.Register<UnlockZoneComponent>("UnlockZoneComponent")
+        .Field("showUnlockedZone", &UnlockZoneComponent::showUnlockedZone)
+        .Field("cameraPoint", &UnlockZoneComponent::cameraPoint)
+        .Field("nextUnlockZone", &UnlockZoneComponent::nextUnlockZone)
+        .Field("unlockZone", &UnlockZoneComponent::unlockZone)
+        .Field("triggerImage", &UnlockZoneComponent::triggerImage)
+        .Field("unlockFX", &UnlockZoneComponent::unlockFX)
+        .Field("showZones", &UnlockZoneComponent::showZones)
+        .Field("hideZones", &UnlockZoneComponent::hideZones)
+        .Field("boxCollider", &UnlockZoneComponent::boxCollider)
+        .Field("costText", &UnlockZoneComponent::costText)
+        .Field("cost", &UnlockZoneComponent::cost);
+    r.Register<UnlockPrisonComponent>("UnlockPrisonComponent")
+        .Field("unlockFreeZone", &UnlockPrisonComponent::unlockFreeZone)
+        .Field("cost", &UnlockPrisonComponent::cost)
+        .Field("costText", &UnlockPrisonComponent::costText)
+        .Field("triggerImage", &UnlockPrisonComponent::triggerImage)
+        .Field("nextPrisonUnlock", &UnlockPrisonComponent::nextPrisonUnlock)
+        .Field("prison", &UnlockPrisonComponent::prison)
+        .Field("unlockZone", &UnlockPrisonComponent::unlockZone)
+        .Field("trigger", &UnlockPrisonComponent::trigger);
+    Velden::RegisterGameSystem<UnlockZonesSystem>(r, "UnlockZonesSystem")
+        .Field("buyWindow", &UnlockZonesSystem::buyWindow)
+        .Field("dinningRoom", &UnlockZonesSystem::dinningRoom)
+        .Field("cleanerRoom", &UnlockZonesSystem::cleanerRoom)
+        .Field("adminRoom", &UnlockZonesSystem::adminRoom)
+        .Field("workerRoom", &UnlockZonesSystem::workerRoom)
+        .Field("deliverRoom", &UnlockZonesSystem::deliverRoom);
+    Velden::RegisterGameSystem<UnlockPrisonSystem>(r, "UnlockPrisonSystem")
+        .Field("buyWindow", &UnlockPrisonSystem::buyWindow);
+    Velden::RegisterGameSystem<NavMeshBuildSystem>(r, "NavMeshBuildSystem");
+}

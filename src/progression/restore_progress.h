@@ -1,0 +1,33 @@
+#pragma once
+// The restore of bought zones and cells at start, called by the world set-up
+// (LoadingSystem::GetZonesSaves and GetPrisonSaves). The scene starts with
+// every purchasable thing in its locked form; these make it match the save.
+// Entries are scene objects carrying UnlockZoneComponent or
+// UnlockPrisonComponent; their position in the list is their save id.
+#include <functional>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+class GameObject;
+}
+struct PlayerData;
+struct GameConfig;
+class PrisonComponent;
+
+// Sets each zone's save id to its index and shows the bought form of every
+// zone in PlayerData.unlockedZones, in list order. Ids without a zone are
+// skipped. Returns how many saved ids named no zone.
+int RestoreZones(const std::vector<engine::Ref<engine::GameObject>>& unlockZones, const PlayerData& player);
+
+// Opens the bought cells and makes the next sale marker available, sets the
+// save ids and prices, initialises every cell and its count label, shows the
+// installed and broken furniture. Prisoners who were serving: while the
+// tutorial runs their beds are freed (`save` is called); afterwards
+// `createPrisoner` re-creates them, once per cell (without one their beds
+// are freed as well).
+void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlockPrisonCells,
+                        PlayerData& player, const GameConfig& config,
+                        const std::function<void(PrisonComponent&)>& createPrisoner,
+                        const std::function<void()>& save);

@@ -1,0 +1,119 @@
+#include "progression/unlock_prison_system.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/look/look.h"
+#include "engine/ui/widgets.h"
+#include "events/player_trigger_listener_component.h"
+#include "events/signals.h"
+#include "framework/bootstrap.h"
+#include "player/player_component.h"
+#include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
+#include "progression/unlock_zones_system.h"
+#include "ui/haptic_system.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr float kSecurityBarTime = 0.3f;
+}
+
+void UnlockPrisonSystem::OnInit() {
+    if (auto* boot = Velden::Bootstrap::Instance()) unlockZoneSystem = boot->GetSystem<UnlockZonesSystem>();
+    if (!unlockZoneSystem) unlockZoneSystem = world().FindObjectOfType<UnlockZonesSystem>();
+    updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
+    buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
+    updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    if (PlayerComponent* avatar = game->player.Get()) {
+        if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
+            connections.Add(l->OnUnlockPrisonZoneEnterEvent.Listen(
+                [this](engine::Transform& t) { OnUnlockPrisonEnter(t); }));
+            connections.Add(l->OnUnlockPrisonZoneExitEvent.Listen([this] { OnUnlockPrisonExit(); }));
+        }
+    }
+    if (BuyPrisonCellWindowComponent* w = buyWindow.Get()) {
+        if (engine::ButtonWidget* b = w->buyButton.Get())
+            connections.Add(b->onClick.Listen([this] { BuyPrisonCellButtonClicked(); }));
+        if (engine::ButtonWidget* b = w->exitButton.Get())
+            connections.Add(b->onClick.Listen([this] { OnExitUnlockWindowButtonClicked(); }));
+    }
+}
+
+void UnlockPrisonSystem::OnUnlockPrisonEnter(engine::Transform& other) {
+    if (game->raid) return;
+    if (auto* marker = other.gameObject().GetComponent<UnlockPrisonComponent>()) dwell.Enter(marker);
+}
+
+void UnlockPrisonSystem::OnUnlockPrisonExit() {
+    dwell.Leave(buyWindow.Get());
+}
+
+// The window has hidden itself through its own exit wiring.
+void UnlockPrisonSystem::OnExitUnlockWindowButtonClicked() {
+    dwell.Leave(buyWindow.Get());
+}
+
+void UnlockPrisonSystem::OnUpdate() {
+    BuyPrisonCellWindowComponent* w = buyWindow.Get();
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+}
+
+void UnlockPrisonSystem::OpenWindow() {
+    BuyPrisonCellWindowComponent* w = buyWindow.Get();
+    UnlockPrisonComponent* marker = dwell.Current();
+    if (!w || !marker) return;
+    w->ShowPrice(marker->cost, player->money);
+    w->ShowWindow();
+}
+
+void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
+    UnlockPrisonComponent* marker = dwell.Current();
+    if (!marker || player->money < marker->cost) return;
+    updateMoneySignal->Dispatch(-marker->cost, glm::vec3(0.0f), false);
+    UnlockPrison();
+    dwell.Close(buyWindow.Get());
+}
+
+void UnlockPrisonSystem::UnlockPrison() {
+    UnlockPrisonComponent* m = dwell.Current();
+    if (!m || !player->unlockedPrisonSaves) return;
+    auto found = player->unlockedPrisonSaves->find(m->saveID);
+    if (found == player->unlockedPrisonSaves->end()) return;  // not a cell of this prison's list
+    PrisonData& d = found->second;
+    PrisonComponent* cell = m->prison.Get();
+
+    world().analytics().DesignEvent("buy_cell_" + std::to_string(m->saveID + 1), 0.0f);
+    if (player->tutorState == ETutorState::unlockSecondPrisonCell) tutorSignal->Dispatch();
+    if (BuyPrisonCellWindowComponent* w = buyWindow.Get()) w->HideWindow();
+    d.prisonUnlocked = true;
+    if (cell && cell->single)
+        d.prisonUpgrades.emplace_back(EPrisonInventory::single, EPrisonUpgradeType::bed_1);
+    if (cell) {
+        cell->gameObject().SetActive(true);
+        // A newly shown cell starts with its first bed only; a single cell's
+        // sleeping place is installed furniture and shows with it.
+        for (const PrisonUpgrade& piece : d.prisonUpgrades)
+            for (auto& ref : cell->prisonItems)
+                if (PrisonItemComponent* item = ref.Get(); item && item->itemData.itemType == piece.itemType)
+                    item->InstallModel(piece.modelType);
+    }
+    if (UnlockPrisonComponent* next = m->nextPrisonUnlock.Get()) {
+        next->MakeAvailable();
+        HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::unlockZone);
+    }
+    if (cell)
+        if (engine::ParticleBurst* fx = cell->unlockFX.Get()) fx->Play(world().time.time);
+    m->gameObject().SetActive(false);
+    std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
+    game->allPrisons.assign(cells.begin(), cells.end());
+    if (UnlockZoneComponent* zone = m->unlockFreeZone.Get(); zone && unlockZoneSystem) {
+        // A zone that is open already is not recorded twice.
+        if (!unlockZoneSystem->IsUnlocked(zone)) unlockZoneSystem->UnlockFreeZone(zone);
+    }
+    buildNavMeshSignal->Dispatch();
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    updateSecuritySignal->Dispatch(kSecurityBarTime);
+}

@@ -1,0 +1,218 @@
+#include "progression/unlock_zones_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/widgets.h"
+#include "events/player_trigger_listener_component.h"
+#include "events/signals.h"
+#include "framework/bootstrap.h"
+#include "logistics/stock_component.h"
+#include "player/player_component.h"
+#include "prison/camera_showcase.h"
+#include "progression/camera_return.h"
+#include "ui/haptic_system.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr float kShowcaseTime = 0.8f;   // purchase showcase: camera to the zone
+constexpr float kFreeShowTime = 1.0f;   // free showcase: camera to the zone
+constexpr int kFreeShowDelayMs = 1000;  // free showcase: wait before the camera moves
+}  // namespace
+
+void UnlockZonesSystem::OnInit() {
+    updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
+    buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
+    connections.Add(
+        createPrisonerSignal->Listen([this](const std::vector<int32_t>& list) { OnPrisonerCreated(list); }));
+    if (PlayerComponent* avatar = game->player.Get()) {
+        if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
+            connections.Add(
+                l->OnUnlockZoneEnterEvent.Listen([this](engine::Transform& t) { OnUnlockItemEnter(t); }));
+            connections.Add(l->OnUnlockZoneExitEvent.Listen([this] { OnUnlockItemExit(); }));
+        }
+    }
+    if (UnlockZoneWindowComponent* w = buyWindow.Get()) {
+        if (engine::ButtonWidget* b = w->buyButton.Get())
+            connections.Add(b->onClick.Listen([this] { BuyPrisonCellButtonClicked(); }));
+        if (engine::ButtonWidget* b = w->exitButton.Get())
+            connections.Add(b->onClick.Listen([this] { OnExitButtonClicked(); }));
+    }
+}
+
+void UnlockZonesSystem::OnUnlockItemEnter(engine::Transform& other) {
+    engine::GameObject* parent = other.gameObject().parent();
+    UnlockZoneComponent* zone = parent ? parent->GetComponent<UnlockZoneComponent>() : nullptr;
+    if (!zone || game->raid) return;
+    dwell.Enter(zone);
+}
+
+void UnlockZonesSystem::OnUnlockItemExit() {
+    dwell.Leave(buyWindow.Get());
+}
+
+void UnlockZonesSystem::OnExitButtonClicked() {
+    dwell.Leave(buyWindow.Get());
+}
+
+void UnlockZonesSystem::OnUpdate() {
+    UnlockZoneWindowComponent* w = buyWindow.Get();
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+}
+
+void UnlockZonesSystem::OpenWindow() {
+    UnlockZoneWindowComponent* w = buyWindow.Get();
+    UnlockZoneComponent* zone = dwell.Current();
+    if (!w || !zone) return;
+    w->ShowPrice(zone->cost, player->money);
+    w->ShowWindow();
+}
+
+void UnlockZonesSystem::BuyPrisonCellButtonClicked() {
+    UnlockZoneComponent* zone = dwell.Current();
+    if (!zone || player->money < zone->cost) return;
+    updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
+    UnlockZone(zone);
+    dwell.Close(buyWindow.Get());
+}
+
+void UnlockZonesSystem::UnlockZone(UnlockZoneComponent* zone) {
+    if (!zone) return;
+    if (engine::BoxCollider* trigger = zone->boxCollider.Get()) trigger->SetEnabled(false);
+    if (UnlockZoneWindowComponent* w = buyWindow.Get()) w->HideWindow();
+    ShowUnlockEffects(zone);
+    RecordUnlock(*zone);
+    if (zone->saveID == 0) world().analytics().DesignEvent("unlock_laundry", 0.0f);
+    if (zone->saveID == 1) world().analytics().DesignEvent("unlock_shower", 0.0f);
+    Save();
+}
+
+void UnlockZonesSystem::ShowUnlockEffects(UnlockZoneComponent* zone) {
+    if (!zone) return;
+    if (!zone->showUnlockedZone) {
+        RevealZone(*zone, true);
+        return;
+    }
+    CameraShowcase::DeactivateJoystick(*game);
+    CameraShowcase::Detach(*game);
+    engine::GameObject* point = zone->cameraPoint.Get();
+    const glm::vec3 to = point ? point->transform.position() : zone->transform().position();
+    engine::Ref<UnlockZonesSystem> self = this;
+    engine::Ref<UnlockZoneComponent> zoneRef = zone;
+    CameraShowcase::MoveTarget(world(), *game, to, kShowcaseTime, [self, zoneRef] {
+        UnlockZonesSystem* s = self.Get();
+        if (!s) return;
+        if (UnlockZoneComponent* z = zoneRef.Get()) s->RevealZone(*z, true);
+        s->StartRoutine(s->MoveCameraToPlayer(1000, 0.4f));
+        if (UnlockZoneComponent* z = zoneRef.Get())
+            if (engine::GameObject* fx = z->unlockFX.Get()) fx->SetActive(true);
+    });
+}
+
+void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
+    zone.ApplyUnlocked();
+    RefreshStocks();
+    if (haptic) HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::unlockZone);
+    buildNavMeshSignal->Dispatch();
+}
+
+void UnlockZonesSystem::RefreshStocks() {
+    std::vector<StockComponent*> stocks = world().FindObjectsOfType<StockComponent>();
+    game->stocks.assign(stocks.begin(), stocks.end());
+}
+
+void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {
+    if (!player->unlockedZones) player->unlockedZones.emplace();
+    player->unlockedZones->push_back(zone.saveID);
+}
+
+bool UnlockZonesSystem::IsUnlocked(const UnlockZoneComponent* zone) const {
+    if (!zone || !player->unlockedZones) return false;
+    const auto& ids = *player->unlockedZones;
+    return std::find(ids.begin(), ids.end(), zone->saveID) != ids.end();
+}
+
+void UnlockZonesSystem::Save() {
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+}
+
+void UnlockZonesSystem::UnlockFreeZone(UnlockZoneComponent* zone) {
+    if (!zone) return;
+    StartRoutine(UnlockFreeZoneRoutine(zone));
+}
+
+engine::Routine UnlockZonesSystem::UnlockFreeZoneRoutine(engine::Ref<UnlockZoneComponent> zone) {
+    if (!zone) co_return;
+    RecordUnlock(*zone);
+    Save();
+    if (!zone->showUnlockedZone) {
+        zone->ApplyUnlocked();
+        if (engine::GameObject* fx = zone->unlockFX.Get()) fx->SetActive(true);
+        buildNavMeshSignal->Dispatch();
+        StartRoutine(MoveCameraToPlayer(1000, 0.0f));
+        RefreshStocks();
+        co_return;
+    }
+    co_await engine::WaitMs(kFreeShowDelayMs);
+    if (!zone) co_return;
+    // The target stays on the avatar and the joystick stays on: a free unlock
+    // only glances at the zone.
+    engine::GameObject* point = zone->cameraPoint.Get();
+    const glm::vec3 to = point ? point->transform.position() : zone->transform().position();
+    engine::Ref<UnlockZonesSystem> self = this;
+    CameraShowcase::MoveTarget(world(), *game, to, kFreeShowTime, [self, zone] {
+        UnlockZonesSystem* s = self.Get();
+        UnlockZoneComponent* z = zone.Get();
+        if (!s || !z) return;
+        HapticSystem::Haptic(s->world().haptics(), s->player->haptic, EHapticType::unlockZone);
+        z->ApplyUnlocked();
+        if (engine::GameObject* fx = z->unlockFX.Get()) fx->SetActive(true);
+        s->buildNavMeshSignal->Dispatch();
+        s->StartRoutine(s->MoveCameraToPlayer(1000, 0.5f));
+        s->RefreshStocks();
+        if (s->player->tutorState == ETutorState::lookHungryPrisonerAndUnlockDinningRoom)
+            s->tutorSignal->Dispatch();
+    });
+}
+
+void UnlockZonesSystem::UnlockDinningRoom() {
+    UnlockZoneComponent* room = dinningRoom.Get();
+    if (room && !IsUnlocked(room)) {
+        world().analytics().DesignEvent("unlock_kitchen", 0.0f);
+        UnlockFreeZone(room);
+        return;
+    }
+    // Already open (or not in this prison): the tutorial must still go on.
+    StartRoutine(MoveCameraToPlayer(1000, 0.5f));
+    tutorSignal->Dispatch();
+}
+
+void UnlockZonesSystem::OnPrisonerCreated(const std::vector<int32_t>& /*prisoners*/) {
+    const struct {
+        UnlockZoneComponent* room;
+        int threshold;
+    } order[] = {
+        {cleanerRoom.Get(), config->prisonerCountToUnlockCleanerRoom},
+        {adminRoom.Get(), config->prisonerCountToUnlockAdminZone},
+        {workerRoom.Get(), config->prisonerCountToUnlockPantryWorkerZone},
+        {deliverRoom.Get(), config->prisonerCountToUnlockDinningWorker},
+    };
+    for (const auto& step : order) {
+        if (!step.room || player->prisonerCount < step.threshold || IsUnlocked(step.room)) continue;
+        UnlockFreeZone(step.room);
+        return;
+    }
+}
+
+engine::Routine UnlockZonesSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
+    return CameraReturnRoutine(&world(), game, delayTime, moveToPlayerTime);
+}
+
+void UnlockZonesSystem::TestUnlock() {
+    player->prisonerCount += 1;
+    OnPrisonerCreated({});
+}

@@ -1,0 +1,244 @@
+#include "render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+
+namespace render {
+
+namespace {
+
+float Luminance(glm::vec4 c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+TextAlign HorizontalOf(engine::TextAlignment a) {
+    switch (a) {
+        case engine::TextAlignment::upperLeft:
+        case engine::TextAlignment::middleLeft:
+        case engine::TextAlignment::lowerLeft:
+            return TextAlign::left;
+        case engine::TextAlignment::upperRight:
+        case engine::TextAlignment::middleRight:
+        case engine::TextAlignment::lowerRight:
+            return TextAlign::right;
+        default:
+            return TextAlign::centre;
+    }
+}
+
+float VerticalOf(engine::TextAlignment a) {
+    switch (a) {
+        case engine::TextAlignment::upperLeft:
+        case engine::TextAlignment::upperCenter:
+        case engine::TextAlignment::upperRight:
+            return 0.0f;
+        case engine::TextAlignment::lowerLeft:
+        case engine::TextAlignment::lowerCenter:
+        case engine::TextAlignment::lowerRight:
+            return 1.0f;
+        default:
+            return 0.5f;
+    }
+}
+
+UiFill FillOf(engine::FillMethod m) {
+    switch (m) {
+        case engine::FillMethod::radial:
+            return UiFill::radial;
+        case engine::FillMethod::horizontal:
+            return UiFill::horizontal;
+        default:
+            return UiFill::none;
+    }
+}
+
+// Light text gets a dark rim so it reads over any floor or panel.
+UiText LabelStyle(glm::vec4 color, float size) {
+    UiText s;
+    s.size = size;
+    s.color = color;
+    if (Luminance(color) > 0.45f) {
+        s.outline = {0.05f, 0.05f, 0.1f, 0.7f * color.a};
+        s.outlineWidth = std::max(1.2f, size * 0.08f);
+    }
+    return s;
+}
+
+}  // namespace
+
+void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engine::Camera* camera,
+                     glm::vec2 screen) {
+    hits.clear();
+    worldOrder.clear();
+    screenOrder.clear();
+    for (const auto& f : found) {
+        if (f.kind != SceneCollector::kCanvas) continue;
+        const auto& canvas = static_cast<const engine::Canvas&>(*f.component);
+        if (canvas.renderMode == engine::CanvasRenderMode::screenSpace) {
+            screenOrder.push_back({canvas.sortingOrder, &f});
+        } else if (camera) {
+            glm::vec3 sp = camera->WorldToScreen(glm::vec3(f.world[3]), screen.x, screen.y);
+            if (sp.z > camera->nearClip) worldOrder.push_back({sp.z, &f});
+        }
+    }
+
+    if (camera && !worldOrder.empty()) {
+        std::sort(worldOrder.begin(), worldOrder.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        const glm::vec3 up = camera->transform().up();
+        for (const auto& [depth, f] : worldOrder) {
+            const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
+            const glm::vec3 origin(f->world[3]);
+            const float worldPerUnit = canvas.worldScale * glm::length(glm::vec3(f->world[0]));
+            const glm::vec3 a = camera->WorldToScreen(origin, screen.x, screen.y);
+            const glm::vec3 b =
+                camera->WorldToScreen(origin + up * worldPerUnit * 100.0f, screen.x, screen.y);
+            const float scale = glm::length(glm::vec2(b) - glm::vec2(a)) / 100.0f;
+            if (!(scale > 1e-4f)) continue;
+            // Far outside the screen: nothing of it can show.
+            const float margin = 600.0f * scale + 200.0f;
+            if (a.x < -margin || a.y < -margin || a.x > screen.x + margin || a.y > screen.y + margin)
+                continue;
+            DrawCanvas(f->component->gameObject(), engine::UiRect{}, Mapping{glm::vec2(a), scale}, false);
+        }
+    }
+
+    // Ascending sortingOrder; scene order among equals (the walk's order).
+    std::sort(screenOrder.begin(), screenOrder.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    for (const auto& [order, f] : screenOrder) {
+        const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
+        const float scale = canvas.ScaleFactor(screen);
+        const engine::UiRect area{{0.0f, 0.0f}, canvas.CanvasSize(screen)};
+        DrawCanvas(f->component->gameObject(), area, Mapping{{0.0f, screen.y}, scale}, true);
+    }
+}
+
+void UiPainter::DrawCanvas(const engine::GameObject& root, const engine::UiRect& canvasRect,
+                           const Mapping& map, bool hittable) {
+    if (!root.activeInHierarchy()) return;
+    // The canvas object's own transform places a world canvas (already in the
+    // mapping) and means nothing for a screen canvas.
+    Visit(root, canvasRect, canvasRect, Affine{}, map, hittable);
+}
+
+Sprite UiPainter::SpriteOf(const engine::ImageWidget& image) {
+    const engine::HandleId id = image.handle();
+    if (!id) return ResolveSprite(image.sprite);
+    if (id.index >= sprites.size()) sprites.resize(id.index + 64);
+    SpriteEntry& e = sprites[id.index];
+    if (e.generation != id.generation || e.name != image.sprite) {
+        e.generation = id.generation;
+        e.name = image.sprite;
+        e.sprite = ResolveSprite(image.sprite);
+    }
+    return e.sprite;
+}
+
+void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& parentRect,
+                      const engine::UiRect& canvasRect, const Affine& affine, const Mapping& map,
+                      bool hittable) {
+    if (!object.activeSelf()) return;
+    const engine::RectWidget* rectWidget = nullptr;
+    const engine::ImageWidget* image = nullptr;
+    const engine::TextWidget* text = nullptr;
+    engine::ButtonWidget* button = nullptr;
+    for (const auto& owned : object.components()) {
+        engine::Component* c = owned.get();
+        if (c->destroyed || !c->enabled) continue;
+        if (!rectWidget) rectWidget = dynamic_cast<const engine::RectWidget*>(c);
+        if (!image) image = dynamic_cast<const engine::ImageWidget*>(c);
+        if (!text) text = dynamic_cast<const engine::TextWidget*>(c);
+        if (!button) button = dynamic_cast<engine::ButtonWidget*>(c);
+    }
+    const engine::UiRect rect = rectWidget ? rectWidget->ComputeRect(parentRect) : parentRect;
+
+    // The transform's scale (pulses, coin bursts) acts about the rect's pivot;
+    // its local position adds to the anchored position.
+    Affine local = affine;
+    const engine::Transform& t = object.transform;
+    const glm::vec2 s(t.localScale());
+    const glm::vec2 offset(t.localPosition());
+    if (s != glm::vec2(1.0f) || offset != glm::vec2(0.0f)) {
+        const glm::vec2 pivot = rectWidget ? rectWidget->pivot : glm::vec2(0.5f);
+        const glm::vec2 p = rect.min + rect.size() * pivot;
+        local.scale = affine.scale * s;
+        local.offset = (p + offset - p * s) * affine.scale + affine.offset;
+    }
+
+    const glm::vec2 a = map.ToPixels(local.Apply(rect.min));
+    const glm::vec2 b = map.ToPixels(local.Apply(rect.max));
+    const glm::vec2 pixMin(std::min(a.x, b.x), std::min(a.y, b.y));
+    const glm::vec2 pixMax(std::max(a.x, b.x), std::max(a.y, b.y));
+
+    if (image) {
+        glm::vec4 color = image->color;
+        if (button && !button->interactable) {
+            float grey = Luminance(color);
+            color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(grey), 0.6f), color.a);
+        } else if (button && button->pressed) {
+            color = glm::vec4(glm::vec3(color) * 0.8f, color.a);
+        }
+        float rotation = 0.0f;
+        const glm::quat& q = t.localRotation();
+        if (std::abs(q.w) < 0.99999f) rotation = -glm::radians(t.localEulerAngles().z);
+        DrawSprite(SpriteOf(*image), (pixMin + pixMax) * 0.5f, pixMax - pixMin, rotation, color,
+                   FillOf(image->fillMethod), image->fillAmount());
+    }
+    if (text && !text->text.empty()) {
+        const float size = text->fontSize * map.scale * std::abs(local.scale.y);
+        if (size >= 2.0f) {
+            batch.TextInRect(LabelStyle(text->color, size), text->text, pixMin, pixMax,
+                             HorizontalOf(text->alignment), VerticalOf(text->alignment));
+        }
+    }
+    if (hittable && button && button->interactable)
+        hits.push_back({engine::Ref<engine::ButtonWidget>(button), pixMin, pixMax});
+
+    const engine::UiRect& childParent = rectWidget ? rect : canvasRect;
+    for (const engine::GameObject* child : object.children())
+        Visit(*child, childParent, canvasRect, local, map, hittable);
+}
+
+engine::ButtonWidget* UiPainter::ButtonAt(glm::vec2 pixel) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        if (pixel.x >= it->min.x && pixel.x <= it->max.x && pixel.y >= it->min.y && pixel.y <= it->max.y) {
+            if (engine::ButtonWidget* b = it->button.Get()) return b;
+        }
+    }
+    return nullptr;
+}
+
+void UiPainter::DrawJoystick(const engine::Joystick& joystick, float pointScale) {
+    if (!joystick.BackgroundVisible()) return;
+    const float range = std::max(joystick.handleRange, 10.0f) * pointScale;
+    const glm::vec2 base = joystick.basePosition * pointScale;
+    const glm::vec2 handle = base + joystick.HandleOffset() * pointScale;
+    UiBox b;
+    b.centre = base;
+    b.size = glm::vec2(range * 2.6f);
+    b.cornerRadius = range * 1.3f;
+    b.color = {0.1f, 0.12f, 0.2f, 0.28f};
+    batch.Box(b);
+    b.ring = std::max(3.0f, range * 0.06f);
+    b.color = {1.0f, 1.0f, 1.0f, 0.55f};
+    batch.Box(b);
+    UiBox h;
+    h.centre = handle;
+    h.size = glm::vec2(range * 1.1f);
+    h.cornerRadius = range * 0.55f;
+    h.color = {1.0f, 1.0f, 1.0f, 0.9f};
+    batch.Box(h);
+}
+
+void UiPainter::DrawSprite(Sprite sprite, glm::vec2 centre, glm::vec2 size, float rotation, glm::vec4 color,
+                           UiFill fill, float fillAmount) {
+    render::DrawSprite(batch, sprite, centre, size, rotation, color, fill, fillAmount);
+}
+
+}  // namespace render

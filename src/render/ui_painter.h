@@ -1,0 +1,78 @@
+#pragma once
+// Draws the widget trees of the canvases found in the scene walk: world-space
+// canvases (count and cost labels, progress rings, bubbles, tutorial marks)
+// first, facing the camera and sized by their distance, far ones under near
+// ones; then screen-space canvases in ascending sortingOrder; then the
+// joystick. It also remembers where each button landed, so that a tap can be
+// given to the topmost one.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_widget.h"
+#include "engine/ui/widgets.h"
+#include "render/scene_collector.h"
+#include "render/ui_batch.h"
+#include "render/ui_sprites.h"
+
+namespace render {
+
+class UiPainter {
+public:
+    explicit UiPainter(UiBatch& batch) : batch(batch) {}
+
+    // `screen` in pixels; `camera` may be null (world canvases are then skipped).
+    void Draw(const std::vector<SceneCollector::Found>& found, const engine::Camera* camera,
+              glm::vec2 screen);
+    // `pointScale`: pixels per window point (the joystick's positions are in points).
+    void DrawJoystick(const engine::Joystick& joystick, float pointScale);
+
+    // The topmost interactable button drawn at `pixel` (y down) in the last
+    // Draw, or null.
+    engine::ButtonWidget* ButtonAt(glm::vec2 pixel) const;
+
+    // Sprites by kind at a pixel rectangle; also used by the host's own panels.
+    void DrawSprite(Sprite sprite, glm::vec2 centre, glm::vec2 size, float rotation, glm::vec4 color,
+                    UiFill fill, float fillAmount);
+
+private:
+    // Canvas units to pixels: x right, y flipped; `origin` is the pixel of canvas (0, 0).
+    struct Mapping {
+        glm::vec2 origin;
+        float scale;
+        glm::vec2 ToPixels(glm::vec2 p) const { return {origin.x + p.x * scale, origin.y - p.y * scale}; }
+    };
+    // Transform scale and offset of interface objects, in canvas units.
+    struct Affine {
+        glm::vec2 scale{1.0f};
+        glm::vec2 offset{0.0f};
+        glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
+    };
+    void DrawCanvas(const engine::GameObject& root, const engine::UiRect& canvasRect, const Mapping& map,
+                    bool hittable);
+    void Visit(const engine::GameObject& object, const engine::UiRect& parentRect,
+               const engine::UiRect& canvasRect, const Affine& affine, const Mapping& map, bool hittable);
+    Sprite SpriteOf(const engine::ImageWidget& image);
+
+    UiBatch& batch;
+    struct Hit {
+        engine::Ref<engine::ButtonWidget> button;
+        glm::vec2 min, max;
+    };
+    std::vector<Hit> hits;
+    std::vector<std::pair<float, const SceneCollector::Found*>> worldOrder;
+    std::vector<std::pair<int, const SceneCollector::Found*>> screenOrder;
+    struct SpriteEntry {
+        uint32_t generation = 0;
+        std::string name;
+        Sprite sprite = Sprite::plain;
+    };
+    std::vector<SpriteEntry> sprites;
+};
+
+}  // namespace render

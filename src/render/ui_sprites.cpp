@@ -1,0 +1,342 @@
+#include "render/ui_sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace render {
+
+namespace {
+
+glm::vec4 Tint(glm::vec4 base, glm::vec4 tint) {
+    return base * tint;
+}
+
+float Luminance(glm::vec4 c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+// Glyph icons get a soft dark rim when they are light.
+UiText IconStyle(glm::vec4 color, float size) {
+    UiText s;
+    s.size = size;
+    s.color = color;
+    if (Luminance(color) > 0.45f) {
+        s.outline = {0.05f, 0.05f, 0.1f, 0.42f * color.a};
+        s.outlineWidth = std::max(1.2f, size * 0.08f);
+    }
+    return s;
+}
+
+}  // namespace
+
+Sprite ResolveSprite(std::string_view name) {
+    if (name.empty()) return Sprite::plain;
+    static constexpr std::array<std::pair<std::string_view, Sprite>, 30> kNames{{
+        {"rounded", Sprite::rounded},     {"panel", Sprite::rounded},
+        {"button", Sprite::rounded},      {"circle", Sprite::circle},
+        {"dot", Sprite::circle},          {"ring", Sprite::ring},
+        {"progress", Sprite::ring},       {"coin", Sprite::coin},
+        {"money", Sprite::coin},          {"banknote", Sprite::banknote},
+        {"cash", Sprite::banknote},       {"arrow", Sprite::arrowDown},
+        {"arrowDown", Sprite::arrowDown}, {"arrowUp", Sprite::arrowUp},
+        {"arrowLeft", Sprite::arrowLeft}, {"arrowRight", Sprite::arrowRight},
+        {"check", Sprite::check},         {"cross", Sprite::cross},
+        {"close", Sprite::cross},         {"star", Sprite::star},
+        {"heart", Sprite::heart},         {"gear", Sprite::gear},
+        {"sound", Sprite::sound},         {"pause", Sprite::pause},
+        {"lock", Sprite::lock},           {"bubble", Sprite::bubble},
+        {"cloth", Sprite::cloth},         {"clothes", Sprite::cloth},
+        {"prisonCloth", Sprite::cloth},   {"food", Sprite::food},
+    }};
+    for (const auto& [key, sprite] : kNames) {
+        if (key == name) return sprite;
+    }
+    static constexpr std::array<std::pair<std::string_view, Sprite>, 8> kMore{{
+        {"vibration", Sprite::vibration},
+        {"haptic", Sprite::vibration},
+        {"smile", Sprite::smile},
+        {"happy", Sprite::smile},
+        {"cool", Sprite::cool},
+        {"angry", Sprite::angry},
+        {"wrench", Sprite::wrench},
+        {"repair", Sprite::wrench},
+    }};
+    for (const auto& [key, sprite] : kMore) {
+        if (key == name) return sprite;
+    }
+    return Sprite::rounded;
+}
+
+void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, float rotation, glm::vec4 color,
+                UiFill fill, float fillAmount) {
+    const float m = std::min(size.x, size.y);
+    UiBox box;
+    box.centre = c;
+    box.size = size;
+    box.rotation = rotation;
+    box.color = color;
+    box.fill = fill;
+    box.fillAmount = fillAmount;
+    auto glyph = [&](const char* utf8, glm::vec4 col, float scale = 1.0f, glm::vec2 at = glm::vec2(-1e9f)) {
+        glm::vec2 centre = at.x > -1e8f ? at : c;
+        const float h = m * scale;
+        UiText s = IconStyle(col, h);
+        batch.TextInRect(s, utf8, centre - glm::vec2(size.x, h) * 0.5f, centre + glm::vec2(size.x, h) * 0.5f,
+                         TextAlign::centre, 0.5f);
+    };
+    switch (sprite) {
+        case Sprite::plain:
+            batch.Box(box);
+            return;
+        case Sprite::rounded:
+            box.cornerRadius = 0.22f * m;
+            batch.Box(box);
+            return;
+        case Sprite::circle:
+            box.cornerRadius = 0.5f * m;
+            batch.Box(box);
+            return;
+        case Sprite::ring:
+            box.size = glm::vec2(m);
+            box.cornerRadius = 0.5f * m;
+            box.ring = 0.16f * m;
+            batch.Box(box);
+            return;
+        case Sprite::coin: {
+            box.size = glm::vec2(m);
+            box.cornerRadius = 0.5f * m;
+            box.color = Tint({1.0f, 0.78f, 0.16f, 1.0f}, color);
+            batch.Box(box);
+            box.size = glm::vec2(m * 0.8f);
+            box.ring = 0.06f * m;
+            box.fill = UiFill::none;
+            box.color = Tint({0.82f, 0.52f, 0.05f, 1.0f}, color);
+            batch.Box(box);
+            glyph("$", Tint({0.72f, 0.42f, 0.02f, 1.0f}, color), 0.62f);
+            return;
+        }
+        case Sprite::banknote: {
+            box.cornerRadius = 0.1f * m;
+            box.color = Tint({0.36f, 0.74f, 0.36f, 1.0f}, color);
+            batch.Box(box);
+            UiBox inner = box;
+            inner.size = size * 0.78f;
+            inner.ring = 0.05f * m;
+            inner.fill = UiFill::none;
+            inner.color = Tint({0.2f, 0.5f, 0.22f, 1.0f}, color);
+            batch.Box(inner);
+            glyph("$", inner.color, 0.55f);
+            return;
+        }
+        case Sprite::arrowDown:
+            glyph("\u25BC", color, 1.25f);
+            return;
+        case Sprite::arrowUp:
+            glyph("\u25B2", color, 1.25f);
+            return;
+        case Sprite::arrowLeft:
+            glyph("\u25C0", color, 1.25f);
+            return;
+        case Sprite::arrowRight:
+            glyph("\u25B6", color, 1.25f);
+            return;
+        case Sprite::check:
+            glyph("\u2714", color, 1.1f);
+            return;
+        case Sprite::cross:
+            glyph("\u2716", color, 1.1f);
+            return;
+        case Sprite::star:
+            glyph("\u2605", color, 1.2f);
+            return;
+        case Sprite::heart:
+            glyph("\u2764", color, 1.1f);
+            return;
+        case Sprite::gear:
+            glyph("\u2699", color, 1.1f);
+            return;
+        case Sprite::sound:
+            glyph("\u266A", color, 1.1f);
+            return;
+        case Sprite::pause: {
+            UiBox bar = box;
+            bar.size = {m * 0.26f, m * 0.8f};
+            bar.cornerRadius = m * 0.08f;
+            bar.centre = c - glm::vec2(m * 0.2f, 0);
+            batch.Box(bar);
+            bar.centre = c + glm::vec2(m * 0.2f, 0);
+            batch.Box(bar);
+            return;
+        }
+        case Sprite::lock: {
+            UiBox shackle = box;
+            shackle.size = glm::vec2(m * 0.56f);
+            shackle.centre = c - glm::vec2(0, m * 0.16f);
+            shackle.cornerRadius = m * 0.28f;
+            shackle.ring = m * 0.1f;
+            batch.Box(shackle);
+            UiBox body = box;
+            body.size = {m * 0.8f, m * 0.52f};
+            body.centre = c + glm::vec2(0, m * 0.2f);
+            body.cornerRadius = m * 0.1f;
+            batch.Box(body);
+            return;
+        }
+        case Sprite::bubble: {
+            UiBox body = box;
+            body.size = {size.x, size.y * 0.82f};
+            body.centre = c - glm::vec2(0, size.y * 0.09f);
+            body.cornerRadius = 0.3f * std::min(body.size.x, body.size.y);
+            batch.Box(body);
+            // The tail: a small down arrow under the body's centre.
+            UiText s;
+            s.size = size.y * 0.4f;
+            s.color = color;
+            batch.TextInRect(s, "\u25BC", glm::vec2(c.x - size.x * 0.5f, c.y + size.y * 0.2f),
+                             glm::vec2(c.x + size.x * 0.5f, c.y + size.y * 0.56f), TextAlign::centre, 0.0f);
+            return;
+        }
+        case Sprite::cloth: {
+            const glm::vec4 shirt = Tint({1.0f, 0.56f, 0.16f, 1.0f}, color);
+            UiBox sleeve = box;
+            sleeve.color = shirt;
+            sleeve.size = {m * 0.26f, m * 0.5f};
+            sleeve.cornerRadius = m * 0.07f;
+            sleeve.centre = c + glm::vec2(-m * 0.3f, -m * 0.12f);
+            sleeve.rotation = rotation + 0.7f;
+            batch.Box(sleeve);
+            sleeve.centre = c + glm::vec2(m * 0.3f, -m * 0.12f);
+            sleeve.rotation = rotation - 0.7f;
+            batch.Box(sleeve);
+            UiBox torso = box;
+            torso.color = shirt;
+            torso.size = {m * 0.52f, m * 0.78f};
+            torso.cornerRadius = m * 0.08f;
+            batch.Box(torso);
+            UiBox collar = torso;
+            collar.size = glm::vec2(m * 0.22f);
+            collar.centre = c - glm::vec2(0, m * 0.38f);
+            collar.cornerRadius = m * 0.11f;
+            collar.color = Tint({0.75f, 0.35f, 0.05f, 1.0f}, color);
+            batch.Box(collar);
+            return;
+        }
+        case Sprite::food: {
+            UiBox part = box;
+            part.size = {m * 0.86f, m * 0.34f};
+            part.cornerRadius = m * 0.17f;
+            part.centre = c - glm::vec2(0, m * 0.2f);
+            part.color = Tint({0.95f, 0.66f, 0.28f, 1.0f}, color);
+            batch.Box(part);
+            part.size = {m * 0.9f, m * 0.14f};
+            part.centre = c + glm::vec2(0, m * 0.02f);
+            part.cornerRadius = m * 0.07f;
+            part.color = Tint({0.45f, 0.75f, 0.25f, 1.0f}, color);
+            batch.Box(part);
+            part.centre = c + glm::vec2(0, m * 0.12f);
+            part.size = {m * 0.84f, m * 0.14f};
+            part.color = Tint({0.5f, 0.28f, 0.15f, 1.0f}, color);
+            batch.Box(part);
+            part.size = {m * 0.86f, m * 0.16f};
+            part.centre = c + glm::vec2(0, m * 0.26f);
+            part.cornerRadius = m * 0.08f;
+            part.color = Tint({0.95f, 0.66f, 0.28f, 1.0f}, color);
+            batch.Box(part);
+            return;
+        }
+        case Sprite::smile:
+        case Sprite::cool:
+        case Sprite::angry: {
+            const glm::vec4 dark = Tint({0.25f, 0.15f, 0.05f, 1.0f}, glm::vec4(1, 1, 1, color.a));
+            UiBox face = box;
+            face.size = glm::vec2(m);
+            face.cornerRadius = m * 0.5f;
+            face.fill = UiFill::none;
+            face.color = Tint({1.0f, 0.84f, 0.25f, 1.0f}, color);
+            batch.Box(face);
+            face.ring = m * 0.05f;
+            face.color = Tint({0.8f, 0.55f, 0.1f, 1.0f}, glm::vec4(1, 1, 1, color.a));
+            batch.Box(face);
+            UiBox mouth = box;
+            mouth.size = glm::vec2(m * (sprite == Sprite::angry ? 0.46f : 0.56f));
+            mouth.cornerRadius = mouth.size.x * 0.5f;
+            mouth.ring = m * 0.07f;
+            mouth.fill = UiFill::radial;
+            mouth.fillAmount = 0.5f;
+            mouth.color = dark;
+            if (sprite == Sprite::angry) {
+                // The upper half of a ring, lowered: a frown.
+                mouth.rotation = rotation - 1.5707963f;
+                mouth.centre = c + glm::vec2(0, m * 0.3f);
+            } else {
+                // The lower half of a ring: a smile.
+                mouth.rotation = rotation + 1.5707963f;
+                mouth.centre = c + glm::vec2(0, m * 0.04f);
+            }
+            batch.Box(mouth);
+            UiBox eye = box;
+            eye.fill = UiFill::none;
+            eye.color = dark;
+            if (sprite == Sprite::cool) {
+                eye.size = {m * 0.3f, m * 0.2f};
+                eye.cornerRadius = m * 0.08f;
+                for (float side : {-1.0f, 1.0f}) {
+                    eye.centre = c + glm::vec2(side * m * 0.18f, -m * 0.12f);
+                    batch.Box(eye);
+                }
+                eye.size = {m * 0.5f, m * 0.05f};
+                eye.centre = c + glm::vec2(0, -m * 0.17f);
+                batch.Box(eye);
+            } else {
+                eye.size = glm::vec2(m * 0.12f, m * 0.16f);
+                eye.cornerRadius = m * 0.06f;
+                for (float side : {-1.0f, 1.0f}) {
+                    eye.centre = c + glm::vec2(side * m * 0.16f, -m * 0.12f);
+                    batch.Box(eye);
+                }
+            }
+            return;
+        }
+        case Sprite::wrench: {
+            // A bar at 45 degrees with an open ring at its upper end.
+            const float a = rotation + 0.785398f;
+            const glm::vec2 along(std::sin(a), -std::cos(a));  // towards the upper right
+            UiBox bar = box;
+            bar.fill = UiFill::none;
+            bar.size = {m * 0.2f, m * 0.75f};
+            bar.cornerRadius = m * 0.1f;
+            bar.rotation = a;
+            bar.centre = c - along * (m * 0.08f);
+            batch.Box(bar);
+            UiBox head = box;
+            head.fill = UiFill::radial;
+            head.fillAmount = 0.8f;
+            head.size = glm::vec2(m * 0.42f);
+            head.cornerRadius = m * 0.21f;
+            head.ring = m * 0.11f;
+            head.rotation = a + 0.63f;
+            head.centre = c + along * (m * 0.3f);
+            batch.Box(head);
+            return;
+        }
+        case Sprite::vibration: {
+            UiBox phone = box;
+            phone.size = {m * 0.42f, m * 0.72f};
+            phone.cornerRadius = m * 0.08f;
+            phone.ring = m * 0.07f;
+            batch.Box(phone);
+            UiBox mark = box;
+            mark.size = {m * 0.07f, m * 0.36f};
+            mark.cornerRadius = m * 0.035f;
+            for (float side : {-1.0f, 1.0f}) {
+                mark.centre = c + glm::vec2(side * m * 0.34f, 0);
+                batch.Box(mark);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,47 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL ES 3.0 context, portrait by default,
+// resizable and high-DPI aware. Failures (no display, no GL context) come back
+// as text, never as a crash.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace render {
+
+struct WindowOptions {
+    std::string title = "Cellblock";
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    bool hidden = false;  // an off-screen run (screenshots) needs the context only
+};
+
+class Window {
+public:
+    // Opens the window and makes its GL context current; null and `error` set on failure.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window; }
+    // Size in framebuffer pixels, and in window points (what mouse events use).
+    glm::ivec2 DrawableSize() const;
+    glm::ivec2 PointSize() const;
+    // Framebuffer pixels per window point (2 on a high-DPI screen).
+    glm::vec2 PixelScale() const;
+    void Swap();
+    void ToggleFullscreen();
+    std::string GlDescription() const;
+
+private:
+    Window() = default;
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool fullscreen = false;
+};
+
+}  // namespace render

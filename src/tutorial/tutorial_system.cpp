@@ -1,0 +1,181 @@
+#include "tutorial/tutorial_system.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/enum_names.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "events/signals.h"
+#include "framework/bootstrap.h"
+#include "prison/camera_showcase.h"
+#include "progression/camera_return.h"
+#include "progression/unlock_zones_system.h"
+
+namespace {
+constexpr float kNewZoneFlightTime = 1.0f;
+
+void SetAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool on) {
+    for (auto& o : objects)
+        if (engine::GameObject* g = o.Get()) g->SetActive(on);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.Get()) g->SetActive(on);
+}
+
+int Index(ETutorState s) {
+    return static_cast<int>(s);
+}
+}  // namespace
+
+void TutorialSystem::TutorStep::Describe(engine::Fields<TutorStep>& f) {
+    f.Field("showNewZone", &TutorStep::showNewZone)
+        .Field("showArrows", &TutorStep::showArrows)
+        .Field("state", &TutorStep::state)
+        .Field("tutorPoint", &TutorStep::tutorPoint)
+        .Field("activateObjects", &TutorStep::activateObjects)
+        .Field("permanentActiveObjects", &TutorStep::permanentActiveObjects);
+}
+
+void TutorialSystem::OnInit() {
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    connections.Add(tutorSignal->Listen([this] { NextStep(); }));
+    if (auto* boot = Velden::Bootstrap::Instance()) unlockZones = boot->GetSystem<UnlockZonesSystem>();
+    if (!unlockZones) unlockZones = world().FindObjectOfType<UnlockZonesSystem>();
+    InitTutor();
+}
+
+TutorialSystem::TutorStep* TutorialSystem::Step(ETutorState s) {
+    const int i = Index(s);
+    return i >= 0 && static_cast<size_t>(i) < tutorSteps.size() ? &tutorSteps[static_cast<size_t>(i)]
+                                                                : nullptr;
+}
+
+ETutorState TutorialSystem::ResumeState(ETutorState saved) {
+    switch (saved) {
+        case ETutorState::takeClothes:
+        case ETutorState::moveToPrisoner:
+        case ETutorState::waitingRaid:
+            return ETutorState::moveToSelectPrisoner;
+        case ETutorState::lookHungryPrisonerAndUnlockDinningRoom:
+        case ETutorState::moveToTakeFood:
+        case ETutorState::feedPrisoner:
+            return ETutorState::waitingPrisonerHungry;
+        default:
+            return saved;
+    }
+}
+
+void TutorialSystem::InitTutor() {
+    const ETutorState s = player->tutorState;
+    if (s > ETutorState::waitingRaid) SetActive(securityUpgrades, true);
+    if (s > ETutorState::upgradeSecurity) SetActive(playerUpgrades, true);
+    if (s > ETutorState::waitingPrisonerN_15) {
+        auto maxed = [this](int cell) {
+            if (!player->unlockedPrisonSaves) return false;
+            auto it = player->unlockedPrisonSaves->find(cell);
+            return it != player->unlockedPrisonSaves->end() && it->second.maximumUpgrades;
+        };
+        if (!maxed(0)) SetActive(firstUpgradeZone, true);
+        if (!maxed(1)) SetActive(secondUpgradeZone, true);
+    }
+    // Stored with the next save.
+    player->tutorState = ResumeState(s);
+    for (size_t i = 0; i < tutorSteps.size(); ++i) tutorSteps[i].state = static_cast<ETutorState>(i);
+    TutorStep* step = Step(player->tutorState);
+    if (!step) return;
+    SetAll(step->activateObjects, true);
+    ShowArrows(*step);
+}
+
+void TutorialSystem::ShowArrows(const TutorStep& step) {
+    SetActive(tutorArrow, step.showArrows);
+    SetActive(playerArrow, step.showArrows);
+    if (engine::GameObject* marker = tutorArrow.Get())
+        if (engine::GameObject* point = step.tutorPoint.Get())
+            marker->transform.SetPosition(point->transform.position());
+}
+
+void TutorialSystem::NextStep() {
+    const ETutorState s = player->tutorState;
+    // The last state is final; a late signal changes nothing.
+    if (s >= ETutorState::tutorialEnd) return;
+    if (TutorStep* old = Step(s)) SetAll(old->activateObjects, false);
+    world().analytics().DesignEvent(
+        "tutorial_step" + std::to_string(Index(s) + 1) + "_" + std::string(engine::EnumToString(s)), 0.0f);
+    const ETutorState next = static_cast<ETutorState>(Index(s) + 1);
+    player->tutorState = next;
+    TutorStep* t = Step(next);
+    if (t) {
+        if (t->showNewZone) {
+            ShowNewZone(kNewZoneFlightTime);
+        } else {
+            SetAll(t->activateObjects, true);
+            SetAll(t->permanentActiveObjects, true);
+            // Only the end of the dining room's flight unlocks it; without a
+            // flight the unlock starts at once so the tutorial can go on.
+            if (next == ETutorState::lookHungryPrisonerAndUnlockDinningRoom && unlockZones)
+                unlockZones->UnlockDinningRoom();
+        }
+    }
+    if (next == ETutorState::tutorialEnd) world().analytics().DesignEvent("tutorial_completed", 0.0f);
+    if (t && player->tutorState == next) ShowArrows(*t);
+    if (next == ETutorState::prisonUpgrade) {
+        SetActive(firstUpgradeZone, true);
+        SetActive(secondUpgradeZone, true);
+    }
+    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+}
+
+void TutorialSystem::ShowNewZone(float cameraMoveTime) {
+    const int index = Index(player->tutorState);
+    TutorStep* step = Step(player->tutorState);
+    if (!step) return;
+    CameraShowcase::Detach(*game);
+    engine::GameObject* point = step->tutorPoint.Get();
+    engine::Ref<TutorialSystem> self = this;
+    auto arrive = [self, index] {
+        if (TutorialSystem* t = self.Get()) t->ArrivedAtNewZone(index);
+    };
+    if (!point) {
+        arrive();
+        return;
+    }
+    CameraShowcase::MoveTarget(world(), *game, point->transform.position(), cameraMoveTime, arrive);
+}
+
+void TutorialSystem::ArrivedAtNewZone(int stepIndex) {
+    if (stepIndex < 0 || static_cast<size_t>(stepIndex) >= tutorSteps.size()) return;
+    TutorStep& step = tutorSteps[static_cast<size_t>(stepIndex)];
+    SetAll(step.activateObjects, true);
+    SetAll(step.permanentActiveObjects, true);
+    if (static_cast<ETutorState>(stepIndex) == ETutorState::lookHungryPrisonerAndUnlockDinningRoom &&
+        unlockZones) {
+        unlockZones->UnlockDinningRoom();
+    } else {
+        StartRoutine(MoveCameraToPlayer(1000, 0.4f));
+    }
+}
+
+engine::Routine TutorialSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
+    return CameraReturnRoutine(&world(), game, delayTime, moveToPlayerTime);
+}
+
+void TutorialSystem::OnUpdate() {
+    if (player->tutorState == ETutorState::tutorialEnd) return;
+    TutorStep* step = Step(player->tutorState);
+    engine::GameObject* arrow = playerArrow.Get();
+    if (!step || !arrow) return;
+    engine::GameObject* point = step->tutorPoint.Get();
+    if (!point) return;
+    const glm::vec3 target = point->transform.position();
+    if (step->showArrows) {
+        const bool far = glm::distance(arrow->transform.position(), target) >= kArrowHideDistance;
+        if (arrow->activeSelf() != far) arrow->SetActive(far);
+    }
+    arrow->transform.LookAt(target);
+    const glm::vec3 e = arrow->transform.eulerAngles();
+    arrow->transform.SetEulerAngles(glm::vec3(0.0f, e.y, 0.0f));
+}

@@ -1,0 +1,188 @@
+// Runs the built `cellblock` binary: off-screen screenshots of the game and of
+// the built-in demo under a virtual X server, and its error exits.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "engine/look/look.h"
+#include "render/demo_scene.h"
+#include "sim/game_host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result RunShell(const std::string& command) {
+    Result r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+class CellblockBinary : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string prefix;  // how to reach a display, if one is needed
+
+    void SetUp() override {
+        if (std::string(CELLBLOCK_BIN).empty())
+            GTEST_SKIP() << "cellblock was not built (CELLBLOCK_WINDOW=OFF)";
+        if (!fs::exists(CELLBLOCK_BIN)) GTEST_SKIP() << "build the cellblock target first: " << CELLBLOCK_BIN;
+        dir = fs::temp_directory_path() / ("cellblock-render-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        // GL drivers keep allocations for the life of the process; a leak report
+        // from them would fail a sanitizer run for nothing of ours.
+        prefix = "env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    // Sets `prefix` to reach a display; false (with the reason) when none can be had.
+    bool NeedDisplay(std::string& why) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) return true;
+        Result probe = RunShell("xvfb-run -a -s '-screen 0 1280x1024x24' true");
+        if (probe.status != 0) {
+            why = "no DISPLAY and xvfb-run cannot start a virtual display: " + probe.output;
+            return false;
+        }
+        prefix += "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+        return true;
+    }
+    Result Cellblock(const std::string& args) { return RunShell(prefix + Quote(CELLBLOCK_BIN) + " " + args); }
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::array<uint8_t, 3>> pixels;
+};
+
+Picture Load(const fs::path& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (!data) return p;
+    p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = {data[i * 3], data[i * 3 + 1], data[i * 3 + 2]};
+    stbi_image_free(data);
+    return p;
+}
+
+size_t DistinctColours(const Picture& p) {
+    std::set<uint32_t> seen;
+    for (auto& c : p.pixels) seen.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    return seen.size();
+}
+
+// Pixels of the colour's hue under any light: same chromaticity, not too dark.
+size_t PixelsOfColour(const Picture& p, glm::vec4 colour) {
+    const glm::vec3 target = glm::vec3(colour) / (colour.r + colour.g + colour.b);
+    size_t n = 0;
+    for (auto& c : p.pixels) {
+        glm::vec3 v(c[0], c[1], c[2]);
+        float sum = v.r + v.g + v.b;
+        if (sum < 60.0f) continue;
+        if (glm::length(v / sum - target) < 0.025f) ++n;
+    }
+    return n;
+}
+
+void ExpectLivelyPicture(const fs::path& png, glm::vec4 avatarBody) {
+    ASSERT_TRUE(fs::exists(png));
+    Picture p = Load(png);
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+    EXPECT_GT(DistinctColours(p), 200u) << "the picture is (nearly) blank";
+    EXPECT_GT(PixelsOfColour(p, avatarBody), 30u) << "the avatar's body colour is missing";
+}
+
+TEST_F(CellblockBinary, ScreenshotOfTheDemoScene) {
+    std::string why;
+    if (!NeedDisplay(why)) GTEST_SKIP() << why;
+    const fs::path png = dir / "demo.png";
+    Result r = Cellblock("--demo --screenshot " + Quote(png.string()) + " --frames 30 --data-dir " +
+                         Quote(dir.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const float* c = render::kDemoAvatarBody;
+    ExpectLivelyPicture(png, {c[0], c[1], c[2], c[3]});
+}
+
+TEST_F(CellblockBinary, ScreenshotOfThePrison) {
+    std::string why;
+    if (!NeedDisplay(why)) GTEST_SKIP() << why;
+    // The avatar's colour as the content gives it.
+    GameHost host(HostOptions{.scenePath = {},
+                              .dataDir = (dir / "probe").string(),
+                              .seed = 1,
+                              .realClock = false,
+                              .persist = false});
+    std::string errors;
+    ASSERT_TRUE(host.Start(errors)) << errors;
+    engine::GameObject* avatar = host.world().Find("Avatar");
+    ASSERT_NE(avatar, nullptr);
+    auto* look = avatar->GetComponentInChildren<engine::FigureLook>();
+    ASSERT_NE(look, nullptr);
+
+    const fs::path png = dir / "prison.png";
+    Result r = Cellblock("--screenshot " + Quote(png.string()) + " --frames 120 --stats --data-dir " +
+                         Quote((dir / "data").string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("99th percentile"), std::string::npos) << r.output;
+    ExpectLivelyPicture(png, look->bodyColor);
+}
+
+TEST_F(CellblockBinary, BadContentExitsTwoWithOneLinePerError) {
+    // Content is checked before any window opens, so no display is needed.
+    const fs::path scene = dir / "bad.json";
+    std::ofstream(scene) << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchComponent"}]},
+                                             {"name": "B", "components": [{"type": "MeshLook", "sise": [1, 1, 1]}]}]})";
+    Result r = Cellblock("--scene " + Quote(scene.string()) + " --screenshot " +
+                         Quote((dir / "x.png").string()) + " --data-dir " + Quote(dir.string()));
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("NoSuchComponent"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("sise"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST_F(CellblockBinary, CommandLineErrorsAndHelp) {
+    Result help = Cellblock("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--scene", "--data-dir", "--seed", "--script", "--screenshot", "--frames", "--stats"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(Cellblock("--frames 0 --screenshot x.png").status, 2);
+    EXPECT_EQ(Cellblock("--no-such-option").status, 2);
+    EXPECT_EQ(Cellblock("--script " + Quote((dir / "missing.txt").string())).status, 2);
+}
+
+}  // namespace
