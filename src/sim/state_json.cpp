@@ -13,6 +13,7 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "sim/game_host.h"
+#include "ui/game_window.h"
 
 using nlohmann::json;
 
@@ -79,7 +80,11 @@ json StateJson(GameHost& host) {
                           {"count", count}});
     }
     world["stocks"] = stocks;
-    world["windows"] = json::array();
+    json windows = json::array();
+    std::vector<GameWindow*> found;
+    for (engine::GameObject* root : w.roots()) root->GetComponentsInChildren<GameWindow>(found, true);
+    for (GameWindow* win : found) windows.push_back({{"name", win->gameObject().name}, {"show", win->show}});
+    world["windows"] = windows;
     state["world"] = world;
     return state;
 }

@@ -163,6 +163,48 @@ state
     EXPECT_EQ(collected["player"]["moneyInStack"], 0.0);
 }
 
+std::string ReadScript(const std::string& name) {
+    std::ifstream in(std::string(CELLBLOCK_TEST_DIR) + "/scripts/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(SimTest, ANewPlayerFollowsTheTutorialToTheSecondCell) {
+    // A fresh data directory: the tutorial starts at its first step.
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    const json& before = r.states[0]["player"];
+    const json& after = r.states[1]["player"];
+    EXPECT_EQ(before["tutorState"], "unlockSecondPrisonCell");
+    EXPECT_FALSE(before["unlockedPrisonSaves"]["1"]["prisonUnlocked"].get<bool>());
+    // Buying the cell completes the step.
+    EXPECT_EQ(after["tutorState"], "waitingPrisonerN_15");
+    EXPECT_TRUE(after["unlockedPrisonSaves"]["1"]["prisonUnlocked"].get<bool>());
+    EXPECT_LT(after["money"].get<double>(), before["money"].get<double>());
+    EXPECT_GE(after["prisonerCount"].get<int>(), 8);
+    // A first session that feels good: the second cell within about 5 to 8 minutes.
+    const double minutes = r.states[1]["time"].get<double>() / 60.0;
+    EXPECT_GT(minutes, 4.0);
+    EXPECT_LT(minutes, 9.0);
+}
+
+TEST_F(SimTest, AfterTheSecondCellTheLaundryIsBought) {
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt") +
+                                                   "goto MoneyStock\nwait 3\ngoto LaundryZone\nwait 2\n"
+                                                   "click ZoneWindow/Buy\nwait 3\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& last = r.states.back()["player"];
+    EXPECT_TRUE(last["unlockedPrisonSaves"]["1"]["prisonUnlocked"].get<bool>());
+    EXPECT_EQ(last["unlockedZones"], json::array({0}));  // the laundry's save id
+    // And the record is what a restart finds.
+    const SimRun again = Sim("--script " + WriteScript("state\n"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.states[0]["player"]["unlockedZones"], json::array({0}));
+    EXPECT_EQ(again.states[0]["player"]["money"], last["money"]);
+}
+
 TEST_F(SimTest, BadInputGivesAClearStatus) {
     struct Case {
         const char* what;

@@ -42,6 +42,7 @@ struct PhysicsWorld::Impl {
         uint32_t signature = 0;
         glm::vec3 scale{1.0f};
         bool moving = false;  // has moved at least once: kinematic from then on
+        bool probed = false;  // its overlaps were looked up in this step
         ShapeKey key;
         bool hasTarget = false;
         b2Vec2 targetPos{0, 0};
@@ -97,6 +98,9 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> current, next;
     std::vector<Event> events;
     std::vector<uint32_t> movers;
+    // Standalone colliders created, rebuilt or teleported since the last
+    // overlap search; with the movers they are all that can change overlaps.
+    std::vector<uint32_t> touched;
     Overlaps query;
 
     void Reset();

@@ -94,11 +94,30 @@ void PhysicsWorld::Impl::Probe(b2Body* body) {
 
 void PhysicsWorld::Impl::FindOverlaps() {
     next.clear();
-    // Only pairs with a moving side can change; static pairs never count.
+    // Only pairs with a side that moved in this step can change; static pairs
+    // never count. Bodies are looked up every step, standalone colliders only
+    // when they moved (items resting in a stock cost nothing).
+    for (ColliderRec& r : colliders) r.probed = r.collider && r.bodySlot >= 0;
     for (BodyRec& br : bodies)
         if (br.rb) Probe(br.body);
-    for (ColliderRec& r : colliders)
-        if (r.collider && r.ownBody && r.moving) Probe(r.ownBody);
+    auto probe = [&](uint32_t i) {
+        ColliderRec& r = colliders[i];
+        if (!r.collider || !r.ownBody || r.probed) return;
+        r.probed = true;
+        Probe(r.ownBody);
+    };
+    for (uint32_t i : movers) probe(i);
+    for (uint32_t i : touched)
+        if (i < colliders.size()) probe(i);
+    touched.clear();
+    // Overlaps between colliders that stood still carry over as they were.
+    for (const Pair& p : current) {
+        const ColliderRec& a = colliders[p.a];
+        const ColliderRec& b = colliders[p.b];
+        if (a.probed || b.probed || !a.collider || !b.collider) continue;
+        if (a.generation != p.genA || b.generation != p.genB) continue;
+        next.push_back(p);
+    }
     std::sort(next.begin(), next.end());
     next.erase(
         std::unique(next.begin(), next.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),

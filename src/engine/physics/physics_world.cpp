@@ -96,6 +96,7 @@ void PhysicsWorld::Impl::Reset() {
     }
     colliderCount = bodyCount = 0;
     current.clear();
+    touched.clear();
     next.clear();
     movers.clear();
     query.impl = this;
@@ -158,6 +159,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
     }
     const int oldBody = r.bodySlot;
     r.bodySlot = bs;
+    touched.push_back(slot);
     r.scale = scl;
     r.key = KeyOf(c);
 
@@ -293,6 +295,7 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         if (d.Length() > kTeleportDistance) {
             r.ownBody->SetTransform(target, angle);
             r.hasTarget = false;
+            touched.push_back(i);
         } else {
             // Swept over the step, so bodies in the way are pushed aside.
             r.ownBody->SetLinearVelocity((1.0f / dt) * d);
