@@ -140,11 +140,10 @@ TEST_F(CellblockBinary, ScreenshotOfThePrison) {
     std::string why;
     if (!NeedDisplay(why)) GTEST_SKIP() << why;
     // The avatar's colour as the content gives it.
-    GameHost host(HostOptions{.scenePath = {},
-                              .dataDir = (dir / "probe").string(),
-                              .seed = 1,
-                              .realClock = false,
-                              .persist = false});
+    HostOptions options;
+    options.dataDir = (dir / "probe").string();
+    options.persist = false;
+    GameHost host(options);
     std::string errors;
     ASSERT_TRUE(host.Start(errors)) << errors;
     engine::GameObject* avatar = host.world().Find("Avatar");
