@@ -31,6 +31,10 @@ void* Counted(std::size_t size) {
 }
 }  // namespace
 
+// new and delete are replaced together (malloc and free underneath), which
+// gcc cannot see across the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (void* p = Counted(size)) return p;
     throw std::bad_alloc();
