@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    options.logSink = [](std::string_view message, engine::LogType type) {
+        if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
+    };
     GameHost host(options);
     std::string errors;
     if (!host.Start(errors)) {

@@ -146,6 +146,9 @@ int main(int argc, char** argv) {
 
     const bool offscreen = !screenshotPath.empty();
     options.realClock = !offscreen;
+    options.logSink = [](std::string_view message, engine::LogType type) {
+        if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
+    };
     Game game;
     if (demo) {
         engine::Clock* clock;

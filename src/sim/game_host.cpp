@@ -58,6 +58,7 @@ bool GameHost::Start(std::string& errors) {
     gameWorld = std::make_unique<engine::World>(*clock);
     gameWorld->registry = &components;
     gameWorld->random.Seed(opts.seed);
+    if (opts.logSink) logConnection = gameWorld->log.Subscribe(opts.logSink);
     if (opts.persist) {
         std::error_code ec;
         fs::create_directories(opts.dataDir, ec);
@@ -65,8 +66,12 @@ bool GameHost::Start(std::string& errors) {
             errors = "cannot create the data directory " + opts.dataDir + ": " + ec.message() + "\n";
             return false;
         }
-        auto store = std::make_unique<engine::FilePreferences>(opts.dataDir, "prefs.json", &gameWorld->log);
-        prefs = std::move(store);
+        try {
+            prefs = std::make_unique<engine::FilePreferences>(opts.dataDir, "prefs.json", &gameWorld->log);
+        } catch (const std::exception& e) {
+            errors = std::string("cannot use the data directory: ") + e.what() + "\n";
+            return false;
+        }
         analytics = std::make_unique<engine::JsonLinesAnalytics>((fs::path(opts.dataDir) / "analytics.jsonl").string());
     } else {
         prefs = std::make_unique<engine::MemoryPreferences>();
@@ -78,7 +83,11 @@ bool GameHost::Start(std::string& errors) {
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
     };
-    return LoadContent(errors);
+    if (!LoadContent(errors)) return false;
+    // A zero-length first frame runs the start-up, so the game is up (and its
+    // record loaded) before the caller's first real frame.
+    gameWorld->Frame(0.0f);
+    return true;
 }
 
 bool GameHost::LoadContent(std::string& errors) {
@@ -94,9 +103,6 @@ bool GameHost::LoadContent(std::string& errors) {
     }
     // The bootstrap's designer reference to the configuration asset.
     for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) b->config = &gameConfig;
-    // A zero-length first frame runs the start-up, so the game is up (and its
-    // record loaded) before the caller's first real frame.
-    gameWorld->Frame(0.0f);
     return true;
 }
 

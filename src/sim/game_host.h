@@ -5,6 +5,7 @@
 // headless simulator and the integration tests all drive the game through it,
 // so they execute one code path.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ struct HostOptions {
     uint64_t seed = 1;
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
     bool persist = true;     // false: preferences in memory only (unit tests)
+    // Receives the game's log stream (the executables print warnings and errors).
+    std::function<void(std::string_view, engine::LogType)> logSink;
 };
 
 class GameHost {
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<engine::Haptics> haptics;
     std::unique_ptr<engine::World> gameWorld;
     GameConfig gameConfig;
+    engine::Connection logConnection;
 };
 
 // Registers every component class of the engine and the game.
