@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Generates scenes/cells.json: cells 1 to 7 built like Cell0 of
+scenes/prison_cells.json (Cell3 and Cell6 single cells), and the sale markers
+Cell0Sale..Cell7Sale in the corridor, in save-id order. Each cell carries its
+upgrade zone (Cell0's is in prison_cells.json).
+
+cells.json is generated: change this script (or Cell0) and run it again,
+never edit the output by hand.
+
+    python3 content/tools/make_cells.py            # writes scenes/cells.json
+    python3 content/tools/make_cells.py --check    # exit 1 if it is out of date
+"""
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the content folder
+
+import copy
+
+import scenegen
+
+CELL_COUNT = 8
+SINGLE_CELLS = (3, 6)
+SALE_COST = 200  # replaced at start from the configuration's price list
+
+
+def cell_x(n):
+    # Cells stand side by side along x, 5 m wide, centred at z = 22.
+    return -17.5 + 5 * n
+
+
+def renumber(o, n):
+    """Deep copy of Cell0's data with its references pointed at cell n."""
+    if isinstance(o, dict):
+        return {k: renumber(v, n) for k, v in o.items()}
+    if isinstance(o, list):
+        return [renumber(v, n) for v in o]
+    if isinstance(o, str):
+        return o.replace("Cells/Cell0/", "Cells/Cell%d/" % n).replace("Cell0Feed", "Cell%dFeed" % n)
+    return o
+
+
+def marker_canvas(name, pos, sprite_color, fill=False, text=None, size=(220, 220)):
+    """A flat world-space canvas on the floor: a radial ring or a label."""
+    w = {"type": "RectWidget", "sizeDelta": list(size)}
+    child = {"name": "Fill" if fill else "Text", "components": [w]}
+    if fill:
+        child["components"].append(
+            {"type": "ImageWidget", "sprite": "ring", "fillMethod": "radial", "color": sprite_color})
+    else:
+        child["components"].append({"type": "TextWidget", "text": text or "", "fontSize": 60})
+    return {"name": name, "position": pos, "rotation": [90, 0, 0],
+            "components": [{"type": "Canvas", "renderMode": "worldSpace", "worldScale": 0.01}],
+            "children": [child]}
+
+
+def single_piece(n, bed):
+    """The single cell's sleeping place, made from Cell0's first bed."""
+    p = copy.deepcopy(bed)
+    p["name"] = "single"
+    base = "Cells/Cell%d/Furniture/single/" % n
+    for ch in p["children"]:
+        if ch["name"] == "bed_1":
+            ch["name"] = "single"
+        if ch["name"] == "bed_1_broken":
+            ch["name"] = "single_broken"
+    comp = [c for c in p["components"] if c["type"] == "PrisonItemComponent"][0]
+    models = {"normalObject": base + "single", "destroyObject": base + "single_broken"}
+    # The bought single cell records its sleeping place with the bed model,
+    # so both models show the same look.
+    comp["itemData"] = {"itemType": "single", "modelType": "single",
+                        "upgradeModels": [dict(modelType="single", **models), dict(modelType="bed_1", **models)]}
+    for k in ("brokenImage", "radialPB", "cleanFX", "destroyFX", "characterPoint"):
+        comp[k] = comp[k].replace("/bed_1/", "/single/")
+    return p
+
+
+def upgrade_zone(name, position, comment, active=False):
+    return {
+        "name": name, "tag": "UpgradePrison", "active": active, "position": position, "comment": comment,
+        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2, 2.4], "center": [0, 1, 0]},
+                       {"type": "MeshLook", "shape": "disc", "size": [2.4, 1, 2.4], "offset": [0, 0.01, 0],
+                        "color": [0.45, 0.8, 0.45, 0.45]}],
+        "children": [marker_canvas("Marker", [0, 0.03, 0], [0.5, 1, 0.5, 0.9], fill=True)]}
+
+
+def cell(cell0, n):
+    single = n in SINGLE_CELLS
+    c = renumber(copy.deepcopy(cell0), n)
+    c["name"] = "Cell%d" % n
+    c["parent"] = "Cells"
+    c["position"] = [cell_x(n), 0, 22]
+    c["active"] = False
+    c["comment"] = "Locked until bought at Cell%dSale." % n + (" A single cell." if single else "")
+    pc = [k for k in c["components"] if k["type"] == "PrisonComponent"][0]
+    pc["single"] = single
+    pc["unlockZone"] = "Cells/Cell%d/Cell%dUpgrade" % (n, n)
+    pc["triggerImage"] = "Cells/Cell%d/Cell%dUpgrade/Marker/Fill" % (n, n)
+    furniture = [k for k in c["children"] if k["name"] == "Furniture"][0]
+    if single:
+        # A single cell has its own sleeping place instead of the three beds.
+        bed = [k for k in furniture["children"] if k["name"] == "bed_1"][0]
+        rest = [k for k in furniture["children"] if not k["name"].startswith("bed_")]
+        furniture["children"] = [single_piece(n, bed)] + rest
+    # The upgrade zone stays a child of its cell: the upgrade finds the cell
+    # as the zone's parent.
+    c["children"] = [k for k in c["children"] if k["name"] != "Cell0Upgrade"]
+    c["children"].append(upgrade_zone("Cell%dUpgrade" % n, [0, 0, -9],
+                                      "Cell upgrade zone; opened by the tutorial's upgrade step."))
+    return c
+
+
+def sale_marker(n):
+    name = "Cell%dSale" % n
+    return {
+        "name": name, "tag": "UnlockPrison", "active": False, "position": [cell_x(n), 0, 16],
+        "comment": "Sale marker of Cell%d; shown when the cell before it is bought." % n if n > 0 else
+                   "Cell0 is open from the first start; this marker only ties it into the chain.",
+        "components": [
+            {"type": "BoxCollider", "isTrigger": True, "enabled": False, "size": [2.6, 2, 2.6], "center": [0, 1, 0]},
+            {"type": "UnlockPrisonComponent", "cost": SALE_COST, "prison": "Cells/Cell%d" % n,
+             "costText": name + "/Floor/Label/Text", "triggerImage": name + "/Floor/Marker/Fill",
+             "nextPrisonUnlock": ("Cell%dSale" % (n + 1)) if n < CELL_COUNT - 1 else None,
+             "unlockZone": name + "/Floor", "trigger": name}],
+        "children": [{
+            "name": "Floor", "active": False,
+            "components": [{"type": "MeshLook", "shape": "disc", "size": [2.6, 1, 2.6], "offset": [0, 0.01, 0],
+                            "color": [0.95, 0.8, 0.25, 0.5]}],
+            "children": [marker_canvas("Marker", [0, 0.03, 0], [1, 0.9, 0.3, 0.9], fill=True),
+                         marker_canvas("Label", [0, 0.05, -1.8], None, text=str(SALE_COST), size=(260, 90))]}]}
+
+
+def build():
+    cell0 = scenegen.load_scene("prison_cells.json")["objects"][0]["children"][0]
+    objects = []
+    for n in range(CELL_COUNT):
+        if n > 0:
+            objects.append(cell(cell0, n))
+        objects.append(sale_marker(n))
+    return {"comment": "Cells 1 to 7 (Cell3 and Cell6 single cells), built like Cell0 of prison_cells.json, "
+                       "with their upgrade zones, and the sale markers Cell0Sale..Cell7Sale in the corridor "
+                       "(save-id order).",
+            "objects": objects}
+
+
+if __name__ == "__main__":
+    scenegen.main([("cells.json", build)])

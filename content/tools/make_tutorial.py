@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Generates scenes/tutorial.json: the tutorial's 19 steps (indexed by
+ETutorState value) with their targets, hints and arrows, the security and
+avatar upgrade areas the tutorial reveals, and the TutorialSystem.
+
+    python3 content/tools/make_tutorial.py [--check]
+"""
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the content folder
+
+import scenegen
+from looks import arrow, image, look, rect, screen_canvas
+
+# (state, target point, fly the camera there first, show the arrows, hint text)
+STEPS = [
+    ("moveToSelectPrisoner", [-1, 0, -24], False, True, "Stand in the yellow zone to call prisoners"),
+    ("takeClothes", [3, 0, -16], False, True, "Take prison clothes"),
+    ("moveToPrisoner", [-5, 0, -16], False, True, "Bring the clothes to the prisoner"),
+    ("waitingPrisonerN_5", [-17.5, 0, 19], False, True, "Prisoners serve their time in the cell"),
+    ("prisonCellCleaning", [-19.25, 0, 23.6], False, True, "Repair the broken bed"),
+    ("waitingPrisonerN_8", [-9, 0, -16], False, True, "Collect the money"),
+    ("unlockSecondPrisonCell", [-12.5, 0, 16], False, True, "Buy a new cell"),
+    ("waitingPrisonerN_15", [-9, 0, -16], False, False, "Keep the prison running"),
+    ("prisonUpgrade", [-17.5, 0, 13], True, True, "Upgrade your cell"),
+    ("waitingPrisonerN_35", [-9, 0, -16], False, False, "Keep the prison running"),
+    ("waitingRaid", [-15, 0, -23], False, False, "Watch out for raids"),
+    ("upgradeSecurity", [-15, 0, -23], True, True, "Upgrade your security"),
+    ("playerUpgrade", [-12, 0, -26], True, True, "Upgrade yourself"),
+    ("waitingPrisonerN_50", [-9, 0, -16], False, False, "Keep the prison running"),
+    ("waitingPrisonerHungry", [-17.5, 0, 19], False, False, "Prisoners get hungry"),
+    ("lookHungryPrisonerAndUnlockDinningRoom", [14, 0, 2], True, False, "A dining room is open"),
+    ("moveToTakeFood", [14, 0, -3], False, True, "Take food"),
+    ("feedPrisoner", [-17.5, 0, 18], False, True, "Feed the hungry prisoner"),
+    ("tutorialEnd", [0, 0, 0], False, False, ""),
+]
+
+
+def hint(i, t):
+    return {"name": "Hint%d" % i, "active": False,
+            "components": [rect([980, 110], (0, -180), (0.5, 1)), image([0, 0, 0, 0.55])],
+            "children": [{"name": "Text",
+                          "components": [rect([960, 100]), {"type": "TextWidget", "text": t, "fontSize": 52}]}]}
+
+
+def area(name, position, color, comment):
+    return {"name": name, "active": False, "position": position, "comment": comment,
+            "components": [look("disc", [2.6, 1, 2.6], color, [0, 0.01, 0])]}
+
+
+def build():
+    points, hints, steps = [], [], []
+    for i, (state, p, new_zone, arrows, t) in enumerate(STEPS):
+        points.append({"name": "TutorPoint%d" % i, "position": p, "comment": state})
+        hints.append(hint(i, t))
+        steps.append({"showNewZone": new_zone, "showArrows": arrows, "state": state,
+                      "tutorPoint": "TutorPoints/TutorPoint%d" % i,
+                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": []})
+    objects = [
+        {"name": "TutorPoints", "comment": "The target of each tutorial state, by state value.", "children": points},
+        {"name": "TutorialHints", "components": [screen_canvas(15)], "children": hints},
+        {"name": "TutorArrow", "active": False, "comment": "World marker over the current target.",
+         "children": [{"name": "Pin", "position": [0, 2.2, 0],
+                       "components": [look("cylinder", [0.15, 1.2, 0.15], [1, 0.85, 0.1, 1])]},
+                      {"name": "Ball", "position": [0, 3.0, 0],
+                       "components": [look("sphere", [0.5, 0.5, 0.5], [1, 0.85, 0.1, 1])]}]},
+        arrow("PlayerArrow", "Avatar", [1, 0.85, 0.1, 1], "Turns toward the current target; hidden closer than 4 units."),
+        area("SecurityUpgrades", [-15, 0, -23], [0.35, 0.55, 0.95, 0.5],
+             "The security upgrade area; shown from the security step on."),
+        area("PlayerUpgrades", [-12, 0, -26], [0.8, 0.4, 0.95, 0.5],
+             "The avatar upgrade area; shown from the player upgrade step on."),
+        {"name": "TutorialSystem", "parent": "Game/GameState",
+         "components": [{"type": "TutorialSystem", "playerArrow": "Avatar/PlayerArrow", "tutorArrow": "TutorArrow",
+                         "firstUpgradeZone": "Cell0Upgrade", "secondUpgradeZone": "Cells/Cell1/Cell1Upgrade",
+                         "securityUpgrades": "SecurityUpgrades", "playerUpgrades": "PlayerUpgrades",
+                         "tutorSteps": steps}]},
+    ]
+    return {"comment": "The tutorial: its 19 steps with their targets, hints and arrows.", "objects": objects}
+
+
+if __name__ == "__main__":
+    scenegen.main([("tutorial.json", build)])

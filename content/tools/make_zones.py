@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Generates scenes/zones.json: the lockable zones in save-id order (the order
+of LoadingSystem.unlockZones): LaundryZone 0, ShowerZone 1, KitchenZone 2,
+CleanerRoom 3, AdminRoom 4, WorkerRoom 5, DeliverRoom 6.
+
+    python3 content/tools/make_zones.py [--check]
+"""
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the content folder
+
+import scenegen
+from looks import box, fill, look, text, world_canvas
+
+
+def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 0.9, 1, 1)):
+    """A zone: its buy marker (when the player buys it), the locked floor, the
+    room shown once it is open, the camera point and the unlock effect."""
+    children = []
+    hide = []
+    if buyable:
+        children.append({"name": "Trigger", "tag": "UnlockZone",
+                         "comment": "Buy marker: stand here to open the buy window.",
+                         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2, 2.6],
+                                         "center": [0, 1, 0]},
+                                        look("disc", [2.6, 1, 2.6], [0.95, 0.8, 0.25, 0.5], [0, 0.01, 0])],
+                         "children": [world_canvas("Marker", [0, 0.03, 0], fill()),
+                                      world_canvas("Label", [0, 0.05, -1.8], text("Text", ""))]})
+        hide.append(name + "/Trigger")
+    children.append({"name": "Locked", "comment": "Shown while the zone is locked.",
+                     "components": [look("plane", [5, 1, 5], [0.25, 0.25, 0.28, 0.6], [0, 0.005, 0])]})
+    hide.append(name + "/Locked")
+    children.append({"name": "Room", "active": False, "children": room})
+    children.append({"name": "CameraPoint", "position": [0, 0, -3]})
+    children.append({"name": "UnlockFX", "active": False, "position": [0, 1, 0],
+                     "components": [{"type": "ParticleBurst", "color": list(fx_color), "count": 24, "duration": 0.8}]})
+    return {"name": name, "position": pos, "comment": comment,
+            "components": [{"type": "UnlockZoneComponent", "showUnlockedZone": showcase, "cost": cost,
+                            "cameraPoint": name + "/CameraPoint", "unlockFX": name + "/UnlockFX",
+                            "showZones": [name + "/Room"], "hideZones": hide,
+                            **({"triggerImage": name + "/Trigger/Marker/Fill"} if buyable else {})}],
+            "children": children}
+
+
+def room_floor(size, color):
+    return {"name": "Floor", "components": [look("plane", size, color, [0, 0.01, 0])]}
+
+
+def build():
+    washer = ([1.2, 1.2, 1.0], [0.9, 0.9, 0.95, 1])
+    shower = ([1, 2.2, 0.2], [0.75, 0.8, 0.85, 1])
+    table = ([2.4, 0.8, 1.0], [0.6, 0.45, 0.3, 1])
+    zones = [
+        zone("LaundryZone", [-15, 0, -4], 300, True, "Save id 0: the laundry, bought.",
+             [room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), box("Washer1", [-1.5, 0, 1.5], *washer),
+              box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer)]),
+        zone("ShowerZone", [-15, 0, 4], 600, True, "Save id 1: the shower, bought.",
+             [room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), box("Shower1", [-1.5, 0, 2], *shower),
+              box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower)]),
+        zone("KitchenZone", [14, 0, 2], 0, True,
+             "Save id 2: the kitchen with the dining room, opened free by the tutorial (with a showcase).",
+             [room_floor([8, 1, 7], [0.85, 0.75, 0.55, 1]),
+              box("Stove", [2.5, 0, 2.8], [2.5, 1.0, 1.0], [0.5, 0.5, 0.55, 1]),
+              box("Table1", [-2, 0, 0], *table), box("Table2", [-2, 0, -2.2], *table)], buyable=False),
+        zone("CleanerRoom", [8, 0, -6], 0, True, "Save id 3: opened free once enough prisoners were called.",
+             [room_floor([4, 1, 4], [0.55, 0.8, 0.6, 1]),
+              box("Cart", [1, 0, 1], [0.8, 0.9, 0.6], [0.3, 0.6, 0.9, 1])], buyable=False),
+        zone("AdminRoom", [14, 0, -12], 0, True, "Save id 4: opened free once enough prisoners were called.",
+             [room_floor([4, 1, 4], [0.75, 0.65, 0.85, 1]),
+              box("Desk", [0, 0, 1], [2.0, 0.8, 0.9], [0.45, 0.3, 0.2, 1])], buyable=False),
+        zone("WorkerRoom", [14, 0, -20], 0, True, "Save id 5: the clothes deliverers' room, opened free.",
+             [room_floor([4, 1, 4], [0.6, 0.75, 0.9, 1]),
+              box("Shelf", [0, 0, 1.6], [2.4, 1.6, 0.6], [0.5, 0.4, 0.3, 1])], buyable=False),
+        zone("DeliverRoom", [8, 0, -24], 0, True, "Save id 6: the food deliverers' room, opened free.",
+             [room_floor([4, 1, 4], [0.9, 0.75, 0.55, 1]),
+              box("Crates", [0, 0, 1.5], [1.6, 1.0, 1.0], [0.65, 0.5, 0.3, 1])], buyable=False),
+    ]
+    return {"comment": "The lockable zones, in save-id order: LaundryZone 0, ShowerZone 1, KitchenZone 2, "
+                       "CleanerRoom 3, AdminRoom 4, WorkerRoom 5, DeliverRoom 6.", "objects": zones}
+
+
+if __name__ == "__main__":
+    scenegen.main([("zones.json", build)])
