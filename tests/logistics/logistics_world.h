@@ -2,76 +2,42 @@
 // A small world built in code for the item logistics: an avatar with its
 // stack point, animator, body and trigger listener, item templates, and the
 // game systems under test driven frame by frame on the virtual clock.
-#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "data/game_config.h"
-#include "data/game_data.h"
-#include "data/player_data.h"
 #include "engine/anim/animator.h"
-#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/services/recording_services.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
-#include "framework/game_system.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "player/player_component.h"
 #include "player/register.h"
+#include "support/system_world.h"
 
 namespace logi_test {
 
-// Forwards the frame and physics-step callbacks to the systems under test,
-// as the current game state would.
-class SystemDriver : public engine::Component {
-public:
-    std::vector<Velden::GameSystem*> systems;
-    void Update() override {
-        for (auto* s : systems) s->OnUpdate();
-    }
-    void FixedUpdate() override {
-        for (auto* s : systems) s->OnFixedUpdate();
-    }
-};
-
-struct LogisticsWorld {
-    engine::VirtualClock clock;
-    engine::ComponentRegistry registry;
-    engine::MemoryPreferences prefs;
-    engine::RecordingAnalytics analytics;
-    engine::RecordingHaptics haptics;
-    std::unique_ptr<engine::World> world;
-    PlayerData player;
-    GameConfig config;
-    GameData game;
-
+struct LogisticsWorld : test_support::SystemWorld {
     engine::GameObject* avatarObject = nullptr;
     PlayerComponent* avatar = nullptr;
     engine::GameObject* stackPoint = nullptr;
     engine::Animator* animator = nullptr;
     PlayerTriggerListenerComponent* listener = nullptr;
-    engine::GameObject* systemsObject = nullptr;
-    SystemDriver* driver = nullptr;
-    std::vector<Velden::GameSystem*> systems;
 
-    explicit LogisticsWorld(float capacity = 5.0f) {
+    static void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterUiComponents(registry);
         engine::RegisterLookComponents(registry);
         engine::RegisterAnimComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
-        registry.Register<SystemDriver>("SystemDriver");
-        world = std::make_unique<engine::World>(clock);
-        world->registry = &registry;
-        world->services = {&prefs, &analytics, &haptics};
+    }
 
+    explicit LogisticsWorld(float capacity = 5.0f) : SystemWorld(RegisterComponents) {
         config.stackUpgrades = {{capacity, 0.0f}};
         config.speedUpgrades = {{4.0f, 0.0f}};
         config.items = {MakeItemTemplate("Clothes", EItemType::prisonCloth, 0.2f),
@@ -94,8 +60,7 @@ struct LogisticsWorld {
         avatar->ResolveParts();
         game.player = avatar;
 
-        systemsObject = world->CreateObject("Systems");
-        driver = systemsObject->AddComponent<SystemDriver>();
+        CreateSystemsObject();
     }
 
     engine::Ref<engine::GameObject> MakeItemTemplate(const char* name, EItemType type, float height) {
@@ -110,27 +75,6 @@ struct LogisticsWorld {
         engine::GameObject* o =
             world->Instantiate(*config.items[static_cast<size_t>(type)], at, glm::quat(1, 0, 0, 0));
         return o->GetComponent<ItemComponent>();
-    }
-
-    template <class T>
-    T* AddSystem() {
-        T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
-        s->player = &player;
-        s->config = &config;
-        s->game = &game;
-        systems.push_back(s);
-        driver->systems.push_back(s);
-        return s;
-    }
-
-    void Init() {
-        for (auto* s : systems) s->OnInit();
-    }
-
-    void Frame(float dt = 0.02f) { world->Frame(dt); }
-    void Run(float seconds, float dt = 0.02f) {
-        const int frames = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) world->Frame(dt);
     }
 
     std::vector<EItemType> PileKinds() const {

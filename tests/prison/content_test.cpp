@@ -17,16 +17,7 @@ const std::string kContent = CELLBLOCK_CONTENT_DIR;
 TEST(DefaultContent, CellsIntakeAndTemplatesLoad) {
     engine::VirtualClock clock;
     engine::ComponentRegistry registry;
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterUiComponents(registry);
-    engine::RegisterLookComponents(registry);
-    engine::RegisterAnimComponents(registry);
-    engine::RegisterNavComponents(registry);
-    RegisterEventsComponents(registry);
-    RegisterLogisticsComponents(registry);
-    RegisterPlayerComponents(registry);
-    RegisterPrisonComponents(registry);
-    RegisterIntakeComponents(registry);
+    PrisonWorld::RegisterComponents(registry);
     engine::World world(clock);
     world.registry = &registry;
     engine::SceneLoader loader(world, registry);

@@ -5,17 +5,12 @@
 // points, and templates for prisoners, the escort and banknotes. The game
 // systems under test are driven frame by frame on the virtual clock.
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "data/game_config.h"
-#include "data/game_data.h"
-#include "data/player_data.h"
 #include "engine/anim/animator.h"
-#include "engine/core/world.h"
 #include "engine/look/look.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -23,13 +18,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/register.h"
-#include "framework/game_system.h"
 #include "intake/behind_scene_point.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
@@ -46,21 +39,9 @@
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_free_emotion_component.h"
 #include "prison/register.h"
+#include "support/system_world.h"
 
 namespace prison_test {
-
-// Forwards the frame callbacks to the systems under test, as the current
-// game state would.
-class SystemDriver : public engine::Component {
-public:
-    std::vector<Velden::GameSystem*> systems;
-    void Update() override {
-        for (auto* s : systems) s->OnUpdate();
-    }
-    void FixedUpdate() override {
-        for (auto* s : systems) s->OnFixedUpdate();
-    }
-};
 
 struct Cell {
     engine::GameObject* root = nullptr;
@@ -71,17 +52,7 @@ struct Cell {
     std::vector<PrisonItemComponent*> items;
 };
 
-struct PrisonWorld {
-    engine::VirtualClock clock;
-    engine::ComponentRegistry registry;
-    engine::MemoryPreferences prefs;
-    engine::RecordingAnalytics analytics;
-    engine::RecordingHaptics haptics;
-    std::unique_ptr<engine::World> world;
-    PlayerData player;
-    GameConfig config;
-    GameData game;
-
+struct PrisonWorld : test_support::SystemWorld {
     engine::GameObject* avatarObject = nullptr;
     PlayerComponent* avatar = nullptr;
     engine::GameObject* cameraTarget = nullptr;
@@ -93,12 +64,9 @@ struct PrisonWorld {
     engine::GameObject* prisonerTemplate = nullptr;
     engine::GameObject* policemanTemplate = nullptr;
     engine::GameObject* moneyTemplate = nullptr;
-    engine::GameObject* systemsObject = nullptr;
-    SystemDriver* driver = nullptr;
-    std::vector<Velden::GameSystem*> systems;
     std::deque<Cell> cells;  // stable references
 
-    PrisonWorld() {
+    static void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterUiComponents(registry);
         engine::RegisterLookComponents(registry);
@@ -109,11 +77,9 @@ struct PrisonWorld {
         RegisterPlayerComponents(registry);
         RegisterPrisonComponents(registry);
         RegisterIntakeComponents(registry);
-        registry.Register<SystemDriver>("SystemDriver");
-        world = std::make_unique<engine::World>(clock);
-        world->registry = &registry;
-        world->services = {&prefs, &analytics, &haptics};
+    }
 
+    PrisonWorld() : SystemWorld(RegisterComponents) {
         config.stackUpgrades = {{5.0f, 0.0f}};
         config.speedUpgrades = {{4.0f, 0.0f}};
         config.timeOfImprisonment = 10.0f;
@@ -128,8 +94,7 @@ struct PrisonWorld {
         BuildAvatar();
         BuildIntake();
         BuildTemplates();
-        systemsObject = world->CreateObject("Systems");
-        driver = systemsObject->AddComponent<SystemDriver>();
+        CreateSystemsObject();
     }
 
     void BuildFloor() {
@@ -314,39 +279,6 @@ struct PrisonWorld {
         auto* item = o->AddComponent<ItemComponent>();
         item->itemType = type;
         return item;
-    }
-
-    template <class T>
-    T* AddSystem() {
-        T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
-        s->player = &player;
-        s->config = &config;
-        s->game = &game;
-        systems.push_back(s);
-        driver->systems.push_back(s);
-        return s;
-    }
-
-    void Init() {
-        for (auto* s : systems) s->OnInit();
-    }
-
-    void Frame(float dt = 0.02f) { world->Frame(dt); }
-    void Run(float seconds, float dt = 0.02f) {
-        const int frames = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) world->Frame(dt);
-    }
-    // Runs until `done` holds or `limit` seconds have passed; returns the
-    // seconds it took (or a value above the limit).
-    template <class Pred>
-    float RunUntil(Pred done, float limit, float dt = 0.02f) {
-        float t = 0.0f;
-        while (!done()) {
-            if (t > limit) return t + 1.0f;
-            world->Frame(dt);
-            t += dt;
-        }
-        return t;
     }
 };
 

@@ -3,23 +3,17 @@
 // tutorial tests: an avatar with its trigger listener, camera target,
 // animator and joystick; helpers that make windows, zones, sale markers and
 // cells; the systems under test driven frame by frame on the virtual clock.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "damage/register.h"
-#include "data/game_config.h"
-#include "data/game_data.h"
-#include "data/player_data.h"
 #include "engine/anim/animator.h"
-#include "engine/core/world.h"
 #include "engine/look/look.h"
 #include "engine/nav/register.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/register.h"
-#include "engine/services/recording_services.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
@@ -27,7 +21,6 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "framework/game_system.h"
 #include "logistics/money_system.h"
 #include "logistics/register.h"
 #include "player/player_component.h"
@@ -38,6 +31,7 @@
 #include "progression/register.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_zone_component.h"
+#include "support/system_world.h"
 #include "tutorial/register.h"
 #include "ui/windows.h"
 #include "ui/windows_register.h"
@@ -47,16 +41,6 @@ namespace progtest {
 inline constexpr const char* kZoneTag = "UnlockZone";
 inline constexpr const char* kPrisonTag = "UnlockPrison";
 inline constexpr const char* kItemTag = "PrisonItem";
-
-// Forwards the frame callbacks to the systems under test, as the current
-// game state would.
-class SystemDriver : public engine::Component {
-public:
-    std::vector<Velden::GameSystem*> systems;
-    void Update() override {
-        for (auto* s : systems) s->OnUpdate();
-    }
-};
 
 // Counts dispatches of a signal while it lives.
 template <class S>
@@ -93,28 +77,15 @@ struct Cell {
     }
 };
 
-struct ProgWorld {
-    engine::VirtualClock clock;
-    engine::ComponentRegistry registry;
-    engine::MemoryPreferences prefs;
-    engine::RecordingAnalytics analytics;
-    engine::RecordingHaptics haptics;
-    std::unique_ptr<engine::World> world;
-    PlayerData player;
-    GameConfig config;
-    GameData game;
-
+struct ProgWorld : test_support::SystemWorld {
     engine::GameObject* avatarObject = nullptr;
     PlayerComponent* avatar = nullptr;
     engine::GameObject* cameraTarget = nullptr;
     engine::Animator* animator = nullptr;
     PlayerTriggerListenerComponent* listener = nullptr;
     engine::Joystick* joystick = nullptr;
-    engine::GameObject* systemsObject = nullptr;
-    SystemDriver* driver = nullptr;
-    std::vector<Velden::GameSystem*> systems;
 
-    ProgWorld() {
+    static void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterUiComponents(registry);
         engine::RegisterLookComponents(registry);
@@ -127,11 +98,9 @@ struct ProgWorld {
         RegisterDamageComponents(registry);
         RegisterTutorialComponents(registry);
         RegisterWindowComponents(registry);
-        registry.Register<SystemDriver>("SystemDriver");
-        world = std::make_unique<engine::World>(clock);
-        world->registry = &registry;
-        world->services = {&prefs, &analytics, &haptics};
+    }
 
+    ProgWorld() : SystemWorld(RegisterComponents) {
         player.tutorState = ETutorState::tutorialEnd;
         player.unlockedZones.emplace();
         player.unlockedPrisonSaves.emplace();
@@ -152,27 +121,7 @@ struct ProgWorld {
         joystick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
         game.joystick = joystick;
 
-        systemsObject = world->CreateObject("Systems");
-        driver = systemsObject->AddComponent<SystemDriver>();
-    }
-
-    template <class T>
-    T* AddSystem() {
-        T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
-        s->player = &player;
-        s->config = &config;
-        s->game = &game;
-        systems.push_back(s);
-        driver->systems.push_back(s);
-        return s;
-    }
-    void Init() {
-        for (auto* s : systems) s->OnInit();
-    }
-    void Frame(float dt = 0.02f) { world->Frame(dt); }
-    void Run(float seconds, float dt = 0.02f) {
-        const int frames = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) world->Frame(dt);
+        CreateSystemsObject();
     }
 
     // A window laid out at (0, 0) with its buttons; hidden below the screen.

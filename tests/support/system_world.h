@@ -1,0 +1,102 @@
+#pragma once
+// The harness the game-system fixtures share: a world on the virtual clock
+// with recording services, the shared records every system is given, and
+// the systems under test driven frame by frame as the current game state
+// would drive them. Each fixture registers its components and builds its
+// own scene on top.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/game_config.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "engine/core/world.h"
+#include "engine/services/recording_services.h"
+#include "framework/game_system.h"
+
+namespace test_support {
+
+// Forwards the frame and physics-step callbacks to the systems under test,
+// as the current game state would.
+class SystemDriver : public engine::Component {
+public:
+    std::vector<Velden::GameSystem*> systems;
+    void Update() override {
+        for (auto* s : systems) s->OnUpdate();
+    }
+    void FixedUpdate() override {
+        for (auto* s : systems) s->OnFixedUpdate();
+    }
+};
+
+struct SystemWorld {
+    using RegisterFn = void (*)(engine::ComponentRegistry&);
+
+    engine::VirtualClock clock;
+    engine::ComponentRegistry registry;
+    engine::MemoryPreferences prefs;
+    engine::RecordingAnalytics analytics;
+    engine::RecordingHaptics haptics;
+    std::unique_ptr<engine::World> world;
+    PlayerData player;
+    GameConfig config;
+    GameData game;
+
+    engine::GameObject* systemsObject = nullptr;
+    SystemDriver* driver = nullptr;
+    std::vector<Velden::GameSystem*> systems;
+
+    // The fixture's components are registered before the world exists.
+    explicit SystemWorld(RegisterFn registerComponents) {
+        registerComponents(registry);
+        registry.Register<SystemDriver>("SystemDriver");
+        world = std::make_unique<engine::World>(clock);
+        world->registry = &registry;
+        world->services = {&prefs, &analytics, &haptics};
+    }
+    SystemWorld(const SystemWorld&) = delete;
+    SystemWorld& operator=(const SystemWorld&) = delete;
+
+    // Called once the fixture's scene is built, so the systems' object comes
+    // after it in the world's update order.
+    void CreateSystemsObject() {
+        systemsObject = world->CreateObject("Systems");
+        driver = systemsObject->AddComponent<SystemDriver>();
+    }
+
+    template <class T>
+    T* AddSystem() {
+        T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
+        s->player = &player;
+        s->config = &config;
+        s->game = &game;
+        systems.push_back(s);
+        driver->systems.push_back(s);
+        return s;
+    }
+
+    void Init() {
+        for (auto* s : systems) s->OnInit();
+    }
+
+    void Frame(float dt = 0.02f) { world->Frame(dt); }
+    void Run(float seconds, float dt = 0.02f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i) world->Frame(dt);
+    }
+    // Runs until `done` holds or `limit` seconds have passed; returns the
+    // seconds it took (or a value above the limit).
+    template <class Pred>
+    float RunUntil(Pred done, float limit, float dt = 0.02f) {
+        float t = 0.0f;
+        while (!done()) {
+            if (t > limit) return t + 1.0f;
+            world->Frame(dt);
+            t += dt;
+        }
+        return t;
+    }
+};
+
+}  // namespace test_support
