@@ -136,6 +136,9 @@ TEST_F(SceneTest, SearchesAreDepthFirstParentFirstActiveOnly) {
     EXPECT_EQ(world.Find("off"), off);  // name search sees inactive objects
     EXPECT_EQ(world.Find("tmpl"), nullptr);  // templates are not in the scene
     EXPECT_EQ(world.Find("a/nope"), nullptr);
+    EXPECT_EQ(world.Find("a/x"), a1x);    // short form: the first "x" below "a"
+    EXPECT_EQ(world.Find("a1/x"), a1x);   // ...from an object that is not a root
+    EXPECT_EQ(world.Find("a2/x"), nullptr);
     EXPECT_FALSE(off->activeInHierarchy());
     b->SetActive(false);
     off->SetActive(true);

@@ -19,7 +19,8 @@ struct SceneRun {
         : host(HostOptions{
               .scenePath = std::string(CELLBLOCK_TEST_DIR) + "/fixtures/logistics_scene.json",
               .dataDir = (std::filesystem::temp_directory_path() / "cellblock-logistics-test").string(),
-              .persist = false}) {}
+              .persist = false,
+              .logSink = {}}) {}
     bool Start() {
         std::string errors;
         const bool ok = host.Start(errors);

@@ -128,6 +128,20 @@ void World::AddRootInternal(GameObject* o, int index) {
 
 void World::RemoveRootInternal(GameObject* o) { std::erase(rootList, o); }
 
+namespace {
+
+// The first object named `name` in the subtree of `from` (itself excluded),
+// depth first, parent before children.
+GameObject* FindDescendant(const GameObject& from, std::string_view name) {
+    for (GameObject* c : from.children()) {
+        if (c->name == name) return c;
+        if (GameObject* d = FindDescendant(*c, name)) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* World::Find(std::string_view path) const {
     if (path.empty()) return nullptr;
     auto slash = path.find('/');
@@ -136,15 +150,20 @@ GameObject* World::Find(std::string_view path) const {
         for (GameObject* r : rootList)
             if (r->name == first)
                 if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
-        return nullptr;
+        // Short form: each part names the first object so named below the
+        // previous one ("Cell0/bed_1" for "Cells/Cell0/Furniture/bed_1").
+        GameObject* cur = Find(first);
+        while (cur && slash != std::string_view::npos) {
+            path = path.substr(slash + 1);
+            slash = path.find('/');
+            cur = FindDescendant(*cur, path.substr(0, slash));
+        }
+        return cur;
     }
     // Depth first over the whole scene, parent before children.
-    std::vector<GameObject*> stack(rootList.rbegin(), rootList.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->name == path) return o;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    for (GameObject* r : rootList) {
+        if (r->name == path) return r;
+        if (GameObject* d = FindDescendant(*r, path)) return d;
     }
     return nullptr;
 }

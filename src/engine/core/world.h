@@ -115,7 +115,9 @@ public:
         return nullptr;
     }
     // "A/B/C" from the roots; a plain name finds the first object so named,
-    // depth first. Inactive objects count too.
+    // depth first. A path that is not exact is read in short form: each part
+    // is the first object so named below the one before ("Cell0/bed_1").
+    // Inactive objects count too.
     GameObject* Find(std::string_view pathOrName) const;
 
     // --- loop -----------------------------------------------------------
