@@ -207,6 +207,7 @@ TEST_F(DefaultPrison, EveryCellIsComplete) {
             PrisonItemComponent& item = *found.front();
             EXPECT_EQ(item.gameObject().name, kindName);
             EXPECT_EQ(world().Find("Cells/" + name + "/Furniture/" + kindName), &item.gameObject());
+            EXPECT_EQ(world().Find(name + "/" + kindName), &item.gameObject()) << "the short path";
             EXPECT_EQ(item.gameObject().parent() ? item.gameObject().parent()->parent() : nullptr, &root)
                 << "a piece is a grandchild of its cell";
             EXPECT_TRUE(HasTrigger(item.gameObject(), l->prisonItemTag));
@@ -264,8 +265,8 @@ std::vector<StableName> StableNames() {
         names.push_back({cell + "Feed", Use::Trigger});
         for (const char* kind : {"bed_1", "tv", "toilet", "table", "shelf"})
             if (!(n == 3 || n == 6) || std::string(kind) != "bed_1")
-                names.push_back({"Cells/" + cell + "/Furniture/" + kind, Use::Trigger});
-        if (n == 3 || n == 6) names.push_back({"Cells/" + cell + "/Furniture/single", Use::Trigger});
+                names.push_back({cell + "/" + kind, Use::Trigger});
+        if (n == 3 || n == 6) names.push_back({cell + "/single", Use::Trigger});
     }
     return names;
 }
