@@ -161,6 +161,7 @@ private:
                   std::vector<GameObject*>& created);
 
     Clock* clockSource;
+    VirtualClock* virtualClock;  // advanced by each frame's dt, when the clock is one
     HandleTable handleTable;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<NavWorld> navWorld;
