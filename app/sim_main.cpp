@@ -3,9 +3,7 @@
 // JSON lines.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "sim/game_host.h"
 #include "sim/script.h"
@@ -33,15 +31,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<ScriptCommand> commands;
-    if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!ParseScript(text.str(), commands, error)) {
-            std::cerr << scriptPath << ": " << error << "\n";
-            return 2;
-        }
+    if (std::string error; !scriptPath.empty() && !LoadScript(scriptPath, commands, error)) {
+        std::cerr << error << "\n";
+        return 2;
     }
 
     options.logSink = [](std::string_view message, engine::LogType type) {

@@ -133,15 +133,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<ScriptCommand> commands;
-    if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!ParseScript(text.str(), commands, error)) {
-            std::cerr << scriptPath << ": " << error << "\n";
-            return 2;
-        }
+    if (std::string error; !scriptPath.empty() && !LoadScript(scriptPath, commands, error)) {
+        std::cerr << error << "\n";
+        return 2;
     }
 
     const bool offscreen = !screenshotPath.empty();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -101,6 +102,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             return fail("unknown command \"" + cmd + "\"");
         }
         out.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the script";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ParseScript(text.str(), out, error)) {
+        error = path + ": " + error;
+        return false;
     }
     return true;
 }

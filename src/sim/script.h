@@ -25,6 +25,8 @@ struct ScriptCommand {
 // Parses the whole script before anything runs. A bad line fills `error`
 // ("line N: ...") and returns false.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+// Reads and parses a script file; the error names the file ("path: line N: ...").
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error);
 
 class ScriptRunner {
 public:
