@@ -46,11 +46,7 @@ void PrisonItemsDestroySystem::OnInit() {
     }
 }
 
-PrisonData* PrisonItemsDestroySystem::CellData(int prisonID) const {
-    if (!player->unlockedPrisonSaves) return nullptr;
-    auto it = player->unlockedPrisonSaves->find(prisonID);
-    return it == player->unlockedPrisonSaves->end() ? nullptr : &it->second;
-}
+PrisonData* PrisonItemsDestroySystem::CellData(int prisonID) const { return FindPrisonData(*player, prisonID); }
 
 void PrisonItemsDestroySystem::PrisonerFree(PrisonComponent* prison) {
     if (!prison || player->prisonerCount < kFirstBreakingPrisoner) return;

@@ -240,6 +240,17 @@ struct PlayerData {
     static void Describe(engine::Fields<PlayerData>& f);
 };
 
+// The saved state of the cell with that save id, or null when the record
+// has no cells yet or none under that id.
+inline PrisonData* FindPrisonData(PlayerData& player, int saveID) {
+    if (!player.unlockedPrisonSaves) return nullptr;
+    auto found = player.unlockedPrisonSaves->find(saveID);
+    return found == player.unlockedPrisonSaves->end() ? nullptr : &found->second;
+}
+inline const PrisonData* FindPrisonData(const PlayerData& player, int saveID) {
+    return FindPrisonData(const_cast<PlayerData&>(player), saveID);
+}
+
 // Every field by name: enumerations by member name, absent collections as
 // null, unlockedPrisonSaves as an object keyed by cell id. Saved furniture
 // never carries scene models, so those are left out.

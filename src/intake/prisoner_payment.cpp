@@ -21,11 +21,10 @@ const glm::vec3 kMoneyStockView{0.0f, -6.0f, 5.0f};
 
 float PrisonerQueueSystem::FurnitureBonus(const PrisonerComponent& prisoner) const {
     const PrisonComponent* cell = prisoner.prison.Get();
-    if (!cell || !player->unlockedPrisonSaves) return 0.0f;
-    auto found = player->unlockedPrisonSaves->find(cell->saveID);
-    if (found == player->unlockedPrisonSaves->end()) return 0.0f;
+    const PrisonData* found = cell ? FindPrisonData(*player, cell->saveID) : nullptr;
+    if (!found) return 0.0f;
     if (cell->saveID < 0 || static_cast<size_t>(cell->saveID) >= config->prisonUpgrades.size()) return 0.0f;
-    const PrisonData& data = found->second;
+    const PrisonData& data = *found;
     const auto& prices = config->prisonUpgrades[static_cast<size_t>(cell->saveID)].prisonUpgrades;
     float bonus = 0.0f;
     // By model, not by slot; every matching price entry counts.

@@ -34,9 +34,7 @@ constexpr float kInCellRadius = 0.1f;
 constexpr float kFxLife = 2.0f;
 
 const PrisonData* CellData(const PlayerData& player, const PrisonComponent& cell) {
-    if (!player.unlockedPrisonSaves) return nullptr;
-    auto found = player.unlockedPrisonSaves->find(cell.saveID);
-    return found == player.unlockedPrisonSaves->end() ? nullptr : &found->second;
+    return FindPrisonData(player, cell.saveID);
 }
 
 void RefreshCount(const PlayerData& player, PrisonComponent& cell) {

@@ -136,11 +136,7 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
 
     CreateFreePrisonerText(prisoner, prisonBreak);
 
-    PrisonData* data = nullptr;
-    if (cell && player->unlockedPrisonSaves) {
-        auto found = player->unlockedPrisonSaves->find(saveID);
-        if (found != player->unlockedPrisonSaves->end()) data = &found->second;
-    }
+    PrisonData* data = cell ? FindPrisonData(*player, saveID) : nullptr;
     if (data) {
         data->prisonerCount -= 1;
         data->freeBedCount += 1;

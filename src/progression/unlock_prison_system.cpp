@@ -79,10 +79,10 @@ void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
 
 void UnlockPrisonSystem::UnlockPrison() {
     UnlockPrisonComponent* m = dwell.Current();
-    if (!m || !player->unlockedPrisonSaves) return;
-    auto found = player->unlockedPrisonSaves->find(m->saveID);
-    if (found == player->unlockedPrisonSaves->end()) return;  // not a cell of this prison's list
-    PrisonData& d = found->second;
+    if (!m) return;
+    PrisonData* found = FindPrisonData(*player, m->saveID);
+    if (!found) return;  // not a cell of this prison's list
+    PrisonData& d = *found;
     PrisonComponent* cell = m->prison.Get();
 
     world().analytics().DesignEvent("buy_cell_" + std::to_string(m->saveID + 1), 0.0f);

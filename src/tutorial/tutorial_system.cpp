@@ -74,9 +74,8 @@ void TutorialSystem::InitTutor() {
     if (s > ETutorState::upgradeSecurity) SetActive(playerUpgrades, true);
     if (s > ETutorState::waitingPrisonerN_15) {
         auto maxed = [this](int cell) {
-            if (!player->unlockedPrisonSaves) return false;
-            auto it = player->unlockedPrisonSaves->find(cell);
-            return it != player->unlockedPrisonSaves->end() && it->second.maximumUpgrades;
+            const PrisonData* d = FindPrisonData(*player, cell);
+            return d && d->maximumUpgrades;
         };
         if (!maxed(0)) SetActive(firstUpgradeZone, true);
         if (!maxed(1)) SetActive(secondUpgradeZone, true);
