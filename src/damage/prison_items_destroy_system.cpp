@@ -65,7 +65,7 @@ void PrisonItemsDestroySystem::PrisonerFree(PrisonComponent* prison) {
         if (!item || item->IsBed()) continue;
         if (HasRecordOf(data->prisonUpgrades, item->itemData.itemType)) BrokeItem(item, prison->saveID);
     }
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
 }
 
 void PrisonItemsDestroySystem::BrokeItem(PrisonItemComponent* prisonItem, int prisonID) {
@@ -138,7 +138,7 @@ void PrisonItemsDestroySystem::FinishRepair(PrisonItemComponent& item) {
             if (item.IsBed()) data->freeBedCount += 1;
         }
     }
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
     current = nullptr;
 }
 

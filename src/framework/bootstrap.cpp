@@ -116,6 +116,10 @@ bool Bootstrap::ChangeGameState(GameStateID id) {
     return true;
 }
 
+void GameSystem::SaveGame() const {
+    if (Bootstrap* b = Bootstrap::Instance()) b->SaveGame();
+}
+
 void Bootstrap::GameRestart(int sceneIndex) {
     GameEndEvent.Dispatch();
     SaveEvent.Dispatch();

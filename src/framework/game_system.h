@@ -98,6 +98,10 @@ public:
     }
     bool HasRegisteredCallbacks() const { return type() != nullptr; }
 
+    // Writes the player record: every system calls it right after changing
+    // something that matters (a no-op before the bootstrap exists).
+    void SaveGame() const;
+
     // The system's injectable fields. A class with slots of its own adds them
     // after calling its base class's version.
     virtual void DeclareInjections(InjectionSlots& slots) {

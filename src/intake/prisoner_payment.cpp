@@ -74,7 +74,7 @@ void PrisonerQueueSystem::CreateMoney(PrisonerComponent* prisoner) {
         }
         stockSystem->AddItemToStock(stock, banknote);
         player->moneyInStack += banknote->moneyCount;
-        if (Velden::Bootstrap* b = Velden::Bootstrap::Instance()) b->SaveGame();
+        SaveGame();
     } while (amount > 0.0f);
 }
 

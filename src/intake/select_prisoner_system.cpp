@@ -13,12 +13,6 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 
-namespace {
-void Save() {
-    if (Velden::Bootstrap* b = Velden::Bootstrap::Instance()) b->SaveGame();
-}
-}  // namespace
-
 void SelectPrisonerSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
@@ -94,12 +88,12 @@ void SelectPrisonerSystem::CallPrisoners() {
                 data.prisonerCount += 1;
                 ids.push_back(cell->saveID);
                 // A restart right after a call finds the bed booked.
-                Save();
+                SaveGame();
             }
         }
     }
     player->prisonerCount += static_cast<int>(ids.size());
     // Sent even when empty: the room unlocks check the count either way.
     if (createPrisonerSignal) createPrisonerSignal->Dispatch(ids);
-    Save();
+    SaveGame();
 }

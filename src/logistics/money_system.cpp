@@ -27,7 +27,7 @@ void MoneySystem::OnInit() {
     // Notes left lying in the money stock last time are paid out now.
     player->money += player->moneyInStack;
     player->moneyInStack = 0.0f;
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
     ShowBalance();
     if (!cam) cam = world().FindObjectOfType<engine::Camera>();
     if (engine::ButtonWidget* b = cheatButton.Get())
@@ -40,7 +40,7 @@ void MoneySystem::ShowBalance() {
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     player->money += value;
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
     if (animate) {
         AnimateMoney(spawnPoint);
     } else {

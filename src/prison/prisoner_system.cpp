@@ -24,9 +24,6 @@ constexpr float kFollowApproach = 0.5f;
 constexpr int kFollowRideMs = 3000;
 constexpr float kFollowReturn = 0.5f;
 
-void Save() {
-    if (Velden::Bootstrap* b = Velden::Bootstrap::Instance()) b->SaveGame();
-}
 }  // namespace
 
 void PrisonerSystem::OnInit() {
@@ -174,7 +171,7 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
         cell->RemovePrisoner(prisoner);
         if (data) cell->RefreshPrisonerCountText(data->unlockedBedCount);
     }
-    Save();
+    SaveGame();
     RemovePrisoner(prisoner);
 }
 

@@ -114,6 +114,6 @@ void UnlockPrisonSystem::UnlockPrison() {
         if (!unlockZoneSystem->IsUnlocked(zone)) unlockZoneSystem->UnlockFreeZone(zone);
     }
     buildNavMeshSignal->Dispatch();
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
     updateSecuritySignal->Dispatch(kSecurityBarTime);
 }

@@ -137,7 +137,7 @@ bool UnlockZonesSystem::IsUnlocked(const UnlockZoneComponent* zone) const {
 }
 
 void UnlockZonesSystem::Save() {
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
 }
 
 void UnlockZonesSystem::UnlockFreeZone(UnlockZoneComponent* zone) {

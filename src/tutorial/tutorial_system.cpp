@@ -125,7 +125,7 @@ void TutorialSystem::NextStep() {
         SetActive(firstUpgradeZone, true);
         SetActive(secondUpgradeZone, true);
     }
-    if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+    SaveGame();
 }
 
 void TutorialSystem::ShowNewZone(float cameraMoveTime) {

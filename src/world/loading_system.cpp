@@ -4,25 +4,11 @@
 #include "engine/core/world.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
-#include "player/player_component.h"
-
-// Classes of other subsystems are read when they exist in the tree.
-#if __has_include("prison/prison_component.h")
-#include "prison/prison_component.h"
-#define CELLBLOCK_HAS_PRISON_COMPONENT 1
-#endif
-#if __has_include("progression/unlock_prison_component.h")
-#include "progression/unlock_prison_component.h"
-#define CELLBLOCK_HAS_UNLOCK_PRISON 1
-#endif
-#if __has_include("progression/restore_progress.h")
-#include "progression/restore_progress.h"
-#define CELLBLOCK_HAS_RESTORE_PROGRESS 1
-#endif
-#if __has_include("intake/behind_scene_point.h")
 #include "intake/behind_scene_point.h"
-#define CELLBLOCK_HAS_BEHIND_SCENE_POINT 1
-#endif
+#include "player/player_component.h"
+#include "prison/prison_component.h"
+#include "progression/restore_progress.h"
+#include "progression/unlock_prison_component.h"
 
 void LoadingSystem::OnInit() {
     game->allPrisoners.clear();
@@ -31,19 +17,17 @@ void LoadingSystem::OnInit() {
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
     game->player = avatar;
-#ifdef CELLBLOCK_HAS_BEHIND_SCENE_POINT
     {
         std::vector<BehindScenePoint*> points = world().FindObjectsOfType<BehindScenePoint>();
         game->behindScenePoints.assign(points.begin(), points.end());
     }
-#endif
     game->joystick =
         joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
 
     if (player->firstStart) {
         StartRoutine(Analytics());
         FirstStartInit();
-        if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+        SaveGame();
     }
 
     GetZonesSaves();
@@ -58,15 +42,11 @@ bool LoadingSystem::IsSingleCell(size_t index) const {
     if (index >= unlockPrisonCells.size()) return false;
     engine::GameObject* zone = unlockPrisonCells[index].Get();
     if (!zone) return false;
-#if defined(CELLBLOCK_HAS_UNLOCK_PRISON) && defined(CELLBLOCK_HAS_PRISON_COMPONENT)
     if (auto* unlock = zone->GetComponent<UnlockPrisonComponent>()) {
         if (PrisonComponent* cell = unlock->prison.Get()) return cell->single;
     }
-#endif
-#ifdef CELLBLOCK_HAS_PRISON_COMPONENT
     // A zone placed on (or inside) its cell.
     if (auto* cell = zone->GetComponentInParent<PrisonComponent>()) return cell->single;
-#endif
     return false;
 }
 
@@ -94,27 +74,20 @@ engine::Routine LoadingSystem::Analytics() {
         engine::Analytics& analytics = world().analytics();
         if (!analytics.IsInitialized()) continue;
         player->firstStart = false;
-        if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
+        SaveGame();
         analytics.DesignEvent("first_game_launch", 0.0f);
         analytics.DesignEvent("tutorial_started", 0.0f);
         co_return;
     }
 }
 
-// The restore of bought zones, cells and helpers belongs to the subsystems
-// that own those zones; until their components exist these steps have
-// nothing to switch.
+// Bought zones and cells are switched on by the restore of progression; the
+// helper zones' steps have nothing to switch until their components exist.
 void LoadingSystem::GetZonesSaves() {
-#ifdef CELLBLOCK_HAS_RESTORE_PROGRESS
     RestoreZones(unlockZones, *player);
-#endif
 }
 void LoadingSystem::GetPrisonSaves() {
-#ifdef CELLBLOCK_HAS_RESTORE_PROGRESS
-    RestorePrisonCells(unlockPrisonCells, *player, *config, {}, [] {
-        if (auto* boot = Velden::Bootstrap::Instance()) boot->SaveGame();
-    });
-#endif
+    RestorePrisonCells(unlockPrisonCells, *player, *config, {}, [this] { SaveGame(); });
 }
 void LoadingSystem::GetCleanerSaves() {}
 void LoadingSystem::GetAdminsSaves() {}
