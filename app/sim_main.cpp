@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "sim/script.h"
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,7 +17,7 @@
 #include "ui/haptic_system.h"
 
 namespace {
-constexpr engine::AnimParam kCleaning{"Cleaning"};
+using engine::anim::kCleaning;
 
 bool HasRecordOf(const std::vector<PrisonUpgrade>& list, EPrisonInventory kind) {
     return std::any_of(list.begin(), list.end(),

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
@@ -48,13 +48,15 @@ void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     }
 }
 
+glm::vec2 MoneySystem::ScreenPixels(const engine::Canvas* canvas) const {
+    // The viewport, or before a front end sets one, the coins' canvas design size.
+    if (world().viewport.Known()) return world().viewport.Size();
+    return canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution : kFallbackScreen;
+}
+
 glm::vec2 MoneySystem::WorldToCanvas(const glm::vec3& worldPoint) const {
     engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
-    glm::vec2 screen = screenPixels;
-    if (screen.x <= 0.0f || screen.y <= 0.0f) {
-        screen =
-            canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution : kFallbackScreen;
-    }
+    const glm::vec2 screen = ScreenPixels(canvas);
     const engine::Camera* c = cam.Get();
     if (!c) return screen * 0.5f;
     const glm::vec3 px = c->WorldToScreen(worldPoint, screen.x, screen.y);
@@ -86,9 +88,7 @@ void MoneySystem::AnimateMoney(glm::vec3 spawnTransform) {
     if (engine::GameObject* mp = moneyPoint.Get()) {
         if (auto* targetRect = mp->GetComponent<engine::RectWidget>()) {
             const engine::Canvas* canvas = CanvasAbove(parent);
-            glm::vec2 screen = screenPixels.x > 0.0f                            ? screenPixels
-                               : canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution
-                                                                                : kFallbackScreen;
+            const glm::vec2 screen = ScreenPixels(canvas);
             target = targetRect->ResolveRect(canvas ? canvas->CanvasSize(screen) : screen).center();
         }
     }

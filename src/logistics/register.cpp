@@ -3,7 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/look/look.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/widgets.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
@@ -53,6 +53,5 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("moneyPoint", &MoneySystem::moneyPoint)
         .Field("moneyText", &MoneySystem::moneyText)
         .Field("cheatButton", &MoneySystem::cheatButton)
-        .Field("cam", &MoneySystem::cam)
-        .Field("screenPixels", &MoneySystem::screenPixels);
+        .Field("cam", &MoneySystem::cam);
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "logistics/haptic.h"
+#include "ui/haptic.h"
 #include "player/player_component.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // prison life drive him; he holds his own state and scene parts.
 #include <glm/glm.hpp>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -53,13 +54,3 @@ public:
     float DistanceToMovePos() const;
 };
 
-// Animator parameters of a prisoner.
-namespace PrisonerAnim {
-inline constexpr engine::AnimParam kMove{"Move"};
-inline constexpr engine::AnimParam kHandsUp{"HandsUp"};
-inline constexpr engine::AnimParam kStack{"Stack"};
-inline constexpr engine::AnimParam kInPrison{"InPrison"};
-inline constexpr engine::AnimParam kFree{"Free"};
-inline constexpr engine::AnimParam kJailbreak{"Jailbreak"};
-inline constexpr engine::AnimParam kEating{"Eating"};
-}  // namespace PrisonerAnim

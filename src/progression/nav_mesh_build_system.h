@@ -2,7 +2,7 @@
 // NavMeshBuildSystem: rebuilds the navigation surfaces whenever the walkable
 // area changes (BuildNavMeshSignal: a zone or cell was opened).
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 class NavMeshBuildSystem : public Velden::GameSystem {
 public:
@@ -11,6 +11,6 @@ public:
     int BuildCount() const { return builds; }
 
 private:
-    ConnectionList connections;
+    engine::ConnectionList connections;
     int builds = 0;
 };

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "progression/restore_progress.h"

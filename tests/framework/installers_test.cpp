@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "framework/camera_installer.h"
 #include "framework_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/services/file_preferences.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +45,7 @@ protected:
         auto data = PlayerDataFromJson(record);
         ASSERT_TRUE(data.has_value());
         engine::FilePreferences prefs((dir / "data").string());
-        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*data));
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
         prefs.Flush();
     }
 

@@ -67,7 +67,7 @@ constexpr double kStepEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
-World::World(Clock& clock) : clockSource(&clock), virtualClock(dynamic_cast<VirtualClock*>(&clock)) {
+World::World(Clock& clock) : clockSource(&clock) {
     physicsWorld = std::make_unique<PhysicsWorld>(*this);
     navWorld = std::make_unique<NavWorld>(*this);
     tweenRunner = std::make_unique<TweenRunner>(*this);
@@ -452,7 +452,7 @@ void World::RunStarts() {
 }
 
 void World::Frame(float dt) {
-    if (virtualClock) virtualClock->Advance(dt);
+    clockSource->FrameStep(dt);
     time.deltaTime = dt;
     time.time += dt;
     time.realTime = clockSource->RealSeconds() - startReal;

@@ -31,6 +31,7 @@
 #include "engine/services/haptics.h"
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
+#include "engine/services/viewport.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
@@ -62,6 +63,7 @@ public:
     Analytics& analytics() const;
     Haptics& haptics() const;
     LogStream log;
+    Viewport viewport;  // the screen size, set by the front end
     const ComponentRegistry* registry = nullptr;  // for type names and copies
 
     PhysicsWorld& physics() { return *physicsWorld; }
@@ -161,7 +163,6 @@ private:
                   std::vector<GameObject*>& created);
 
     Clock* clockSource;
-    VirtualClock* virtualClock;  // advanced by each frame's dt, when the clock is one
     HandleTable handleTable;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<NavWorld> navWorld;

@@ -1,4 +1,4 @@
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +39,9 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
     if (opts.scenePath.empty()) opts.scenePath = DefaultScenePath();
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
     if (opts.realClock) {
-        clock = std::make_unique<engine::RealClock>();
+        auto real = std::make_unique<engine::SteppableRealClock>();
+        realClock = real.get();
+        clock = std::move(real);
     } else {
         clock = std::make_unique<engine::VirtualClock>();
     }
@@ -58,6 +60,7 @@ bool GameHost::Start(std::string& errors) {
     gameWorld = std::make_unique<engine::World>(*clock);
     gameWorld->registry = &components;
     gameWorld->random.Seed(opts.seed);
+    gameWorld->viewport.SetSize(opts.screenSize);
     if (opts.logSink) logConnection = gameWorld->log.Subscribe(opts.logSink);
     if (opts.persist) {
         std::error_code ec;
@@ -107,6 +110,10 @@ bool GameHost::LoadContent(std::string& errors) {
 }
 
 void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
+
+void GameHost::SetScriptTime(bool on) {
+    if (realClock) realClock->SetStepping(on);
+}
 
 void GameHost::Flush() {
     if (prefs) prefs->Flush();

@@ -9,7 +9,7 @@
 #include "player/register.h"
 #include "prison/register.h"
 #include "progression/register.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "tutorial/register.h"
 #include "ui/register.h"
 #include "ui/windows_register.h"
