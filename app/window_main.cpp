@@ -46,6 +46,7 @@ struct Options {
     std::string scriptPath, screenshotPath;
     std::optional<int> frames;  // screenshot: frames drawn (default 120); live: quit after that many
     bool stats = false;
+    bool paused = false;  // screenshot of the pause panel
 };
 
 // Parses the command line; returns an exit code when the program should stop.
@@ -66,6 +67,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                    "in the window: quit after this many frames of play")
         ->check(CLI::Range(1, 1000000));
     app.add_flag("--stats", o.stats, "print frame-time median and 99th percentile at exit");
+    app.add_flag("--pause", o.paused, "with --screenshot: draw the pause panel open over the game");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -85,6 +87,31 @@ std::string ScreenshotName() {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
     return std::string("screenshot-") + stamp + ".png";
+}
+
+// The engine's pointer, read by interface widgets such as the paged scroller.
+void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Release(glm::vec2(e.button.x, e.button.y) * pointScale);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer.Move(glm::vec2(e.motion.x, e.motion.y) * pointScale);
+            break;
+        default:
+            break;
+    }
+}
+
+// The pause panel's pages live in the scene (a scroller the player drags);
+// they show while the panel is open.
+void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world, bool open) {
+    if (!pages) pages = world.Find("PausePages");
+    if (pages) pages->SetActive(open);
 }
 
 bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8_t>& pixels) {
@@ -119,12 +146,20 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, const Options& o,
     const glm::ivec2 size(kScreenshotWidth, kScreenshotHeight);
     host.world().viewport.SetSize(glm::vec2(size));
     const int scriptErrors = RunScript(host, commands);
+    render::PausePanel pause;
+    engine::Ref<engine::GameObject> pages;
+    if (o.paused) {
+        pause.open = true;
+        ShowPausePages(pages, host.world(), true);
+        pause.backdropInScene = static_cast<bool>(pages);
+    }
     render::FrameTimer workTimer;
     for (int i = 0; i < o.frames.value_or(120); ++i) {
         const double start = NowMs();
         host.Frame(kFixedDt);
         target.Bind();
         renderer.Begin(host.world(), size, kFixedDt, 1.0f);
+        pause.Draw(renderer.batch(), renderer.painter(), host.world().prefs(), glm::vec2(size));
         renderer.Finish();
         if (o.stats) glFinish();
         workTimer.Add(NowMs() - start);
@@ -155,6 +190,7 @@ private:
     void HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawable, float pointScale);
     void Frame(float dt, glm::ivec2 drawable, float pointScale);
     void TakeScreenshot(glm::ivec2 drawable);
+    void TogglePause();
 
     GameHost& host;
     render::Window& window;
@@ -162,19 +198,26 @@ private:
     std::string dataDir;
     render::GameInput input;
     render::PausePanel pause;
+    engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
     bool running = true, screenshotRequested = false;
     std::vector<uint8_t> pixels;
 };
 
+void LiveLoop::TogglePause() {
+    pause.Toggle();
+    input.Cancel();
+    ShowPausePages(pausePages, host.world(), pause.open);
+    pause.backdropInScene = static_cast<bool>(pausePages);
+}
+
 void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawable, float pointScale) {
     if (e.type == SDL_QUIT) running = false;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         switch (e.key.keysym.sym) {
             case SDLK_ESCAPE:
-                pause.Toggle();
-                input.Cancel();
+                TogglePause();
                 break;
             case SDLK_F11:
                 window.ToggleFullscreen();
@@ -186,13 +229,12 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
                 break;
         }
     }
-    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-        pause.Toggle();
-        input.Cancel();
-    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
+    FeedPointer(host.world().pointer, e, pointScale);
     if (pause.open) {
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable), host.world().prefs());
+            if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
             host.Flush();
         }
         return;
@@ -210,6 +252,9 @@ void LiveLoop::Frame(float dt, glm::ivec2 drawable, float pointScale) {
         }
         input.Apply(joystick.Get());
         host.Frame(dt);
+    } else {
+        // Game time stands still; the pause pages still follow the pointer.
+        host.Frame(0.0f);
     }
     render::OffscreenTarget::BindDefault();
     renderer.Begin(host.world(), drawable, pause.open ? 0.0f : dt, pointScale);

@@ -9,7 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
-#include "logistics/number_text.h"
+#include "ui/number_format.h"
 
 namespace {
 constexpr glm::vec2 kFallbackScreen{1080.0f, 1920.0f};
@@ -35,7 +35,7 @@ void MoneySystem::OnInit() {
 }
 
 void MoneySystem::ShowBalance() {
-    if (engine::TextWidget* t = moneyText.Get()) t->text = FloatText(player->money);
+    if (engine::TextWidget* t = moneyText.Get()) t->text = MoneyText(player->money);
 }
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
@@ -49,8 +49,9 @@ void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
 }
 
 glm::vec2 MoneySystem::ScreenPixels(const engine::Canvas* canvas) const {
-    // The viewport, or before a front end sets one, the coins' canvas design size.
-    if (world().viewport.Known()) return world().viewport.Size();
+    // The viewport; a zero one (no screen at all) falls back to the canvas design size.
+    const glm::vec2 screen = world().viewport.Size();
+    if (screen.x > 0.0f && screen.y > 0.0f) return screen;
     return canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution : kFallbackScreen;
 }
 

@@ -27,11 +27,12 @@
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/input/pointer.h"
+#include "engine/input/viewport.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
-#include "engine/services/viewport.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
@@ -63,7 +64,8 @@ public:
     Analytics& analytics() const;
     Haptics& haptics() const;
     LogStream log;
-    Viewport viewport;  // the screen size, set by the front end
+    PointerInput pointer;  // written by the front end before each frame
+    Viewport viewport;     // the screen, set by the front end
     const ComponentRegistry* registry = nullptr;  // for type names and copies
 
     PhysicsWorld& physics() { return *physicsWorld; }
