@@ -17,7 +17,7 @@ from looks import image, look, rect, screen_canvas
 GATE = (-5.0, -30.25)  # the gap in the south wall, x -8..-2
 GUARDS = [(-7.1, -29.0), (-2.9, -29.0)]
 CHECKPOINTS = [(-6.2, -31.9), (-5.0, -32.6), (-3.8, -31.9)]
-RAID_SPAWN = (9.0, -43.0)
+RAID_SPAWN = (6.0, -41.0)
 POLICE_CAR = (-11.0, -40.5)
 POLICE_START = (-9.4, -39.0)
 
@@ -137,9 +137,9 @@ def police_car():
 def hud():
     bar = {"name": "SecurityBar", "active": False,
            "comment": "The security bar: hidden until the first raid roll; its Frame shakes on a change.",
-           "components": [rect([330, 110], (30, -40), (0, 1)) | {"pivot": [0, 1]}],
-           "children": [{"name": "Frame", "components": [rect([330, 110]), image([0, 0, 0, 0.5])],
-                         "children": [{"name": "Caption", "components": [rect([300, 40], (0, 30)),
+           "components": [rect([330, 96], (30, -40), (0, 1)) | {"pivot": [0, 1]}],
+           "children": [{"name": "Frame", "components": [rect([330, 96]), image([0, 0, 0, 0.5])],
+                         "children": [{"name": "Caption", "components": [rect([300, 36], (0, 26)),
                                                                            {"type": "TextWidget", "text": "SECURITY",
                                                                             "fontSize": 30}]},
                                       {"name": "Back", "components": [rect([300, 34], (0, -14)),
@@ -153,7 +153,7 @@ def hud():
                                                                          "fontSize": 30}]}]}]}
     police = {"name": "PoliceButtonRoot", "active": False,
               "comment": "Shown while the police may be called; the button opens the police window.",
-              "components": [rect([300, 160], (-30, -170), (1, 1)) | {"pivot": [1, 1]}],
+              "components": [rect([300, 160], (-30, -420), (1, 1)) | {"pivot": [1, 1]}],
               "children": [{"name": "PoliceButton",
                             "components": [rect([300, 160]), image([0.2, 0.4, 0.95, 1]), {"type": "ButtonWidget"}],
                             "children": [{"name": "Label",
@@ -166,10 +166,10 @@ def hud():
     jail = {"name": "JailbreakScreen", "active": False,
             "comment": "Shown while the guards have given up and the bandits open cells.",
             "components": [screen_canvas(11), rect([0, 0], (0, 0)) | {"anchorMin": [0, 0], "anchorMax": [1, 1]},
-                           image([0.85, 0.05, 0.05, 0.18])],
-            "children": [{"name": "Banner", "components": [rect([900, 130], (0, -330), (0.5, 1)),
+                           image([0.85, 0.05, 0.05, 0.12])],
+            "children": [{"name": "Banner", "components": [rect([640, 120], (-190, -330), (0.5, 1)),
                                                              image([0.7, 0.05, 0.05, 0.85])],
-                          "children": [{"name": "Text", "components": [rect([880, 120]),
+                          "children": [{"name": "Text", "components": [rect([620, 110]),
                                                                          {"type": "TextWidget",
                                                                           "text": "JAILBREAK!", "fontSize": 84}]}]}]}
     security_hud = {"name": "SecurityHud", "components": [screen_canvas(12),
