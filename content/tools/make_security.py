@@ -18,8 +18,8 @@ GATE = (-5.0, -30.25)  # the gap in the south wall, x -8..-2
 GUARDS = [(-7.1, -29.0), (-2.9, -29.0)]
 CHECKPOINTS = [(-6.2, -31.9), (-5.0, -32.6), (-3.8, -31.9)]
 RAID_SPAWN = (6.0, -41.0)
-POLICE_CAR = (-11.0, -40.5)
-POLICE_START = (-9.4, -39.0)
+POLICE_CAR = (0.5, -38.8)
+POLICE_START = (0.6, -36.6)
 
 # The guards' looks by security level: uniform, legs, cap, height, and what
 # they wear over it. Each level is visibly stronger than the one before.
@@ -95,10 +95,7 @@ def alarm(name, pos):
 
 def checkpoint():
     gx, gz = GATE
-    posts = [{"name": "Post%d" % k, "position": [x, 0, gz],
-              "components": [look("box", [0.6, 2.6, 0.7], [0.3, 0.32, 0.38, 1], [0, 1.3, 0], True)]}
-             for k, x in enumerate((-8.3, -1.7))]
-    booth = {"name": "Booth", "position": [-10.2, 0, -28.6],
+    booth = {"name": "Booth", "position": [-11.6, 0, -28.4],
              "components": [look("box", [2.2, 2.4, 1.8], [0.42, 0.46, 0.55, 1], [0, 1.2, 0], True),
                             {"type": "BoxCollider", "size": [2.2, 2.4, 1.8], "center": [0, 1.2, 0]}],
              "children": [{"name": "Window", "position": [0.6, 1.5, -0.92],
@@ -110,12 +107,12 @@ def checkpoint():
             "children": [guard(i, (x - gx, z - gz - 1.0)) for i, (x, z) in enumerate(GUARDS)] +
                         [{"name": "CheckPoints", "children": [point("CheckPoint%d" % k, (x - gx, z - gz - 1.0))
                                                               for k, (x, z) in enumerate(CHECKPOINTS)]},
-                         {"name": "AlarmLights", "children": [alarm("Alarm0", [-3.3, 2.75, -1.0]),
-                                                              alarm("Alarm1", [3.3, 2.75, -1.0]),
-                                                              alarm("Alarm2", [-5.2, 2.75, 0.4])]},
+                         {"name": "AlarmLights",
+                          "comment": "Beacons on the gate's posts and on the booth.",
+                          "children": [alarm("Alarm0", [-3.2, 3.12, -1.0]), alarm("Alarm1", [3.2, 3.12, -1.0]),
+                                       alarm("Alarm2", [-6.6, 2.85, 0.85])]},
                          {"name": "UpgradeSecurityPoint", "position": [0, 0, 0.5],
                           "comment": "Where the camera looks at the guards after a security upgrade."}] +
-                        [dict(p, position=[p["position"][0] - gx, 0, -1.0]) for p in posts] +
                         [dict(booth, position=[booth["position"][0] - gx, 0, booth["position"][2] - gz - 1.0])]}
 
 

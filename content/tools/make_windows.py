@@ -78,7 +78,7 @@ def stop_raid_window():
     call = button("Call", (0, -160), (420, 140), "CALL POLICE", [0.25, 0.45, 0.95, 1])
     call["components"].append({"type": "StopRaidButtonComponent", "stopRaidButton": "StopRaidWindow/Call",
                                "costText": "StopRaidWindow/Price", "noMoneyButton": "StopRaidWindow/NoMoney"})
-    return window("StopRaidWindow", "StopRaidWindowComponent", "RAID! CALL THE POLICE", 29, buy=False,
+    return window("StopRaidWindow", "StopRaidWindowComponent", "CALL THE POLICE", 29, buy=False,
                   children=[label("Info", [740, 70], (0, 140), "Bandits are breaking in", 46),
                             label("Price", [400, 90], (0, 50), "0", 72), call,
                             overlay("NoMoney", (0, -160), (420, 140), "NOT ENOUGH MONEY")])
