@@ -121,7 +121,7 @@ void PrisonItemsDestroySystem::OnUpdate() {
 }
 
 void PrisonItemsDestroySystem::FinishRepair(PrisonItemComponent& item) {
-    HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::clean);
+    HapticSystem::Play(world(), player->haptic, EHapticType::clean);
     StopFX(item.cleanFX.Get());
     item.currentTime = 0.0f;
     if (engine::ImageWidget* ring = item.radialPB.Get()) ring->SetFillAmount(0.0f);

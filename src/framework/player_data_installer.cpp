@@ -32,7 +32,14 @@ PlayerData PlayerDataInstaller::Load() {
 }
 
 void PlayerDataInstaller::Save() {
-    if (!data) return;
+    // Many requests in one frame (every banknote collected) make one save,
+    // written at the end of that frame.
+    savePending = true;
+}
+
+void PlayerDataInstaller::WritePendingSave() {
+    if (!savePending || !data) return;
+    savePending = false;
     world().prefs().SetString(saveKey, SaveCodec::Serialize(*data));
 }
 
@@ -45,6 +52,7 @@ void PlayerDataInstaller::Process() {
     }
     bootstrap->itemsToInject.push_back(InjectionItem::Owned(data));
     saveConnection = bootstrap->SaveEvent.Listen([this] { Save(); });
+    endOfFrameConnection = world().OnEndOfFrame.Listen([this] { WritePendingSave(); });
 }
 
 }  // namespace Velden

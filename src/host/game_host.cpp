@@ -9,6 +9,7 @@
 #include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
+#include "host/tick_order.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,7 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
 
 GameHost::~GameHost() {
     if (gameWorld) {
+        Flush();
         gameWorld->ClearScene();
         Flush();
         gameWorld.reset();
@@ -75,7 +77,8 @@ bool GameHost::Start(std::string& errors) {
             errors = std::string("cannot use the data directory: ") + e.what() + "\n";
             return false;
         }
-        analytics = std::make_unique<engine::JsonLinesAnalytics>((fs::path(opts.dataDir) / "analytics.jsonl").string());
+        analytics = std::make_unique<engine::JsonLinesAnalytics>(
+            opts.dataDir, engine::JsonLinesAnalytics::kDefaultFileName, &gameWorld->log);
     } else {
         prefs = std::make_unique<engine::MemoryPreferences>();
         analytics = std::make_unique<engine::RecordingAnalytics>();
@@ -105,7 +108,10 @@ bool GameHost::LoadContent(std::string& errors) {
         return false;
     }
     // The bootstrap's designer reference to the configuration asset.
-    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) b->config = &gameConfig;
+    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
+        b->config = &gameConfig;
+        b->tickOrder = kTickOrder;
+    }
     return true;
 }
 
@@ -116,6 +122,8 @@ void GameHost::SetScriptTime(bool on) {
 }
 
 void GameHost::Flush() {
+    // A save asked for since the last frame is written first.
+    if (gameWorld) gameWorld->EndOfFrame();
     if (prefs) prefs->Flush();
 }
 

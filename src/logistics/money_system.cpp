@@ -10,6 +10,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "ui/number_format.h"
+#include "data/wallet.h"
 
 namespace {
 constexpr glm::vec2 kFallbackScreen{1080.0f, 1920.0f};
@@ -25,8 +26,7 @@ void MoneySystem::OnInit() {
         UpdateMoney(value, spawnPoint, animate);
     }));
     // Notes left lying in the money stock last time are paid out now.
-    player->money += player->moneyInStack;
-    player->moneyInStack = 0.0f;
+    Wallet::PayOutStock(*player);
     SaveGame();
     ShowBalance();
     if (!cam) cam = world().FindObjectOfType<engine::Camera>();
@@ -39,7 +39,7 @@ void MoneySystem::ShowBalance() {
 }
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
-    player->money += value;
+    Wallet::Earn(*player, value);
     SaveGame();
     if (animate) {
         AnimateMoney(spawnPoint);

@@ -33,7 +33,7 @@ void StackSystem::OnFixedUpdate() {
 }
 
 float StackSystem::Capacity() const {
-    return config->stackUpgrades[player->stackLevel].value;
+    return UpgradeAt(config->stackUpgrades, player->stackLevel).value;
 }
 
 void StackSystem::AddToStack(ItemComponent* item) {

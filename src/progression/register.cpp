@@ -9,6 +9,8 @@
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zone_component.h"
 #include "progression/unlock_zones_system.h"
+#include "progression/upgrade_security_system.h"
+#include "security/security_person_component.h"
 #include "ui/windows.h"
 
 void RegisterProgressionComponents(engine::ComponentRegistry& r) {
@@ -43,4 +45,8 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
     Velden::RegisterGameSystem<UnlockPrisonSystem>(r, "UnlockPrisonSystem")
         .Field("buyWindow", &UnlockPrisonSystem::buyWindow);
     Velden::RegisterGameSystem<NavMeshBuildSystem>(r, "NavMeshBuildSystem");
+    Velden::RegisterGameSystem<UpgradeSecuritySystem>(r, "UpgradeSecuritySystem")
+        .Field("securityPersons", &UpgradeSecuritySystem::securityPersons)
+        .Field("upgradeSecurityPoint", &UpgradeSecuritySystem::upgradeSecurityPoint)
+        .Field("securityWindow", &UpgradeSecuritySystem::securityWindow);
 }

@@ -24,6 +24,9 @@ void LoadingSystem::OnInit() {
     game->joystick =
         joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
 
+    // A saved level outside its table reads as the nearest valid one; the
+    // repaired record is written with the next save.
+    ClampSavedLevels(*player, *config);
     if (player->firstStart) {
         StartRoutine(Analytics());
         FirstStartInit();

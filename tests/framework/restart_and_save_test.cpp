@@ -62,14 +62,14 @@ TEST_F(RestartTest, GameRestartEndsOnceSavesAndReloadsWithOnlyTheNewListeners) {
     scene.log.clear();
     scene.bootstrap->GameRestart(3);
     EXPECT_EQ(scene.log, (CallLog{"A.OnGameEnd", "L.OnGameEnd"}));
+    EXPECT_EQ(reloads, 0);  // the save and the reload happen at the end of the frame
+
+    scene.log.clear();
+    scene.Frame();  // the save, then the reload, at its end
     ASSERT_TRUE(scene.prefs.HasKey("saveKey"));
     auto saved = SaveCodec::Deserialize(scene.prefs.GetString("saveKey"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_FLOAT_EQ(saved->money, 777.0f);
-    EXPECT_EQ(reloads, 0);  // the reload happens at the end of the frame
-
-    scene.log.clear();
-    scene.Frame();  // reload at its end
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(requestedIndex, 3);
     // The old scene ran its last frame and was discarded without a second end.
@@ -97,7 +97,11 @@ TEST_F(RestartTest, SaveGameWritesTheLiveRecordAndTheNextStartReadsIt) {
     b->GetPlayerData()->unlockedZones = std::vector<int>{3, 1, 2};
     b->SaveGame();
     b->GetPlayerData()->money = 99.0f;
-    b->SaveGame();  // two saves: the second value stays
+    b->SaveGame();  // two requests in one frame: one save, of the later value
+    EXPECT_FALSE(scene.prefs.HasKey("saveKey")) << "written at the end of the frame, not at each request";
+    scene.Frame();
+    ASSERT_TRUE(scene.prefs.HasKey("saveKey"));
+    EXPECT_FLOAT_EQ(SaveCodec::Deserialize(scene.prefs.GetString("saveKey"))->money, 99.0f);
 
     scene.NewWorld();
     BuildGame(scene);
@@ -144,6 +148,7 @@ TEST_F(RestartTest, AnUnreadableSaveStartsAFreshGameAndIsKeptAside) {
         EXPECT_EQ(s.errors.size(), 1u);
         // The game goes on and saves a readable record; the bad one stays aside.
         s.bootstrap->SaveGame();
+        s.Frame();
         EXPECT_TRUE(SaveCodec::Deserialize(s.prefs.GetString("saveKey")).has_value());
         EXPECT_EQ(s.prefs.GetString(SaveCodec::kCorruptKey), c.stored);
     }

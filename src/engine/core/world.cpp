@@ -431,6 +431,11 @@ void World::RunDestruction() {
 
 void World::Defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
 
+void World::EndOfFrame() {
+    OnEndOfFrame.Dispatch();
+    prefs().Flush();
+}
+
 void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
     // Components added during the pass have not started and wait for the next frame.
     const size_t count = list.size();
@@ -487,7 +492,7 @@ void World::Frame(float dt) {
     }
 
     RunDestruction();
-    prefs().Flush();
+    EndOfFrame();
     pointer.EndFrame();
 
     if (pendingSceneLoad >= 0) {
