@@ -13,6 +13,8 @@
 #include "progression/unlock_zones_system.h"
 #include "progression/upgrade_button_component.h"
 #include "progression/upgrade_prisons_system.h"
+#include "progression/upgrade_security_system.h"
+#include "security/security_person_component.h"
 #include "ui/windows.h"
 
 void RegisterProgressionComponents(engine::ComponentRegistry& r) {
@@ -67,4 +69,8 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("upgradeIndicators", &UpgradeButtonComponent::upgradeIndicators);
     Velden::RegisterGameSystem<PlayerUpgradeSystem>(r, "PlayerUpgradeSystem")
         .Field("upgradeWindow", &PlayerUpgradeSystem::upgradeWindow);
+    Velden::RegisterGameSystem<UpgradeSecuritySystem>(r, "UpgradeSecuritySystem")
+        .Field("securityPersons", &UpgradeSecuritySystem::securityPersons)
+        .Field("upgradeSecurityPoint", &UpgradeSecuritySystem::upgradeSecurityPoint)
+        .Field("securityWindow", &UpgradeSecuritySystem::securityWindow);
 }

@@ -245,6 +245,43 @@ TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart)
     EXPECT_TRUE(WindowShown(again.states[2], "UpgradePrisonWindow"));
 }
 
+TEST_F(SimTest, TheFirstRaidIsStoppedByThePoliceAndSecurityIsBought) {
+    // Two cells of three beds: a level of 40, so the guards give up.
+    const json cell = {{"prisonUnlocked", true},
+                       {"unlockedBedCount", 3},
+                       {"freeBedCount", 3},
+                       {"prisonUpgrades", json::array()}};
+    json beds = cell;
+    for (const char* bed : {"bed_1", "bed_2", "bed_3"})
+        beds["prisonUpgrades"].push_back(json{{"itemType", bed}, {"modelType", bed}});
+    SeedRecord({{"tutorState", "waitingPrisonerN_35"},
+                {"firstStart", false},
+                {"firstCreateMoney", false},
+                {"prisonerCount", 35},
+                {"money", 400},
+                {"unlockedPrisonSaves", {{"0", beds}, {"1", beds}}}});
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("first_raid.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    const json& raid = r.states[0]["world"];
+    EXPECT_TRUE(raid["raid"].get<bool>());
+    EXPECT_FLOAT_EQ(raid["securityLevel"].get<float>(), 40.0f);
+    ASSERT_FALSE(raid["bandits"].empty());
+    EXPECT_EQ(raid["bandits"][0]["state"], "moveToSecurityCheck");
+    const json& called = r.states[1];
+    EXPECT_FALSE(called["world"]["raid"].get<bool>());
+    for (const auto& b : called["world"]["bandits"]) EXPECT_EQ(b["state"], "moveToBehindScene");
+    const json& last = r.states[2];
+    EXPECT_EQ(last["player"]["stopRaidCount"], 1);
+    EXPECT_FALSE(last["player"]["firstStopRaid"].get<bool>());
+    EXPECT_EQ(last["player"]["securityLevel"], 1);
+    EXPECT_EQ(last["player"]["tutorState"], "playerUpgrade");
+    EXPECT_FLOAT_EQ(last["world"]["securityLevel"].get<float>(), 80.0f);
+    EXPECT_TRUE(last["world"]["bandits"].empty());
+    // The lesson granted the fee that the call then took.
+    EXPECT_EQ(called["player"]["money"], r.states[0]["player"]["money"]);
+}
+
 TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
     // Heading for points beyond each outer wall and out through the gate to
     // the street: each walk gives up, and the avatar is still inside.
