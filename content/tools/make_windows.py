@@ -87,7 +87,6 @@ def build():
                "children": [
                    {"name": "GameWindowsSystem", "components": [{"type": "GameWindowsSystem",
                                                                  "allGameWindows": [w["name"] for w in windows]}]},
-                   {"name": "NavMeshBuildSystem", "components": [{"type": "NavMeshBuildSystem"}]},
                    {"name": "UnlockZonesSystem", "components": [{"type": "UnlockZonesSystem", "buyWindow": "ZoneWindow",
                                                                  "dinningRoom": "KitchenZone",
                                                                  "cleanerRoom": "CleanerRoom", "adminRoom": "AdminRoom",

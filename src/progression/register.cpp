@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
-#include "progression/nav_mesh_build_system.h"
 #include "progression/unlock_prison_component.h"
+#include "progression/unlock_helpers_systems.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zone_component.h"
 #include "progression/unlock_zones_system.h"
@@ -42,5 +42,12 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("deliverRoom", &UnlockZonesSystem::deliverRoom);
     Velden::RegisterGameSystem<UnlockPrisonSystem>(r, "UnlockPrisonSystem")
         .Field("buyWindow", &UnlockPrisonSystem::buyWindow);
-    Velden::RegisterGameSystem<NavMeshBuildSystem>(r, "NavMeshBuildSystem");
+    Velden::RegisterGameSystem<UnlockAdminSystem>(r, "UnlockAdminSystem")
+        .Field("buyWindow", &UnlockAdminSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockCleanerSystem>(r, "UnlockCleanerSystem")
+        .Field("buyWindow", &UnlockCleanerSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockFoodWorkersSystem>(r, "UnlockFoodWorkersSystem")
+        .Field("buyWindow", &UnlockFoodWorkersSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockPantryWorkersSystem>(r, "UnlockPantryWorkersSystem")
+        .Field("buyWindow", &UnlockPantryWorkersSystem::buyWindow);
 }

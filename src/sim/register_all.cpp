@@ -13,6 +13,7 @@
 #include "tutorial/register.h"
 #include "ui/register.h"
 #include "ui/windows_register.h"
+#include "workers/register.h"
 #include "world/register.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -30,6 +31,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterPrisonComponents(registry);
     RegisterIntakeComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterWorkersComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterDamageComponents(registry);
     RegisterTutorialComponents(registry);

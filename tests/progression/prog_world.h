@@ -35,6 +35,7 @@
 #include "tutorial/register.h"
 #include "ui/windows.h"
 #include "ui/windows_register.h"
+#include "workers/register.h"
 
 namespace progtest {
 
@@ -94,6 +95,7 @@ struct ProgWorld : test_support::SystemWorld {
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         RegisterPrisonComponents(registry);
+        RegisterWorkersComponents(registry);
         RegisterProgressionComponents(registry);
         RegisterDamageComponents(registry);
         RegisterTutorialComponents(registry);
