@@ -179,6 +179,8 @@ engine::Routine FoodWorkersSystem::SendItemToStack(engine::Ref<FoodWorkerCompone
             co_return;
         }
         WorkerPile::AddToPile(worker->stack, *item, *worker, worker->stackPoint.Get());
+        // Loading goes on in a raid, out of sight like the rest of his pile.
+        if (game->raid) item->gameObject().SetActive(false);
     }
 }
 

@@ -167,6 +167,8 @@ engine::Routine PantryWorkersSystem::SendItemToStack(engine::Ref<PantryWorkerCom
             co_return;
         }
         WorkerPile::AddToPile(worker->stack, *item, *worker, worker->stackPoint.Get());
+        // Loading goes on in a raid, out of sight like the rest of his pile.
+        if (game->raid) item->gameObject().SetActive(false);
     }
 }
 

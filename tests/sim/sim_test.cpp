@@ -321,6 +321,10 @@ state
     EXPECT_GE(gained, intake);
     EXPECT_LT(gained, intake + 1500.0);
     EXPECT_EQ(collected["player"]["moneyInStack"].get<double>(), 0.0);
+    // The hires were saved: the next start brings the helpers back.
+    const SimRun again = Sim("--script " + WriteScript("state\n"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.states[0]["world"]["helpers"].size(), 3u);
 }
 
 }  // namespace
