@@ -10,6 +10,7 @@
 #include "prog_world.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_helpers_systems.h"
+#include "ui/windows_text.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/pantry_workers_system.h"
@@ -134,7 +135,7 @@ TEST(HireHelpers, MoneyEqualToThePriceHiresAndLessKeepsTheWindowOpen) {
         h.w.Run(1.1f);
         auto* window = h.foodWin.object->GetComponent<UnlockFoodWorkerWindow>();
         ASSERT_TRUE(window->show);
-        EXPECT_EQ(h.foodWin.price->text, "1000");
+        EXPECT_EQ(h.foodWin.price->text, PriceText(1000.0f));
         EXPECT_EQ(h.foodWin.noMoney->activeSelf(), !c.hires);
         h.foodWin.buy->Click();
         h.w.Frame();
