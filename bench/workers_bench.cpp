@@ -57,6 +57,7 @@ json GrownRecord() {
                                     {"unlockedBedCount", beds}, {"freeBedCount", beds}};
     }
     return {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"money", 100.0}, {"prisonerCount", 200},
+            {"securityLevel", 5},
             {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})}, {"unlockedAdmins", json::array({0})},
             {"unlockedCleaners", json::array({0, 1})}, {"unlockedPantryWorkers", json::array({0, 1})},
             {"unlockedFoodWorkers", json::array({0, 1})}, {"unlockedPrisonSaves", cells}};

@@ -9,6 +9,7 @@
 #include "player/register.h"
 #include "prison/register.h"
 #include "progression/register.h"
+#include "security/register.h"
 #include "sim/game_host.h"
 #include "tutorial/register.h"
 #include "ui/register.h"
@@ -32,6 +33,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterIntakeComponents(registry);
     RegisterWindowComponents(registry);
     RegisterWorkersComponents(registry);
+    RegisterSecurityComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterDamageComponents(registry);
     RegisterTutorialComponents(registry);
