@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "damage/prison_items_destroy_system.h"
 #include "data/player_data.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
@@ -10,7 +11,6 @@
 #include "events/signals.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
-#include "damage/prison_items_destroy_system.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -54,11 +54,20 @@ void CleanerSystem::OnUpdate() {
         CleanerComponent* c = game->cleaners[i].Get();
         if (!c) continue;
         switch (c->state) {
-            case ECleanerState::stay: FindPlaceForCleaning(*c); break;
-            case ECleanerState::moveToCleanPoint: MoveToCleanPoint(*c); break;
-            case ECleanerState::clean: CleanItem(*c); break;
-            case ECleanerState::moveToStartPos: MoveToStartPoint(*c); break;
-            case ECleanerState::jailbreak: break;
+            case ECleanerState::stay:
+                FindPlaceForCleaning(*c);
+                break;
+            case ECleanerState::moveToCleanPoint:
+                MoveToCleanPoint(*c);
+                break;
+            case ECleanerState::clean:
+                CleanItem(*c);
+                break;
+            case ECleanerState::moveToStartPos:
+                MoveToStartPoint(*c);
+                break;
+            case ECleanerState::jailbreak:
+                break;
         }
     }
 }

@@ -23,7 +23,8 @@ ItemComponent* TakeFromStock(StockComponent& stock) {
     return nullptr;
 }
 
-void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker, engine::GameObject* stackPoint) {
+void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker,
+               engine::GameObject* stackPoint) {
     worker.SetAnim(WorkerAnim::kStack, true);
     stack.emplace_back(&item);
     const size_t n = stack.size();
@@ -37,8 +38,8 @@ void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker,
     MoveItemToPoint(item, anchor, offset, 0.5f, 2.0f, worker.transform());
 }
 
-void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemOffsetY, float time, float height,
-                     const engine::Transform& worker) {
+void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemOffsetY, float time,
+                     float height, const engine::Transform& worker) {
     item.StopFlight();
     item.RotateTo(worker.rotation(), time);
     const glm::vec3 offset(0.0f, itemOffsetY, 0.0f);
@@ -53,7 +54,8 @@ void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemO
     item.Fly(target, time, height, [itemRef, pointRef, offset] {
         ItemComponent* it = itemRef.Get();
         if (!it) return;
-        if (engine::GameObject* pt = pointRef.Get()) it->transform().SetPosition(pt->transform.position() + offset);
+        if (engine::GameObject* pt = pointRef.Get())
+            it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
     });
 }
