@@ -1,9 +1,8 @@
 #include "workers/worker_pile.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "logistics/item_component.h"
+#include "logistics/pile_sway.h"
 #include "logistics/stock_component.h"
 #include "workers/worker_component.h"
 
@@ -62,33 +61,10 @@ void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemO
 
 void Animate(WorkerStack& stack, const engine::Transform& worker, engine::GameObject* stackPoint, float speed,
              float dt) {
-    const glm::quat rotation = worker.rotation();
-    for (size_t i = 0; i < stack.size(); ++i) {
-        ItemComponent* item = stack[i].Get();
-        if (!item) continue;
-        if (!item->gameObject().activeSelf()) item->gameObject().SetActive(true);
-        if (!item->animate) continue;
-        item->transform().SetRotation(rotation);
-        float f;
-        if (i == 0) {
-            f = speed * dt;
-        } else {
-            const int divisor = static_cast<int>(i) / 2;
-            f = divisor == 0 ? 1.0f : speed / static_cast<float>(divisor) * dt;
-        }
-        f = std::clamp(f, 0.0f, 1.0f);
-        glm::vec3 ref;
-        if (i == 0) {
-            if (!stackPoint) continue;
-            ref = stackPoint->transform.position();
-        } else {
-            ItemComponent* below = stack[i - 1].Get();
-            if (!below) continue;
-            ref = below->transform().position();
-        }
-        const glm::vec3 pos = item->transform().position();
-        item->transform().SetPosition(glm::mix(pos, glm::vec3(ref.x, pos.y, ref.z), f));
-    }
+    for (auto& ref : stack)
+        if (ItemComponent* item = ref.Get(); item && !item->gameObject().activeSelf())
+            item->gameObject().SetActive(true);
+    SwayPile(stack, worker.rotation(), stackPoint, speed, dt);
 }
 
 void SetVisible(WorkerStack& stack, bool visible) {
