@@ -22,6 +22,12 @@ constexpr float kFaceTime = 0.5f;
 void StopFX(engine::ParticleBurst* fx) {
     if (fx) fx->startedAt = -1.0;
 }
+
+// The progress ring's frame, so that a cleaner's repair shows how far it is.
+void ShowRingFrame(PrisonItemComponent& item, bool on) {
+    if (engine::ImageWidget* ring = item.radialPB.Get())
+        if (engine::GameObject* frame = ring->gameObject().parent()) frame->SetActive(on);
+}
 }  // namespace
 
 void CleanerSystem::OnInit() {
@@ -125,6 +131,7 @@ void CleanerSystem::MoveToCleanPoint(CleanerComponent& c) {
     c.SetAnim(WorkerAnim::kCleaning, true);
     c.EnableAgent(false);
     if (engine::ParticleBurst* fx = item->cleanFX.Get()) fx->Play(world().time.time);
+    ShowRingFrame(*item, true);
 }
 
 void CleanerSystem::CleanItem(CleanerComponent& c) {
@@ -170,7 +177,10 @@ void CleanerSystem::OnRaid(bool state) {
         if (!c) continue;
         if (state) {
             if (c->state == ECleanerState::clean)
-                if (PrisonItemComponent* item = c->prisonItem.Get()) StopFX(item->cleanFX.Get());
+                if (PrisonItemComponent* item = c->prisonItem.Get()) {
+                    StopFX(item->cleanFX.Get());
+                    ShowRingFrame(*item, false);
+                }
             c->prisonItem = nullptr;
             c->state = ECleanerState::jailbreak;
             c->SetAnim(WorkerAnim::kMove, false);

@@ -192,6 +192,9 @@ struct CleanerWorld : WorkersWorld {
                 c->items[i]->transform().SetLocalPosition(spots[i]);
                 c->items[i]->timeToRecover = 1.0f;
                 c->items[i]->prison = c->prison;
+                engine::GameObject* frame = world->CreateObject("Ring", &c->items[i]->gameObject());
+                frame->SetActive(false);
+                c->items[i]->radialPB = world->CreateObject("Fill", frame)->AddComponent<engine::ImageWidget>();
             }
     }
     void Break(prison_test::Cell& c, EPrisonInventory kind) {
@@ -215,11 +218,14 @@ TEST(Cleaners, RepairTheNearestBrokenPieceThenTheNextThenGoHome) {
     const glm::vec3 post = c->startPos;
 
     std::vector<PrisonItemComponent*> order;
+    bool ringShown = false;
     const float t = w.RunUntil(
         [&] {
             if (PrisonItemComponent* item = c->prisonItem.Get();
                 item && (order.empty() || order.back() != item))
                 order.push_back(item);
+            if (c->state == ECleanerState::clean && c->prisonItem && c->prisonItem->currentTime > 0.5f)
+                ringShown = ringShown || c->prisonItem->radialPB->gameObject().parent()->activeSelf();
             return w.Data(0).brokenItems.empty() && w.Data(1).brokenItems.empty();
         },
         120.0f);
@@ -231,9 +237,13 @@ TEST(Cleaners, RepairTheNearestBrokenPieceThenTheNextThenGoHome) {
                                                         ItemOf(*w.left, EPrisonInventory::bed_1)}));
     EXPECT_EQ(w.Data(0).freeBedCount, freeLeft + 1);
     EXPECT_EQ(w.Data(1).freeBedCount, freeRight + 1);
+    // His progress shows on the piece's ring while he cleans; the ring goes when it is done.
+    EXPECT_TRUE(ringShown);
     for (PrisonItemComponent* item : order) {
         EXPECT_FALSE(item->destroyed);
         EXPECT_FLOAT_EQ(item->currentTime, 0.0f);
+        EXPECT_FALSE(item->radialPB->gameObject().parent()->activeSelf());
+        EXPECT_FLOAT_EQ(item->radialPB->fillAmount(), 0.0f);
     }
     ASSERT_LT(
         w.RunUntil(
