@@ -13,6 +13,8 @@ import scenegen
 from looks import arrow, image, rect, screen_canvas
 
 HIDE = [0, -1700, 0]  # where a hidden window waits, below the screen
+# Made by make_upgrades.py; a raid closes them too.
+UPGRADE_WINDOWS = ["UpgradePrisonWindow", "PlayerUpgradeWindow"]
 
 
 def button(name, pos, size, label, color, active=True):
@@ -92,17 +94,15 @@ def build():
         window("CleanerWindow", "UnlockCleanerWindow", "HIRE CLEANER", 23),
         window("FoodWorkerWindow", "UnlockFoodWorkerWindow", "HIRE FOOD DELIVERER", 24),
         window("PantryWorkerWindow", "UnlockPantryWorkerWindow", "HIRE CLOTHES DELIVERER", 25),
-        window("UpgradePrisonWindow", "UpgradePrisonWindowComponent", "UPGRADE CELL", 26, buy=False),
         security_window(),
-        window("PlayerUpgradeWindow", "UpgradePlayerWindowComponent", "UPGRADES", 28, buy=False),
         stop_raid_window(),
     ]
     systems = {"name": "WindowSystems", "parent": "Game/GameState",
                "comment": "The systems that own the windows and zones of this file group.",
                "children": [
                    {"name": "GameWindowsSystem", "components": [{"type": "GameWindowsSystem",
-                                                                 "allGameWindows": [w["name"] for w in windows]}]},
-                   {"name": "NavMeshBuildSystem", "components": [{"type": "NavMeshBuildSystem"}]},
+                                                                 "allGameWindows": [w["name"] for w in windows] +
+                                                                                   UPGRADE_WINDOWS}]},
                    {"name": "UnlockZonesSystem", "components": [{"type": "UnlockZonesSystem", "buyWindow": "ZoneWindow",
                                                                  "dinningRoom": "KitchenZone",
                                                                  "cleanerRoom": "CleanerRoom", "adminRoom": "AdminRoom",
