@@ -10,5 +10,6 @@ void NavMeshBuildSystem::OnInit() {
 
 void NavMeshBuildSystem::BuildNavMesh() {
     ++builds;
-    world().navigation().Rebuild();
+    // Off the main thread: buying a cell must not stall the frame.
+    world().navigation().RebuildInBackground();
 }

@@ -157,6 +157,7 @@ private:
     void RunDestruction();
     void CallList(std::vector<Component*>& list, void (Component::*fn)());
     void Unlist(Component& c);
+    void SweepDestroyed();
     void CopyTree(const GameObject& src, GameObject* dstParent, std::vector<std::pair<HandleId, HandleId>>& map,
                   std::vector<GameObject*>& created);
 
@@ -175,6 +176,11 @@ private:
     std::unique_ptr<struct WorldFallbacks> fallbacks;
     std::vector<Component*> updateList, lateList, fixedList, startList;
     bool listsDirty = false;
+    // While the end-of-frame batch destroys objects, lists of the scene
+    // still hold them; they are swept at its end.
+    bool batchDestroying = false;
+    bool sweepRoots = false;
+    std::vector<GameObject*> sweepParents;
     struct Delayed {
         Ref<GameObject> target;
         double at;

@@ -5,8 +5,10 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -67,6 +69,13 @@ nav::Footprint BoxFootprint(const Transform& t, const glm::vec3& center, const g
 
 }  // namespace
 
+// A mesh built off the main thread, with what it was built from.
+struct BuiltMesh {
+    dtNavMesh* mesh = nullptr;
+    std::string error;
+    std::vector<nav::Footprint> floors;
+};
+
 struct NavWorld::Impl {
     struct SurfaceRec {
         NavMeshSurface* surface = nullptr;
@@ -76,6 +85,8 @@ struct NavWorld::Impl {
         dtCrowd* crowd = nullptr;
         int capacity = 0;
         std::vector<float> floorHeights;
+        std::future<BuiltMesh> job;  // a background build under way
+        bool again = false;          // the geometry changed while it ran
     };
     struct AgentRec {
         NavMeshAgent* agent = nullptr;
@@ -87,12 +98,19 @@ struct NavWorld::Impl {
         bool warned = false;
     };
 
-    explicit Impl(World& w) : world(w) {}
+    explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
     ~Impl() {
-        for (SurfaceRec& s : surfaces) FreeMesh(s);
+        for (SurfaceRec& s : surfaces) {
+            DropJob(s);
+            FreeMesh(s);
+        }
     }
 
     World& world;
+    // On the virtual clock a background build is waited for at the next
+    // update, so that runs repeat exactly; on the real clock it is swapped
+    // in at the first update after it finished.
+    bool waitForBuilds;
     std::vector<SurfaceRec> surfaces;
     std::vector<AgentRec> agents;
     std::vector<uint32_t> freeAgents;
@@ -316,13 +334,72 @@ struct NavWorld::Impl {
 
     bool Build(int si) {
         SurfaceRec& s = surfaces[si];
+        DropJob(s);
         nav::BuildInput in;
         Collect(*s.surface, in);
+        BuiltMesh built;
+        built.mesh = nav::BuildMesh(in, built.error);
+        built.floors = std::move(in.floors);
+        return Install(si, std::move(built));
+    }
+
+    // Starts a build from a snapshot of the geometry as it stands now; the
+    // current mesh stays in use until the new one is swapped in.
+    void StartJob(int si) {
+        SurfaceRec& s = surfaces[si];
+        auto in = std::make_shared<nav::BuildInput>();
+        Collect(*s.surface, *in);
+        s.again = false;
+        s.job = std::async(std::launch::async, [in] {
+            BuiltMesh built;
+            built.mesh = nav::BuildMesh(*in, built.error);
+            built.floors = std::move(in->floors);
+            return built;
+        });
+    }
+
+    void RequestBuild(int si) {
+        SurfaceRec& s = surfaces[si];
+        if (s.job.valid()) {
+            s.again = true;  // built afresh once the one under way is done
+        } else {
+            StartJob(si);
+        }
+    }
+
+    // Forgets a build under way (its result is freed when it is done).
+    static void DropJob(SurfaceRec& s) {
+        if (!s.job.valid()) return;
+        dtFreeNavMesh(s.job.get().mesh);
+        s.again = false;
+    }
+
+    // At the start of a navigation update: finished builds are swapped in.
+    void SwapFinishedBuilds() {
+        for (size_t si = 0; si < surfaces.size(); ++si) {
+            SurfaceRec& s = surfaces[si];
+            if (!s.job.valid()) continue;
+            if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            BuiltMesh built = s.job.get();
+            if (s.again) {
+                // Built from geometry that has changed since: build again.
+                dtFreeNavMesh(built.mesh);
+                StartJob(static_cast<int>(si));
+                if (!waitForBuilds) continue;
+                built = surfaces[si].job.get();
+            }
+            Install(static_cast<int>(si), std::move(built));
+        }
+    }
+
+    // Puts a built mesh in place of the surface's current one; agents join
+    // the new crowd where they stand and keep their destinations.
+    bool Install(int si, BuiltMesh built) {
+        SurfaceRec& s = surfaces[si];
         FreeMesh(s);
-        std::string error;
-        s.mesh = nav::BuildMesh(in, error);
+        s.mesh = built.mesh;
         if (!s.mesh) {
-            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + error);
+            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + built.error);
             return false;
         }
         s.query = dtAllocNavMeshQuery();
@@ -332,7 +409,7 @@ struct NavWorld::Impl {
             FreeMesh(s);
             return false;
         }
-        for (const nav::Footprint& f : in.floors) {
+        for (const nav::Footprint& f : built.floors) {
             const float y = (f.corners[0].y + f.corners[2].y) * 0.5f;
             if (std::none_of(s.floorHeights.begin(), s.floorHeights.end(),
                              [&](float h) { return std::abs(h - y) < 0.01f; }))
@@ -364,6 +441,7 @@ struct NavWorld::Impl {
     }
 
     void Update(float dt) {
+        SwapFinishedBuilds();
         // Push what changed since the last frame.
         for (uint32_t i = 0; i < agents.size(); ++i) {
             AgentRec& r = agents[i];
@@ -422,6 +500,7 @@ void NavWorld::Update(float dt) {
 
 void NavWorld::Clear() {
     for (auto& s : impl->surfaces) {
+        Impl::DropJob(s);
         impl->FreeMesh(s);
         const uint32_t gen = s.generation + 1;
         s = Impl::SurfaceRec{};
@@ -439,6 +518,20 @@ void NavWorld::Clear() {
 void NavWorld::Rebuild() {
     for (size_t i = 0; i < impl->surfaces.size(); ++i)
         if (impl->surfaces[i].surface) impl->Build(static_cast<int>(i));
+}
+
+void NavWorld::RebuildInBackground() {
+    for (size_t i = 0; i < impl->surfaces.size(); ++i)
+        if (impl->surfaces[i].surface) impl->RequestBuild(static_cast<int>(i));
+}
+
+bool NavWorld::BuildPending() const {
+    return std::any_of(impl->surfaces.begin(), impl->surfaces.end(),
+                       [](const Impl::SurfaceRec& s) { return s.job.valid(); });
+}
+
+void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
+    impl->waitForBuilds = wait;
 }
 
 bool NavWorld::Build(NavMeshSurface& surface) {
@@ -510,6 +603,7 @@ void NavWorld::RemoveSurface(NavMeshSurface& s) {
     const int si = impl->FindSurface(s);
     if (si < 0) return;
     Impl::SurfaceRec& r = impl->surfaces[si];
+    Impl::DropJob(r);
     impl->FreeMesh(r);
     const uint32_t gen = r.generation + 1;
     r = Impl::SurfaceRec{};

@@ -95,10 +95,15 @@ void PhysicsWorld::Impl::Reset() {
         freeBodies.push_back(i);
     }
     colliderCount = bodyCount = 0;
-    current.clear();
+    pairs.clear();
+    freePairs.clear();
+    pairCount = 0;
+    events.clear();
     touched.clear();
-    next.clear();
     movers.clear();
+    probedColliders.clear();
+    probedBodies.clear();
+    objectBodies.clear();
     query.impl = this;
 }
 
@@ -121,6 +126,28 @@ void PhysicsWorld::Impl::DropFixture(ColliderRec& r) {
     r.fixture = nullptr;
 }
 
+b2Body* PhysicsWorld::Impl::ObjectBody(const GameObject& o, bool moving) {
+    auto [it, added] = objectBodies.try_emplace(&o, nullptr);
+    if (added) {
+        const Transform& t = o.transform;
+        b2BodyDef def;
+        def.type = moving ? b2_kinematicBody : b2_staticBody;
+        def.position = ToPlane(t.position());
+        def.angle = PlaneAngle(t.rotation());
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+        it->second = b2->CreateBody(&def);
+    }
+    return it->second;
+}
+
+void PhysicsWorld::Impl::ReleaseOwnBody(ColliderRec& r) {
+    b2Body* body = r.ownBody;
+    r.ownBody = nullptr;
+    if (!body || body->GetFixtureList()) return;
+    objectBodies.erase(reinterpret_cast<const GameObject*>(body->GetUserData().pointer));
+    b2->DestroyBody(body);
+}
+
 // (Re)creates the collider's fixture on the body it belongs to now.
 void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
     ColliderRec& r = colliders[slot];
@@ -135,8 +162,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
     float angle = 0.0f;
     b2Body* body = nullptr;
     if (bs >= 0) {
-        if (r.ownBody) b2->DestroyBody(r.ownBody);
-        r.ownBody = nullptr;
+        ReleaseOwnBody(r);
         const Transform& bt = bodies[bs].rb->gameObject().transform;
         const glm::quat bodyYaw = glm::angleAxis(YawOf(bt.rotation()), glm::vec3(0, 1, 0));
         const glm::vec3 rel = glm::inverse(bodyYaw) * (pos - bt.position());
@@ -145,15 +171,14 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
         body = bodies[bs].body;
         r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
     } else {
+        // One body for all of an object's colliders: one pose to move and
+        // no lookups of the object's colliders against each other.
         if (!r.ownBody) {
-            b2BodyDef def;
-            def.type = r.moving ? b2_kinematicBody : b2_staticBody;
-            def.position = ToPlane(pos);
-            def.angle = PlaneAngle(rot);
-            r.ownBody = b2->CreateBody(&def);
+            r.ownBody = ObjectBody(c.gameObject(), r.moving);
         } else {
             r.ownBody->SetTransform(ToPlane(pos), PlaneAngle(rot));
         }
+        if (r.ownBody->GetType() == b2_kinematicBody) r.moving = true;
         body = r.ownBody;
         r.signature = ChainSignature(&c.gameObject());
     }
@@ -287,7 +312,7 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         }
         if (!r.moving) {
             r.moving = true;
-            r.ownBody->SetType(b2_kinematicBody);
+            if (r.ownBody->GetType() != b2_kinematicBody) r.ownBody->SetType(b2_kinematicBody);
         }
         const b2Vec2 target = ToPlane(t.position());
         const float angle = PlaneAngle(t.rotation());
@@ -354,7 +379,6 @@ void PhysicsWorld::Step(float dt) {
     impl->b2->Step(dt, kVelocityIterations, kPositionIterations);
     impl->ReadBack();
     impl->FindOverlaps();
-    impl->Diff();
     impl->DeliverEvents();
 }
 
@@ -369,7 +393,7 @@ size_t PhysicsWorld::BodyCount() const {
     return impl->bodyCount;
 }
 size_t PhysicsWorld::OverlapCount() const {
-    return impl->current.size();
+    return impl->pairCount;
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -398,7 +422,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     GameObject* body = impl->BodyObjectOf(slot);
     const int bs = r.bodySlot;
     impl->DropFixture(r);
-    if (r.ownBody) impl->b2->DestroyBody(r.ownBody);
+    impl->ReleaseOwnBody(r);
+    std::vector<uint32_t> overlaps = std::move(r.pairs);
     const uint32_t generation = r.generation;
     r = Impl::ColliderRec{};
     r.generation = generation + 1;
@@ -406,7 +431,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     --impl->colliderCount;
     c.physicsSlot = {};
     if (bs >= 0) impl->ApplyMass(bs);
-    impl->ReleaseOverlaps(slot, generation, c, body);
+    impl->ReleaseOverlaps(slot, std::move(overlaps), c, body);
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
