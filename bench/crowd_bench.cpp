@@ -36,6 +36,7 @@ struct Crowd {
     std::vector<GameObject*> objects;
     float area;
     uint32_t seed = 12345;
+    size_t sceneObjects = 0;  // before the characters came
 
     Crowd(int count, bool packed)
         : area(std::sqrt(static_cast<float>(count) * (packed ? kPackedArea : kSpreadArea))) {
@@ -51,6 +52,7 @@ struct Crowd {
         world->CreateObject("Floor", nav)->AddComponent<NavMeshFloor>()->size = {area + 4, 0, area + 4};
         surface->BuildNavMesh();
         const GameObject* prisoner = world->FindTemplate("Prisoner");
+        sceneObjects = world->ObjectCount();
         for (int i = 0; i < count; ++i) {
             GameObject* o = world->Instantiate(*prisoner, Point(), glm::quat(1, 0, 0, 0));
             objects.push_back(o);
@@ -117,7 +119,7 @@ void BM_DestroyCharacters(benchmark::State& state) {
         for (GameObject* o : crowd->objects) crowd->world->Destroy(o);
         crowd->world->Frame(0.0f);
         state.PauseTiming();
-        if (crowd->world->ObjectCount() > 10) state.SkipWithError("characters left after the frame");
+        if (crowd->world->ObjectCount() != crowd->sceneObjects) state.SkipWithError("characters left after the frame");
         crowd.reset();
         state.ResumeTiming();
     }

@@ -111,7 +111,8 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t ma
     HandleId h = owningWorld->handles().Add(raw);
     raw->AttachInternal(this, h, mask, type);
     componentList.push_back(std::move(c));
-    if (mask & (kTriggerEnter | kTriggerExit)) ++triggerListeners;
+    if ((mask & (kTriggerEnter | kTriggerExit)) && ++triggerListeners == 1 && !isTemplate)
+        owningWorld->TriggerListenersAdded(*this);
     owningWorld->ComponentAdded(*raw);
     return raw;
 }

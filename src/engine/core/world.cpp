@@ -303,6 +303,8 @@ void World::DeliverTriggerEnter(GameObject& self, Collider& other) {
     }
 }
 
+void World::TriggerListenersAdded(GameObject& o) { physicsWorld->ListenersAdded(o); }
+
 void World::DeliverTriggerExit(GameObject& self, Collider& other) {
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component& c = *self.components()[i];

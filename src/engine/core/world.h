@@ -145,6 +145,7 @@ public:
     void RemoveRootInternal(GameObject* o);
     void DeliverTriggerEnter(GameObject& self, Collider& other);
     void DeliverTriggerExit(GameObject& self, Collider& other);
+    void TriggerListenersAdded(GameObject& o);
 
     size_t ObjectCount() const { return objectCount; }
 

@@ -153,7 +153,7 @@ struct NavWorld::Impl {
         p.height = std::max(0.1f, a.height);
         p.maxAcceleration = std::max(0.0f, a.acceleration);
         p.maxSpeed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
-        p.collisionQueryRange = p.radius * 12.0f;
+        p.collisionQueryRange = p.radius * 8.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -169,7 +169,7 @@ struct NavWorld::Impl {
     bool CreateCrowd(SurfaceRec& s, int capacity) {
         dtFreeCrowd(s.crowd);
         s.crowd = dtAllocCrowd();
-        const float maxRadius = std::max(2.0f, s.surface->agentRadius * 2.0f);
+        const float maxRadius = std::max(1.0f, s.surface->agentRadius * 2.0f);
         if (!s.crowd || !s.crowd->init(capacity, maxRadius, s.mesh)) {
             dtFreeCrowd(s.crowd);
             s.crowd = nullptr;

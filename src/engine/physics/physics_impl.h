@@ -45,6 +45,7 @@ struct PhysicsWorld::Impl {
         bool moving = false;  // has moved at least once: kinematic from then on
         bool probed = false;  // its overlaps are looked up in this step
         std::vector<uint32_t> pairs;  // overlaps it takes part in (indices into Impl::pairs)
+        int32_t listenProxy = -1;     // its box in Impl::listenTree, once it listens
         ShapeKey key;
         bool hasTarget = false;
         b2Vec2 targetPos{0, 0};
@@ -92,6 +93,8 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         b2Fixture* probe = nullptr;
         bool ReportFixture(b2Fixture* f) override;
+        // For the tree of listening colliders.
+        bool QueryCallback(int32 proxy);
     };
 
     explicit Impl(World& w) : world(w) { Reset(); }
@@ -119,6 +122,9 @@ struct PhysicsWorld::Impl {
     // overlap search; with the movers they are all that can change overlaps.
     std::vector<uint32_t> touched;
     Overlaps query;
+    // The colliders something listens to, by box: a collider nobody listens
+    // to looks only here, so a crowd of them never looks at each other.
+    std::unique_ptr<b2DynamicTree> listenTree;
 
     void Reset();
 
@@ -155,6 +161,11 @@ struct PhysicsWorld::Impl {
     // Records that `sa` and `sb` overlap in this step.
     void Touch(uint32_t sa, uint32_t sb);
     void UnlinkPair(uint32_t pair, uint32_t fromSlot);
+    // Whether `probe` and `f` overlap in a way someone hears of; records it.
+    void Consider(b2Fixture* probe, b2Fixture* f);
+    // Puts a listening collider's box into the listening tree where it is now.
+    void UpdateListenProxy(uint32_t slot);
+    void DropListenProxy(ColliderRec& r);
     void FreePair(uint32_t pair);
 
     // (Re)creates the collider's fixture on the body it belongs to now.
@@ -173,6 +184,8 @@ struct PhysicsWorld::Impl {
     void SyncBodies(float dt);
 
     void SyncColliders(float dt);
+    // Whether a solid collider of `body` moving `travel` may reach a dynamic body.
+    bool MayPush(b2Body* body, float travel) const;
 
     void ReadBack();
 

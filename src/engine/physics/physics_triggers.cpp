@@ -11,18 +11,45 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::Overlaps::ReportFixture(b2Fixture* f) {
-    if (f->GetBody() == probe->GetBody()) return true;
-    if (!f->IsSensor() && !probe->IsSensor()) return true;
+    impl->Consider(probe, f);
+    return true;
+}
+
+bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
+    const auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(impl->listenTree->GetUserData(proxy)));
+    if (b2Fixture* f = impl->colliders[slot].fixture) impl->Consider(probe, f);
+    return true;
+}
+
+void PhysicsWorld::Impl::Consider(b2Fixture* probe, b2Fixture* f) {
+    if (f->GetBody() == probe->GetBody()) return;
+    if (!f->IsSensor() && !probe->IsSensor()) return;
     const auto sa = static_cast<uint32_t>(probe->GetUserData().pointer);
     const auto sb = static_cast<uint32_t>(f->GetUserData().pointer);
     // A pair of two looked-up colliders is recorded from the lower slot's side.
-    if (impl->colliders[sb].probed && sb < sa) return true;
-    if (!impl->Listens(sa) && !impl->Listens(sb)) return true;
+    if (colliders[sb].probed && sb < sa) return;
+    if (!Listens(sa) && !Listens(sb)) return;
     if (!b2TestOverlap(probe->GetShape(), 0, f->GetShape(), 0, probe->GetBody()->GetTransform(),
                        f->GetBody()->GetTransform()))
-        return true;
-    impl->Touch(sa, sb);
-    return true;
+        return;
+    Touch(sa, sb);
+}
+
+void PhysicsWorld::Impl::UpdateListenProxy(uint32_t slot) {
+    ColliderRec& r = colliders[slot];
+    if (!r.fixture || !Listens(slot)) return;
+    b2AABB box;
+    r.fixture->GetShape()->ComputeAABB(&box, r.fixture->GetBody()->GetTransform(), 0);
+    if (r.listenProxy < 0) {
+        r.listenProxy = listenTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+    } else {
+        listenTree->MoveProxy(r.listenProxy, box, b2Vec2(0.0f, 0.0f));
+    }
+}
+
+void PhysicsWorld::Impl::DropListenProxy(ColliderRec& r) {
+    if (r.listenProxy >= 0) listenTree->DestroyProxy(r.listenProxy);
+    r.listenProxy = -1;
 }
 
 bool PhysicsWorld::Impl::Listens(uint32_t slot) const {
@@ -151,7 +178,12 @@ void PhysicsWorld::Impl::Probe(b2Body* body) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
         query.probe = f;
-        b2->QueryAABB(&query, box);
+        // A collider nobody hears of needs only the colliders someone does.
+        if (Listens(static_cast<uint32_t>(f->GetUserData().pointer))) {
+            b2->QueryAABB(&query, box);
+        } else {
+            listenTree->Query(&query, box);
+        }
     }
 }
 
@@ -171,6 +203,8 @@ void PhysicsWorld::Impl::FindOverlaps() {
     for (uint32_t i : movers) mark(i);
     for (uint32_t i : touched) mark(i);
     touched.clear();
+    // Boxes first, so that every probe sees the others where they are now.
+    for (uint32_t slot : probedColliders) UpdateListenProxy(slot);
     for (b2Body* body : probedBodies) Probe(body);
     // Overlaps of looked-up colliders that were not found again have ended.
     for (uint32_t slot : probedColliders) {

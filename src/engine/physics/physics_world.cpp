@@ -33,6 +33,9 @@ constexpr float kMinExtent = 0.005f;
 // A standalone collider that jumps further than this in one step is
 // teleported rather than swept, so it does not fling bodies it lands on.
 constexpr float kTeleportDistance = 1.0f;
+// A solid standalone collider is swept (so that it pushes) only when it comes
+// this close to a dynamic body.
+constexpr float kPushMargin = 0.5f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -78,6 +81,7 @@ HandleId MakeId(uint32_t slot, uint32_t generation) {
 
 void PhysicsWorld::Impl::Reset() {
     b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    listenTree = std::make_unique<b2DynamicTree>();
     freeColliders.clear();
     for (uint32_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = colliders[i];
@@ -122,6 +126,7 @@ int PhysicsWorld::Impl::NearestBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::DropFixture(ColliderRec& r) {
+    DropListenProxy(r);
     if (r.fixture) r.fixture->GetBody()->DestroyFixture(r.fixture);
     r.fixture = nullptr;
 }
@@ -317,10 +322,14 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         const b2Vec2 target = ToPlane(t.position());
         const float angle = PlaneAngle(t.rotation());
         const b2Vec2 d = target - r.ownBody->GetPosition();
-        if (d.Length() > kTeleportDistance) {
-            r.ownBody->SetTransform(target, angle);
-            r.hasTarget = false;
+        if (d.Length() > kTeleportDistance || !MayPush(r.ownBody, d.Length())) {
+            // Nothing it could push is near: put it there, and keep the body
+            // asleep so that the step does not solve it as an island of its own.
+            if (d.x != 0.0f || d.y != 0.0f || angle != r.ownBody->GetAngle())
+                r.ownBody->SetTransform(target, angle);
+            if (r.ownBody->IsAwake() && !r.hasTarget) r.ownBody->SetAwake(false);
             touched.push_back(i);
+            continue;
         } else {
             // Swept over the step, so bodies in the way are pushed aside.
             r.ownBody->SetLinearVelocity((1.0f / dt) * d);
@@ -332,6 +341,28 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         }
         r.ownBody->SetAwake(true);
     }
+}
+
+bool PhysicsWorld::Impl::MayPush(b2Body* body, float travel) const {
+    // Only a solid volume pushes, and only dynamic bodies get pushed.
+    b2AABB reach;
+    bool solid = false;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        const b2AABB& box = f->GetAABB(0);
+        reach = solid ? b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)} : box;
+        solid = true;
+    }
+    if (!solid) return false;
+    const float margin = travel + kPushMargin;
+    reach.lowerBound -= b2Vec2(margin, margin);
+    reach.upperBound += b2Vec2(margin, margin);
+    for (const BodyRec& br : bodies) {
+        if (!br.rb || br.body->GetType() != b2_dynamicBody) continue;
+        for (const b2Fixture* f = br.body->GetFixtureList(); f; f = f->GetNext())
+            if (!f->IsSensor() && b2TestOverlap(reach, f->GetAABB(0))) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Impl::ReadBack() {
@@ -488,6 +519,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         Impl::ColliderRec& r = impl->colliders[i];
         if (r.collider && r.bodySlot == slot) {
             attached.push_back(i);
+            impl->DropListenProxy(r);
             r.fixture = nullptr;  // destroyed with the body
             r.bodySlot = -1;
         }
@@ -506,6 +538,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
     const int slot = impl->FindBody(rb);
     if (slot >= 0) impl->ApplyBodySettings(impl->bodies[slot]);
+}
+
+void PhysicsWorld::ListenersAdded(const GameObject& object) {
+    for (const auto& comp : object.components()) {
+        const auto* c = dynamic_cast<const Collider*>(comp.get());
+        const int slot = c ? impl->FindCollider(*c) : -1;
+        if (slot >= 0) impl->touched.push_back(static_cast<uint32_t>(slot));
+    }
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
