@@ -40,6 +40,7 @@ public:
         kCanvas = static_cast<int>(engine::DrawKind::canvas),
         kCamera = static_cast<int>(engine::DrawKind::camera),
         kJoystick = static_cast<int>(engine::DrawKind::joystick),
+        kStandIn = static_cast<int>(engine::DrawKind::standIn),
     };
     // The first active camera of the walk, if any.
     const Found* camera() const {
