@@ -69,11 +69,24 @@ nav::Footprint BoxFootprint(const Transform& t, const glm::vec3& center, const g
 
 }  // namespace
 
-// A mesh built off the main thread, with what it was built from.
+// A mesh built off the main thread, with what it was built from, and its
+// query and crowd made ready there too.
 struct BuiltMesh {
     dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int capacity = 0;
     std::string error;
     std::vector<nav::Footprint> floors;
+
+    void Free() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        mesh = nullptr;
+    }
 };
 
 struct NavWorld::Impl {
@@ -153,7 +166,7 @@ struct NavWorld::Impl {
         p.height = std::max(0.1f, a.height);
         p.maxAcceleration = std::max(0.0f, a.acceleration);
         p.maxSpeed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
-        p.collisionQueryRange = p.radius * 8.0f;
+        p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -166,26 +179,42 @@ struct NavWorld::Impl {
                a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight;
     }
 
-    bool CreateCrowd(SurfaceRec& s, int capacity) {
-        dtFreeCrowd(s.crowd);
-        s.crowd = dtAllocCrowd();
-        const float maxRadius = std::max(1.0f, s.surface->agentRadius * 2.0f);
-        if (!s.crowd || !s.crowd->init(capacity, maxRadius, s.mesh)) {
-            dtFreeCrowd(s.crowd);
-            s.crowd = nullptr;
-            return false;
+    // A crowd on `mesh`, or null. Touches nothing else, so a background
+    // build makes its crowd too.
+    static dtCrowd* NewCrowd(dtNavMesh* mesh, int capacity, float agentRadius) {
+        dtCrowd* crowd = dtAllocCrowd();
+        const float maxRadius = std::max(1.0f, agentRadius * 2.0f);
+        if (!crowd || !crowd->init(capacity, maxRadius, mesh)) {
+            dtFreeCrowd(crowd);
+            return nullptr;
         }
-        s.capacity = capacity;
         dtObstacleAvoidanceParams ap;
-        std::memcpy(&ap, s.crowd->getObstacleAvoidanceParams(0), sizeof(ap));
+        std::memcpy(&ap, crowd->getObstacleAvoidanceParams(0), sizeof(ap));
         const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
         for (int i = 0; i < 4; ++i) {
             ap.velBias = 0.5f;
             ap.adaptiveDivs = divs[i];
             ap.adaptiveRings = rings[i];
             ap.adaptiveDepth = depth[i];
-            s.crowd->setObstacleAvoidanceParams(i, &ap);
+            crowd->setObstacleAvoidanceParams(i, &ap);
         }
+        return crowd;
+    }
+
+    static dtNavMeshQuery* NewQuery(const dtNavMesh* mesh) {
+        dtNavMeshQuery* query = dtAllocNavMeshQuery();
+        if (query && dtStatusFailed(query->init(mesh, kQueryNodes))) {
+            dtFreeNavMeshQuery(query);
+            return nullptr;
+        }
+        return query;
+    }
+
+    bool CreateCrowd(SurfaceRec& s, int capacity) {
+        dtFreeCrowd(s.crowd);
+        s.crowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
+        if (!s.crowd) return false;
+        s.capacity = capacity;
         return true;
     }
 
@@ -350,10 +379,17 @@ struct NavWorld::Impl {
         auto in = std::make_shared<nav::BuildInput>();
         Collect(*s.surface, *in);
         s.again = false;
-        s.job = std::async(std::launch::async, [in] {
+        const int capacity = std::max(kInitialCrowdCapacity, s.capacity);
+        const float agentRadius = s.surface->agentRadius;
+        s.job = std::async(std::launch::async, [in, capacity, agentRadius] {
             BuiltMesh built;
             built.mesh = nav::BuildMesh(*in, built.error);
             built.floors = std::move(in->floors);
+            if (built.mesh) {
+                built.query = NewQuery(built.mesh);
+                built.crowd = built.query ? NewCrowd(built.mesh, capacity, agentRadius) : nullptr;
+                built.capacity = capacity;
+            }
             return built;
         });
     }
@@ -370,7 +406,7 @@ struct NavWorld::Impl {
     // Forgets a build under way (its result is freed when it is done).
     static void DropJob(SurfaceRec& s) {
         if (!s.job.valid()) return;
-        dtFreeNavMesh(s.job.get().mesh);
+        s.job.get().Free();
         s.again = false;
     }
 
@@ -383,7 +419,7 @@ struct NavWorld::Impl {
             BuiltMesh built = s.job.get();
             if (s.again) {
                 // Built from geometry that has changed since: build again.
-                dtFreeNavMesh(built.mesh);
+                built.Free();
                 StartJob(static_cast<int>(si));
                 if (!waitForBuilds) continue;
                 built = surfaces[si].job.get();
@@ -402,9 +438,15 @@ struct NavWorld::Impl {
             world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + built.error);
             return false;
         }
-        s.query = dtAllocNavMeshQuery();
-        if (!s.query || dtStatusFailed(s.query->init(s.mesh, kQueryNodes)) ||
-            !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity))) {
+        if (built.crowd && built.capacity >= s.capacity) {
+            s.query = built.query;
+            s.crowd = built.crowd;
+            s.capacity = built.capacity;
+        } else {
+            dtFreeCrowd(built.crowd);
+            s.query = built.query ? built.query : NewQuery(s.mesh);
+        }
+        if (!s.query || (!s.crowd && !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity)))) {
             world.log.Error("navigation mesh of " + s.surface->gameObject().Path() + " could not be queried");
             FreeMesh(s);
             return false;
