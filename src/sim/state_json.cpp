@@ -15,6 +15,10 @@
 #include "security/bandit_component.h"
 #include "sim/game_host.h"
 #include "ui/game_window.h"
+#include "workers/cleaner_component.h"
+#include "workers/food_worker_component.h"
+#include "workers/lock_zones.h"
+#include "workers/pantry_worker_component.h"
 
 using nlohmann::json;
 
@@ -28,6 +32,16 @@ const PlayerData* Player() {
 const GameData* Game() {
     auto* b = Velden::Bootstrap::Instance();
     return b ? b->GetGameData() : nullptr;
+}
+
+template <class W>
+void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& list) {
+    for (const auto& ref : list) {
+        const W* w = ref.Get();
+        if (!w) continue;
+        const glm::vec3 p = w->transform().position();
+        out.push_back({{"kind", kind}, {"state", std::string(engine::EnumToString(w->state))}, {"x", p.x}, {"z", p.z}});
+    }
 }
 
 int CellIndex(const GameData& game, const PrisonComponent* cell) {
@@ -71,6 +85,25 @@ json StateJson(GameHost& host) {
     }
     world["playerStack"] = stack;
     world["prisoners"] = prisoners;
+    json helpers = json::array();
+    if (game) {
+        AddHelpers(helpers, "cleaner", game->cleaners);
+        AddHelpers(helpers, "foodWorker", game->foodWorkers);
+        AddHelpers(helpers, "pantryWorker", game->pantryWorkers);
+    }
+    if (player && player->unlockedAdmins) {
+        // The admin sits at his desk (his marker's shown figure) and calls.
+        std::vector<LockAdminZone*> desks;
+        for (engine::GameObject* root : w.roots()) root->GetComponentsInChildren<LockAdminZone>(desks, true);
+        for (int id : *player->unlockedAdmins)
+            for (LockAdminZone* desk : desks) {
+                if (desk->saveID != id) continue;
+                engine::GameObject* figure = desk->showObjects.empty() ? nullptr : desk->showObjects.front().Get();
+                const glm::vec3 p = figure ? figure->transform.position() : desk->transform().position();
+                helpers.push_back({{"kind", "admin"}, {"state", "calling"}, {"x", p.x}, {"z", p.z}});
+            }
+    }
+    world["helpers"] = helpers;
     json stocks = json::array();
     for (StockComponent* s : w.FindObjectsOfType<StockComponent>()) {
         int count = 0;

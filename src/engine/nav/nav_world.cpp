@@ -567,6 +567,13 @@ void NavWorld::RebuildInBackground() {
         if (impl->surfaces[i].surface) impl->RequestBuild(static_cast<int>(i));
 }
 
+bool NavWorld::BuildInBackground(NavMeshSurface& surface) {
+    const int si = impl->FindSurface(surface);
+    if (si < 0) return false;
+    impl->RequestBuild(si);
+    return true;
+}
+
 bool NavWorld::BuildPending() const {
     return std::any_of(impl->surfaces.begin(), impl->surfaces.end(),
                        [](const Impl::SurfaceRec& s) { return s.job.valid(); });

@@ -37,6 +37,8 @@ public:
     // until then, and keep their destinations). A request made while a build
     // runs is served by one more build once it is done.
     void RebuildInBackground();
+    // The same for one surface; false when it is not enabled.
+    bool BuildInBackground(NavMeshSurface& surface);
     bool BuildPending() const;
     // Whether an update waits for a background build to finish (the default
     // on the virtual clock, so that runs repeat exactly) or swaps it in only
