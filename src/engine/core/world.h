@@ -31,6 +31,7 @@
 #include "engine/services/haptics.h"
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
+#include "engine/services/sounds.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
@@ -47,6 +48,7 @@ struct Services {
     Preferences* prefs = nullptr;
     Analytics* analytics = nullptr;
     Haptics* haptics = nullptr;
+    Sounds* sounds = nullptr;
 };
 
 class World {
@@ -61,6 +63,7 @@ public:
     Preferences& prefs() const;
     Analytics& analytics() const;
     Haptics& haptics() const;
+    Sounds& sounds() const;
     LogStream log;
     const ComponentRegistry* registry = nullptr;  // for type names and copies
 
