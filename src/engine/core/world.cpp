@@ -462,7 +462,9 @@ void World::Frame(float dt) {
     if (virtualClock) virtualClock->Advance(dt);
     time.deltaTime = dt;
     time.time += dt;
-    time.realTime = clockSource->RealSeconds() - startReal;
+    const double realNow = clockSource->RealSeconds() - startReal;
+    time.unscaledDeltaTime = static_cast<float>(realNow - time.realTime);
+    time.realTime = realNow;
     ++time.frameCount;
 
     RunStarts();
@@ -493,6 +495,7 @@ void World::Frame(float dt) {
 
     RunDestruction();
     prefs().Flush();
+    pointer.EndFrame();
 
     if (pendingSceneLoad >= 0) {
         const int index = pendingSceneLoad;
