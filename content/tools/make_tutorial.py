@@ -36,6 +36,10 @@ STEPS = [
 ]
 
 
+# Areas a step reveals for good when it is entered.
+PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"]}
+
+
 def hint(i, t):
     return {"name": "Hint%d" % i, "active": False,
             "comment": "At the bottom of the screen: the avatar stands in the lower third and the targets lie ahead.",
@@ -56,7 +60,7 @@ def build():
         hints.append(hint(i, t))
         steps.append({"showNewZone": new_zone, "showArrows": arrows, "state": state,
                       "tutorPoint": "TutorPoints/TutorPoint%d" % i,
-                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": []})
+                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": PERMANENT.get(state, [])})
     objects = [
         {"name": "TutorPoints", "comment": "The target of each tutorial state, by state value.", "children": points},
         {"name": "TutorialHints", "components": [screen_canvas(15)], "children": hints},
