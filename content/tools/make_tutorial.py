@@ -37,7 +37,7 @@ STEPS = [
 
 
 # Areas a step reveals for good when it is entered.
-PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"]}
+PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerUpgrades"]}
 
 
 def hint(i, t):

@@ -305,6 +305,27 @@ TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
     }
 }
 
+TEST_F(SimTest, TheAvatarUpgradeWindowBuysSpeedAndCapacity) {
+    SeedRecord({{"tutorState", "playerUpgrade"}, {"money", 2000}});
+    const SimRun r = Sim("--script " + WriteScript("goto PlayerUpgradeZone\nwait 1\nstate\n"
+                                                   "click PlayerUpgradeWindow/Speed\nclick PlayerUpgradeWindow/Speed\n"
+                                                   "click PlayerUpgradeWindow/Stack\nstate\n"
+                                                   "goto ClothesStock\nwait 3\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    EXPECT_TRUE(WindowShown(r.states[0], "PlayerUpgradeWindow"));
+    const json& bought = r.states[1]["player"];
+    EXPECT_EQ(bought["speedLevel"], 2);
+    EXPECT_EQ(bought["stackLevel"], 1);
+    EXPECT_EQ(bought["money"], 2000 - 150 - 400 - 200);
+    // The first press completed the tutorial's step; the window stays open.
+    EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_50");
+    EXPECT_TRUE(WindowShown(r.states[1], "PlayerUpgradeWindow"));
+    // Walking away closes it, and the pile now holds the second level's seven items.
+    EXPECT_FALSE(WindowShown(r.states[2], "PlayerUpgradeWindow"));
+    EXPECT_EQ(r.states[2]["world"]["playerStack"].size(), 7u);
+}
+
 TEST_F(SimTest, BadInputGivesAClearStatus) {
     struct Case {
         const char* what;
