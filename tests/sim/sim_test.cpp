@@ -226,6 +226,8 @@ TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart)
     EXPECT_EQ(cell0["unlockedBedCount"], 2);
     EXPECT_EQ(cell0["currentUpgrade"], 1);
     EXPECT_LT(bought["money"].get<double>(), open["player"]["money"].get<double>());
+    // One more bed to guard: the prison's security falls.
+    EXPECT_LT(r.states.back()["world"]["securityLevel"].get<double>(), open["world"]["securityLevel"].get<double>());
     // The camera came back and the tutorial moved on; the window closed.
     EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_35");
     EXPECT_FALSE(WindowShown(r.states.back(), "UpgradePrisonWindow"));
