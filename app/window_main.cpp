@@ -17,13 +17,18 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/signals/signal.h"
 #include "engine/ui/joystick.h"
+#include "events/signals.h"
 #include "host/game_host.h"
+#include "render/audio.h"
 #include "render/frame_timer.h"
+#include "render/gamepad_haptics.h"
 #include "render/input.h"
 #include "render/pause_panel.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
+#include "render/switches.h"
 #include "render/window.h"
 #include "sim/script.h"
 
@@ -114,6 +119,24 @@ void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world
     if (pages) pages->SetActive(open);
 }
 
+// The window's sound and rumble stand in for the host's silent services while
+// they live, and hand the world back before they go.
+class FrontEndServices {
+public:
+    FrontEndServices(engine::World& world, engine::Sounds& sounds, engine::Haptics& haptics)
+        : world(world), previous(world.services) {
+        world.services.sounds = &sounds;
+        world.services.haptics = &haptics;
+    }
+    ~FrontEndServices() { world.services = previous; }
+    FrontEndServices(const FrontEndServices&) = delete;
+    FrontEndServices& operator=(const FrontEndServices&) = delete;
+
+private:
+    engine::World& world;
+    engine::Services previous;
+};
+
 bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8_t>& pixels) {
     render::ReadPixels(size.x, size.y, pixels);
     std::string error;
@@ -183,6 +206,9 @@ public:
     LiveLoop(GameHost& host, render::Window& window, render::Renderer& renderer, std::string dataDir)
         : host(host), window(window), renderer(renderer), dataDir(std::move(dataDir)) {}
 
+    // The window's sound and controller rumble, behind the pause panel's switches.
+    void OpenSound();
+
     void Run(std::optional<int> frameLimit);
     render::FrameTimer intervalTimer, workTimer;
 
@@ -198,12 +224,28 @@ private:
     std::string dataDir;
     render::GameInput input;
     render::PausePanel pause;
+    render::Audio audio;
+    render::GamepadHaptics rumble{input};
+    std::unique_ptr<FrontEndServices> frontEnd;
+    engine::Connection alarm;
     engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
     bool running = true, screenshotRequested = false;
     std::vector<uint8_t> pixels;
 };
+
+void LiveLoop::OpenSound() {
+    if (std::string message; !audio.Open(GameHost::ContentDir() + "/sounds", message) || !message.empty())
+        std::cerr << "cellblock: " << message << "\n";
+    render::ApplySwitches(host.world().prefs(), audio, rumble);
+    audio.StartLoop();
+    frontEnd = std::make_unique<FrontEndServices>(host.world(), audio, rumble);
+    // A raid, however it starts, sounds the alarm.
+    alarm = engine::Signals::Get<JailbreakSignal>().Listen([this](bool started) {
+        if (started) audio.Play(engine::SoundCue::raidAlarm);
+    });
+}
 
 void LiveLoop::TogglePause() {
     pause.Toggle();
@@ -234,6 +276,7 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
     if (pause.open) {
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable), host.world().prefs());
+            render::ApplySwitches(host.world().prefs(), audio, rumble);
             if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
             host.Flush();
         }
@@ -340,6 +383,7 @@ int main(int argc, char** argv) {
     host.world().viewport.SetSize(glm::vec2(window->DrawableSize()));
     const int scriptErrors = RunScript(host, commands);
     LiveLoop loop(host, *window, renderer, host.options().dataDir);
+    loop.OpenSound();
     loop.Run(o.frames);
     host.Flush();
     if (o.stats) {

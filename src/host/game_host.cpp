@@ -124,7 +124,10 @@ void GameHost::SetScriptTime(bool on) {
 void GameHost::Flush() {
     // A save asked for since the last frame is written first.
     if (gameWorld) gameWorld->EndOfFrame();
-    if (prefs) prefs->Flush();
+    if (prefs) {
+        prefs->Flush();
+        prefs->WaitForWrites();
+    }
 }
 
 engine::Joystick* GameHost::joystick() const {
