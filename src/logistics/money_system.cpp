@@ -41,6 +41,7 @@ void MoneySystem::ShowBalance() {
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     player->money += value;
     SaveGame();
+    if (value != 0.0f) world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
     if (animate) {
         AnimateMoney(spawnPoint);
     } else {
