@@ -90,11 +90,11 @@ void BM_CrowdFrame(benchmark::State& state) {
     Crowd crowd(count, state.range(1) != 0);
     int frame = 0;
     for (auto _ : state) crowd.Step(frame++);
-    state.counters["charsPerMs"] = benchmark::Counter(static_cast<double>(count) * state.iterations() / 1000.0,
-                                                      benchmark::Counter::kIsRate);
-    state.counters["usPerChar"] = benchmark::Counter(
-        static_cast<double>(count) * state.iterations() * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["charsPerMs"] = benchmark::Counter(
+        static_cast<double>(count) * state.iterations() / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["usPerChar"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations() * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["walking"] = static_cast<double>(crowd.world->navigation().ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdFrame)
@@ -119,7 +119,8 @@ void BM_DestroyCharacters(benchmark::State& state) {
         for (GameObject* o : crowd->objects) crowd->world->Destroy(o);
         crowd->world->Frame(0.0f);
         state.PauseTiming();
-        if (crowd->world->ObjectCount() != crowd->sceneObjects) state.SkipWithError("characters left after the frame");
+        if (crowd->world->ObjectCount() != crowd->sceneObjects)
+            state.SkipWithError("characters left after the frame");
         crowd.reset();
         state.ResumeTiming();
     }
