@@ -120,7 +120,8 @@ void BM_DestroyCharacters(benchmark::State& state) {
         // The same zero-length frame with nobody destroyed, for comparison.
         const auto idleStart = std::chrono::steady_clock::now();
         crowd->world->Frame(0.0f);
-        idle += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - idleStart).count();
+        idle +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - idleStart).count();
         state.ResumeTiming();
         for (GameObject* o : crowd->objects) crowd->world->Destroy(o);
         crowd->world->Frame(0.0f);
