@@ -111,10 +111,14 @@ void LoadingSystem::RepairRecord() {
         int beds = 0;
         engine::GameObject* zone = unlockPrisonCells[i].Get();
         auto* unlock = zone ? zone->GetComponent<UnlockPrisonComponent>() : nullptr;
-        if (PrisonComponent* cell = unlock ? unlock->prison.Get() : nullptr)
-            for (auto& ref : cell->prisonItems)
-                if (PrisonItemComponent* item = ref.Get(); item && item->itemData.itemType <= EPrisonInventory::bed_3)
-                    ++beds;
+        // From the scene tree: a cell not bought yet has not woken, so its
+        // prisonItems list is still empty.
+        if (PrisonComponent* cell = unlock ? unlock->prison.Get() : nullptr) {
+            std::vector<PrisonItemComponent*> items;
+            cell->gameObject().GetComponentsInChildren<PrisonItemComponent>(items, true);
+            for (PrisonItemComponent* item : items)
+                if (item->itemData.itemType <= EPrisonInventory::bed_3) ++beds;
+        }
         limits.bedsPerCell.push_back(std::max(beds, 1));
     }
     const std::vector<std::string> repairs = RepairPlayerData(*player, limits);

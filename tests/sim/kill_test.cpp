@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,12 +95,12 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     const fs::path check = dir / "check.txt";
     std::ofstream(check) << "state\n";
 
-    // 200 kills, but never more than two minutes of the machine's time.
+    // 200 kills, but never more than two and a half minutes of the machine's time.
     int runs = 200;
     if (const char* env = std::getenv("CELLBLOCK_KILL_RUNS")) runs = std::atoi(env);
-    const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     std::mt19937 rng(20261224);
-    std::uniform_int_distribution<int> delay(30, 900);
+    std::uniform_int_distribution<int> delay(20, 600);
     int kills = 0, checked = 0;
     for (int i = 0; i < runs && std::chrono::steady_clock::now() < budget; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
@@ -145,6 +146,6 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     }
     EXPECT_GT(kills, 0);
     EXPECT_GT(checked, 0);
-    RecordProperty("kills", kills);
+    std::printf("%d kills, %d of them checked against a printed state\n", kills, checked);
     fs::remove_all(dir);
 }
