@@ -36,6 +36,10 @@ STEPS = [
 ]
 
 
+# Areas a step reveals for good when it is entered.
+PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerUpgrades"]}
+
+
 def hint(i, t):
     return {"name": "Hint%d" % i, "active": False,
             "components": [rect([980, 110], (0, -180), (0.5, 1)), image([0, 0, 0, 0.55])],
@@ -55,7 +59,7 @@ def build():
         hints.append(hint(i, t))
         steps.append({"showNewZone": new_zone, "showArrows": arrows, "state": state,
                       "tutorPoint": "TutorPoints/TutorPoint%d" % i,
-                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": []})
+                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": PERMANENT.get(state, [])})
     objects = [
         {"name": "TutorPoints", "comment": "The target of each tutorial state, by state value.", "children": points},
         {"name": "TutorialHints", "components": [screen_canvas(15)], "children": hints},

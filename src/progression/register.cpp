@@ -4,11 +4,17 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
-#include "progression/nav_mesh_build_system.h"
+#include "progression/player_upgrade_system.h"
+#include "progression/prison_upgrade_component.h"
 #include "progression/unlock_prison_component.h"
+#include "progression/unlock_helpers_systems.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zone_component.h"
 #include "progression/unlock_zones_system.h"
+#include "progression/upgrade_button_component.h"
+#include "progression/upgrade_prisons_system.h"
+#include "progression/upgrade_security_system.h"
+#include "security/security_person_component.h"
 #include "ui/windows.h"
 
 void RegisterProgressionComponents(engine::ComponentRegistry& r) {
@@ -42,5 +48,36 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("deliverRoom", &UnlockZonesSystem::deliverRoom);
     Velden::RegisterGameSystem<UnlockPrisonSystem>(r, "UnlockPrisonSystem")
         .Field("buyWindow", &UnlockPrisonSystem::buyWindow);
-    Velden::RegisterGameSystem<NavMeshBuildSystem>(r, "NavMeshBuildSystem");
+    Velden::RegisterGameSystem<UnlockAdminSystem>(r, "UnlockAdminSystem")
+        .Field("buyWindow", &UnlockAdminSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockCleanerSystem>(r, "UnlockCleanerSystem")
+        .Field("buyWindow", &UnlockCleanerSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockFoodWorkersSystem>(r, "UnlockFoodWorkersSystem")
+        .Field("buyWindow", &UnlockFoodWorkersSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockPantryWorkersSystem>(r, "UnlockPantryWorkersSystem")
+        .Field("buyWindow", &UnlockPantryWorkersSystem::buyWindow);
+    r.Register<PrisonUpgradeComponent>("PrisonUpgradeComponent")
+        .Field("upgradeData", &PrisonUpgradeComponent::upgradeData)
+        .Field("upgradeButton", &PrisonUpgradeComponent::upgradeButton)
+        .Field("noMoneyButton", &PrisonUpgradeComponent::noMoneyButton)
+        .Field("maxButton", &PrisonUpgradeComponent::maxButton)
+        .Field("upgradeImage", &PrisonUpgradeComponent::upgradeImage)
+        .Field("costText", &PrisonUpgradeComponent::costText)
+        .Field("modificatorText", &PrisonUpgradeComponent::modificatorText);
+    Velden::RegisterGameSystem<UpgradePrisonsSystem>(r, "UpgradePrisonsSystem")
+        .Field("upgradeWindow", &UpgradePrisonsSystem::upgradeWindow)
+        .Field("upgrades", &UpgradePrisonsSystem::upgrades);
+    r.Register<UpgradeButtonComponent>("UpgradeButtonComponent")
+        .Field("upgrade", &UpgradeButtonComponent::upgrade)
+        .Field("costText", &UpgradeButtonComponent::costText)
+        .Field("levelText", &UpgradeButtonComponent::levelText)
+        .Field("maxButton", &UpgradeButtonComponent::maxButton)
+        .Field("noMoneyButton", &UpgradeButtonComponent::noMoneyButton)
+        .Field("upgradeIndicators", &UpgradeButtonComponent::upgradeIndicators);
+    Velden::RegisterGameSystem<PlayerUpgradeSystem>(r, "PlayerUpgradeSystem")
+        .Field("upgradeWindow", &PlayerUpgradeSystem::upgradeWindow);
+    Velden::RegisterGameSystem<UpgradeSecuritySystem>(r, "UpgradeSecuritySystem")
+        .Field("securityPersons", &UpgradeSecuritySystem::securityPersons)
+        .Field("upgradeSecurityPoint", &UpgradeSecuritySystem::upgradeSecurityPoint)
+        .Field("securityWindow", &UpgradeSecuritySystem::securityWindow);
 }

@@ -9,10 +9,12 @@
 #include "player/register.h"
 #include "prison/register.h"
 #include "progression/register.h"
+#include "security/register.h"
 #include "sim/game_host.h"
 #include "tutorial/register.h"
 #include "ui/register.h"
 #include "ui/windows_register.h"
+#include "workers/register.h"
 #include "world/register.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -30,6 +32,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterPrisonComponents(registry);
     RegisterIntakeComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterWorkersComponents(registry);
+    RegisterSecurityComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterDamageComponents(registry);
     RegisterTutorialComponents(registry);

@@ -241,6 +241,7 @@ enum class Use {
     Queue,     // the waiting prisoner at the queue's front carries the trigger
     FreeZone,  // opened by the game, never bought: no buy marker
     Button,    // a window button, tapped
+    Place,     // a place in the world the game sends characters to
 };
 
 struct StableName {
@@ -256,7 +257,18 @@ std::vector<StableName> StableNames() {
         {"KitchenZone", Use::FreeZone},   {"CleanerRoom", Use::FreeZone},  {"AdminRoom", Use::FreeZone},
         {"WorkerRoom", Use::FreeZone},    {"DeliverRoom", Use::FreeZone},  {"ZoneWindow/Buy", Use::Button},
         {"ZoneWindow/Exit", Use::Button}, {"CellWindow/Buy", Use::Button}, {"CellWindow/Exit", Use::Button},
+        {"SecurityCheckpoint", Use::Place}, {"RaidSpawn", Use::Place}, {"PoliceButton", Use::Button},
+        {"StopRaidWindow/Call", Use::Button}, {"StopRaidWindow/Exit", Use::Button},
+        {"SecurityUpgradeZone", Use::Trigger}, {"SecurityWindow/Upgrade", Use::Button},
+        {"SecurityWindow/Exit", Use::Button},
     };
+    for (const char* marker :
+         {"AdminHire0", "CleanerHire0", "CleanerHire1", "PantryHire0", "PantryHire1", "FoodHire0", "FoodHire1"})
+        names.push_back({marker, Use::Trigger});
+    for (const char* window : {"AdminWindow", "CleanerWindow", "PantryWorkerWindow", "FoodWorkerWindow"}) {
+        names.push_back({std::string(window) + "/Buy", Use::Button});
+        names.push_back({std::string(window) + "/Exit", Use::Button});
+    }
     for (int n = 0; n < kCellCount; ++n) {
         const std::string cell = CellName(n);
         names.push_back({cell, Use::Trigger});  // its door, furniture and feeding zone
@@ -293,6 +305,8 @@ TEST_F(DefaultPrison, StableNamesStandWhereTheyAreUsed) {
                 break;
             case Use::Button:
                 EXPECT_NE(o->GetComponent<engine::ButtonWidget>(), nullptr) << s.name << " is no button";
+                break;
+            case Use::Place:
                 break;
         }
     }
@@ -396,6 +410,63 @@ TEST_F(DefaultPrisonNavigation, EveryBoughtCellIsReachable) {
         for (const NavTarget& t : CellTargets(*cell)) targets.push_back(t);
     }
     ExpectReachable(Spawn(), targets);
+}
+
+TEST_F(DefaultPrisonNavigation, HelpersReachTheirStocksTheQueueAndEveryCell) {
+    // Every room open and every cell bought, as in a grown prison.
+    for (const char* room : {"KitchenZone", "CleanerRoom", "AdminRoom", "WorkerRoom", "DeliverRoom"})
+        world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
+    const std::vector<PrisonComponent*> cells = Cells();
+    for (PrisonComponent* cell : cells) cell->gameObject().SetActive(true);
+    world().navigation().Rebuild();
+    std::vector<NavTarget> targets = {
+        {"laundry spot", world().Find("ClothesStock/CharactersPoint")->transform.position()},
+        {"kitchen spot", world().Find("FoodStock/CharactersPoint")->transform.position()},
+        {"QueueStart", world().Find("QueueStart")->transform.position()}};
+    for (PrisonComponent* cell : cells) {
+        for (const NavTarget& t : CellTargets(*cell)) targets.push_back(t);
+        for (auto& piece : cell->prisonItems)
+            if (piece && piece->characterPoint)
+                targets.push_back({cell->gameObject().name + " cleaning spot " + piece->gameObject().name,
+                                   piece->characterPoint->transform.position()});
+    }
+    for (const char* post : {"CleanerHire0/Post", "CleanerHire1/Post", "PantryHire0/Post", "PantryHire1/Post",
+                             "FoodHire0/Post", "FoodHire1/Post"}) {
+        SCOPED_TRACE(post);
+        engine::GameObject* o = world().Find(post);
+        ASSERT_NE(o, nullptr);
+        ExpectReachable(o->transform.position(), targets);
+    }
+}
+
+TEST_F(DefaultPrisonNavigation, BanditsReachTheCheckpointEveryCellAndTheStreet) {
+    const std::vector<PrisonComponent*> cells = Cells();
+    for (PrisonComponent* cell : cells) {
+        ASSERT_NE(cell, nullptr);
+        cell->gameObject().SetActive(true);
+    }
+    world().navigation().Rebuild();
+    engine::GameObject* spawn = world().Find("RaidSpawn");
+    ASSERT_NE(spawn, nullptr);
+    std::vector<NavTarget> fromSpawn;
+    for (int i = 0; i < 3; ++i) {
+        const std::string stop = "SecurityCheckpoint/CheckPoints/CheckPoint" + std::to_string(i);
+        engine::GameObject* o = world().Find(stop);
+        ASSERT_NE(o, nullptr) << stop;
+        fromSpawn.push_back({stop, o->transform.position()});
+    }
+    ExpectReachable(spawn->transform.position(), fromSpawn);
+    // From the checkpoint on to the cells and back out to the street.
+    std::vector<NavTarget> onward;
+    for (PrisonComponent* cell : cells)
+        for (const NavTarget& t : CellTargets(*cell))
+            if (t.what.find("entry") != std::string::npos) onward.push_back(t);
+    for (auto* e : world().FindObjectsOfType<BehindScenePoint>())
+        onward.push_back({"exit " + e->gameObject().name, e->gameObject().transform.position()});
+    ExpectReachable(fromSpawn.front().at, onward);
+    engine::GameObject* police = world().Find("PoliceStart");
+    ASSERT_NE(police, nullptr);
+    ExpectReachable(police->transform.position(), fromSpawn);
 }
 
 }  // namespace

@@ -31,10 +31,12 @@
 #include "progression/register.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_zone_component.h"
+#include "security/register.h"
 #include "support/system_world.h"
 #include "tutorial/register.h"
 #include "ui/windows.h"
 #include "ui/windows_register.h"
+#include "workers/register.h"
 
 namespace progtest {
 
@@ -94,6 +96,8 @@ struct ProgWorld : test_support::SystemWorld {
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         RegisterPrisonComponents(registry);
+        RegisterWorkersComponents(registry);
+        RegisterSecurityComponents(registry);
         RegisterProgressionComponents(registry);
         RegisterDamageComponents(registry);
         RegisterTutorialComponents(registry);

@@ -226,6 +226,83 @@ TEST_F(SimTest, AfterTheSecondCellTheLaundryIsBought) {
     EXPECT_EQ(again.states[0]["player"]["money"], last["money"]);
 }
 
+// Whether the window of that name is shown in a state line.
+bool WindowShown(const json& state, const std::string& name) {
+    for (const json& w : state["world"]["windows"])
+        if (w["name"] == name) return w["show"].get<bool>();
+    return false;
+}
+
+TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart) {
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt") +
+                                                   ReadScript("first_cell_upgrade.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& open = r.states[r.states.size() - 2];
+    const json& bought = r.states.back()["player"];
+    EXPECT_EQ(open["player"]["tutorState"], "prisonUpgrade");
+    EXPECT_TRUE(WindowShown(open, "UpgradePrisonWindow"));
+    // Buy0 of the chain's first piece (the second bed) is its first model.
+    const json cell0 = bought["unlockedPrisonSaves"]["0"];
+    EXPECT_EQ(cell0["prisonUpgrades"].back(), (json{{"itemType", "bed_2"}, {"modelType", "bed_1"}}));
+    EXPECT_EQ(cell0["unlockedBedCount"], 2);
+    EXPECT_EQ(cell0["currentUpgrade"], 1);
+    EXPECT_LT(bought["money"].get<double>(), open["player"]["money"].get<double>());
+    // The camera came back and the tutorial moved on; the window closed.
+    EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_35");
+    EXPECT_FALSE(WindowShown(r.states.back(), "UpgradePrisonWindow"));
+
+    // After a restart the cell keeps its furniture and its upgrade zone, and
+    // from now on the window comes back after each purchase.
+    const SimRun again = Sim("--script " + WriteScript("state\ngoto Cell0Upgrade\nwait 2\nstate\n"
+                                                       "click UpgradePrisonWindow/Buy1\nwait 3\nstate\n"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_EQ(again.states.size(), 3u);
+    EXPECT_EQ(again.states[0]["player"]["unlockedPrisonSaves"]["0"], cell0);
+    EXPECT_EQ(again.states[0]["player"]["tutorState"], "waitingPrisonerN_35");
+    EXPECT_TRUE(WindowShown(again.states[1], "UpgradePrisonWindow"));
+    const json& next = again.states[2]["player"]["unlockedPrisonSaves"]["0"];
+    EXPECT_EQ(next["prisonUpgrades"].back(), (json{{"itemType", "toilet"}, {"modelType", "wc_2"}}));
+    EXPECT_EQ(next["unlockedBedCount"], 2);
+    EXPECT_TRUE(WindowShown(again.states[2], "UpgradePrisonWindow"));
+}
+
+TEST_F(SimTest, TheFirstRaidIsStoppedByThePoliceAndSecurityIsBought) {
+    // Two cells of three beds: a level of 40, so the guards give up.
+    const json cell = {{"prisonUnlocked", true},
+                       {"unlockedBedCount", 3},
+                       {"freeBedCount", 3},
+                       {"prisonUpgrades", json::array()}};
+    json beds = cell;
+    for (const char* bed : {"bed_1", "bed_2", "bed_3"})
+        beds["prisonUpgrades"].push_back(json{{"itemType", bed}, {"modelType", bed}});
+    SeedRecord({{"tutorState", "waitingPrisonerN_35"},
+                {"firstStart", false},
+                {"firstCreateMoney", false},
+                {"prisonerCount", 35},
+                {"money", 400},
+                {"unlockedPrisonSaves", {{"0", beds}, {"1", beds}}}});
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("first_raid.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    const json& raid = r.states[0]["world"];
+    EXPECT_TRUE(raid["raid"].get<bool>());
+    EXPECT_FLOAT_EQ(raid["securityLevel"].get<float>(), 40.0f);
+    ASSERT_FALSE(raid["bandits"].empty());
+    EXPECT_EQ(raid["bandits"][0]["state"], "moveToSecurityCheck");
+    const json& called = r.states[1];
+    EXPECT_FALSE(called["world"]["raid"].get<bool>());
+    for (const auto& b : called["world"]["bandits"]) EXPECT_EQ(b["state"], "moveToBehindScene");
+    const json& last = r.states[2];
+    EXPECT_EQ(last["player"]["stopRaidCount"], 1);
+    EXPECT_FALSE(last["player"]["firstStopRaid"].get<bool>());
+    EXPECT_EQ(last["player"]["securityLevel"], 1);
+    EXPECT_EQ(last["player"]["tutorState"], "playerUpgrade");
+    EXPECT_FLOAT_EQ(last["world"]["securityLevel"].get<float>(), 80.0f);
+    EXPECT_TRUE(last["world"]["bandits"].empty());
+    // The lesson granted the fee that the call then took.
+    EXPECT_EQ(called["player"]["money"], r.states[0]["player"]["money"]);
+}
+
 TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
     // Heading for points beyond each outer wall and out through the gate to
     // the street: each walk gives up, and the avatar is still inside.
@@ -247,6 +324,27 @@ TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
         EXPECT_GT(z, -30.0) << c.where;
         EXPECT_LT(z, 30.0) << c.where;
     }
+}
+
+TEST_F(SimTest, TheAvatarUpgradeWindowBuysSpeedAndCapacity) {
+    SeedRecord({{"tutorState", "playerUpgrade"}, {"money", 2000}});
+    const SimRun r = Sim("--script " + WriteScript("goto PlayerUpgradeZone\nwait 1\nstate\n"
+                                                   "click PlayerUpgradeWindow/Speed\nclick PlayerUpgradeWindow/Speed\n"
+                                                   "click PlayerUpgradeWindow/Stack\nstate\n"
+                                                   "goto ClothesStock\nwait 3\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    EXPECT_TRUE(WindowShown(r.states[0], "PlayerUpgradeWindow"));
+    const json& bought = r.states[1]["player"];
+    EXPECT_EQ(bought["speedLevel"], 2);
+    EXPECT_EQ(bought["stackLevel"], 1);
+    EXPECT_EQ(bought["money"], 2000 - 150 - 400 - 200);
+    // The first press completed the tutorial's step; the window stays open.
+    EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_50");
+    EXPECT_TRUE(WindowShown(r.states[1], "PlayerUpgradeWindow"));
+    // Walking away closes it, and the pile now holds the second level's seven items.
+    EXPECT_FALSE(WindowShown(r.states[2], "PlayerUpgradeWindow"));
+    EXPECT_EQ(r.states[2]["world"]["playerStack"].size(), 7u);
 }
 
 TEST_F(SimTest, BadInputGivesAClearStatus) {
@@ -323,6 +421,10 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
          "click CellWindow/Buy: its window CellWindow is not shown"},
         {"empty selector", "--scene " + Fixture("walk.json") + " --script " + WriteScript("goto @broken\n"), 1,
          "goto @broken"},
+        {"repair with an argument", "--script " + WriteScript("repair 3\n"), 2, "line 1: repair takes no argument"},
+        // Nothing broken is no work, not an error.
+        {"repair with nothing broken", "--scene " + Fixture("walk.json") + " --script " + WriteScript("repair\n"), 0,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,6 +432,99 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+
+// A grown prison: every cell bought, the kitchen and the helper rooms open,
+// the tutorial over, money enough to hire one helper of each kind.
+json GrownPrisonRecord() {
+    json cells = json::object();
+    for (int i = 0; i < 8; ++i) {
+        const bool single = i == 3 || i == 6;
+        json pieces = json::array();
+        if (single) {
+            pieces.push_back({{"itemType", "single"}, {"modelType", "single"}});
+        } else {
+            for (const char* bed : {"bed_1", "bed_2", "bed_3"}) pieces.push_back({{"itemType", bed}, {"modelType", bed}});
+        }
+        const int beds = single ? 1 : 3;
+        cells[std::to_string(i)] = {{"prisonUnlocked", true}, {"prisonUpgrades", pieces},
+                                    {"unlockedBedCount", beds}, {"freeBedCount", beds}};
+    }
+    return {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"money", 6000.0}, {"prisonerCount", 100},
+            {"securityLevel", 5},  // guards strong enough that no raid breaks out
+            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})}, {"unlockedPrisonSaves", cells}};
+}
+
+TEST_F(SimTest, HiredHelpersRunThePrisonWhileTheAvatarStandsStill) {
+    SeedRecord(GrownPrisonRecord());
+    const SimRun r = Sim("--script " + WriteScript(R"(goto AdminHire0
+wait 2
+click AdminWindow/Buy
+goto CleanerHire0
+wait 2
+click CleanerWindow/Buy
+goto PantryHire0
+wait 2
+click PantryWorkerWindow/Buy
+goto FoodHire0
+wait 2
+click FoodWorkerWindow/Buy
+walk -1 -20
+state
+wait 600
+state
+goto MoneyStock
+wait 15
+state
+)"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    const json& hired = r.states[0];
+    const json& later = r.states[1];
+    const json& collected = r.states[2];
+    EXPECT_EQ(hired["player"]["unlockedAdmins"], json::array({0}));
+    EXPECT_EQ(hired["player"]["unlockedCleaners"], json::array({0}));
+    EXPECT_EQ(hired["player"]["unlockedPantryWorkers"], json::array({0}));
+    EXPECT_EQ(hired["player"]["unlockedFoodWorkers"], json::array({0}));
+    ASSERT_EQ(hired["world"]["helpers"].size(), 3u);
+    const double paid = 6000.0 - hired["player"]["money"].get<double>();
+    EXPECT_DOUBLE_EQ(paid, 1500.0 + 800.0 + 1000.0 + 1000.0);
+
+    // The avatar stood still: the admin called, the deliverer dressed, the
+    // prisoners paid into the money stock.
+    const json& avatarBefore = hired["world"]["avatar"];
+    const json& avatarAfter = later["world"]["avatar"];
+    EXPECT_NEAR(avatarAfter["x"].get<double>(), avatarBefore["x"].get<double>(), 0.5);
+    EXPECT_NEAR(avatarAfter["z"].get<double>(), avatarBefore["z"].get<double>(), 0.5);
+    EXPECT_GT(later["player"]["prisonerCount"].get<int>(), hired["player"]["prisonerCount"].get<int>() + 60);
+    const double intake = later["player"]["moneyInStack"].get<double>();
+    EXPECT_GT(intake, 2000.0);
+    EXPECT_DOUBLE_EQ(later["player"]["money"].get<double>(), hired["player"]["money"].get<double>());
+    int inPrison = 0, hungry = 0;
+    for (const json& p : later["world"]["prisoners"]) {
+        inPrison += p["state"] == "inPrison";
+        hungry += p["foodNeeded"].get<bool>();
+    }
+    EXPECT_GT(inPrison, 10);
+    // A hungry prisoner's term stands still until he is fed, so the stream
+    // of releases (and new calls) shows the deliverer feeding them; one
+    // deliverer with three meals cannot feed twenty at once.
+    EXPECT_LT(hungry, inPrison);
+    // Releases broke furniture; the cleaner keeps up with it.
+    int broken = 0;
+    for (auto& [id, cell] : later["player"]["unlockedPrisonSaves"].items()) broken += cell["brokenItems"].size();
+    EXPECT_LE(broken, 4);
+    // The avatar collects the stock once at the end: the balance rises by
+    // the stock's intake (and what was paid while it stood there).
+    const double gained = collected["player"]["money"].get<double>() - later["player"]["money"].get<double>();
+    EXPECT_GE(gained, intake);
+    EXPECT_LT(gained, intake + 1500.0);
+    EXPECT_EQ(collected["player"]["moneyInStack"].get<double>(), 0.0);
+    // The hires were saved: the next start brings the helpers back.
+    const SimRun again = Sim("--script " + WriteScript("state\n"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.states[0]["world"]["helpers"].size(), 3u);
 }
 
 }  // namespace
