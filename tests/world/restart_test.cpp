@@ -13,7 +13,9 @@
 
 #include "data/player_data.h"
 #include "data/save_extension.h"
+#include "data/game_data.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/services/file_preferences.h"
 #include "engine/ui/widgets.h"
@@ -38,11 +40,14 @@ struct Snapshot {
     std::map<std::string, std::vector<glm::vec3>> shown;  // active objects by path
     std::map<std::string, std::string> labels;            // shown text labels by path
     std::map<int, int> prisonersInCell;                    // save id -> serving prisoners
+    std::vector<size_t> helpers;                           // cleaners, pantry workers, food workers
     nlohmann::json record;
 };
 
+// Whatever walks on the navigation mesh (prisoners, helpers, guards) and the
+// items in stocks and piles.
 bool Moves(const engine::GameObject& o) {
-    return o.GetComponentInParent<PrisonerComponent>() || o.GetComponentInParent<ItemComponent>();
+    return o.GetComponentInParent<engine::NavMeshAgent>() || o.GetComponentInParent<ItemComponent>();
 }
 
 void Collect(const engine::GameObject& o, Snapshot& s) {
@@ -58,6 +63,8 @@ Snapshot Take(GameHost& host) {
     for (PrisonerComponent* p : host.world().FindObjectsOfType<PrisonerComponent>())
         if (p->state == ECharacterState::inPrison && p->prison) ++s.prisonersInCell[p->prison->saveID];
     s.record = PlayerDataToJson(*Velden::Bootstrap::Instance()->GetPlayerData());
+    const GameData& game = *Velden::Bootstrap::Instance()->GetGameData();
+    s.helpers = {game.cleaners.size(), game.pantryWorkers.size(), game.foodWorkers.size()};
     return s;
 }
 
@@ -88,9 +95,9 @@ protected:
         return sale ? sale->prison.Get() : nullptr;
     }
 
-    // Every zone and cell bought, every piece of furniture installed in its
-    // last model, every cell full; cell 0 has a broken television, one of
-    // its prisoners was still walking in, and its furniture is not maxed.
+    // Every zone, cell and helper bought, every piece of furniture installed
+    // in its last model, every cell full of serving prisoners; cell 0 has a
+    // broken television and its furniture is not maxed.
     PlayerData EverythingBought() {
         PlayerData d;
         d.firstStart = false;
@@ -99,10 +106,16 @@ protected:
         d.prisonerCount = 200;
         d.unlockedZones.emplace();
         for (size_t i = 0; i < Loading().unlockZones.size(); ++i) d.unlockedZones->push_back(static_cast<int>(i));
-        d.unlockedCleaners.emplace();
-        d.unlockedAdmins.emplace();
-        d.unlockedPantryWorkers.emplace();
-        d.unlockedFoodWorkers.emplace();
+        // Every helper hired.
+        auto all = [](const std::vector<engine::Ref<engine::GameObject>>& zones) {
+            std::vector<int> ids;
+            for (size_t i = 0; i < zones.size(); ++i) ids.push_back(static_cast<int>(i));
+            return ids;
+        };
+        d.unlockedCleaners = all(Loading().cleanerZones);
+        d.unlockedAdmins = all(Loading().adminZones);
+        d.unlockedPantryWorkers = all(Loading().pantryWorkerZones);
+        d.unlockedFoodWorkers = all(Loading().foodWorkerZones);
         auto& cells = d.unlockedPrisonSaves.emplace();
         for (size_t i = 0; i < Loading().unlockPrisonCells.size(); ++i) {
             PrisonData& c = cells[static_cast<int>(i)];
@@ -121,7 +134,6 @@ protected:
             c.freeBedCount = 0;
         }
         PrisonData& first = cells.at(0);
-        first.servingCount -= 1;
         first.brokenItems.emplace_back(EPrisonInventory::tv, first.prisonUpgrades.back().modelType);
         for (const PrisonUpgrade& p : first.prisonUpgrades)
             if (p.itemType == EPrisonInventory::tv) first.brokenItems.back().modelType = p.modelType;
@@ -161,8 +173,8 @@ TEST_F(RestartTest, EverythingBoughtComesBackTheSameAfterARestart) {
             const bool broken = id == 0 && item.itemData.itemType == EPrisonInventory::tv;
             EXPECT_EQ(item.destroyed, broken) << item.gameObject().Path();
         }
-        // Only those who were serving came back, at their cell, in the in-cell form.
-        const int serving = id == 0 ? saved.servingCount : saved.prisonerCount;
+        // The serving prisoners came back, at their cell, in the in-cell form.
+        const int serving = saved.servingCount;
         EXPECT_EQ(static_cast<int>(cell->prisoners.size()), serving);
         EXPECT_EQ(first.prisonersInCell.count(id) ? first.prisonersInCell.at(id) : 0, serving);
         const glm::vec3 point = cell->prisonerPoint->transform.position();
@@ -177,14 +189,19 @@ TEST_F(RestartTest, EverythingBoughtComesBackTheSameAfterARestart) {
             ASSERT_TRUE(cell->countText);
             EXPECT_EQ(cell->countText->text, std::to_string(serving) + "/" + std::to_string(saved.unlockedBedCount));
         }
-        // The booking of the one who had not arrived is given back.
         const auto& now = first.record["unlockedPrisonSaves"][std::to_string(id)];
         EXPECT_EQ(now["prisonerCount"], serving);
-        EXPECT_EQ(now["freeBedCount"].get<int>(), saved.freeBedCount + (saved.prisonerCount - serving));
+        EXPECT_EQ(now["freeBedCount"], saved.freeBedCount);
     }
+
+    // Each hired helper is at work.
+    EXPECT_EQ(first.helpers, (std::vector<size_t>{bought.unlockedCleaners->size(), bought.unlockedPantryWorkers->size(),
+                                                  bought.unlockedFoodWorkers->size()}));
+    EXPECT_GT(first.helpers[0], 0u);
 
     Start(1.0f);
     const Snapshot second = Take(*host);
+    EXPECT_EQ(second.helpers, first.helpers);
     EXPECT_EQ(second.record, first.record);
     EXPECT_EQ(second.prisonersInCell, first.prisonersInCell);
     EXPECT_EQ(second.labels, first.labels);
@@ -197,6 +214,34 @@ TEST_F(RestartTest, EverythingBoughtComesBackTheSameAfterARestart) {
         for (size_t i = 0; i < positions.size(); ++i)
             EXPECT_LT(glm::distance(found->second[i], positions[i]), 0.05f);
     }
+}
+
+TEST_F(RestartTest, PrisonersStillWalkingInAreNotBroughtBack) {
+    Start(0.0f);
+    PlayerData d = EverythingBought();
+    d.unlockedAdmins->clear();  // an admin would call a new prisoner for the freed bed at once
+    PrisonData& cell0 = d.unlockedPrisonSaves->at(0);
+    ASSERT_GE(cell0.prisonerCount, 2);
+    cell0.servingCount = cell0.prisonerCount - 1;  // one was on his way when the game stopped
+    host.reset();
+    fs::remove_all(dataDir);
+    {
+        engine::FilePreferences prefs(dataDir);
+        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+    }
+    Start(0.5f);
+    PrisonComponent* cell = Cell(0);
+    int inCell = 0;
+    for (auto& p : cell->prisoners) inCell += p->state == ECharacterState::inPrison ? 1 : 0;
+    EXPECT_EQ(inCell, cell0.servingCount);
+    EXPECT_EQ(static_cast<int>(cell->prisoners.size()), cell0.servingCount);
+    // His booking is given back: one bed free again, the counts agree.
+    const PrisonData& now = Velden::Bootstrap::Instance()->GetPlayerData()->unlockedPrisonSaves->at(0);
+    EXPECT_EQ(now.prisonerCount, cell0.servingCount);
+    EXPECT_EQ(now.servingCount, cell0.servingCount);
+    EXPECT_EQ(now.freeBedCount, cell0.freeBedCount + 1);
+    EXPECT_EQ(cell->countText->text,
+              std::to_string(cell0.servingCount) + "/" + std::to_string(cell0.unlockedBedCount));
 }
 
 TEST_F(RestartTest, DuringTheTutorialPrisonersAreNotBroughtBack) {
