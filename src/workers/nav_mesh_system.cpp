@@ -10,7 +10,8 @@ void NavMeshSystem::OnInit() {
     connections.Add(engine::Signals::Get<BuildNavMeshSignal>().Listen([this] { BuildNavMesh(); }));
     if (!nav) nav = gameObject().GetComponent<engine::NavMeshSurface>();
     // The surface builds on its own start; build here only when it has not.
-    if (engine::NavMeshSurface* surface = nav.Get(); surface && !surface->HasNavMesh()) surface->BuildNavMesh();
+    if (engine::NavMeshSurface* surface = nav.Get(); surface && !surface->HasNavMesh())
+        surface->BuildNavMesh();
 }
 
 void NavMeshSystem::BuildNavMesh() {

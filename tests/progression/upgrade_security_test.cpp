@@ -94,7 +94,7 @@ TEST_F(UpgradeSecurity, LevelTwoOfFourBuysTheLastLevelAndShowsTheGuards) {
     w.Enter(zone);
     EXPECT_TRUE(window->show);
     EXPECT_EQ(level->text, "LVL 2");
-    EXPECT_EQ(price->text, "1500");
+    EXPECT_EQ(price->text, "1,500");
     EXPECT_FALSE(noMoney->activeSelf());
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, false}));
     SignalCounter<UpdateSecuritySignal> security;
