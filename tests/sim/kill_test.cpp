@@ -27,6 +27,7 @@
 #include "data/player_data.h"
 #include "data/save_extension.h"
 #include "engine/services/file_preferences.h"
+#include "tutorial/tutorial_system.h"
 
 extern char** environ;
 
@@ -72,9 +73,11 @@ json LastState(const fs::path& outFile) {
     return last;
 }
 
+// The tutorial step a start resumes from: a few steps in the middle of a
+// task go back to its beginning on every start, by design.
 int TutorialStep(const json& player) {
     auto state = engine::EnumFromString<ETutorState>(player["tutorState"].get<std::string>());
-    return state ? static_cast<int>(*state) : -1;
+    return state ? static_cast<int>(TutorialSystem::ResumeState(*state)) : -1;
 }
 
 }  // namespace
