@@ -42,7 +42,8 @@ PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerU
 
 def hint(i, t):
     return {"name": "Hint%d" % i, "active": False,
-            "components": [rect([980, 110], (0, -180), (0.5, 1)), image([0, 0, 0, 0.55])],
+            "comment": "At the bottom of the screen: the avatar stands in the lower third and the targets lie ahead.",
+            "components": [rect([980, 110], (0, 150), (0.5, 0)), image([0.08, 0.1, 0.18, 0.72], "rounded")],
             "children": [{"name": "Text",
                           "components": [rect([960, 100]), {"type": "TextWidget", "text": t, "fontSize": 52}]}]}
 

@@ -107,6 +107,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
         ItemComponent* it = itemRef.Get();
         if (!s || !it) return;
         Haptic(*s, EHapticType::addToStack);
+        s->world().sounds().Play(engine::SoundCue::pickUp);
         if (engine::GameObject* pt = pointRef.Get())
             it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
@@ -122,6 +123,7 @@ void StackSystem::RemoveLastItemInStack() {
     }
     RefreshStackText();
     Haptic(*this, EHapticType::removeInStack);
+    world().sounds().Play(engine::SoundCue::drop);
 }
 
 void StackSystem::RecalculateItemPositions() {

@@ -64,8 +64,11 @@ void UpgradeSecuritySystem::RefreshWindow() {
         indicator->child(0)->SetActive(static_cast<int>(i) < L);
     }
     if (engine::GameObject* o = w->maxButton.Get()) o->SetActive(max);
-    if (max)
+    if (max) {
         if (engine::TextWidget* t = w->levelText.Get()) t->text = "MAX";
+        // Nothing is for sale any more; the last price would read as one.
+        if (engine::TextWidget* t = w->moneyText.Get()) t->text.clear();
+    }
 }
 
 void UpgradeSecuritySystem::OnUpgradeButtonClicked() {

@@ -51,6 +51,7 @@ void Renderer::Begin(const engine::World& world, glm::ivec2 size, float dt, floa
     scene.Draw(drawList, cameraView);
 
     batchImpl.ResetStats();
+    painterImpl.SetAvatar(collector.avatarFeet(), collector.avatarHeight());
     painterImpl.Draw(collector.found(), cam, glm::vec2(size));
     for (const auto& f : collector.found()) {
         if (f.kind == SceneCollector::kJoystick) {

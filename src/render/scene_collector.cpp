@@ -82,6 +82,7 @@ void SceneCollector::Collect(const engine::World& world, const glm::mat4& viewPr
     out.Clear();
     foundList.clear();
     cameraIndex = -1;
+    avatarTall = 0.0f;
     target = &out;
     now = world.time.time;
     frameDt = dt;
@@ -126,6 +127,10 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
                 FigureBlend& blend = blends.For(c.handle());
                 StepFigureBlend(blend, input, input.frozen ? 0.0f : frameDt);
                 glm::vec3 feet(world[3]);
+                if (look.kind == engine::FigureKind::avatar) {
+                    avatarAt = feet;
+                    avatarTall = look.height;
+                }
                 if (Visible(feet + glm::vec3(0, look.height * 0.5f, 0), look.height * 0.8f)) {
                     EmitFigure(look, blend, input.gestureAge, world, *target);
                 } else {

@@ -41,6 +41,9 @@ public:
     }
 
     size_t culledCount() const { return culled; }
+    // The avatar's feet and height in the last walk (height 0: no avatar).
+    glm::vec3 avatarFeet() const { return avatarAt; }
+    float avatarHeight() const { return avatarTall; }
 
 private:
     void Visit(const engine::GameObject& object, const glm::mat4& parent);
@@ -58,6 +61,8 @@ private:
     float frameDt = 0.0f;
     size_t culled = 0;
     int cameraIndex = -1;
+    glm::vec3 avatarAt{0.0f};
+    float avatarTall = 0.0f;
 };
 
 // The local matrix of a transform: translate, rotate, scale.

@@ -106,6 +106,7 @@ TEST_F(UpgradeSecurity, LevelTwoOfFourBuysTheLastLevelAndShowsTheGuards) {
     EXPECT_EQ(w.EventNames(), std::vector<std::string>{"security_lvl3"});
     EXPECT_EQ(security.count, 1);
     EXPECT_EQ(level->text, "MAX");
+    EXPECT_EQ(price->text, "");
     EXPECT_TRUE(max->activeSelf());
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(w.joystick->IsActive());

@@ -53,12 +53,18 @@ public:
     void Play(HapticKind) override {}
 };
 
+class NullSounds final : public Sounds {
+public:
+    void Play(SoundCue) override {}
+};
+
 }  // namespace detail
 
 struct WorldFallbacks {
     detail::InMemoryPreferences prefs;
     detail::NullAnalytics analytics;
     detail::NullHaptics haptics;
+    detail::NullSounds sounds;
 };
 
 namespace {
@@ -85,6 +91,7 @@ World::~World() {
 Preferences& World::prefs() const { return services.prefs ? *services.prefs : fallbacks->prefs; }
 Analytics& World::analytics() const { return services.analytics ? *services.analytics : fallbacks->analytics; }
 Haptics& World::haptics() const { return services.haptics ? *services.haptics : fallbacks->haptics; }
+Sounds& World::sounds() const { return services.sounds ? *services.sounds : fallbacks->sounds; }
 
 // --- objects ----------------------------------------------------------------
 

@@ -33,6 +33,7 @@
 #include "engine/services/haptics.h"
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
+#include "engine/services/sounds.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
@@ -49,6 +50,7 @@ struct Services {
     Preferences* prefs = nullptr;
     Analytics* analytics = nullptr;
     Haptics* haptics = nullptr;
+    Sounds* sounds = nullptr;
 };
 
 class World {
@@ -63,6 +65,7 @@ public:
     Preferences& prefs() const;
     Analytics& analytics() const;
     Haptics& haptics() const;
+    Sounds& sounds() const;
     LogStream log;
     PointerInput pointer;  // written by the front end before each frame
     Viewport viewport;     // the screen, set by the front end
