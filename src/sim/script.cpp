@@ -146,9 +146,13 @@ void ScriptRunner::Idle(double seconds) {
     for (long i = 0; i < frames; ++i) Step();
 }
 
-// Flushed at once: a line that is printed is a state the store already
-// holds, also when the process dies right after.
-void ScriptRunner::PrintState() { out << StateJson(host).dump() << std::endl; }
+// The store's writes are waited for and the line is flushed at once: a
+// state that is printed is one the disk already holds, also when the
+// process dies right after.
+void ScriptRunner::PrintState() {
+    host.Flush();
+    out << StateJson(host).dump() << std::endl;
+}
 
 namespace {
 
