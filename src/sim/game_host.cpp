@@ -109,7 +109,10 @@ bool GameHost::LoadContent(std::string& errors) {
 void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
 
 void GameHost::Flush() {
-    if (prefs) prefs->Flush();
+    if (prefs) {
+        prefs->Flush();
+        prefs->WaitForWrites();
+    }
 }
 
 engine::Joystick* GameHost::joystick() const {

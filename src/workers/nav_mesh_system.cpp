@@ -16,9 +16,10 @@ void NavMeshSystem::OnInit() {
 
 void NavMeshSystem::BuildNavMesh() {
     ++builds;
+    // Off the main thread: buying a cell must not stall the frame.
     if (engine::NavMeshSurface* surface = nav.Get()) {
-        surface->BuildNavMesh();
+        surface->BuildNavMeshInBackground();
     } else {
-        world().navigation().Rebuild();
+        world().navigation().RebuildInBackground();
     }
 }
