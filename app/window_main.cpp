@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     render::Renderer renderer;
-    if (!renderer.Init(error)) {
+    // The baked font is kept in the data directory: later starts skip the bake.
+    if (!renderer.Init(error, (fs::path(dataDir) / "font-atlas.cache").string())) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }

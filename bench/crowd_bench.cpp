@@ -4,6 +4,7 @@
 // into one crowded room; and the cost of destroying them all at once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -90,11 +91,11 @@ void BM_CrowdFrame(benchmark::State& state) {
     Crowd crowd(count, state.range(1) != 0);
     int frame = 0;
     for (auto _ : state) crowd.Step(frame++);
-    state.counters["charsPerMs"] = benchmark::Counter(static_cast<double>(count) * state.iterations() / 1000.0,
-                                                      benchmark::Counter::kIsRate);
-    state.counters["usPerChar"] = benchmark::Counter(
-        static_cast<double>(count) * state.iterations() * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["charsPerMs"] = benchmark::Counter(
+        static_cast<double>(count) * state.iterations() / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["usPerChar"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations() * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["walking"] = static_cast<double>(crowd.world->navigation().ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdFrame)
@@ -112,17 +113,25 @@ BENCHMARK(BM_CrowdFrame)
 // agents and components out of every list they are in.
 void BM_DestroyCharacters(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    double idle = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto crowd = std::make_unique<Crowd>(count, false);
+        // The same zero-length frame with nobody destroyed, for comparison.
+        const auto idleStart = std::chrono::steady_clock::now();
+        crowd->world->Frame(0.0f);
+        idle +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - idleStart).count();
         state.ResumeTiming();
         for (GameObject* o : crowd->objects) crowd->world->Destroy(o);
         crowd->world->Frame(0.0f);
         state.PauseTiming();
-        if (crowd->world->ObjectCount() != crowd->sceneObjects) state.SkipWithError("characters left after the frame");
+        if (crowd->world->ObjectCount() != crowd->sceneObjects)
+            state.SkipWithError("characters left after the frame");
         crowd.reset();
         state.ResumeTiming();
     }
+    state.counters["frameWithoutDestroyingMs"] = idle / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DestroyCharacters)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -6,8 +6,8 @@
 
 namespace render {
 
-bool Renderer::Init(std::string& error) {
-    if (!font.LoadDefault(error)) return false;
+bool Renderer::Init(std::string& error, const std::string& fontCachePath) {
+    if (!font.LoadDefault(error, fontCachePath)) return false;
     if (!scene.Init(error)) return false;
     if (!batchImpl.Init(font, error)) return false;
     return true;
