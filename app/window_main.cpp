@@ -30,6 +30,7 @@
 #include "render/screenshot.h"
 #include "render/switches.h"
 #include "render/window.h"
+#include "cli_checks.h"
 #include "sim/script.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     app.add_option(
         "--data-dir", o.host.dataDir,
         "where the saved game lives (default: $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock)");
-    app.add_option("--seed", o.host.seed, "random seed")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.host.seed, "random seed")->check(SeedValidator());
     app.add_option("--script", o.scriptPath,
                    "script of commands run first (wait, walk, goto, until, click, state)")
         ->check(CLI::ExistingFile);
@@ -184,7 +185,9 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, const Options& o,
         renderer.Begin(host.world(), size, kFixedDt, 1.0f);
         pause.Draw(renderer.batch(), renderer.painter(), host.world().prefs(), glm::vec2(size));
         renderer.Finish();
-        if (o.stats) glFinish();
+        // Off-screen nothing swaps buffers, so without a finish per frame
+        // the driver queues every frame's commands and memory grows with N.
+        glFinish();
         workTimer.Add(NowMs() - start);
     }
     target.Bind();

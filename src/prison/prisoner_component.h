@@ -54,3 +54,6 @@ public:
     float DistanceToMovePos() const;
 };
 
+// The navigation radius of a prisoner inside his cell, small enough for
+// him to wander between the furniture.
+inline constexpr float kPrisonerInCellRadius = 0.1f;
