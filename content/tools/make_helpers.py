@@ -60,7 +60,7 @@ def marker(kind, name, pos):
                                 look("disc", [TRIGGER, 1, TRIGGER], color, [0, 0.01, 0])],
                  "children": [world_canvas("Marker", [0, 0.03, 0], fill(130)),
                               world_canvas("Icon", [0, 0.04, 0], pad_icon(icon, 66)),
-                              world_canvas("Name", [0, 0.05, 1.0], text("Text", pad_name, (200, 80), 32)),
+                              world_canvas("Name", [0, 0.05, 1.0], text("Text", pad_name, (200, 80), 36)),
                               world_canvas("Label", [0, 0.05, -0.95], text("Text", "", (200, 70), 44))]}]
     fields = {"type": cls, "displayName": title, "triggerImage": name + "/Trigger/Marker/Fill", "unlockFX": name + "/UnlockFX",
               "boxCollider": name + "/Trigger", "costText": name + "/Trigger/Label/Text"}
