@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "cli_checks.h"
 #include "sim/game_host.h"
 #include "sim/script.h"
 
@@ -16,11 +17,11 @@ int main(int argc, char** argv) {
     int fps = 60;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
     app.add_option("--data-dir", options.dataDir, "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
-    app.add_option("--seed", options.seed, "random seed")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "random seed")->check(SeedValidator());
     app.add_option("--script", scriptPath, "script of commands: wait, walk, goto, until, click, state")
         ->check(CLI::ExistingFile);
     app.add_option("--seconds", seconds, "simulated seconds of idle play without --script")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SecondsValidator());
     app.add_option("--fps", fps, "simulated frames per second")->check(CLI::Range(1, 1000));
     try {
         app.parse(argc, argv);

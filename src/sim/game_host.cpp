@@ -9,6 +9,7 @@
 #include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
+#include "sim/content_check.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +98,10 @@ bool GameHost::LoadContent(std::string& errors) {
     if (!loader.ConfigPath().empty()) {
         LoadGameConfig(loader.ConfigPath(), gameConfig, loader.errors(), loader.pending());
     }
-    if (!loader.Finish()) {
+    const auto check = [&](std::vector<engine::LoadError>& found) {
+        CheckGameContent(*gameWorld, gameConfig, opts.scenePath, loader.ConfigPath(), found);
+    };
+    if (!loader.Finish(check)) {
         errors = loader.ErrorText();
         return false;
     }
