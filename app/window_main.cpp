@@ -7,11 +7,18 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -46,6 +53,43 @@ double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Milliseconds since the process began (the loader and static set-up
+// included), from the kernel's record of its start; to the tick (10 ms here)
+// only. Negative where /proc is not there to ask.
+double MsSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The command name may hold spaces and parentheses: fields count from the last ')'.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i != 22) continue;
+        timespec now{};
+        const long ticks = sysconf(_SC_CLK_TCK);
+        if (ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+        const double startMs = std::stod(field) * 1000.0 / static_cast<double>(ticks);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs;
+    }
+    return -1.0;
+}
+
+// Where the time to the first frame went, for --stats.
+struct StartTimes {
+    double mainEntered = 0.0;  // NowMs() at the top of main
+    double beforeMain = 0.0;   // process start to main, where the kernel says
+    double game = 0.0, window = 0.0, renderer = 0.0;
+
+    void Print(double firstFrameDone) const {
+        const double total = beforeMain + (firstFrameDone - mainEntered);
+        std::printf("first frame: %.0f ms (before main %.0f, game %.0f, window %.0f, renderer %.0f)\n", total,
+                    beforeMain, game, window, renderer);
+        std::fflush(stdout);
+    }
+};
 
 // The game, or the renderer's built-in demo scene, behind one face.
 struct Game {
@@ -151,6 +195,9 @@ bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartTimes startTimes;
+    startTimes.mainEntered = NowMs();
+    startTimes.beforeMain = std::max(0.0, MsSinceProcessStart());
     CLI::App app{"cellblock: Cellblock in a window"};
     HostOptions options;
     std::string scriptPath, screenshotPath;
@@ -168,7 +215,7 @@ int main(int argc, char** argv) {
                    "run on the virtual clock, draw off-screen, write this PNG and exit");
     app.add_option("--frames", frames, "frames drawn after the script with --screenshot (default 120)")
         ->check(CLI::Range(1, 1000000));
-    app.add_flag("--stats", stats, "print frame-time median and 99th percentile at exit");
+    app.add_flag("--stats", stats, "print the time to the first frame, and frame-time median and 99th percentile at exit");
     app.add_flag("--pause", paused, "with --screenshot: draw the pause panel open over the game");
     app.add_flag("--demo", demo, "show the renderer's built-in demo scene instead of the game");
     try {
@@ -194,6 +241,7 @@ int main(int argc, char** argv) {
         if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
     };
     Game game;
+    double phaseStart = NowMs();
     if (demo) {
         engine::Clock* clock;
         if (offscreen) {
@@ -215,6 +263,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    startTimes.game = NowMs() - phaseStart;
+    phaseStart = NowMs();
     const std::string dataDir =
         game.host ? game.host->options().dataDir
                   : (options.dataDir.empty() ? GameHost::DefaultDataDir() : options.dataDir);
@@ -227,12 +277,15 @@ int main(int argc, char** argv) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
+    startTimes.window = NowMs() - phaseStart;
+    phaseStart = NowMs();
     render::Renderer renderer;
     // The baked font is kept in the data directory: later starts skip the bake.
     if (!renderer.Init(error, (fs::path(dataDir) / "font-atlas.cache").string())) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
+    startTimes.renderer = NowMs() - phaseStart;
     render::FrameTimer workTimer, intervalTimer;
     ScreenSizeListeners listeners;
     std::vector<uint8_t> pixels;
@@ -268,6 +321,7 @@ int main(int argc, char** argv) {
             // the driver queues every frame's commands and memory grows with N.
             glFinish();
             workTimer.Add(NowMs() - start);
+            if (stats && i == 0 && commands.empty()) startTimes.Print(NowMs());
         }
         target.Bind();
         if (!SaveFramebuffer(screenshotPath, size, pixels)) return 1;
@@ -391,6 +445,7 @@ int main(int argc, char** argv) {
         }
         workTimer.Add(NowMs() - workStart);
         window->Swap();
+        if (stats && workTimer.size() == 1) startTimes.Print(NowMs());
     }
     if (game.host) game.host->Flush();
     if (stats) {
