@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "cli_checks.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "sim/script.h"
 
 int main(int argc, char** argv) {

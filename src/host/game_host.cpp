@@ -1,4 +1,4 @@
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +9,8 @@
 #include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
-#include "sim/content_check.h"
+#include "host/content_check.h"
+#include "host/tick_order.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,9 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
     if (opts.scenePath.empty()) opts.scenePath = DefaultScenePath();
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
     if (opts.realClock) {
-        clock = std::make_unique<engine::RealClock>();
+        auto real = std::make_unique<engine::SteppableRealClock>();
+        realClock = real.get();
+        clock = std::move(real);
     } else {
         clock = std::make_unique<engine::VirtualClock>();
     }
@@ -49,6 +52,7 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
 
 GameHost::~GameHost() {
     if (gameWorld) {
+        Flush();
         gameWorld->ClearScene();
         Flush();
         gameWorld.reset();
@@ -59,6 +63,7 @@ bool GameHost::Start(std::string& errors) {
     gameWorld = std::make_unique<engine::World>(*clock);
     gameWorld->registry = &components;
     gameWorld->random.Seed(opts.seed);
+    gameWorld->viewport.SetSize(opts.screenSize);
     if (opts.logSink) logConnection = gameWorld->log.Subscribe(opts.logSink);
     if (opts.persist) {
         std::error_code ec;
@@ -73,7 +78,8 @@ bool GameHost::Start(std::string& errors) {
             errors = std::string("cannot use the data directory: ") + e.what() + "\n";
             return false;
         }
-        analytics = std::make_unique<engine::JsonLinesAnalytics>((fs::path(opts.dataDir) / "analytics.jsonl").string());
+        analytics = std::make_unique<engine::JsonLinesAnalytics>(
+            opts.dataDir, engine::JsonLinesAnalytics::kDefaultFileName, &gameWorld->log);
     } else {
         prefs = std::make_unique<engine::MemoryPreferences>();
         analytics = std::make_unique<engine::RecordingAnalytics>();
@@ -106,13 +112,22 @@ bool GameHost::LoadContent(std::string& errors) {
         return false;
     }
     // The bootstrap's designer reference to the configuration asset.
-    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) b->config = &gameConfig;
+    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
+        b->config = &gameConfig;
+        b->tickOrder = kTickOrder;
+    }
     return true;
 }
 
 void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
 
+void GameHost::SetScriptTime(bool on) {
+    if (realClock) realClock->SetStepping(on);
+}
+
 void GameHost::Flush() {
+    // A save asked for since the last frame is written first.
+    if (gameWorld) gameWorld->EndOfFrame();
     if (prefs) {
         prefs->Flush();
         prefs->WaitForWrites();

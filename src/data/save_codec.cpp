@@ -1,4 +1,4 @@
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 
 #include <array>
 #include <cmath>
@@ -316,7 +316,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     }
 }
 
-namespace SaveExtension {
+namespace SaveCodec {
 
 namespace {
 
@@ -429,4 +429,4 @@ std::optional<PlayerData> Deserialize(std::string_view text) {
     }
 }
 
-}  // namespace SaveExtension
+}  // namespace SaveCodec
