@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     double seconds = 60.0;
     int fps = 60;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
-    app.add_option("--data-dir", options.dataDir, "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
+    app.add_option("--data-dir", options.dataDir,
+                   "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
     app.add_option("--seed", options.seed, "random seed")->check(SeedValidator());
     app.add_option("--script", scriptPath, "script of commands: wait, walk, goto, until, click, state")
         ->check(CLI::ExistingFile);

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli_checks.h"
 #include "engine/core/world.h"
 #include "engine/signals/signal.h"
 #include "engine/ui/joystick.h"
@@ -37,7 +38,6 @@
 #include "render/screenshot.h"
 #include "render/switches.h"
 #include "render/window.h"
-#include "cli_checks.h"
 #include "sim/script.h"
 
 namespace fs = std::filesystem;
@@ -120,7 +120,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                    "with --screenshot: frames drawn after the script (default 120); "
                    "in the window: quit after this many frames of play")
         ->check(CLI::Range(1, 1000000));
-    app.add_flag("--stats", o.stats, "print the time from start to the first frame, and frame-time median and 99th percentile at exit");
+    app.add_flag(
+        "--stats", o.stats,
+        "print the time from start to the first frame, and frame-time median and 99th percentile at exit");
     app.add_flag("--pause", o.paused, "with --screenshot: draw the pause panel open over the game");
     try {
         app.parse(argc, argv);
@@ -147,7 +149,8 @@ std::string ScreenshotName() {
 void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -247,8 +250,9 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
     if (o.stats) {
         PrintStats("frame time", workTimer);
         const auto& s = renderer.stats();
-        std::printf("last frame: %d draw calls, %zu instances, %zu shadows, %zu culled, %zu interface quads\n",
-                    s.drawCalls, s.instances, s.shadows, s.culled, s.uiQuads);
+        std::printf(
+            "last frame: %d draw calls, %zu instances, %zu shadows, %zu culled, %zu interface quads\n",
+            s.drawCalls, s.instances, s.shadows, s.culled, s.uiQuads);
     }
     return scriptErrors > 0 ? 1 : 0;
 }
@@ -331,7 +335,8 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
     FeedPointer(host.world().pointer, e, pointScale);
     if (pause.open) {
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-            pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable), host.world().prefs());
+            pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
+                      host.world().prefs());
             render::ApplySwitches(host.world().prefs(), audio, rumble);
             if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
             host.Flush();

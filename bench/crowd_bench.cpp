@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/io/scene_loader.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_world.h"
-#include "engine/camera/camera.h"
 #include "host/game_host.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "engine/ui/register.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "host/game_host.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "logistics/stock_component.h"
@@ -34,7 +35,6 @@
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
 #include "prison/register.h"
-#include "host/game_host.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
@@ -153,7 +153,8 @@ void BM_BusyHourOfTheGrownPrison(benchmark::State& state) {
             prison.host->Frame(1.0f / 60.0f);
         }
         prison.host->Flush();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["realTimeFactor"] = 3600.0 / seconds;
     }
 }

@@ -13,6 +13,10 @@ if [ ! -f build/release/compile_commands.json ]; then
   echo "check_tidy: build/release/compile_commands.json is missing; run make build first" >&2
   exit 2
 fi
+if ! git rev-parse --verify -q "$base^{commit}" >/dev/null; then
+  echo "check_tidy: no revision $base to compare with; skipped"
+  exit 0
+fi
 mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- 'app/*.cpp' 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
 if [ ${#files[@]} -eq 0 ]; then
   echo "check_tidy: no changed sources"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -14,7 +15,6 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "ui/haptic_system.h"
-#include "engine/anim/anim_params.h"
 
 namespace {
 using engine::anim::kCleaning;
@@ -46,7 +46,9 @@ void PrisonItemsDestroySystem::OnInit() {
     }
 }
 
-PrisonData* PrisonItemsDestroySystem::CellData(int prisonID) const { return FindPrisonData(*player, prisonID); }
+PrisonData* PrisonItemsDestroySystem::CellData(int prisonID) const {
+    return FindPrisonData(*player, prisonID);
+}
 
 void PrisonItemsDestroySystem::PrisonerFree(PrisonComponent* prison) {
     if (!prison || player->prisonerCount < kFirstBreakingPrisoner) return;

@@ -6,8 +6,8 @@
 // fills; an arrow points the way to the first broken piece while the avatar
 // is far from it.
 #include "engine/core/ref.h"
-#include "framework/game_system.h"
 #include "engine/signals/connection_list.h"
+#include "framework/game_system.h"
 
 namespace engine {
 class GameObject;
@@ -53,4 +53,3 @@ private:
 // and effect reset, its record taken off the cell's broken list, and a
 // repaired bed's place free again. The caller saves.
 void RecordRepair(PlayerData& player, PrisonItemComponent& item);
-

@@ -30,7 +30,8 @@ public:
         for (int id : *list)
             if (id >= 0 && std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
         if (kept.size() == list->size()) return;
-        notes.push_back(field + ": " + std::to_string(list->size() - kept.size()) + " bad or repeated ids dropped");
+        notes.push_back(field + ": " + std::to_string(list->size() - kept.size()) +
+                        " bad or repeated ids dropped");
         *list = std::move(kept);
     }
 
@@ -57,7 +58,8 @@ public:
             if (piece.itemType <= EPrisonInventory::bed_3) ++brokenBeds;
         // At most the beds neither taken nor broken; the game's own
         // bookkeeping keeps it there, so only a damaged number is touched.
-        Int(at + "freeBedCount", d.freeBedCount, 0, std::max(0, d.unlockedBedCount - d.prisonerCount - brokenBeds));
+        Int(at + "freeBedCount", d.freeBedCount, 0,
+            std::max(0, d.unlockedBedCount - d.prisonerCount - brokenBeds));
     }
 
 private:

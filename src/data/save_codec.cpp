@@ -56,15 +56,17 @@ std::uint32_t RecordCrc(std::string_view archive) {
 
 std::uint32_t ReadLittle32(std::string_view bytes, std::size_t at) {
     std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+    for (int k = 3; k >= 0; --k)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
     return v;
 }
 
 // Smallest archive size of one element, used to refuse length prefixes that
 // the remaining bytes cannot possibly hold before anything is allocated.
 constexpr std::size_t kIntBytes = 4;
-constexpr std::size_t kPrisonUpgradeBytes = 8;                    // two enumerations
-constexpr std::size_t kPrisonEntryBytes = 4 + 2 + 4 * 4 + 2 * 8;  // key, 2 bools, 4 ints, 2 list sizes (format 1)
+constexpr std::size_t kPrisonUpgradeBytes = 8;  // two enumerations
+constexpr std::size_t kPrisonEntryBytes =
+    4 + 2 + 4 * 4 + 2 * 8;  // key, 2 bools, 4 ints, 2 list sizes (format 1)
 
 struct CorruptSave : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -3,10 +3,10 @@
 // start-up (systems table, installers, injection, start events, launch
 // states); afterwards it forwards the frame, late-frame and physics-step
 // callbacks to the current game state.
-#include <span>
-#include <string_view>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>

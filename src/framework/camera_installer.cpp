@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/world.h"
 #include "engine/camera/camera.h"
+#include "engine/core/world.h"
 
 namespace Velden {
 

@@ -40,7 +40,8 @@ GameState* GameStateComponent::CreateState(std::span<const std::string_view> tic
         auto rank = [tickOrder](const SystemEntry& e) {
             const engine::Component* c = e.alive.Get();
             const std::string name = c ? SystemName(*c) : std::string();
-            return static_cast<size_t>(std::find(tickOrder.begin(), tickOrder.end(), name) - tickOrder.begin());
+            return static_cast<size_t>(std::find(tickOrder.begin(), tickOrder.end(), name) -
+                                       tickOrder.begin());
         };
         std::stable_sort(list.begin(), list.end(),
                          [&rank](const SystemEntry& a, const SystemEntry& b) { return rank(a) < rank(b); });

@@ -3,8 +3,8 @@
 // Its state holds the game systems found below it.
 #include <memory>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"

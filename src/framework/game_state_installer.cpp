@@ -40,14 +40,17 @@ void GameStateInstaller::CheckTickOrder(const std::vector<GameStateComponent*>& 
         for (const std::string& name : c->systemNames) {
             auto it = std::find(order.begin(), order.end(), name);
             if (it == order.end()) {
-                world().log.Error("game system " + name + " is not in the tick order; it is called after the others");
+                world().log.Error("game system " + name +
+                                  " is not in the tick order; it is called after the others");
             } else {
                 seen[static_cast<size_t>(it - order.begin())] = true;
             }
         }
     }
     for (size_t i = 0; i < order.size(); ++i)
-        if (!seen[i]) world().log.Warn("game system " + std::string(order[i]) + " of the tick order is not in the scene");
+        if (!seen[i])
+            world().log.Warn("game system " + std::string(order[i]) +
+                             " of the tick order is not in the scene");
 }
 
 void GameStateInstaller::Process() {

@@ -18,9 +18,9 @@ void CheckTemplates(const std::vector<engine::Ref<engine::GameObject>>& list, co
             errors.push_back({configPath, "", at, "names no template"});
         } else if constexpr (!std::is_same_v<T, engine::GameObject>) {
             if (!t->GetComponent<T>())
-                errors.push_back({configPath, "", at,
-                                  "\"" + t->name + "\" has no " + std::string(engine::TypeNameOf<T>()) +
-                                      " component"});
+                errors.push_back(
+                    {configPath, "", at,
+                     "\"" + t->name + "\" has no " + std::string(engine::TypeNameOf<T>()) + " component"});
         }
     }
 }
@@ -46,7 +46,8 @@ void CheckGameContent(const engine::World& world, const GameConfig& config, cons
         const ItemComponent* item = t ? t->GetComponent<ItemComponent>() : nullptr;
         if (item && static_cast<size_t>(item->itemType) != k)
             errors.push_back({configPath, "", "items[" + std::to_string(k) + "]",
-                              "\"" + t->name + "\" makes " + std::string(engine::EnumToString(item->itemType)) +
+                              "\"" + t->name + "\" makes " +
+                                  std::string(engine::EnumToString(item->itemType)) +
                                   ", not the item kind of this position"});
     }
 }

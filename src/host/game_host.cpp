@@ -28,10 +28,13 @@ std::string GameHost::ContentDir() {
 #endif
 }
 
-std::string GameHost::DefaultScenePath() { return (fs::path(ContentDir()) / "scenes" / "prison.json").string(); }
+std::string GameHost::DefaultScenePath() {
+    return (fs::path(ContentDir()) / "scenes" / "prison.json").string();
+}
 
 std::string GameHost::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "cellblock").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "cellblock").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "cellblock").string();
     return "cellblock-data";
@@ -119,7 +122,9 @@ bool GameHost::LoadContent(std::string& errors) {
     return true;
 }
 
-void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
+void GameHost::Frame(float dt) {
+    gameWorld->Frame(dt);
+}
 
 void GameHost::SetScriptTime(bool on) {
     if (realClock) realClock->SetStepping(on);

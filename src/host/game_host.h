@@ -25,7 +25,7 @@ struct HostOptions {
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
     // The screen until the front end says otherwise (the window sets its own).
     glm::vec2 screenSize = engine::Viewport::kDefaultPortrait;
-    bool persist = true;     // false: preferences in memory only (unit tests)
+    bool persist = true;  // false: preferences in memory only (unit tests)
     // Receives the game's log stream (the executables print warnings and errors).
     std::function<void(std::string_view, engine::LogType)> logSink;
 };

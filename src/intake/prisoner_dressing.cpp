@@ -1,7 +1,7 @@
 #include "intake/prisoner_dressing.h"
 
-#include "engine/anim/animator.h"
 #include "engine/anim/anim_params.h"
+#include "engine/anim/animator.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/game_system.h"
@@ -40,7 +40,8 @@ void PrisonerDressing::OnPrisonerEnter(engine::Transform& other) {
     engine::Signals::Get<RemoveItemInStackSignal>().Dispatch();
     engine::Signals::Get<PrisonerTakeItemSignal>().Dispatch(prisoner);
     MoveClothToPrisoner(item, prisoner, 0.5f, 1.0f);
-    if (owner->player->tutorState == ETutorState::moveToPrisoner) engine::Signals::Get<TutorSignal>().Dispatch();
+    if (owner->player->tutorState == ETutorState::moveToPrisoner)
+        engine::Signals::Get<TutorSignal>().Dispatch();
 }
 
 void PrisonerDressing::MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,

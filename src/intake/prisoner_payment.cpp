@@ -2,6 +2,7 @@
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
+#include "data/wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "framework/bootstrap.h"
@@ -13,7 +14,6 @@
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
-#include "data/wallet.h"
 
 namespace {
 // Where the camera target goes to show the money stock, from the stock.

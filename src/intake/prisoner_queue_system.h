@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/signals/signal.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "intake/prisoner_dressing.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/signals/signal.h"
 #include "engine/tween/tween.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 
 namespace engine {
 class Transform;

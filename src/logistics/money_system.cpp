@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "data/wallet.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "ui/number_format.h"
-#include "data/wallet.h"
 
 namespace {
 constexpr glm::vec2 kFallbackScreen{1080.0f, 1920.0f};

@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/signals/signal.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 
 namespace engine {
 class Camera;

@@ -2,8 +2,8 @@
 #include "engine/core/world.h"
 
 #include "engine/anim/animator.h"
-#include "engine/look/look.h"
 #include "engine/camera/camera.h"
+#include "engine/look/look.h"
 #include "engine/ui/widgets.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
-#include "ui/haptic.h"
 #include "logistics/number_text.h"
 #include "logistics/pile_sway.h"
 #include "player/player_component.h"
-#include "engine/anim/anim_params.h"
+#include "ui/haptic.h"
 
 namespace {
 using engine::anim::kStack;

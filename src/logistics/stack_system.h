@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/signals/signal.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "logistics/item_component.h"
 #include "logistics/stack_text_component.h"
 

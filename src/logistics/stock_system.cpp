@@ -1,14 +1,14 @@
 #include "logistics/stock_system.h"
 
+#include "data/wallet.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "ui/haptic.h"
 #include "player/player_component.h"
-#include "data/wallet.h"
+#include "ui/haptic.h"
 
 namespace {
 void SetActiveIfChanged(engine::GameObject* o, bool on) {

@@ -4,10 +4,10 @@
 // into the balance, and keeps the infinite stocks producing.
 #include <vector>
 
+#include "engine/signals/connection_list.h"
 #include "engine/signals/signal.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "logistics/stock_component.h"
 
 class UpdateMoneySignal;

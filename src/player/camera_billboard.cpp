@@ -1,7 +1,7 @@
 #include "player/camera_billboard.h"
 
-#include "engine/core/world.h"
 #include "engine/camera/camera.h"
+#include "engine/core/world.h"
 
 void CameraBillboard::Start() {
     if (!mainCam) {

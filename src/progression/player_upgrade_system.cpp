@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
@@ -12,7 +13,6 @@
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
-#include "data/wallet.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {

@@ -7,8 +7,8 @@
 
 #include "data/game_config.h"
 #include "engine/core/ref.h"
-#include "framework/game_system.h"
 #include "engine/signals/connection_list.h"
+#include "framework/game_system.h"
 #include "progression/upgrade_button_component.h"
 
 namespace engine {

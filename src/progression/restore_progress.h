@@ -40,8 +40,9 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
 // hired id puts its marker into the hired form (`applyHired`). Ids without a
 // marker are skipped. Returns how many saved ids named no marker.
 template <class Zone, class ApplyHired>
-int RestoreHelperZones(const std::vector<engine::Ref<engine::GameObject>>& zones, const std::vector<float>& prices,
-                       const std::optional<std::vector<int>>& hired, ApplyHired applyHired) {
+int RestoreHelperZones(const std::vector<engine::Ref<engine::GameObject>>& zones,
+                       const std::vector<float>& prices, const std::optional<std::vector<int>>& hired,
+                       ApplyHired applyHired) {
     std::vector<Zone*> markers(zones.size(), nullptr);
     for (size_t i = 0; i < zones.size(); ++i) {
         engine::GameObject* o = zones[i].Get();
@@ -54,7 +55,8 @@ int RestoreHelperZones(const std::vector<engine::Ref<engine::GameObject>>& zones
     int unknown = 0;
     if (!hired) return 0;
     for (int id : *hired) {
-        Zone* zone = id >= 0 && static_cast<size_t>(id) < markers.size() ? markers[static_cast<size_t>(id)] : nullptr;
+        Zone* zone =
+            id >= 0 && static_cast<size_t>(id) < markers.size() ? markers[static_cast<size_t>(id)] : nullptr;
         if (!zone) {
             ++unknown;
             continue;

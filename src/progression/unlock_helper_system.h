@@ -9,11 +9,11 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/signals/connection_list.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "player/player_component.h"
 #include "ui/dwell_zone.h"
 #include "ui/windows.h"

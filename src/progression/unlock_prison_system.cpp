@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
@@ -15,7 +16,6 @@
 #include "progression/unlock_zones_system.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
-#include "data/wallet.h"
 
 namespace {
 constexpr float kSecurityBarTime = 0.3f;

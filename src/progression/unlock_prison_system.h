@@ -4,8 +4,8 @@
 // retires the marker, makes the next marker available, may open a zone that
 // belongs to the cell, and saves.
 #include "engine/core/ref.h"
-#include "framework/game_system.h"
 #include "engine/signals/connection_list.h"
+#include "framework/game_system.h"
 #include "progression/unlock_prison_component.h"
 #include "ui/dwell_zone.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
@@ -16,7 +17,6 @@
 #include "progression/camera_return.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
-#include "data/wallet.h"
 
 namespace {
 constexpr float kShowcaseTime = 0.8f;   // purchase showcase: camera to the zone
@@ -119,8 +119,7 @@ void UnlockZonesSystem::ShowUnlockEffects(UnlockZoneComponent* zone) {
         if (!s) return;
         if (UnlockZoneComponent* z = zoneRef.Get()) s->RevealZone(*z, true);
         s->StartRoutine(s->MoveCameraToPlayer(1000, 0.4f));
-        if (UnlockZoneComponent* z = zoneRef.Get())
-            ShowUnlockFX(z->unlockFX.Get());
+        if (UnlockZoneComponent* z = zoneRef.Get()) ShowUnlockFX(z->unlockFX.Get());
     });
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "progression/unlock_zone_component.h"
 #include "ui/dwell_zone.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/wallet.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,7 +17,6 @@
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
-#include "data/wallet.h"
 
 namespace {
 int Index(EPrisonUpgradeType m) {

@@ -10,9 +10,9 @@
 #include "data/game_config.h"
 #include "data/player_data.h"
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "prison/prison_component.h"
 #include "ui/dwell_zone.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
@@ -13,7 +14,6 @@
 #include "security/security_person_component.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
-#include "data/wallet.h"
 #include "ui/windows_text.h"
 
 void UpgradeSecuritySystem::OnInit() {

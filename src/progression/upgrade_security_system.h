@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 
 namespace engine {
 class GameObject;

@@ -102,8 +102,8 @@ struct HeadFrame {
 };
 
 // The cap, beanie or hat and the marks (badge, mask, apron) of each kind.
-void EmitHeadwear(const engine::FigureLook& look, FigureStyle style, const glm::mat4& torso, const HeadFrame& f,
-                  DrawList& out) {
+void EmitHeadwear(const engine::FigureLook& look, FigureStyle style, const glm::mat4& torso,
+                  const HeadFrame& f, DrawList& out) {
     const glm::vec3 headCentre = f.headCentre;
     const glm::vec3 bodySize = f.bodySize;
     const float neckY = f.neckY;

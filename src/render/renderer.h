@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/camera/camera.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
-#include "engine/camera/camera.h"
 #include "render/draw_list.h"
 #include "render/font.h"
 #include "render/scene_collector.h"

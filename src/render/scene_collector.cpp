@@ -44,7 +44,9 @@ glm::mat4 LocalMatrix(const engine::Transform& t) {
     return m;
 }
 
-SceneCollector::SceneCollector() { foundList.reserve(256); }
+SceneCollector::SceneCollector() {
+    foundList.reserve(256);
+}
 
 void SceneCollector::Collect(const engine::World& world, const glm::mat4& viewProj, float dt, DrawList& out) {
     out.Clear();

@@ -122,8 +122,7 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             measuredAny = false;
             DrawCanvas(f->component->gameObject(), engine::UiRect{}, Mapping{glm::vec2(a), scale}, false);
             measuring = false;
-            if (measuredAny)
-                labels.push_back({measured, depth, static_cast<int>(worldCanvases.size())});
+            if (measuredAny) labels.push_back({measured, depth, static_cast<int>(worldCanvases.size())});
             worldCanvases.push_back({f, glm::vec2(a), scale, 0.0f, false});
         }
         layout.Place(labels, obstacles);
@@ -246,7 +245,8 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
         Visit(*child, childParent, canvasRect, local, map, hittable);
 }
 
-void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax) {
+void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin,
+                            glm::vec2 rectMax) {
     // The box the ink of TextInRect covers: its shrink to fit and its alignment.
     glm::vec2 m = batch.font().Measure(FontFace::bold, text.text, size);
     const float width = rectMax.x - rectMin.x;

@@ -71,11 +71,12 @@ Sprite ResolveSprite(std::string_view name) {
     constexpr std::string_view kUpgrade = "upgrade/";
     if (name.substr(0, kUpgrade.size()) == kUpgrade) {
         static constexpr std::array<std::string_view, 15> kModels{
-            "bed_1", "bed_2", "bed_3", "wc_1",    "wc_2",    "wc_3",    "tv_1",   "tv_2",
+            "bed_1", "bed_2",   "bed_3",   "wc_1",    "wc_2",    "wc_3",    "tv_1",   "tv_2",
             "tv_3",  "table_1", "table_2", "table_3", "shelf_1", "shelf_2", "shelf_3"};
         const std::string_view model = name.substr(kUpgrade.size());
         for (size_t i = 0; i < kModels.size(); ++i)
-            if (kModels[i] == model) return static_cast<Sprite>(static_cast<int>(Sprite::bed1) + static_cast<int>(i));
+            if (kModels[i] == model)
+                return static_cast<Sprite>(static_cast<int>(Sprite::bed1) + static_cast<int>(i));
     }
     return Sprite::rounded;
 }
@@ -410,8 +411,9 @@ void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, floa
         case Sprite::shelf1:
         case Sprite::shelf2:
         case Sprite::shelf3: {
-            static constexpr FurnitureKind kKinds[] = {FurnitureKind::bed, FurnitureKind::toilet, FurnitureKind::tv,
-                                                       FurnitureKind::table, FurnitureKind::shelf};
+            static constexpr FurnitureKind kKinds[] = {FurnitureKind::bed, FurnitureKind::toilet,
+                                                       FurnitureKind::tv, FurnitureKind::table,
+                                                       FurnitureKind::shelf};
             const int i = static_cast<int>(sprite) - static_cast<int>(Sprite::bed1);
             DrawFurnitureIcon(batch, kKinds[i / 3], i % 3, c, m, color);
             return;

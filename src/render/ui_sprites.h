@@ -58,7 +58,21 @@ enum class Sprite {
     angry,
     wrench,
     // The furniture models, in the game's model order (bed_1 .. shelf_3).
-    bed1, bed2, bed3, wc1, wc2, wc3, tv1, tv2, tv3, table1, table2, table3, shelf1, shelf2, shelf3,
+    bed1,
+    bed2,
+    bed3,
+    wc1,
+    wc2,
+    wc3,
+    tv1,
+    tv2,
+    tv3,
+    table1,
+    table2,
+    table3,
+    shelf1,
+    shelf2,
+    shelf3,
 };
 
 Sprite ResolveSprite(std::string_view name);

@@ -44,7 +44,6 @@ struct EnumNames<EBanditState> {
 };
 }  // namespace engine
 
-
 class BanditComponent : public engine::Component {
 public:
     EBanditState state = EBanditState::stay;

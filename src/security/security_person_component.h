@@ -5,16 +5,15 @@
 // afterwards) and his effects.
 #include <vector>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/anim/anim_params.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class GameObject;
 class ParticleBurst;
 }  // namespace engine
-
 
 class SecurityPersonComponent : public engine::Component {
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/wallet.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -15,9 +16,9 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
-#include "prison/behind_scene_point.h"
 #include "intake/policeman_component.h"
 #include "player/player_component.h"
+#include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
@@ -29,7 +30,6 @@
 #include "ui/game_windows_system.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
-#include "data/wallet.h"
 #include "ui/windows_text.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 
 namespace engine {
 class ButtonWidget;

@@ -9,8 +9,8 @@
 
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/widgets.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/widgets.h"
 #include "host/game_host.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
@@ -92,8 +92,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (w.size() < 3) return fail("until takes FIELD OP VALUE and a number of seconds");
             std::string cond;
             for (size_t i = 1; i + 1 < w.size(); ++i) cond += w[i];
-            if (!SplitCondition(cond, c.name, c.op, c.value)) return fail("until needs a condition FIELD OP VALUE");
-            if (!ParseNumber(w.back(), c.seconds) || c.seconds < 0) return fail("until needs a number of seconds last");
+            if (!SplitCondition(cond, c.name, c.op, c.value))
+                return fail("until needs a condition FIELD OP VALUE");
+            if (!ParseNumber(w.back(), c.seconds) || c.seconds < 0)
+                return fail("until needs a number of seconds last");
             if (c.seconds > kMaxScriptSeconds) return fail("until: more seconds than a script may simulate");
             if (std::string why; !ValidateCondition(c.name, c.op, c.value, why)) return fail("until: " + why);
             c.kind = ScriptCommand::Kind::Until;
@@ -133,7 +135,9 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
 ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err, int fps)
     : host(host), out(out), err(err), dt(1.0f / static_cast<float>(fps > 0 ? fps : 60)) {}
 
-void ScriptRunner::Step() { host.Frame(dt); }
+void ScriptRunner::Step() {
+    host.Frame(dt);
+}
 
 void ScriptRunner::Error(int line, const std::string& message) {
     ++errorCount;
@@ -182,7 +186,8 @@ bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float
 
 }  // namespace
 
-bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what) {
+bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line,
+                        const std::string& what) {
     engine::World& w = host.world();
     engine::GameObject* avatar = w.Find("Avatar");
     engine::Joystick* stick = host.joystick();
@@ -198,7 +203,8 @@ bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int 
     const engine::Ref<engine::GameObject> targetRef = targetObject;
     float radius = 0.0f;
     for (auto& c : avatar->components())
-        if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger) radius = cap->radius;
+        if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger)
+            radius = cap->radius;
     while (w.time.time - start < kWalkTimeout) {
         glm::vec3 p = avatar->transform.position();
         p.y = 0;
@@ -216,7 +222,8 @@ bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int 
             planned = w.time.time;
         }
         // Steer at the next corner; corners reached are passed.
-        while (next + 1 < path.size() && glm::distance(glm::vec3(path[next].x, 0, path[next].z), p) < 0.3f) ++next;
+        while (next + 1 < path.size() && glm::distance(glm::vec3(path[next].x, 0, path[next].z), p) < 0.3f)
+            ++next;
         const glm::vec3 aim(path[next].x, 0, path[next].z);
         glm::vec2 d(aim.x - p.x, aim.z - p.z);
         const float len = glm::length(d);
@@ -226,13 +233,14 @@ bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int 
     stick->SetInput({0, 0});
     glm::vec3 p = avatar->transform.position();
     p.y = 0;
-    if (glm::distance(p, target) <= kArriveDistance || (targetRef && InsideTriggerOf(*targetRef, p, radius))) {
+    if (glm::distance(p, target) <= kArriveDistance ||
+        (targetRef && InsideTriggerOf(*targetRef, p, radius))) {
         Step();  // let the idle stick register
         return true;
     }
     std::ostringstream m;
-    m << std::fixed << std::setprecision(2) << what << ": gave up after " << kWalkTimeout << " s at (" << p.x << ", "
-      << p.z << ")";
+    m << std::fixed << std::setprecision(2) << what << ": gave up after " << kWalkTimeout << " s at (" << p.x
+      << ", " << p.z << ")";
     Error(line, m.str());
     return false;
 }
@@ -250,7 +258,8 @@ bool ScriptRunner::Until(const ScriptCommand& c) {
         if (host.world().time.time - start >= c.seconds) break;
         Step();
     }
-    Error(c.line, "until " + c.name + c.op + c.value + ": not reached within " + std::to_string(c.seconds) + " s");
+    Error(c.line,
+          "until " + c.name + c.op + c.value + ": not reached within " + std::to_string(c.seconds) + " s");
     return false;
 }
 
@@ -313,7 +322,9 @@ bool ScriptRunner::Repair(const ScriptCommand& c) {
 int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
         switch (c.kind) {
-            case ScriptCommand::Kind::Wait: Idle(c.seconds); break;
+            case ScriptCommand::Kind::Wait:
+                Idle(c.seconds);
+                break;
             case ScriptCommand::Kind::Walk: {
                 std::ostringstream what;
                 what << "walk " << c.x << " " << c.z;
@@ -337,10 +348,18 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
                 Walk(p.x, p.z, o, c.line, "goto " + c.name);
                 break;
             }
-            case ScriptCommand::Kind::Until: Until(c); break;
-            case ScriptCommand::Kind::Click: Click(c); break;
-            case ScriptCommand::Kind::State: PrintState(); break;
-            case ScriptCommand::Kind::Repair: Repair(c); break;
+            case ScriptCommand::Kind::Until:
+                Until(c);
+                break;
+            case ScriptCommand::Kind::Click:
+                Click(c);
+                break;
+            case ScriptCommand::Kind::State:
+                PrintState();
+                break;
+            case ScriptCommand::Kind::Repair:
+                Repair(c);
+                break;
         }
     }
     return errorCount;

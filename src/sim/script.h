@@ -17,9 +17,9 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0;
     float x = 0, z = 0;
-    std::string name;  // goto / click target, until field
-    std::string op;    // until
-    std::string value; // until
+    std::string name;   // goto / click target, until field
+    std::string op;     // until
+    std::string value;  // until
 };
 
 // The longest stretch one wait, until or --seconds may ask for (11.5 days

@@ -6,6 +6,7 @@
 #include "data/game_data.h"
 #include "data/player_data.h"
 #include "framework/bootstrap.h"
+#include "host/game_host.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "prison/need_food_check_component.h"
@@ -13,7 +14,6 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "security/bandit_component.h"
-#include "host/game_host.h"
 #include "ui/game_window.h"
 #include "workers/cleaner_component.h"
 #include "workers/food_worker_component.h"
@@ -40,7 +40,8 @@ void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& 
         const W* w = ref.Get();
         if (!w) continue;
         const glm::vec3 p = w->transform().position();
-        out.push_back({{"kind", kind}, {"state", std::string(engine::EnumToString(w->state))}, {"x", p.x}, {"z", p.z}});
+        out.push_back(
+            {{"kind", kind}, {"state", std::string(engine::EnumToString(w->state))}, {"x", p.x}, {"z", p.z}});
     }
 }
 
@@ -98,7 +99,8 @@ json StateJson(GameHost& host) {
         for (int id : *player->unlockedAdmins)
             for (LockAdminZone* desk : desks) {
                 if (desk->saveID != id) continue;
-                engine::GameObject* figure = desk->showObjects.empty() ? nullptr : desk->showObjects.front().Get();
+                engine::GameObject* figure =
+                    desk->showObjects.empty() ? nullptr : desk->showObjects.front().Get();
                 const glm::vec3 p = figure ? figure->transform.position() : desk->transform().position();
                 helpers.push_back({{"kind", "admin"}, {"state", "calling"}, {"x", p.x}, {"z", p.z}});
             }
@@ -275,7 +277,8 @@ engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std:
         for (const auto& cell : game->allPrisons) {
             if (!cell) continue;
             for (const auto& item : cell->prisonItems)
-                if (item && item->destroyed && item->gameObject().activeInHierarchy()) return &item->gameObject();
+                if (item && item->destroyed && item->gameObject().activeInHierarchy())
+                    return &item->gameObject();
         }
     } else if (game && selector == "@hungry-feed") {
         for (const auto& cell : game->allPrisons) {

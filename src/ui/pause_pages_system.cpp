@@ -10,7 +10,9 @@
 
 namespace {
 
-size_t CountOf(const std::optional<std::vector<int>>& list) { return list ? list->size() : 0; }
+size_t CountOf(const std::optional<std::vector<int>>& list) {
+    return list ? list->size() : 0;
+}
 
 // As the upgrade windows caption a level: "LVL n", "MAX" at the last one.
 std::string LevelCaption(int level, size_t tableSize) {
@@ -44,12 +46,14 @@ void PausePagesSystem::RefreshPages() {
                            "\nPrisoners now: " + std::to_string(inCells) +
                            "\nServed in all: " + std::to_string(player->prisonerCount);
     if (helpersText)
-        helpersText->text = "Admins: " + std::to_string(CountOf(player->unlockedAdmins)) +
-                            "\nCleaners: " + std::to_string(CountOf(player->unlockedCleaners)) +
-                            "\nClothes deliverers: " + std::to_string(CountOf(player->unlockedPantryWorkers)) +
-                            "\nFood deliverers: " + std::to_string(CountOf(player->unlockedFoodWorkers));
+        helpersText->text =
+            "Admins: " + std::to_string(CountOf(player->unlockedAdmins)) +
+            "\nCleaners: " + std::to_string(CountOf(player->unlockedCleaners)) +
+            "\nClothes deliverers: " + std::to_string(CountOf(player->unlockedPantryWorkers)) +
+            "\nFood deliverers: " + std::to_string(CountOf(player->unlockedFoodWorkers));
     if (upgradesText && config)
-        upgradesText->text = "Speed: " + LevelCaption(player->speedLevel, config->speedUpgrades.size()) +
-                             "\nCapacity: " + LevelCaption(player->stackLevel, config->stackUpgrades.size()) +
-                             "\nSecurity: " + LevelCaption(player->securityLevel, config->securityUpgrades.size());
+        upgradesText->text =
+            "Speed: " + LevelCaption(player->speedLevel, config->speedUpgrades.size()) +
+            "\nCapacity: " + LevelCaption(player->stackLevel, config->stackUpgrades.size()) +
+            "\nSecurity: " + LevelCaption(player->securityLevel, config->securityUpgrades.size());
 }

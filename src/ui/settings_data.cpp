@@ -5,9 +5,13 @@ SettingsData::SettingsData(engine::Preferences& store) : prefs(&store) {
     HapticState = engine::settings::HapticOn(*prefs);
 }
 
-void SettingsData::SaveSound() { engine::settings::SetSound(*prefs, SoundState); }
+void SettingsData::SaveSound() {
+    engine::settings::SetSound(*prefs, SoundState);
+}
 
-void SettingsData::SaveHaptic() { engine::settings::SetHaptic(*prefs, HapticState); }
+void SettingsData::SaveHaptic() {
+    engine::settings::SetHaptic(*prefs, HapticState);
+}
 
 void SettingsData::SwitchSound() {
     SoundState = !SoundState;

@@ -5,4 +5,6 @@
 
 #include "ui/number_format.h"
 
-inline std::string PriceText(float value) { return MoneyText(value); }
+inline std::string PriceText(float value) {
+    return MoneyText(value);
+}

@@ -4,8 +4,8 @@
 // repair completes (several cleaners and the avatar may share one piece),
 // then the next piece or back to the post. Nothing moves during a raid.
 #include "engine/core/ref.h"
-#include "framework/game_system.h"
 #include "engine/signals/connection_list.h"
+#include "framework/game_system.h"
 #include "workers/cleaner_component.h"
 
 class LockCleanerZone;

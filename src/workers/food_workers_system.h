@@ -6,9 +6,9 @@
 // it does not shorten the term as the avatar's does. Nothing moves during a
 // raid.
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "workers/food_worker_component.h"
 
 class ItemComponent;

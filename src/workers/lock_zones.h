@@ -28,7 +28,7 @@ public:
     int saveID = 0;
     engine::Ref<engine::BoxCollider> boxCollider;
     engine::Ref<engine::TextWidget> costText;  // price label on the floor
-    std::string displayName;  // who is hired here ("CLEANER"), in the hiring window
+    std::string displayName;                   // who is hired here ("CLEANER"), in the hiring window
 
     // Sets the price and writes it on the label.
     void SetCost(float newCost);

@@ -4,8 +4,8 @@
 // (BuildNavMeshSignal: a zone, a cell or a helper was bought, furniture was
 // installed); helpers, prisoners and the avatar's walks all use it.
 #include "engine/core/ref.h"
-#include "framework/game_system.h"
 #include "engine/signals/connection_list.h"
+#include "framework/game_system.h"
 
 namespace engine {
 class NavMeshSurface;

@@ -4,9 +4,9 @@
 // prisoner waiting at the head of the clothes queue, hand him a set (he pays
 // and walks to his cell), and back. Nothing moves during a raid.
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "engine/signals/connection_list.h"
 #include "workers/pantry_worker_component.h"
 
 class ItemComponent;

@@ -4,10 +4,10 @@
 // their own state and pile.
 #include <glm/glm.hpp>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/anim/anim_params.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -32,4 +32,3 @@ public:
     float DistanceToMovePos() const;
     float DistanceTo(const glm::vec3& p) const;
 };
-

@@ -6,13 +6,13 @@
 #include "data/player_data.h"
 #include "data/record_repair.h"
 #include "engine/anim/animator.h"
+#include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/world.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
-#include "prison/behind_scene_point.h"
 #include "player/player_component.h"
+#include "prison/behind_scene_point.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
@@ -22,7 +22,8 @@
 
 namespace {
 template <class Zone>
-void FillZones(std::vector<engine::Ref<Zone>>& out, const std::vector<engine::Ref<engine::GameObject>>& objects) {
+void FillZones(std::vector<engine::Ref<Zone>>& out,
+               const std::vector<engine::Ref<engine::GameObject>>& objects) {
     out.clear();
     for (auto& ref : objects) {
         engine::GameObject* o = ref.Get();
@@ -194,7 +195,8 @@ void LoadingSystem::GetAdminsSaves() {
 }
 void LoadingSystem::GetPantryWorkersSaves() {
     RestoreHelperZones<LockPantryWorker>(pantryWorkerZones, config->pantryWorkerPrices,
-                                         player->unlockedPantryWorkers, [](LockPantryWorker& z) { z.ApplyHired(); });
+                                         player->unlockedPantryWorkers,
+                                         [](LockPantryWorker& z) { z.ApplyHired(); });
 }
 void LoadingSystem::GetFoodWorkersSaves() {
     RestoreHelperZones<LockFoodWorker>(foodWorkerZones, config->foodWorkerPrices, player->unlockedFoodWorkers,

@@ -17,16 +17,16 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
-#include "prison/behind_scene_point.h"
+#include "host/game_host.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
+#include "prison/behind_scene_point.h"
 #include "prison/door_component.h"
 #include "prison/need_food_check_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_zone_component.h"
-#include "host/game_host.h"
 #include "tutorial/tutorial_system.h"
 #include "world/loading_system.h"
 
@@ -251,19 +251,35 @@ struct StableName {
 
 std::vector<StableName> StableNames() {
     std::vector<StableName> names = {
-        {"Avatar", Use::Avatar},          {"SelectZone", Use::Trigger},    {"QueueStart", Use::Queue},
-        {"ClothesStock", Use::Trigger},   {"FoodStock", Use::Trigger},     {"MoneyStock", Use::Trigger},
-        {"Trash", Use::Trigger},          {"LaundryZone", Use::Trigger},   {"ShowerZone", Use::Trigger},
-        {"KitchenZone", Use::FreeZone},   {"CleanerRoom", Use::FreeZone},  {"AdminRoom", Use::FreeZone},
-        {"WorkerRoom", Use::FreeZone},    {"DeliverRoom", Use::FreeZone},  {"ZoneWindow/Buy", Use::Button},
-        {"ZoneWindow/Exit", Use::Button}, {"CellWindow/Buy", Use::Button}, {"CellWindow/Exit", Use::Button},
-        {"SecurityCheckpoint", Use::Place}, {"RaidSpawn", Use::Place}, {"PoliceButton", Use::Button},
-        {"StopRaidWindow/Call", Use::Button}, {"StopRaidWindow/Exit", Use::Button},
-        {"SecurityUpgradeZone", Use::Trigger}, {"SecurityWindow/Upgrade", Use::Button},
+        {"Avatar", Use::Avatar},
+        {"SelectZone", Use::Trigger},
+        {"QueueStart", Use::Queue},
+        {"ClothesStock", Use::Trigger},
+        {"FoodStock", Use::Trigger},
+        {"MoneyStock", Use::Trigger},
+        {"Trash", Use::Trigger},
+        {"LaundryZone", Use::Trigger},
+        {"ShowerZone", Use::Trigger},
+        {"KitchenZone", Use::FreeZone},
+        {"CleanerRoom", Use::FreeZone},
+        {"AdminRoom", Use::FreeZone},
+        {"WorkerRoom", Use::FreeZone},
+        {"DeliverRoom", Use::FreeZone},
+        {"ZoneWindow/Buy", Use::Button},
+        {"ZoneWindow/Exit", Use::Button},
+        {"CellWindow/Buy", Use::Button},
+        {"CellWindow/Exit", Use::Button},
+        {"SecurityCheckpoint", Use::Place},
+        {"RaidSpawn", Use::Place},
+        {"PoliceButton", Use::Button},
+        {"StopRaidWindow/Call", Use::Button},
+        {"StopRaidWindow/Exit", Use::Button},
+        {"SecurityUpgradeZone", Use::Trigger},
+        {"SecurityWindow/Upgrade", Use::Button},
         {"SecurityWindow/Exit", Use::Button},
     };
-    for (const char* marker :
-         {"AdminHire0", "CleanerHire0", "CleanerHire1", "PantryHire0", "PantryHire1", "FoodHire0", "FoodHire1"})
+    for (const char* marker : {"AdminHire0", "CleanerHire0", "CleanerHire1", "PantryHire0", "PantryHire1",
+                               "FoodHire0", "FoodHire1"})
         names.push_back({marker, Use::Trigger});
     for (const char* window : {"AdminWindow", "CleanerWindow", "PantryWorkerWindow", "FoodWorkerWindow"}) {
         names.push_back({std::string(window) + "/Buy", Use::Button});

@@ -60,7 +60,8 @@ TEST(RecordRepair, OutOfRangeNumbersComeBackInRange) {
     auto cell0 = [](PlayerData& d) -> PrisonData& { return d.unlockedPrisonSaves->at(0); };
     auto cell0c = [](const PlayerData& d) -> const PrisonData& { return d.unlockedPrisonSaves->at(0); };
     const Case cases[] = {
-        {"negative money", [](PlayerData& d) { d.money = -50.0f; }, [](const PlayerData& d) { EXPECT_EQ(d.money, 0.0f); }},
+        {"negative money", [](PlayerData& d) { d.money = -50.0f; },
+         [](const PlayerData& d) { EXPECT_EQ(d.money, 0.0f); }},
         {"infinite money in the stack",
          [](PlayerData& d) { d.moneyInStack = std::numeric_limits<float>::infinity(); },
          [](const PlayerData& d) { EXPECT_EQ(d.moneyInStack, 0.0f); }},
@@ -79,8 +80,13 @@ TEST(RecordRepair, OutOfRangeNumbersComeBackInRange) {
              EXPECT_EQ(d.speedLevel, 4);
              EXPECT_EQ(d.stackLevel, 0);
          }},
-        {"negative and repeated ids", [](PlayerData& d) { d.unlockedZones = std::vector<int>{2, -1, 0, 2}; },
-         [](const PlayerData& d) { EXPECT_EQ(*d.unlockedZones, (std::vector<int>{2, 0})); }},
+        {"negative and repeated ids",
+         [](PlayerData& d) {
+             d.unlockedZones = std::vector<int>{2, -1, 0, 2};
+         },
+         [](const PlayerData& d) {
+             EXPECT_EQ(*d.unlockedZones, (std::vector<int>{2, 0}));
+         }},
         {"cell id that does not exist",
          [](PlayerData& d) {
              (*d.unlockedPrisonSaves)[3] = PrisonData{};

@@ -39,7 +39,9 @@ protected:
     std::filesystem::path dir;
 
     void SetUp() override {
-        registry.Register<MeshLook>("MeshLook").Field("shape", &MeshLook::shape).Field("size", &MeshLook::size);
+        registry.Register<MeshLook>("MeshLook")
+            .Field("shape", &MeshLook::shape)
+            .Field("size", &MeshLook::size);
         registry.Register<Marker>("Marker")
             .Field("count", &Marker::count)
             .Field("weight", &Marker::weight)
@@ -121,24 +123,34 @@ TEST_F(SceneLoaderTest, BrokenScenesAreRefusedWithFileObjectAndField) {
         {"wrong value type",
          R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Marker", "count": "3"}]}]}]})",
          "scene.json: A/B: components[0].Marker.count: expected a number"},
-        {"fraction for a whole number", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": 1.5}]}]})",
+        {"fraction for a whole number",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": 1.5}]}]})",
          "A: components[0].Marker.count: expected a whole number"},
-        {"unknown enum member", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "shape": "cube"}]}]})",
+        {"unknown enum member",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "shape": "cube"}]}]})",
          "A: components[0].Marker.shape: unknown member \"cube\""},
-        {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "points": ["A/Gone"]}]}]})",
+        {"reference to nothing",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "points": ["A/Gone"]}]}]})",
          "A: components[0].Marker.points[0]: reference \"A/Gone\" resolves to nothing"},
-        {"reference lacking the component", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "look": "A"}]}]})",
+        {"reference lacking the component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "look": "A"}]}]})",
          "A: components[0].Marker.look: \"A\" has no MeshLook component"},
-        {"missing template", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "spawn": "template:X"}]}]})",
+        {"missing template",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "spawn": "template:X"}]}]})",
          "reference \"template:X\" resolves to nothing"},
-        {"empty array that must not be empty", R"({"objects": [{"name": "A", "components": [{"type": "Rule", "steps": []}]}]})",
+        {"empty array that must not be empty",
+         R"({"objects": [{"name": "A", "components": [{"type": "Rule", "steps": []}]}]})",
          "A: components[0].Rule.steps: must not be empty"},
-        {"unknown object key", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})", "A: posiiton: unknown key"},
-        {"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})", "A: position: expected an array of 3"},
+        {"unknown object key", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})",
+         "A: posiiton: unknown key"},
+        {"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+         "A: position: expected an array of 3"},
         {"not JSON", R"({"objects": [)", "scene.json: not valid JSON"},
-        {"missing include", R"({"objects": [], "include": ["gone.json"]})", "gone.json: cannot open the file"},
+        {"missing include", R"({"objects": [], "include": ["gone.json"]})",
+         "gone.json: cannot open the file"},
         {"object without name", R"({"objects": [{"tag": "x"}]})", "an object needs a \"name\""},
-        {"number beyond a double", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "weight": 1e400}]}]})",
+        {"number beyond a double",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "weight": 1e400}]}]})",
          "scene.json: not valid JSON"},
         {"whole number beyond 32 bits",
          R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": 4294967297}]}]})",
@@ -149,7 +161,8 @@ TEST_F(SceneLoaderTest, BrokenScenesAreRefusedWithFileObjectAndField) {
         {"negative beyond 32 bits",
          R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": -2147483649}]}]})",
          "A: components[0].Marker.count: whole number out of range"},
-        {"float that overflows", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "weight": 1e39}]}]})",
+        {"float that overflows",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "weight": 1e39}]}]})",
          "A: components[0].Marker.weight: number out of range"},
         {"position that overflows", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
          "A: position: number out of range"},
@@ -187,7 +200,8 @@ TEST_F(SceneLoaderTest, DeepAndWideFilesStopAtTheirLimits) {
     // Wide but acyclic: every level names the next one ten times over.
     for (int level = 0; level < 6; ++level) {
         std::string list;
-        for (int i = 0; i < 10; ++i) list += std::string(i ? ", " : "") + "\"w" + std::to_string(level + 1) + ".json\"";
+        for (int i = 0; i < 10; ++i)
+            list += std::string(i ? ", " : "") + "\"w" + std::to_string(level + 1) + ".json\"";
         Write("w" + std::to_string(level) + ".json", "{\"include\": [" + list + "]}");
     }
     Write("w6.json", R"({"objects": []})");

@@ -58,7 +58,9 @@ protected:
     ComponentRegistry registry;
     void SetUp() override {
         registry.Register<Tagged>("Tagged").Field("label", &Tagged::label);
-        registry.Register<Pointer>("Pointer").Field("target", &Pointer::target).Field("tagged", &Pointer::tagged);
+        registry.Register<Pointer>("Pointer")
+            .Field("target", &Pointer::target)
+            .Field("tagged", &Pointer::tagged);
         world.registry = &registry;
     }
     void Frame() { world.Frame(1.0f / 60.0f); }
@@ -96,12 +98,15 @@ TEST_F(SceneTest, EulerAnglesAreInZeroTo360AndLookAtFacesTarget) {
     struct Case {
         glm::vec3 in, out;
     };
-    const Case cases[] = {{{0, -90, 0}, {0, 270, 0}}, {{30, 45, 0}, {30, 45, 0}},
-                          {{0, 370, 0}, {0, 10, 0}},  {{-10, 0, 20}, {350, 0, 20}}};
+    const Case cases[] = {{{0, -90, 0}, {0, 270, 0}},
+                          {{30, 45, 0}, {30, 45, 0}},
+                          {{0, 370, 0}, {0, 10, 0}},
+                          {{-10, 0, 20}, {350, 0, 20}}};
     GameObject* o = world.CreateObject("o");
     for (const auto& c : cases) {
         o->transform.SetEulerAngles(c.in);
-        EXPECT_TRUE(Near(o->transform.eulerAngles(), c.out, 1e-2f)) << c.in.x << "," << c.in.y << "," << c.in.z;
+        EXPECT_TRUE(Near(o->transform.eulerAngles(), c.out, 1e-2f))
+            << c.in.x << "," << c.in.y << "," << c.in.z;
     }
     o->transform.SetPosition({1, 0, 1});
     o->transform.LookAt({1, 0, -4});
@@ -133,11 +138,11 @@ TEST_F(SceneTest, SearchesAreDepthFirstParentFirstActiveOnly) {
     EXPECT_EQ(a1->GetComponentInChildren<Tagged>()->label, "a1");
     EXPECT_EQ(world.Find("a/a1/x"), a1x);
     EXPECT_EQ(world.Find("x"), a1x);
-    EXPECT_EQ(world.Find("off"), off);  // name search sees inactive objects
+    EXPECT_EQ(world.Find("off"), off);       // name search sees inactive objects
     EXPECT_EQ(world.Find("tmpl"), nullptr);  // templates are not in the scene
     EXPECT_EQ(world.Find("a/nope"), nullptr);
-    EXPECT_EQ(world.Find("a/x"), a1x);    // short form: the first "x" below "a"
-    EXPECT_EQ(world.Find("a1/x"), a1x);   // ...from an object that is not a root
+    EXPECT_EQ(world.Find("a/x"), a1x);   // short form: the first "x" below "a"
+    EXPECT_EQ(world.Find("a1/x"), a1x);  // ...from an object that is not a root
     EXPECT_EQ(world.Find("a2/x"), nullptr);
     EXPECT_FALSE(off->activeInHierarchy());
     b->SetActive(false);
@@ -215,7 +220,8 @@ TEST_F(SceneTest, DestroyingManyInOneFrameKeepsTheOrderAndTheRestOfTheScene) {
     for (int r = 0; r < 6; ++r) {
         GameObject* root = world.CreateObject("r" + std::to_string(r));
         roots.push_back(root);
-        for (int c = 0; c < 3; ++c) world.CreateObject("r" + std::to_string(r) + "c" + std::to_string(c), root);
+        for (int c = 0; c < 3; ++c)
+            world.CreateObject("r" + std::to_string(r) + "c" + std::to_string(c), root);
     }
     auto looker = [&](GameObject* o, std::string lookFor) {
         auto* l = o->AddComponent<Looker>();
@@ -224,8 +230,8 @@ TEST_F(SceneTest, DestroyingManyInOneFrameKeepsTheOrderAndTheRestOfTheScene) {
         l->lookFor = std::move(lookFor);
     };
     looker(roots[1], "");
-    looker(roots[0]->child(1), "r1");   // destroyed before it: not found
-    looker(roots[3], "r4c0");           // destroyed after it, with r4: still there
+    looker(roots[0]->child(1), "r1");  // destroyed before it: not found
+    looker(roots[3], "r4c0");          // destroyed after it, with r4: still there
     looker(roots[4]->child(0), "r3");
     looker(roots[4], "");
     world.Destroy(roots[1]);
@@ -240,8 +246,8 @@ TEST_F(SceneTest, DestroyingManyInOneFrameKeepsTheOrderAndTheRestOfTheScene) {
         left.push_back(r->name);
         for (GameObject* c : r->children()) left.push_back(c->name);
     }
-    EXPECT_EQ(left, (std::vector<std::string>{"r0", "r0c0", "r0c2", "r2", "r2c0", "r2c1", "r2c2", "r5", "r5c0",
-                                              "r5c1", "r5c2"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"r0", "r0c0", "r0c2", "r2", "r2c0", "r2c1", "r2c2", "r5",
+                                              "r5c0", "r5c1", "r5c2"}));
     EXPECT_EQ(world.ObjectCount(), 11u);
     EXPECT_EQ(world.Find("r0/r0c2"), roots[0]->child(1));
 }
@@ -266,8 +272,8 @@ TEST_F(SceneTest, TemplateCopyRemapsInternalReferences) {
     GameObject* copyHead = copy->FindChild("head");
     ASSERT_NE(copyHead, nullptr);
     Pointer* cp = copy->GetComponent<Pointer>();
-    EXPECT_EQ(cp->target.Get(), copyHead);           // inside: remapped
-    EXPECT_EQ(cp->tagged.Get(), outsideTag);         // outside: kept
+    EXPECT_EQ(cp->target.Get(), copyHead);    // inside: remapped
+    EXPECT_EQ(cp->tagged.Get(), outsideTag);  // outside: kept
     Pointer* cp2 = copyHead->GetComponent<Pointer>();
     EXPECT_EQ(cp2->target.Get(), copy);
     EXPECT_EQ(cp2->tagged.Get(), copyHead->GetComponent<Tagged>());

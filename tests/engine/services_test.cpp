@@ -342,7 +342,8 @@ TEST_F(FilePreferencesTest, WriterRunsBehindTheCallerAndKeepsOnlyTheNewestSnapsh
         cv.notify_all();
         prefs.WaitForWrites();
         EXPECT_EQ(prefs.WriteCount(), 2u) << "the first snapshot and the newest; 2 and 3 gave way";
-        EXPECT_EQ(nlohmann::json::parse(ReadAll(prefs.FilePath())), nlohmann::json::parse(R"({"k": {"i": 4}})"));
+        EXPECT_EQ(nlohmann::json::parse(ReadAll(prefs.FilePath())),
+                  nlohmann::json::parse(R"({"k": {"i": 4}})"));
 
         prefs.beforeRenameForTest = nullptr;
         prefs.SetInt("k", 5);
@@ -414,7 +415,8 @@ TEST_F(JsonLinesAnalyticsTest, UnopenableFileWarnsOnceAndStillReportsReady) {
     analytics.DesignEvent("call_police1", 0.0f);  // dropped, no crash
     analytics.DesignEvent("call_police2", 0.0f);
     for (size_t i = warnings; i < logLines.size(); ++i)
-        EXPECT_EQ(logLines[i].first.find("cannot"), std::string::npos) << "one warning only: " << logLines[i].first;
+        EXPECT_EQ(logLines[i].first.find("cannot"), std::string::npos)
+            << "one warning only: " << logLines[i].first;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/camera/camera.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/register.h"

@@ -3,9 +3,9 @@
 // writing each event it sends to the log.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/services/json_lines_analytics.h"
@@ -102,7 +102,8 @@ TEST_F(DebugSystemTest, InAReleaseBuildTheButtonIsHiddenAndDoesNothing) {
 }
 
 TEST(AnalyticsLogTest, EachEventSentAlsoGoesToTheLogNamingTheEvent) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cb_analytics_log_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("cb_analytics_log_" + std::to_string(::getpid()));
     engine::LogStream logStream;
     std::vector<std::pair<std::string, engine::LogType>> seen;
     auto c = logStream.Subscribe([&](std::string_view m, engine::LogType t) { seen.emplace_back(m, t); });

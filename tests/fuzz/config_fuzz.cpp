@@ -17,7 +17,8 @@
 namespace {
 const std::string& Path() {
     static const std::string path = [] {
-        auto d = std::filesystem::temp_directory_path() / ("cellblock-config-fuzz-" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("cellblock-config-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return (d / "config.json").string();
     }();
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<engine::LoadError> errors;
     std::vector<engine::PendingRef> pending;
     if (!LoadGameConfig(Path(), config, errors, pending)) return 0;
-    for (const float v : {config.stopRaidCost, config.timeToOpenWindow, config.timeToSendItem, config.inPrisonSpeed,
-                          config.normalSpeed, config.timeOfImprisonment, config.escapeCheckTime})
+    for (const float v :
+         {config.stopRaidCost, config.timeToOpenWindow, config.timeToSendItem, config.inPrisonSpeed,
+          config.normalSpeed, config.timeOfImprisonment, config.escapeCheckTime})
         if (!std::isfinite(v) || v < 0.0f) std::abort();
     for (const auto& cell : config.prisonUpgrades)
         if (!std::isfinite(cell.unlockCost) || cell.unlockCost < 0.0f) std::abort();

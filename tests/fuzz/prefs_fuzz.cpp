@@ -14,8 +14,9 @@
 namespace {
 const std::filesystem::path& Dir() {
     // In memory where the system has it: every store writes with fsync.
-    static const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    static const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                                  ? std::filesystem::path("/dev/shm")
+                                                  : std::filesystem::temp_directory_path();
     static const std::filesystem::path dir = base / ("cellblock-prefs-fuzz-" + std::to_string(::getpid()));
     return dir;
 }

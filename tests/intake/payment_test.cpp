@@ -3,9 +3,9 @@
 // remainder, and the first payment's bonus with its camera showcase.
 #include <gtest/gtest.h>
 
+#include "../prison/prison_world.h"
 #include "intake/prisoner_queue_system.h"
 #include "logistics/stock_system.h"
-#include "../prison/prison_world.h"
 
 namespace prison_test {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
-#include "logistics/stock_component.h"
 #include "host/game_host.h"
+#include "logistics/stock_component.h"
 
 namespace {
 

@@ -73,15 +73,17 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
     const std::string errors = LoadPrisonParts(w, "prog_upgrade_content");
     ASSERT_TRUE(errors.empty()) << errors;
 
-    for (const char* path : {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2",
-                             "UpgradePrisonWindow/Exit", "PlayerUpgradeZone", "PlayerUpgradeWindow/Speed",
-                             "PlayerUpgradeWindow/Stack", "PlayerUpgradeWindow/Exit"})
+    for (const char* path :
+         {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2",
+          "UpgradePrisonWindow/Exit", "PlayerUpgradeZone", "PlayerUpgradeWindow/Speed",
+          "PlayerUpgradeWindow/Stack", "PlayerUpgradeWindow/Exit"})
         EXPECT_NE(w.world->Find(path), nullptr) << path;
     auto* cells = w.world->Find("UpgradePrisonsSystem")->GetComponent<UpgradePrisonsSystem>();
     ASSERT_EQ(cells->upgrades.size(), 3u);
     for (auto& u : cells->upgrades) {
         ASSERT_TRUE(u);
-        EXPECT_TRUE(u->upgradeButton && u->noMoneyButton && u->upgradeImage && u->costText && u->modificatorText);
+        EXPECT_TRUE(u->upgradeButton && u->noMoneyButton && u->upgradeImage && u->costText &&
+                    u->modificatorText);
     }
     EXPECT_TRUE(cells->upgradeWindow);
     EXPECT_EQ(w.world->Find("PlayerUpgradeZone")->parent(), w.world->Find("PlayerUpgrades"));
@@ -106,7 +108,8 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
         for (auto& ref : cell->prisonItems) {
             const PrisonUpgrade& data = ref->itemData;
             if (data.itemType == EPrisonInventory::single) continue;
-            const std::string what = "Cell" + std::to_string(c) + " " + std::string(engine::EnumToString(data.itemType));
+            const std::string what =
+                "Cell" + std::to_string(c) + " " + std::string(engine::EnumToString(data.itemType));
             ASSERT_EQ(data.upgradeModels.size(), 3u) << what;
             const int first = static_cast<int>(UpgradePrisonsSystem::FirstVariant(data.itemType));
             std::vector<std::pair<glm::vec3, glm::vec4>> looks;

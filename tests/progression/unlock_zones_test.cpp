@@ -6,8 +6,8 @@
 
 #include "engine/look/look.h"
 #include "prog_world.h"
-#include "workers/nav_mesh_system.h"
 #include "progression/unlock_zones_system.h"
+#include "workers/nav_mesh_system.h"
 
 using namespace progtest;
 

@@ -8,10 +8,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "demo_scene.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
-#include "engine/camera/camera.h"
-#include "demo_scene.h"
 #include "render/font.h"
 #include "render/scene_collector.h"
 #include "render/ui_batch.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
@@ -157,8 +157,7 @@ void BuildDemoScene(engine::World& w) {
     }
 
     // Characters, one of each kind.
-    GameObject* avatar =
-        Figure(w, "Avatar", "avatar", {0, 0, 0}, 25, avatarBody, {0.15f, 0.2f, 0.35f, 1});
+    GameObject* avatar = Figure(w, "Avatar", "avatar", {0, 0, 0}, 25, avatarBody, {0.15f, 0.2f, 0.35f, 1});
     avatar->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Move"), true);
     avatar->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Stack"), true);
     GameObject* stackPoint = w.CreateObject("StackPoint", avatar);
@@ -167,17 +166,16 @@ void BuildDemoScene(engine::World& w) {
         Mesh(w, stackPoint, "Item", Shape::box, {0, 0.14f * static_cast<float>(i), 0}, {0.5f, 0.12f, 0.4f},
              i < 3 ? orange : glm::vec4(0.3f, 0.72f, 0.35f, 1), true);
     }
-    Figure(w, "Prisoner", "prisoner", {-2.2f, 0, -3.5f}, 0, {0.45f, 0.7f, 0.4f, 1},
-           {0.3f, 0.3f, 0.5f, 1});
+    Figure(w, "Prisoner", "prisoner", {-2.2f, 0, -3.5f}, 0, {0.45f, 0.7f, 0.4f, 1}, {0.3f, 0.3f, 0.5f, 1});
     Figure(w, "PrisonerDressed", "prisoner", {-4.0f, 0, 8.5f}, 160, orange, orange);
-    GameObject* police = Figure(w, "Policeman", "policeman", {-3.6f, 0, -3.0f}, 10,
-                                {0.2f, 0.3f, 0.65f, 1}, {0.12f, 0.14f, 0.25f, 1});
+    GameObject* police = Figure(w, "Policeman", "policeman", {-3.6f, 0, -3.0f}, 10, {0.2f, 0.3f, 0.65f, 1},
+                                {0.12f, 0.14f, 0.25f, 1});
     police->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Move"), true);
-    GameObject* bandit = Figure(w, "Bandit", "bandit", {2.5f, 0, 2.0f}, 200,
-                                {0.25f, 0.25f, 0.28f, 1}, {0.15f, 0.15f, 0.15f, 1});
+    GameObject* bandit = Figure(w, "Bandit", "bandit", {2.5f, 0, 2.0f}, 200, {0.25f, 0.25f, 0.28f, 1},
+                                {0.15f, 0.15f, 0.15f, 1});
     bandit->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("HandsUp"), true);
-    GameObject* helper = Figure(w, "Cleaner", "helper", {-1.0f, 0, 5.5f}, 140,
-                                {0.3f, 0.7f, 0.6f, 1}, {0.2f, 0.3f, 0.3f, 1});
+    GameObject* helper =
+        Figure(w, "Cleaner", "helper", {-1.0f, 0, 5.5f}, 140, {0.3f, 0.7f, 0.6f, 1}, {0.2f, 0.3f, 0.3f, 1});
     helper->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Cleaning"), true);
 
     GameObject* burst = w.CreateObject("Burst", env);

@@ -7,13 +7,13 @@
 
 #include "engine/camera/camera.h"
 #include "framework/camera_installer.h"
+#include "host/game_host.h"
 #include "render/draw_list.h"
 #include "render/font.h"
 #include "render/label_layout.h"
 #include "render/scene_collector.h"
 #include "render/ui_batch.h"
 #include "render/ui_painter.h"
-#include "host/game_host.h"
 
 namespace {
 

@@ -140,7 +140,8 @@ render::DrawList Pose(const engine::FigureLook& look, const render::FigureInput&
     render::FigureBlend blend;
     for (float t = 0; t < seconds; t += 1.0f / 60.0f) render::StepFigureBlend(blend, input, 1.0f / 60.0f);
     render::DrawList list;
-    render::EmitFigure(look, render::FigureStyleNamed(look.kind), blend, input.gestureAge, glm::mat4(1.0f), list);
+    render::EmitFigure(look, render::FigureStyleNamed(look.kind), blend, input.gestureAge, glm::mat4(1.0f),
+                       list);
     return list;
 }
 
@@ -194,12 +195,13 @@ TEST(Figure, KindsAndPosesAddTheirOwnParts) {
 
 TEST(Figure, KindNamesTheStyleAndAnUnknownOneIsPlain) {
     const std::pair<const char*, render::FigureStyle> cases[] = {
-        {"avatar", render::FigureStyle::avatar},   {"prisoner", render::FigureStyle::plain},
+        {"avatar", render::FigureStyle::avatar},       {"prisoner", render::FigureStyle::plain},
         {"policeman", render::FigureStyle::policeman}, {"bandit", render::FigureStyle::bandit},
-        {"helper", render::FigureStyle::helper},   {"", render::FigureStyle::plain},
-        {"Policeman", render::FigureStyle::plain}, {"policeman ", render::FigureStyle::plain},
+        {"helper", render::FigureStyle::helper},       {"", render::FigureStyle::plain},
+        {"Policeman", render::FigureStyle::plain},     {"policeman ", render::FigureStyle::plain},
     };
-    for (const auto& [name, style] : cases) EXPECT_EQ(render::FigureStyleNamed(name), style) << '"' << name << '"';
+    for (const auto& [name, style] : cases)
+        EXPECT_EQ(render::FigureStyleNamed(name), style) << '"' << name << '"';
 }
 
 TEST(Figure, AnimatorParametersDrivePoseAndTriggersGesture) {

@@ -282,7 +282,9 @@ TEST(RaidSounds, AlarmAtTheBreakInSirenWithThePoliceCar) {
     w.player.money = 1000.0f;
     w.AddCell(-6, 2);
     w.Start();
-    auto count = [&](engine::SoundCue cue) { return std::count(sounds.played.begin(), sounds.played.end(), cue); };
+    auto count = [&](engine::SoundCue cue) {
+        return std::count(sounds.played.begin(), sounds.played.end(), cue);
+    };
     w.Roll();
     ASSERT_TRUE(w.game.raid);
     EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);

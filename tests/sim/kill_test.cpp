@@ -38,7 +38,8 @@ namespace {
 
 // Runs the simulator with stdout into `outFile`; kills it after `killAfter`
 // unless it ends first. Returns true when it was killed.
-bool RunAndKill(const std::vector<std::string>& args, const fs::path& outFile, std::chrono::milliseconds killAfter) {
+bool RunAndKill(const std::vector<std::string>& args, const fs::path& outFile,
+                std::chrono::milliseconds killAfter) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -108,17 +109,16 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     for (int i = 0; i < runs && std::chrono::steady_clock::now() < budget; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
         const fs::path out = dir / "session.out";
-        const bool killed =
-            RunAndKill({CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--seed", std::to_string(i), "--script",
-                        script.string()},
-                       out, std::chrono::milliseconds(delay(rng)));
+        const bool killed = RunAndKill({CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--seed",
+                                        std::to_string(i), "--script", script.string()},
+                                       out, std::chrono::milliseconds(delay(rng)));
         kills += killed ? 1 : 0;
         const json printed = LastState(out);
 
         // A restart on the same directory reads the store as it was left.
         const fs::path after = dir / "check.out";
-        ASSERT_FALSE(RunAndKill({CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--script", check.string()}, after,
-                                std::chrono::seconds(60)));
+        ASSERT_FALSE(RunAndKill({CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--script", check.string()},
+                                after, std::chrono::seconds(60)));
         const json restarted = LastState(after);
         ASSERT_TRUE(restarted.contains("player")) << "the restart printed no state";
         for (const auto& entry : fs::directory_iterator(data))
@@ -142,7 +142,8 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
         auto unlockedCells = [](const json& p) {
             int n = 0;
             if (p["unlockedPrisonSaves"].is_object())
-                for (const auto& [id, cell] : p["unlockedPrisonSaves"].items()) n += cell["prisonUnlocked"].get<bool>();
+                for (const auto& [id, cell] : p["unlockedPrisonSaves"].items())
+                    n += cell["prisonUnlocked"].get<bool>();
             return n;
         };
         ASSERT_GE(unlockedCells(now), unlockedCells(before));

@@ -2,13 +2,13 @@
 // runs, and the exit statuses for bad input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +32,10 @@ protected:
     fs::path dir;
     int scripts = 0;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+        dir =
+            fs::temp_directory_path() /
+            ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -50,15 +51,19 @@ protected:
         prefs.Flush();
     }
 
-    std::string Fixture(const std::string& name) { return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name; }
+    std::string Fixture(const std::string& name) {
+        return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name;
+    }
 
     // The walking fixture, changed by `edit`, as a scene of its own (with its
     // own copy of the configuration) in the test's directory.
     std::string EditedScene(const std::function<void(json& scene, json& config)>& edit) {
         const fs::path fixtures = fs::path(CELLBLOCK_TEST_DIR) / "fixtures";
         json scene = json::parse(std::ifstream(fixtures / "walk.json"));
-        json config = json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
-        for (auto& inc : scene["include"]) inc = (fixtures / inc.get<std::string>()).lexically_normal().string();
+        json config =
+            json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
+        for (auto& inc : scene["include"])
+            inc = (fixtures / inc.get<std::string>()).lexically_normal().string();
         const auto configPath = dir / ("config" + std::to_string(++scripts) + ".json");
         scene["config"] = configPath.string();
         edit(scene, config);
@@ -79,7 +84,8 @@ protected:
     }
 
     SimRun Sim(const std::string& args) {
-        return Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " + args);
+        return Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " +
+                       args);
     }
 
     // The windowed game in its live loop (real time) under a virtual display,
@@ -124,7 +130,8 @@ protected:
 };
 
 TEST_F(SimTest, WalkGoesAroundTheWallToTheTarget) {
-    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("state\nwalk 0 5\nstate\n"));
+    const SimRun r =
+        Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("state\nwalk 0 5\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.states.size(), 2u);
     const json& before = r.states[0]["world"]["avatar"];
@@ -144,14 +151,16 @@ TEST_F(SimTest, WalkGoesAroundTheWallToTheTarget) {
 TEST_F(SimTest, YawConvergesTowardTheStickDirection) {
     // Heading east, then west, from a standstill facing south: the yaw
     // settles on each leg's direction.
-    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 8 -5\nstate\nwalk -8 -5\nstate\n"));
+    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " +
+                         WriteScript("walk 8 -5\nstate\nwalk -8 -5\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NEAR(r.states[0]["world"]["avatar"]["yaw"].get<double>(), 90.0, 5.0);
     EXPECT_NEAR(r.states[1]["world"]["avatar"]["yaw"].get<double>(), 270.0, 5.0);
 }
 
 TEST_F(SimTest, GotoEndsInsideTheTargetsTriggerVolume) {
-    const SimRun r = Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("goto Target\nstate\n"));
+    const SimRun r =
+        Sim("--scene " + Fixture("walk.json") + " --script " + WriteScript("goto Target\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     const json& a = r.states[0]["world"]["avatar"];
     // Touching the 2 x 2 pad: its half size plus the avatar's radius.
@@ -270,7 +279,8 @@ TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart)
     EXPECT_EQ(cell0["currentUpgrade"], 1);
     EXPECT_LT(bought["money"].get<double>(), open["player"]["money"].get<double>());
     // One more bed to guard: the prison's security falls.
-    EXPECT_LT(r.states.back()["world"]["securityLevel"].get<double>(), open["world"]["securityLevel"].get<double>());
+    EXPECT_LT(r.states.back()["world"]["securityLevel"].get<double>(),
+              open["world"]["securityLevel"].get<double>());
     // The camera came back and the tutorial moved on; the window closed.
     EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_35");
     EXPECT_FALSE(WindowShown(r.states.back(), "UpgradePrisonWindow"));
@@ -333,9 +343,9 @@ TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
     struct Case {
         const char* where;
         const char* walk;
-    } cases[] = {{"out of the gate", "walk -5 -40"}, {"the street's west end", "walk -12 -42"},
-                 {"the street's east end", "walk 8 -42"},  {"past the west wall", "walk -30 0"},
-                 {"past the east wall", "walk 30 -10"},    {"past the north wall", "walk 0 45"}};
+    } cases[] = {{"out of the gate", "walk -5 -40"},      {"the street's west end", "walk -12 -42"},
+                 {"the street's east end", "walk 8 -42"}, {"past the west wall", "walk -30 0"},
+                 {"past the east wall", "walk 30 -10"},   {"past the north wall", "walk 0 45"}};
     for (const Case& c : cases) {
         fs::remove_all(dir / "data");
         const SimRun r = Sim("--script " + WriteScript(std::string(c.walk) + "\nstate\n"));
@@ -352,10 +362,11 @@ TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
 
 TEST_F(SimTest, TheAvatarUpgradeWindowBuysSpeedAndCapacity) {
     SeedRecord({{"tutorState", "playerUpgrade"}, {"money", 2000}});
-    const SimRun r = Sim("--script " + WriteScript("goto PlayerUpgradeZone\nwait 1\nstate\n"
-                                                   "click PlayerUpgradeWindow/Speed\nclick PlayerUpgradeWindow/Speed\n"
-                                                   "click PlayerUpgradeWindow/Stack\nstate\n"
-                                                   "goto ClothesStock\nwait 3\nstate\n"));
+    const SimRun r =
+        Sim("--script " + WriteScript("goto PlayerUpgradeZone\nwait 1\nstate\n"
+                                      "click PlayerUpgradeWindow/Speed\nclick PlayerUpgradeWindow/Speed\n"
+                                      "click PlayerUpgradeWindow/Stack\nstate\n"
+                                      "goto ClothesStock\nwait 3\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.states.size(), 3u);
     EXPECT_TRUE(WindowShown(r.states[0], "PlayerUpgradeWindow"));
@@ -379,19 +390,22 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown command", "--script " + WriteScript("wait 1\njump\n"), 2, "line 2: unknown command \"jump\""},
+        {"unknown command", "--script " + WriteScript("wait 1\njump\n"), 2,
+         "line 2: unknown command \"jump\""},
         {"bad argument", "--script " + WriteScript("walk 1\n"), 2, "line 1: walk takes X Z"},
         {"unknown option", "--speed 3", 2, ""},
         {"missing scene", "--scene " + (dir / "none.json").string(), 2, "cannot open the file"},
         {"walk timeout (the target is inside the wall)",
          "--scene " + Fixture("walk.json") + " --script " + WriteScript("walk 0 0\nstate\n"), 1,
          "line 1: walk 0 0: gave up after 60"},
-        {"until timeout", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until money>=1000 2\n"), 1,
+        {"until timeout",
+         "--scene " + Fixture("walk.json") + " --script " + WriteScript("until money>=1000 2\n"), 1,
          "line 1: until money>=1000: not reached"},
         // Checked when the script is read: nothing runs.
         {"until unknown field", "--script " + WriteScript("state\nuntil cash=1 1\n"), 2,
          "line 2: until: no field cash"},
-        {"until unknown field of a cell", "--script " + WriteScript("until unlockedPrisonSaves.3.beds>=1 1\n"), 2,
+        {"until unknown field of a cell",
+         "--script " + WriteScript("until unlockedPrisonSaves.3.beds>=1 1\n"), 2,
          "no field unlockedPrisonSaves.3.beds"},
         {"until number against a word", "--script " + WriteScript("until money>=lots 1\n"), 2,
          "money is a number"},
@@ -403,7 +417,8 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
          "a true/false field takes ="},
         {"wait NaN", "--script " + WriteScript("wait nan\n"), 2, "line 1: wait takes one number"},
         {"wait infinite", "--script " + WriteScript("wait inf\n"), 2, "line 1: wait takes one number"},
-        {"wait too long", "--script " + WriteScript("wait 1e300\n"), 2, "more seconds than a script may simulate"},
+        {"wait too long", "--script " + WriteScript("wait 1e300\n"), 2,
+         "more seconds than a script may simulate"},
         {"until too long", "--script " + WriteScript("until money>=1 1e12\n"), 2,
          "more seconds than a script may simulate"},
         {"seconds NaN", "--seconds nan", 2, "seconds are a number"},
@@ -415,8 +430,8 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
         {"seed beyond 64 bits", "--seed 18446744073709551616", 2, "the seed is a whole number"},
         {"seed in exponent form", "--seed 1e3", 2, "the seed is a whole number"},
         // Content that would crash the game or run one where nothing happens.
-        {"scene without configuration", "--scene " + EditedScene([](json& s, json&) { s.erase("config"); }), 2,
-         "the main scene names no configuration asset"},
+        {"scene without configuration", "--scene " + EditedScene([](json& s, json&) { s.erase("config"); }),
+         2, "the main scene names no configuration asset"},
         {"scene without the bootstrap",
          "--scene " + EditedScene([](json& s, json&) { s["objects"][0]["components"].erase(0); }), 2,
          "the scene has no Bootstrap component"},
@@ -424,7 +439,8 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
          "--scene " + EditedScene([](json& s, json&) { s["objects"].push_back(s["objects"][0]); }), 2,
          "a root object named \"Game\" already exists"},
         {"null among the prisoner templates",
-         "--scene " + EditedScene([](json&, json& c) { c["prisoners"][0] = nullptr; }), 2, "prisoners[0]: names no template"},
+         "--scene " + EditedScene([](json&, json& c) { c["prisoners"][0] = nullptr; }), 2,
+         "prisoners[0]: names no template"},
         {"an item where a prisoner is expected",
          "--scene " + EditedScene([](json&, json& c) { c["prisoners"][0] = c["items"][0]; }), 2,
          "has no PrisonerComponent component"},
@@ -436,19 +452,21 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
          "not the item kind of this position"},
         {"number beyond a double in the configuration",
          "--scene " + EditedScene([](json&, json& c) { c["stopRaidCost"] = "@HUGE@"; }), 2, "not valid JSON"},
-        {"position that overflows a float",
-         "--scene " + EditedScene([](json& s, json&) { s["objects"][0]["position"] = {0.0, 1e39, 0.0}; }), 2,
-         "position: number out of range"},
+        {"position that overflows a float", "--scene " + EditedScene([](json& s, json&) {
+                                                s["objects"][0]["position"] = {0.0, 1e39, 0.0};
+                                            }),
+         2, "position: number out of range"},
         // A player cannot tap a window that has not opened yet.
         {"click on a window not shown",
          "--script " + WriteScript("goto Cell1Sale\nclick CellWindow/Buy\nstate\n"), 1,
          "click CellWindow/Buy: its window CellWindow is not shown"},
-        {"empty selector", "--scene " + Fixture("walk.json") + " --script " + WriteScript("goto @broken\n"), 1,
-         "goto @broken"},
-        {"repair with an argument", "--script " + WriteScript("repair 3\n"), 2, "line 1: repair takes no argument"},
+        {"empty selector", "--scene " + Fixture("walk.json") + " --script " + WriteScript("goto @broken\n"),
+         1, "goto @broken"},
+        {"repair with an argument", "--script " + WriteScript("repair 3\n"), 2,
+         "line 1: repair takes no argument"},
         // Nothing broken is no work, not an error.
-        {"repair with nothing broken", "--scene " + Fixture("walk.json") + " --script " + WriteScript("repair\n"), 0,
-         ""},
+        {"repair with nothing broken",
+         "--scene " + Fixture("walk.json") + " --script " + WriteScript("repair\n"), 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,7 +497,8 @@ TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
 
 TEST_F(SimTest, ASavedLevelOutsideItsTableReadsAsTheNearestOne) {
     // A damaged record: a pile level far past the table and a negative speed level.
-    SeedRecord({{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"stackLevel", 1000000}, {"speedLevel", -1}});
+    SeedRecord(
+        {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"stackLevel", 1000000}, {"speedLevel", -1}});
     const SimRun r = Sim("--script " + WriteScript("goto ClothesStock\nwait 3\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.states.size(), 1u);
@@ -535,15 +554,22 @@ json GrownPrisonRecord() {
         if (single) {
             pieces.push_back({{"itemType", "single"}, {"modelType", "single"}});
         } else {
-            for (const char* bed : {"bed_1", "bed_2", "bed_3"}) pieces.push_back({{"itemType", bed}, {"modelType", bed}});
+            for (const char* bed : {"bed_1", "bed_2", "bed_3"})
+                pieces.push_back({{"itemType", bed}, {"modelType", bed}});
         }
         const int beds = single ? 1 : 3;
-        cells[std::to_string(i)] = {{"prisonUnlocked", true}, {"prisonUpgrades", pieces},
-                                    {"unlockedBedCount", beds}, {"freeBedCount", beds}};
+        cells[std::to_string(i)] = {{"prisonUnlocked", true},
+                                    {"prisonUpgrades", pieces},
+                                    {"unlockedBedCount", beds},
+                                    {"freeBedCount", beds}};
     }
-    return {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"money", 6000.0}, {"prisonerCount", 100},
+    return {{"tutorState", "tutorialEnd"},
+            {"firstStart", false},
+            {"money", 6000.0},
+            {"prisonerCount", 100},
             {"securityLevel", 5},  // guards strong enough that no raid breaks out
-            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})}, {"unlockedPrisonSaves", cells}};
+            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})},
+            {"unlockedPrisonSaves", cells}};
 }
 
 TEST_F(SimTest, HiredHelpersRunThePrisonWhileTheAvatarStandsStill) {
@@ -606,7 +632,8 @@ state
     EXPECT_LT(hungry, inPrison);
     // Releases broke furniture; the cleaner keeps up with it.
     int broken = 0;
-    for (auto& [id, cell] : later["player"]["unlockedPrisonSaves"].items()) broken += cell["brokenItems"].size();
+    for (auto& [id, cell] : later["player"]["unlockedPrisonSaves"].items())
+        broken += cell["brokenItems"].size();
     EXPECT_LE(broken, 4);
     // The avatar collects the stock once at the end: the balance rises by
     // the stock's intake (and what was paid while it stood there).

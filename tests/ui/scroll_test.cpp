@@ -140,7 +140,7 @@ TEST_F(ScrollTest, ADragMovesTheRowAndAReleaseGlidesToTheNearerPageAfterHalfASec
     const float during = bar->value();
     EXPECT_GT(during, 0.3f);
     EXPECT_LT(during, 0.5f);
-    w.Run(0.6f);  // 0.2 of the bar takes 0.6 s
+    w.Run(0.6f);                          // 0.2 of the bar takes 0.6 s
     EXPECT_FLOAT_EQ(bar->value(), 0.5f);  // arrived exactly, then stays
     w.Run(0.5f);
     EXPECT_FLOAT_EQ(bar->value(), 0.5f);

@@ -21,7 +21,7 @@ struct WindowsTest : ::testing::Test {
     void SetUp() override {
         zoneWindow.rect->anchoredPosition = {0.0f, 100.0f};  // laid out in its shown place
         w.world->services.sounds = &sounds;
-        w.Frame();                                           // the window starts
+        w.Frame();  // the window starts
     }
     bool Sliding() const { return w.world->tweens().HasTweens(zoneWindow.rect->handle()); }
     glm::vec2 Pos() const { return zoneWindow.rect->anchoredPosition; }
@@ -63,7 +63,8 @@ TEST_F(WindowsTest, ShowingAShownWindowOrHidingAHiddenOneStartsNothing) {
     w.Run(0.2f);
     EXPECT_NEAR(Pos().y, 100.0f, 1e-3f);
     window->HideWindow();
-    EXPECT_EQ(sounds.played, (std::vector<engine::SoundCue>{engine::SoundCue::windowOpen, engine::SoundCue::windowClose}));
+    EXPECT_EQ(sounds.played,
+              (std::vector<engine::SoundCue>{engine::SoundCue::windowOpen, engine::SoundCue::windowClose}));
 }
 
 TEST_F(WindowsTest, HidingInterruptsTheSlideAndTheBounceAndSlidesOutFromWhereItIs) {

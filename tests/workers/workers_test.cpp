@@ -194,7 +194,8 @@ struct CleanerWorld : WorkersWorld {
                 c->items[i]->prison = c->prison;
                 engine::GameObject* frame = world->CreateObject("Ring", &c->items[i]->gameObject());
                 frame->SetActive(false);
-                c->items[i]->radialPB = world->CreateObject("Fill", frame)->AddComponent<engine::ImageWidget>();
+                c->items[i]->radialPB =
+                    world->CreateObject("Fill", frame)->AddComponent<engine::ImageWidget>();
             }
     }
     void Break(prison_test::Cell& c, EPrisonInventory kind) {

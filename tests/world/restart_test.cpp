@@ -11,22 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_data.h"
 #include "data/player_data.h"
 #include "data/save_codec.h"
-#include "data/game_data.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/services/file_preferences.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "host/game_host.h"
 #include "logistics/item_component.h"
 #include "prison/character_state.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "progression/unlock_prison_component.h"
-#include "host/game_host.h"
 #include "world/loading_system.h"
 
 namespace fs = std::filesystem;
@@ -39,8 +39,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Snapshot {
     std::map<std::string, std::vector<glm::vec3>> shown;  // active objects by path
     std::map<std::string, std::string> labels;            // shown text labels by path
-    std::map<int, int> prisonersInCell;                    // save id -> serving prisoners
-    std::vector<size_t> helpers;                           // cleaners, pantry workers, food workers
+    std::map<int, int> prisonersInCell;                   // save id -> serving prisoners
+    std::vector<size_t> helpers;                          // cleaners, pantry workers, food workers
     nlohmann::json record;
 };
 
@@ -105,7 +105,8 @@ protected:
         d.money = 5000.0f;
         d.prisonerCount = 200;
         d.unlockedZones.emplace();
-        for (size_t i = 0; i < Loading().unlockZones.size(); ++i) d.unlockedZones->push_back(static_cast<int>(i));
+        for (size_t i = 0; i < Loading().unlockZones.size(); ++i)
+            d.unlockedZones->push_back(static_cast<int>(i));
         // Every helper hired.
         auto all = [](const std::vector<engine::Ref<engine::GameObject>>& zones) {
             std::vector<int> ids;
@@ -187,7 +188,8 @@ TEST_F(RestartTest, EverythingBoughtComesBackTheSameAfterARestart) {
         }
         if (!cell->single) {
             ASSERT_TRUE(cell->countText);
-            EXPECT_EQ(cell->countText->text, std::to_string(serving) + "/" + std::to_string(saved.unlockedBedCount));
+            EXPECT_EQ(cell->countText->text,
+                      std::to_string(serving) + "/" + std::to_string(saved.unlockedBedCount));
         }
         const auto& now = first.record["unlockedPrisonSaves"][std::to_string(id)];
         EXPECT_EQ(now["prisonerCount"], serving);
@@ -195,8 +197,9 @@ TEST_F(RestartTest, EverythingBoughtComesBackTheSameAfterARestart) {
     }
 
     // Each hired helper is at work.
-    EXPECT_EQ(first.helpers, (std::vector<size_t>{bought.unlockedCleaners->size(), bought.unlockedPantryWorkers->size(),
-                                                  bought.unlockedFoodWorkers->size()}));
+    EXPECT_EQ(first.helpers,
+              (std::vector<size_t>{bought.unlockedCleaners->size(), bought.unlockedPantryWorkers->size(),
+                                   bought.unlockedFoodWorkers->size()}));
     EXPECT_GT(first.helpers[0], 0u);
 
     Start(1.0f);

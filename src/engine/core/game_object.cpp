@@ -47,8 +47,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetPosition(wp);
         transform.SetRotation(wr);
         glm::vec3 ps = newParent ? newParent->transform.lossyScale() : glm::vec3(1.0f);
-        transform.SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                 ps.z != 0 ? ws.z / ps.z : ws.z});
+        transform.SetLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     ++transform.version;
     RefreshActiveInternal();
@@ -61,7 +61,9 @@ int GameObject::SiblingIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void GameObject::RemoveChildInternal(GameObject* c) { std::erase(childList, c); }
+void GameObject::RemoveChildInternal(GameObject* c) {
+    std::erase(childList, c);
+}
 
 void GameObject::SweepDestroyedChildrenInternal() {
     std::erase_if(childList, [](const GameObject* c) { return c->IsDestroyed(); });
@@ -106,7 +108,8 @@ std::string GameObject::Path() const {
     return p;
 }
 
-Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t mask, const ComponentType* type) {
+Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t mask,
+                                       const ComponentType* type) {
     Component* raw = c.get();
     HandleId h = owningWorld->handles().Add(raw);
     raw->AttachInternal(this, h, mask, type);
@@ -123,15 +126,29 @@ void GameObject::ComponentLeftInternal(const Component& c) {
 
 // --- Component ----------------------------------------------------------
 
-const HandleTable* HandleTableOf(const GameObject& o) { return &o.world().handles(); }
-HandleId HandleOf(const GameObject& o) { return o.handle(); }
-const HandleTable* HandleTableOf(const Component& c) { return &c.world().handles(); }
-HandleId HandleOf(const Component& c) { return c.handle(); }
+const HandleTable* HandleTableOf(const GameObject& o) {
+    return &o.world().handles();
+}
+HandleId HandleOf(const GameObject& o) {
+    return o.handle();
+}
+const HandleTable* HandleTableOf(const Component& c) {
+    return &c.world().handles();
+}
+HandleId HandleOf(const Component& c) {
+    return c.handle();
+}
 
-Transform& Component::transform() const { return owner->transform; }
-World& Component::world() const { return owner->world(); }
+Transform& Component::transform() const {
+    return owner->transform;
+}
+World& Component::world() const {
+    return owner->world();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled && !destroyed && owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled && !destroyed && owner->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
@@ -144,8 +161,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return world().routines().Start(id, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { world().routines().StopAllOwnedBy(id); }
+void Component::StopAllRoutines() {
+    world().routines().StopAllOwnedBy(id);
+}
 
 }  // namespace engine

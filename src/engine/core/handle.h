@@ -9,7 +9,7 @@
 namespace engine {
 
 struct HandleId {
-    uint32_t index = 0;       // 0 is the null slot
+    uint32_t index = 0;  // 0 is the null slot
     uint32_t generation = 0;
     bool operator==(const HandleId&) const = default;
     explicit operator bool() const { return index != 0; }

@@ -26,22 +26,30 @@ void LoadContext::Error(std::string message) const {
 
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unsupported value";
     }
 }
 
 void LoadFields(void* obj, const std::vector<FieldInfo>& fields, const Json& j, LoadContext& ctx,
                 std::string_view typeName) {
     if (!j.is_object()) {
-        ctx.Error(std::string("expected an object for ") + std::string(typeName) + ", got " + JsonTypeName(j));
+        ctx.Error(std::string("expected an object for ") + std::string(typeName) + ", got " +
+                  JsonTypeName(j));
         return;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {

@@ -45,7 +45,7 @@ struct PendingRef {
     std::string file, objectPath, field;
     // Returns false when the resolved object lacks the wanted component.
     std::function<bool(GameObject*)> bind;
-    std::string wanted;  // for the error message
+    std::string wanted;               // for the error message
     GameObject* scopeRoot = nullptr;  // template root for relative lookup, or null
 };
 
@@ -86,7 +86,7 @@ class Fields {
 public:
     explicit Fields(std::vector<FieldInfo>& out) : out(out) {}
     template <class V>
-    Fields& Field(std::string name, V Owner::* member) {
+    Fields& Field(std::string name, V Owner::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.load = [member](void* o, const Json& j, LoadContext& ctx) {
@@ -95,7 +95,9 @@ public:
         f.visitRefs = [member](void* o, const RefVisitor& v) {
             FieldCodec<V>::VisitRefs(static_cast<Owner*>(o)->*member, v);
         };
-        f.toJson = [member](const void* o) { return FieldCodec<V>::ToJson(static_cast<const Owner*>(o)->*member); };
+        f.toJson = [member](const void* o) {
+            return FieldCodec<V>::ToJson(static_cast<const Owner*>(o)->*member);
+        };
         out.push_back(std::move(f));
         return *this;
     }
@@ -120,7 +122,9 @@ void LoadFields(void* obj, const std::vector<FieldInfo>& fields, const Json& j, 
 Json FieldsToJson(const void* obj, const std::vector<FieldInfo>& fields);
 
 template <class T>
-concept Described = requires(Fields<T>& f) { T::Describe(f); };
+concept Described = requires(Fields<T>& f) {
+    T::Describe(f);
+};
 
 template <Described T>
 const std::vector<FieldInfo>& FieldsOf() {
@@ -268,7 +272,9 @@ struct FieldCodec<std::optional<T>> {
 
 template <Described T>
 struct FieldCodec<T> {
-    static void Load(T& v, const Json& j, LoadContext& ctx) { LoadFields(&v, FieldsOf<T>(), j, ctx, "record"); }
+    static void Load(T& v, const Json& j, LoadContext& ctx) {
+        LoadFields(&v, FieldsOf<T>(), j, ctx, "record");
+    }
     static void VisitRefs(T& v, const RefVisitor& f) {
         for (auto& field : FieldsOf<T>()) field.visitRefs(&v, f);
     }

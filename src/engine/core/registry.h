@@ -39,7 +39,7 @@ public:
     public:
         explicit Builder(ComponentType& t) : type(t), fields(t.fields) {}
         template <class V, class Owner>
-        Builder& Field(std::string name, V Owner::* member) {
+        Builder& Field(std::string name, V Owner::*member) {
             static_assert(std::is_base_of_v<Owner, T>);
             fields.template Field<V>(std::move(name), static_cast<V T::*>(member));
             return *this;
@@ -76,7 +76,9 @@ public:
             t->create = [] { return std::unique_ptr<Component>(new T()); };
         }
         if constexpr (std::is_copy_constructible_v<T>) {
-            t->copy = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+            t->copy = [](const Component& c) {
+                return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+            };
         }
         ComponentType& ref = *t;
         byName[ref.name] = &ref;

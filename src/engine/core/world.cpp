@@ -29,7 +29,9 @@ public:
     void SetString(std::string_view key, std::string_view value) override {
         values[std::string(key)] = {false, std::string(value), 0};
     }
-    void SetInt(std::string_view key, int32_t value) override { values[std::string(key)] = {true, {}, value}; }
+    void SetInt(std::string_view key, int32_t value) override {
+        values[std::string(key)] = {true, {}, value};
+    }
     void DeleteKey(std::string_view key) override { values.erase(std::string(key)); }
     void Flush() override {}
 
@@ -88,10 +90,18 @@ World::~World() {
     graveyard.clear();
 }
 
-Preferences& World::prefs() const { return services.prefs ? *services.prefs : fallbacks->prefs; }
-Analytics& World::analytics() const { return services.analytics ? *services.analytics : fallbacks->analytics; }
-Haptics& World::haptics() const { return services.haptics ? *services.haptics : fallbacks->haptics; }
-Sounds& World::sounds() const { return services.sounds ? *services.sounds : fallbacks->sounds; }
+Preferences& World::prefs() const {
+    return services.prefs ? *services.prefs : fallbacks->prefs;
+}
+Analytics& World::analytics() const {
+    return services.analytics ? *services.analytics : fallbacks->analytics;
+}
+Haptics& World::haptics() const {
+    return services.haptics ? *services.haptics : fallbacks->haptics;
+}
+Sounds& World::sounds() const {
+    return services.sounds ? *services.sounds : fallbacks->sounds;
+}
 
 // --- objects ----------------------------------------------------------------
 
@@ -133,7 +143,9 @@ void World::AddRootInternal(GameObject* o, int index) {
     }
 }
 
-void World::RemoveRootInternal(GameObject* o) { std::erase(rootList, o); }
+void World::RemoveRootInternal(GameObject* o) {
+    std::erase(rootList, o);
+}
 
 namespace {
 
@@ -177,8 +189,8 @@ GameObject* World::Find(std::string_view path) const {
     return nullptr;
 }
 
-void World::CopyTree(const GameObject& src, GameObject* dstParent, std::vector<std::pair<HandleId, HandleId>>& map,
-                     std::vector<GameObject*>& created) {
+void World::CopyTree(const GameObject& src, GameObject* dstParent,
+                     std::vector<std::pair<HandleId, HandleId>>& map, std::vector<GameObject*>& created) {
     GameObject* dst = CreateObject(src.name, dstParent);
     dst->tag = src.tag;
     dst->transform.SetLocalPosition(src.transform.localPosition());
@@ -258,7 +270,8 @@ void World::Wake(Component& c) {
 }
 
 void World::Enable(Component& c) {
-    if (c.enabledCalled || c.destroyed || !c.enabled || !c.awoken || !c.gameObject().activeInHierarchy()) return;
+    if (c.enabledCalled || c.destroyed || !c.enabled || !c.awoken || !c.gameObject().activeInHierarchy())
+        return;
     c.enabledCalled = true;
     if (!c.started) startList.push_back(&c);
     if (c.callbacks() & kOnEnable) c.OnEnable();
@@ -310,7 +323,9 @@ void World::DeliverTriggerEnter(GameObject& self, Collider& other) {
     }
 }
 
-void World::TriggerListenersAdded(GameObject& o) { physicsWorld->ListenersAdded(o); }
+void World::TriggerListenersAdded(GameObject& o) {
+    physicsWorld->ListenersAdded(o);
+}
 
 void World::DeliverTriggerExit(GameObject& self, Collider& other) {
     for (size_t i = 0; i < self.components().size(); ++i) {
@@ -457,7 +472,9 @@ void World::RunDestruction() {
 
 // --- loop -------------------------------------------------------------------
 
-void World::Defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
+void World::Defer(std::function<void()> fn) {
+    deferred.push_back(std::move(fn));
+}
 
 void World::EndOfFrame() {
     OnEndOfFrame.Dispatch();

@@ -69,8 +69,8 @@ public:
     Haptics& haptics() const;
     Sounds& sounds() const;
     LogStream log;
-    PointerInput pointer;  // written by the front end before each frame
-    Viewport viewport;     // the screen, set by the front end
+    PointerInput pointer;                         // written by the front end before each frame
+    Viewport viewport;                            // the screen, set by the front end
     const ComponentRegistry* registry = nullptr;  // for type names and copies
 
     PhysicsWorld& physics() { return *physicsWorld; }
@@ -173,8 +173,8 @@ private:
     void CallList(std::vector<Component*>& list, void (Component::*fn)());
     void Unlist(Component& c);
     void SweepDestroyed();
-    void CopyTree(const GameObject& src, GameObject* dstParent, std::vector<std::pair<HandleId, HandleId>>& map,
-                  std::vector<GameObject*>& created);
+    void CopyTree(const GameObject& src, GameObject* dstParent,
+                  std::vector<std::pair<HandleId, HandleId>>& map, std::vector<GameObject*>& created);
 
     Clock* clockSource;
     HandleTable handleTable;

@@ -54,15 +54,16 @@ void SceneLoader::LoadScene(const std::string& path) {
     Json j;
     if (!ReadJson(path, j)) return;
     if (!j.is_object()) {
-        errorList.push_back({path, "", "", "a scene file holds an object with \"templates\" and \"objects\""});
+        errorList.push_back(
+            {path, "", "", "a scene file holds an object with \"templates\" and \"objects\""});
         return;
     }
     std::error_code ec;
     includeStack.push_back(std::filesystem::weakly_canonical(path, ec).string());
     const auto dir = std::filesystem::path(path).parent_path();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "templates" && it.key() != "objects" && it.key() != "include" && it.key() != "config" &&
-            it.key() != "comment")
+        if (it.key() != "templates" && it.key() != "objects" && it.key() != "include" &&
+            it.key() != "config" && it.key() != "comment")
             errorList.push_back({path, "", it.key(), "unknown key of a scene file"});
     }
     if (j.contains("templates")) LoadTemplateList(j["templates"], path, dir);
@@ -80,7 +81,8 @@ void SceneLoader::LoadScene(const std::string& path) {
     includeStack.pop_back();
 }
 
-void SceneLoader::LoadTemplateList(const Json& list, const std::string& path, const std::filesystem::path& dir) {
+void SceneLoader::LoadTemplateList(const Json& list, const std::string& path,
+                                   const std::filesystem::path& dir) {
     if (!list.is_array()) {
         errorList.push_back({path, "", "templates", "expected an array of template file paths"});
         return;
@@ -131,8 +133,8 @@ void SceneLoader::LoadIncludes(const Json& list, const std::string& path, const 
         const std::string canonical = std::filesystem::weakly_canonical(target, ec).string();
         if (std::find(includeStack.begin(), includeStack.end(), canonical) != includeStack.end()) {
             std::string cycle;
-            for (auto it = std::find(includeStack.begin(), includeStack.end(), canonical); it != includeStack.end();
-                 ++it)
+            for (auto it = std::find(includeStack.begin(), includeStack.end(), canonical);
+                 it != includeStack.end(); ++it)
                 cycle += *it + " -> ";
             errorList.push_back({path, "", "include", "include cycle: " + cycle + canonical});
         } else if (static_cast<int>(includeStack.size()) > kMaxIncludeDepth) {
@@ -147,8 +149,9 @@ bool SceneLoader::CountFile(const std::string& path) {
     if (++filesRead <= kMaxFiles) return true;
     // Reported once: later files are skipped silently.
     if (filesRead == kMaxFiles + 1)
-        errorList.push_back({path, "", "", "more than " + std::to_string(kMaxFiles) +
-                                               " scene and template files are read; the includes fan out too far"});
+        errorList.push_back({path, "", "",
+                             "more than " + std::to_string(kMaxFiles) +
+                                 " scene and template files are read; the includes fan out too far"});
     return false;
 }
 
@@ -163,8 +166,9 @@ void SceneLoader::LoadTemplate(const std::string& path) {
     LoadObject(j, nullptr, true, path, "", nullptr);
 }
 
-GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTemplate, const std::string& file,
-                                    const std::string& parentPath, GameObject* scopeRoot, int depth) {
+GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTemplate,
+                                    const std::string& file, const std::string& parentPath,
+                                    GameObject* scopeRoot, int depth) {
     LoadContext ctx;
     ctx.file = file;
     ctx.errors = &errorList;
@@ -193,8 +197,8 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
     ctx.scopeRoot = scopeRoot;
 
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"name",       "tag",      "active",  "position", "rotation",
-                                      "scale",      "components", "children", "comment",  "parent"};
+        static const char* known[] = {"name",  "tag",        "active",   "position", "rotation",
+                                      "scale", "components", "children", "comment",  "parent"};
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
         if (!ok) {
@@ -294,7 +298,8 @@ bool SceneLoader::Finish(const std::function<void(std::vector<LoadError>&)>& che
     for (const PendingRef& ref : pendingList) {
         GameObject* target = Resolve(ref);
         if (!target) {
-            errorList.push_back({ref.file, ref.objectPath, ref.field, "reference \"" + ref.path + "\" resolves to nothing"});
+            errorList.push_back(
+                {ref.file, ref.objectPath, ref.field, "reference \"" + ref.path + "\" resolves to nothing"});
             continue;
         }
         if (!ref.bind(target)) {

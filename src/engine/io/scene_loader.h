@@ -22,8 +22,8 @@ class SceneLoader {
 public:
     // Limits that keep a broken scene from exhausting the stack or the clock.
     static constexpr int kMaxIncludeDepth = 8;
-    static constexpr int kMaxFiles = 256;         // scene and template files, includes counted each time
-    static constexpr int kMaxObjectDepth = 64;    // levels of "children"
+    static constexpr int kMaxFiles = 256;       // scene and template files, includes counted each time
+    static constexpr int kMaxObjectDepth = 64;  // levels of "children"
 
     SceneLoader(World& world, const ComponentRegistry& registry) : world(world), registry(registry) {}
 

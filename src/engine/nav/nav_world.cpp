@@ -415,7 +415,8 @@ struct NavWorld::Impl {
         for (size_t si = 0; si < surfaces.size(); ++si) {
             SurfaceRec& s = surfaces[si];
             if (!s.job.valid()) continue;
-            if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                continue;
             BuiltMesh built = s.job.get();
             if (s.again) {
                 // Built from geometry that has changed since: build again.
@@ -435,7 +436,8 @@ struct NavWorld::Impl {
         FreeMesh(s);
         s.mesh = built.mesh;
         if (!s.mesh) {
-            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + built.error);
+            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() +
+                           " not built: " + built.error);
             return false;
         }
         if (built.crowd && built.capacity >= s.capacity) {

@@ -42,8 +42,8 @@ struct PhysicsWorld::Impl {
         b2Fixture* fixture = nullptr;
         uint32_t signature = 0;
         glm::vec3 scale{1.0f};
-        bool moving = false;  // has moved at least once: kinematic from then on
-        bool probed = false;  // its overlaps are looked up in this step
+        bool moving = false;          // has moved at least once: kinematic from then on
+        bool probed = false;          // its overlaps are looked up in this step
         std::vector<uint32_t> pairs;  // overlaps it takes part in (indices into Impl::pairs)
         int32_t listenProxy = -1;     // its box in Impl::listenTree, once it listens
         ShapeKey key;

@@ -16,7 +16,8 @@ bool PhysicsWorld::Impl::Overlaps::ReportFixture(b2Fixture* f) {
 }
 
 bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
-    const auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(impl->listenTree->GetUserData(proxy)));
+    const auto slot =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(impl->listenTree->GetUserData(proxy)));
     if (b2Fixture* f = impl->colliders[slot].fixture) impl->Consider(probe, f);
     return true;
 }

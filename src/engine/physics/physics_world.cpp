@@ -350,7 +350,9 @@ bool PhysicsWorld::Impl::MayPush(b2Body* body, float travel) const {
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         if (f->IsSensor()) continue;
         const b2AABB& box = f->GetAABB(0);
-        reach = solid ? b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)} : box;
+        reach = solid
+                    ? b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)}
+                    : box;
         solid = true;
     }
     if (!solid) return false;

@@ -110,7 +110,8 @@ void FilePreferences::Load() {
         } else {
             // Only this entry is set aside, as its JSON text: the others
             // (a valid saved game among them) are sound and stay.
-            loaded.insert_or_assign(key + kCorruptSuffix, entry.dump(-1, ' ', false, Json::error_handler_t::replace));
+            loaded.insert_or_assign(key + kCorruptSuffix,
+                                    entry.dump(-1, ' ', false, Json::error_handler_t::replace));
             if (log)
                 log->Warn("preferences file " + filePath.string() + ": the value of \"" + key +
                           "\" is malformed; kept aside under \"" + key + kCorruptSuffix + "\"");
@@ -268,17 +269,20 @@ void FilePreferences::WriterLoop() {
         lock.lock();
         writing = false;
         if (replaced)
-            messages.emplace_back("preferences: a key or value is not valid UTF-8; stored with replacement characters",
-                                  LogType::Warning);
+            messages.emplace_back(
+                "preferences: a key or value is not valid UTF-8; stored with replacement characters",
+                LogType::Warning);
         if (ok) {
-            if (lastWriteFailed) messages.emplace_back("preferences: " + filePath.string() + " written again", LogType::Log);
+            if (lastWriteFailed)
+                messages.emplace_back("preferences: " + filePath.string() + " written again", LogType::Log);
             lastWriteFailed = false;
             ++writes;
         } else {
             // Say so once per streak; the next Flush hands the values over again
             // unless a newer snapshot is already waiting.
             if (!lastWriteFailed)
-                messages.emplace_back("preferences: cannot write " + filePath.string() + ": " + error, LogType::Error);
+                messages.emplace_back("preferences: cannot write " + filePath.string() + ": " + error,
+                                      LogType::Error);
             lastWriteFailed = true;
             if (!pending) retry = true;
         }

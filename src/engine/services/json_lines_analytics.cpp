@@ -25,7 +25,7 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory, std::str
     fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0 && log)
         log->Warn("analytics: cannot open " + filePath.string() + ": " + std::strerror(errno) +
-                   "; events are dropped");
+                  "; events are dropped");
 }
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory, LogStream* logStream)

@@ -10,8 +10,8 @@
 
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
-#include "engine/services/sounds.h"
 #include "engine/services/preferences.h"
+#include "engine/services/sounds.h"
 
 namespace engine {
 

@@ -10,9 +10,17 @@ namespace engine::settings {
 inline constexpr const char* kSoundKey = "game.sound.state";
 inline constexpr const char* kHapticKey = "game.haptic.state";
 
-inline bool SoundOn(const Preferences& prefs) { return prefs.GetInt(kSoundKey, 1) == 1; }
-inline bool HapticOn(const Preferences& prefs) { return prefs.GetInt(kHapticKey, 1) == 1; }
-inline void SetSound(Preferences& prefs, bool on) { prefs.SetInt(kSoundKey, on ? 1 : 0); }
-inline void SetHaptic(Preferences& prefs, bool on) { prefs.SetInt(kHapticKey, on ? 1 : 0); }
+inline bool SoundOn(const Preferences& prefs) {
+    return prefs.GetInt(kSoundKey, 1) == 1;
+}
+inline bool HapticOn(const Preferences& prefs) {
+    return prefs.GetInt(kHapticKey, 1) == 1;
+}
+inline void SetSound(Preferences& prefs, bool on) {
+    prefs.SetInt(kSoundKey, on ? 1 : 0);
+}
+inline void SetHaptic(Preferences& prefs, bool on) {
+    prefs.SetInt(kHapticKey, on ? 1 : 0);
+}
 
 }  // namespace engine::settings

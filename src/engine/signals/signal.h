@@ -75,7 +75,9 @@ public:
     }
     // Listener without a connection: lives as long as the signal. For the
     // owner of the signal only.
-    void ListenForever(Listener fn) { listeners.push_back(std::make_unique<Entry>(Entry{++nextId, std::move(fn)})); }
+    void ListenForever(Listener fn) {
+        listeners.push_back(std::make_unique<Entry>(Entry{++nextId, std::move(fn)}));
+    }
 
     void Disconnect(uint64_t id) override {
         for (auto& l : listeners) {

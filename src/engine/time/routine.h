@@ -25,9 +25,11 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double amount = 0.0;             // seconds to wait (game or real)
-        std::function<bool()> until;     // for WaitUntil
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        double amount = 0.0;          // seconds to wait (game or real)
+        std::function<bool()> until;  // for WaitUntil
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -80,10 +82,18 @@ struct UntilAwaiter {
 
 // co_await WaitSeconds(0.5f): resumes in the first frame whose game time is at
 // least 0.5 s past the frame in which the wait began.
-inline detail::WaitAwaiter WaitSeconds(double s) { return {WaitKind::GameSeconds, s}; }
+inline detail::WaitAwaiter WaitSeconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
 // co_await WaitMs(500): the same in real time (the clock's).
-inline detail::WaitAwaiter WaitMs(double ms) { return {WaitKind::RealSeconds, ms / 1000.0}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
-inline detail::UntilAwaiter WaitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline detail::WaitAwaiter WaitMs(double ms) {
+    return {WaitKind::RealSeconds, ms / 1000.0};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
+inline detail::UntilAwaiter WaitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(HandleId owner, Routine routine) {
     if (routine.Done()) return {};
@@ -39,9 +41,15 @@ RoutineHandle RoutineScheduler::Start(HandleId owner, Routine routine) {
 void RoutineScheduler::Arm(Entry& e) {
     auto& p = e.coro.promise();
     switch (p.wait) {
-        case WaitKind::GameSeconds: e.wakeAt = world.time.time + p.amount; break;
-        case WaitKind::RealSeconds: e.wakeAt = world.time.realTime + p.amount; break;
-        default: e.wakeAt = 0; break;
+        case WaitKind::GameSeconds:
+            e.wakeAt = world.time.time + p.amount;
+            break;
+        case WaitKind::RealSeconds:
+            e.wakeAt = world.time.realTime + p.amount;
+            break;
+        default:
+            e.wakeAt = 0;
+            break;
     }
     e.frame = world.time.frameCount;
 }
@@ -118,10 +126,18 @@ void RoutineScheduler::Update() {
         bool ready = false;
         switch (p.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = frame > e.frame; break;
-            case WaitKind::GameSeconds: ready = now >= e.wakeAt; break;
-            case WaitKind::RealSeconds: ready = real >= e.wakeAt; break;
-            case WaitKind::Until: ready = p.until && p.until(); break;
+            case WaitKind::NextFrame:
+                ready = frame > e.frame;
+                break;
+            case WaitKind::GameSeconds:
+                ready = now >= e.wakeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = real >= e.wakeAt;
+                break;
+            case WaitKind::Until:
+                ready = p.until && p.until();
+                break;
         }
         if (!ready) continue;
         p.wait = WaitKind::None;
@@ -130,7 +146,7 @@ void RoutineScheduler::Update() {
         const uint32_t index = order[k];
         coro.resume();
         Entry& after = entries[index];  // entries may have grown
-        if (!after.live) continue;  // stopped from inside
+        if (!after.live) continue;      // stopped from inside
         if (coro.done()) {
             Kill(after);
         } else {

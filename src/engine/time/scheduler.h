@@ -39,7 +39,7 @@ private:
     void Kill(Entry& e);
 
     World& world;
-    std::vector<Entry> entries;  // index 0 unused
+    std::vector<Entry> entries;   // index 0 unused
     std::vector<uint32_t> order;  // live entry indices in start order
     std::vector<uint32_t> freeList;
     // Live routines per owner handle slot: owners without any (nearly every

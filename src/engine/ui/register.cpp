@@ -1,8 +1,8 @@
 #include "engine/ui/register.h"
 
+#include "engine/camera/camera.h"
 #include "engine/core/registry.h"
 #include "engine/look/look.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
