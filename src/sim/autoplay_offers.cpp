@@ -1,0 +1,95 @@
+#include "sim/autoplay_offers.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/widgets.h"
+#include "sim/game_host.h"
+
+namespace {
+
+std::vector<std::string> Numbered(const std::string& prefix, int count, const std::string& suffix) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i) + suffix);
+    return names;
+}
+
+bool HasLiveTrigger(const engine::GameObject& o) {
+    std::vector<engine::Collider*> colliders;
+    o.GetComponentsInChildren<engine::Collider>(colliders, false);
+    for (engine::Collider* c : colliders)
+        if (c->isTrigger && c->enabled) return true;
+    return false;
+}
+
+}  // namespace
+
+const std::vector<OfferKind>& DefaultOfferKinds() {
+    static const std::vector<OfferKind> kinds = {
+        {"cell", Numbered("Cell", 8, "Sale"), "CellWindow", {"CellWindow/Buy"}, OfferGain::income},
+        {"zone", {"LaundryZone", "ShowerZone"}, "ZoneWindow", {"ZoneWindow/Buy"}, OfferGain::income},
+        {"cellUpgrade",
+         Numbered("Cell", 8, "Upgrade"),
+         "UpgradePrisonWindow",
+         {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2"},
+         OfferGain::income},
+        {"security", {"SecurityZone"}, "SecurityWindow", {"SecurityWindow/Upgrade"}, OfferGain::security},
+        {"playerUpgrade",
+         {"PlayerUpgradeZone"},
+         "PlayerUpgradeWindow",
+         {"PlayerUpgradeWindow/Speed", "PlayerUpgradeWindow/Stack"},
+         OfferGain::income},
+        {"admin", {"AdminHire0"}, "AdminWindow", {"AdminWindow/Buy"}, OfferGain::income},
+        {"cleaner", {"CleanerHire0", "CleanerHire1"}, "CleanerWindow", {"CleanerWindow/Buy"}, OfferGain::income},
+        {"clothesDeliverer",
+         {"PantryHire0", "PantryHire1"},
+         "PantryWorkerWindow",
+         {"PantryWorkerWindow/Buy"},
+         OfferGain::income},
+        {"foodDeliverer", {"FoodHire0", "FoodHire1"}, "FoodWorkerWindow", {"FoodWorkerWindow/Buy"}, OfferGain::income},
+    };
+    return kinds;
+}
+
+float PriceInText(const std::string& text) {
+    std::string digits;
+    bool started = false;
+    for (char ch : text) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(ch)) != 0;
+        if (digit || (started && ch == '.')) {
+            digits.push_back(ch);
+            started = true;
+        } else if (started && ch == ',') {
+            continue;
+        } else if (started) {
+            break;
+        }
+    }
+    if (digits.empty()) return -1.0f;
+    return std::strtof(digits.c_str(), nullptr);
+}
+
+float PriceUnder(const engine::GameObject& o) {
+    std::vector<engine::TextWidget*> labels;
+    o.GetComponentsInChildren<engine::TextWidget>(labels, false);
+    for (engine::TextWidget* t : labels) {
+        if (!t->enabled) continue;
+        if (const float p = PriceInText(t->text); p >= 0.0f) return p;
+    }
+    return -1.0f;
+}
+
+std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds) {
+    std::vector<Offer> offers;
+    engine::World& w = host.world();
+    for (const OfferKind& k : kinds) {
+        for (const std::string& name : k.zones) {
+            engine::GameObject* zone = w.Find(name);
+            if (!zone || !zone->activeInHierarchy() || !HasLiveTrigger(*zone)) continue;
+            offers.push_back({&k, zone, PriceUnder(*zone)});
+        }
+    }
+    return offers;
+}
