@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         ShareScreenSize(game.world(), glm::vec2(kScreenshotWidth, kScreenshotHeight), listeners);
+        if (game.host) game.host->CatchUp();
         int scriptErrors = 0;
         if (game.host && !commands.empty()) {
             ScriptRunner runner(*game.host, std::cout, std::cerr, 60);
@@ -220,6 +221,19 @@ int main(int argc, char** argv) {
     }
 
     ShareScreenSize(game.world(), glm::vec2(window->DrawableSize()), listeners);
+    if (game.host) {
+        // The time the game was closed runs before the first frame; a long
+        // catch-up draws its progress bar and keeps the window responsive.
+        game.host->CatchUp([&] {
+            SDL_Event pending;
+            while (SDL_PollEvent(&pending)) {
+            }
+            render::OffscreenTarget::BindDefault();
+            renderer.Begin(game.world(), window->DrawableSize(), 0.0f, window->PixelScale().x);
+            renderer.Finish();
+            window->Swap();
+        });
+    }
     if (!commands.empty()) {
         // A script in a window runs first, fast, then play continues by hand.
         ScriptRunner runner(*game.host, std::cout, std::cerr, 60);

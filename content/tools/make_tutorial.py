@@ -54,8 +54,8 @@ def hint(i, t):
 
 
 # Zones the player is told about once the balance pays for them.
-ZONE_HINTS = [("LaundryZone", "Buy the laundry: more clothes, faster"),
-              ("ShowerZone", "Buy the shower: prisoners pay more")]
+ZONE_HINTS = [("LaundryZone", "You can buy the laundry now"),
+              ("ShowerZone", "You can buy the shower now")]
 
 
 def zone_hints():

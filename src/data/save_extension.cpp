@@ -14,12 +14,13 @@
 // Format history; the version of PlayerData covers the records nested in it
 // (to add a field, bump it and read the field only from that version on):
 //   1: the first format.
+//   2: lastSaveTime (the calendar time of the save) at the end.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 1)
+CEREAL_CLASS_VERSION(PlayerData, 2)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 1;
+constexpr std::uint32_t kPlayerDataVersion = 2;
 
 // Smallest archive size of one element, used to refuse length prefixes that
 // the remaining bytes cannot possibly hold before anything is allocated.
@@ -85,6 +86,14 @@ bool ReadBool(Ar& ar) {
 template <class Ar>
 float ReadFloat(Ar& ar) {
     float f = 0.0f;
+    ar(f);
+    if (!std::isfinite(f)) throw CorruptSave("bad number");
+    return f;
+}
+
+template <class Ar>
+double ReadDouble(Ar& ar) {
+    double f = 0.0;
     ar(f);
     if (!std::isfinite(f)) throw CorruptSave("bad number");
     return f;
@@ -233,6 +242,7 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
             WriteCell(ar, cell);
         }
     }
+    ar(d.lastSaveTime);
 }
 
 template <class Ar>
@@ -255,19 +265,21 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     ReadInts(ar, d.unlockedAdmins);
     ReadInts(ar, d.unlockedPantryWorkers);
     ReadInts(ar, d.unlockedFoodWorkers);
-    if (!ReadBool(ar)) {
+    if (ReadBool(ar)) {
+        const std::size_t n = ReadSize(ar, kPrisonEntryBytes);
+        auto& saves = d.unlockedPrisonSaves.emplace();
+        for (std::size_t i = 0; i < n; ++i) {
+            const int id = ReadInt(ar);
+            PrisonData cell;
+            ReadCell(ar, cell);
+            // A repeated cell id cannot come from a map; the bytes are damaged.
+            if (!saves.emplace(id, std::move(cell)).second) throw CorruptSave("repeated cell id");
+        }
+    } else {
         d.unlockedPrisonSaves.reset();
-        return;
     }
-    const std::size_t n = ReadSize(ar, kPrisonEntryBytes);
-    auto& saves = d.unlockedPrisonSaves.emplace();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int id = ReadInt(ar);
-        PrisonData cell;
-        ReadCell(ar, cell);
-        // A repeated cell id cannot come from a map; the bytes are damaged.
-        if (!saves.emplace(id, std::move(cell)).second) throw CorruptSave("repeated cell id");
-    }
+    // Older records do not know when they were saved: 0, as in a fresh one.
+    d.lastSaveTime = version >= 2 ? ReadDouble(ar) : 0.0;
 }
 
 namespace SaveExtension {

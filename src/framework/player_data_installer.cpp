@@ -33,6 +33,7 @@ PlayerData PlayerDataInstaller::Load() {
 
 void PlayerDataInstaller::Save() {
     if (!data) return;
+    data->lastSaveTime = world().clock().WallSeconds();
     world().prefs().SetString(saveKey, SaveExtension::Serialize(*data));
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "data/game_config.h"
 #include "data/game_data.h"
@@ -131,6 +129,10 @@ void AutoPlayer::Observe() {
             record.raids.back().prisonersAfter = PrisonersInPrison();
         }
     }
+    if (tick && tickEvery > 0.0 && now >= nextTick) {
+        nextTick = now + tickEvery;
+        tick();
+    }
     if (now >= nextMinute) {
         const double wealth = Wealth();
         const PlayerData* p = Player();
@@ -177,7 +179,6 @@ void AutoPlayer::HandleRaid() {
 
 bool AutoPlayer::WalkTo(engine::GameObject* target, double timeout) {
     if (!target || !walker.Ready()) return false;
-    if (std::getenv("AUTOPLAY_TRACE")) fprintf(stderr, "%.1f walk %s\n", host.world().time.time, target->name.c_str());
     engine::World& w = host.world();
     const engine::Ref<engine::GameObject> ref = target;
     walker.Start(target->transform.position(), target);
@@ -430,6 +431,7 @@ void AutoPlayer::Play(double seconds) {
     record.seconds = seconds;
     record.seed = host.options().seed;
     nextMinute = w.time.time + kMinute;
+    nextTick = w.time.time + tickEvery;
     Observe();
     while (w.time.time < end) {
         const GameData* g = Game();

@@ -6,6 +6,7 @@
 // calls the police when a raid threatens and it can pay, and buys by a
 // simple rule: the tutorial's target first, then the cheapest thing on offer.
 // It keeps a log for designers (AutoplayLog) written as JSON and SVG.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ public:
     AutoPlayer(GameHost& host, int fps, std::vector<OfferKind> kinds = DefaultOfferKinds());
     // Plays `seconds` of game time.
     void Play(double seconds);
+    // Calls `f` every `seconds` of game time while playing (the state line
+    // of a soak run).
+    void Every(double seconds, std::function<void()> f) {
+        tickEvery = seconds;
+        tick = std::move(f);
+    }
     const AutoplayLog& log() const { return record; }
 
 private:
@@ -116,4 +123,6 @@ private:
     double idleSince = -1.0;
     double nextRaidCheck = 0.0;
     std::string lastTutorState;
+    double tickEvery = 0.0, nextTick = 0.0;
+    std::function<void()> tick;
 };

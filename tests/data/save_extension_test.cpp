@@ -53,6 +53,7 @@ PlayerData FullRecord() {
     cells[1] = single;
     cells[7] = PrisonData{};  // locked, defaults
     d.unlockedPrisonSaves = cells;
+    d.lastSaveTime = 1766540000.25;
     return d;
 }
 
@@ -174,7 +175,7 @@ TEST(SaveExtension, RejectsDamagedFields) {
     };
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
-        {"version from a newer build", patched(kVersionAt, {2, 0, 0, 0})},
+        {"version from a newer build", patched(kVersionAt, {3, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -185,6 +186,21 @@ TEST(SaveExtension, RejectsDamagedFields) {
         {"largest length", patched(kZonesSizeAt, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
     };
     for (const auto& c : cases) EXPECT_FALSE(SaveExtension::Deserialize(c.text).has_value()) << c.name;
+}
+
+TEST(SaveExtension, ARecordOfTheFirstFormatStillLoads) {
+    // The first format ends after the cells: no save time. Such a record
+    // loads whole, as one that does not know when it was saved.
+    for (const PlayerData& original : {FullRecord(), PlayerData{}}) {
+        std::string b = Bytes(original);
+        b.resize(b.size() - sizeof(double));
+        b[kVersionAt] = 1;
+        auto back = SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
+        ASSERT_TRUE(back.has_value());
+        PlayerData expected = original;
+        expected.lastSaveTime = 0.0;
+        EXPECT_EQ(*back, expected);
+    }
 }
 
 TEST(SaveExtension, RejectsRepeatedCellIds) {
