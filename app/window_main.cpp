@@ -85,6 +85,33 @@ void ShareScreenSize(engine::World& world, glm::vec2 pixels, ScreenSizeListeners
     world.FindObjectsOfType(found.money);
     for (Velden::CameraInstaller* c : found.cameras) c->SetScreenSize(pixels);
     for (MoneySystem* m : found.money) m->screenPixels = pixels;
+    world.viewport.SetSize(pixels);
+}
+
+// The engine's pointer, read by interface widgets such as the paged scroller.
+void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Release(glm::vec2(e.button.x, e.button.y) * pointScale);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer.Move(glm::vec2(e.motion.x, e.motion.y) * pointScale);
+            break;
+        default:
+            break;
+    }
+}
+
+// The pause panel's pages live in the scene (a scroller the player drags);
+// they show while the panel is open.
+void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world, bool open) {
+    if (!pages) pages = world.Find("PausePages");
+    if (pages) pages->SetActive(open);
 }
 
 bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8_t>& pixels) {
@@ -104,7 +131,7 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string scriptPath, screenshotPath;
     int frames = 120;
-    bool stats = false, demo = false;
+    bool stats = false, demo = false, paused = false;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
     app.add_option(
         "--data-dir", options.dataDir,
@@ -118,6 +145,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "frames drawn after the script with --screenshot (default 120)")
         ->check(CLI::Range(1, 1000000));
     app.add_flag("--stats", stats, "print frame-time median and 99th percentile at exit");
+    app.add_flag("--pause", paused, "with --screenshot: draw the pause panel open over the game");
     app.add_flag("--demo", demo, "show the renderer's built-in demo scene instead of the game");
     try {
         app.parse(argc, argv);
@@ -198,11 +226,19 @@ int main(int argc, char** argv) {
             scriptErrors = runner.Run(commands);
         }
         const glm::ivec2 size(kScreenshotWidth, kScreenshotHeight);
+        render::PausePanel pause;
+        engine::Ref<engine::GameObject> pages;
+        if (paused) {
+            pause.open = true;
+            ShowPausePages(pages, game.world(), true);
+            pause.backdropInScene = static_cast<bool>(pages);
+        }
         for (int i = 0; i < frames; ++i) {
             const double start = NowMs();
             game.Frame(kFixedDt);
             target.Bind();
             renderer.Begin(game.world(), size, kFixedDt, 1.0f);
+            pause.Draw(renderer.batch(), renderer.painter(), game.world().prefs(), glm::vec2(size));
             renderer.Finish();
             if (stats) glFinish();
             workTimer.Add(NowMs() - start);
@@ -242,6 +278,13 @@ int main(int argc, char** argv) {
 
     render::GameInput input;
     render::PausePanel pause;
+    engine::Ref<engine::GameObject> pausePages;
+    auto togglePause = [&] {
+        pause.Toggle();
+        input.Cancel();
+        ShowPausePages(pausePages, game.world(), pause.open);
+        pause.backdropInScene = static_cast<bool>(pausePages);
+    };
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
     glm::ivec2 sharedSize(0);
@@ -258,8 +301,7 @@ int main(int argc, char** argv) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
-                        pause.Toggle();
-                        input.Cancel();
+                        togglePause();
                         break;
                     case SDLK_F11:
                         window->ToggleFullscreen();
@@ -271,14 +313,14 @@ int main(int argc, char** argv) {
                         break;
                 }
             }
-            if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                pause.Toggle();
-                input.Cancel();
-            }
+            if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                togglePause();
+            FeedPointer(game.world().pointer, e, pointScale);
             if (pause.open) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                     pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
                               game.world().prefs());
+                    if (!pause.open) ShowPausePages(pausePages, game.world(), false);  // Resume
                     if (game.host) game.host->Flush();
                 }
                 continue;
@@ -307,6 +349,9 @@ int main(int argc, char** argv) {
             }
             input.Apply(joystick.Get());
             game.Frame(dt);
+        } else {
+            // Game time stands still; the pause pages still follow the pointer.
+            game.Frame(0.0f);
         }
         render::OffscreenTarget::BindDefault();
         renderer.Begin(game.world(), drawable, pause.open ? 0.0f : dt, pointScale);

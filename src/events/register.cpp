@@ -1,5 +1,7 @@
 #include "events/register.h"
 
+#include "engine/ui/widgets.h"
+#include "events/debug_system.h"
 #include "events/player_trigger_listener_component.h"
 
 void RegisterEventsComponents(engine::ComponentRegistry& r) {
@@ -22,4 +24,10 @@ void RegisterEventsComponents(engine::ComponentRegistry& r) {
         .Field("unlockFoodDeliverTag", &C::unlockFoodDeliverTag)
         .Field("trashTag", &C::trashTag)
         .Field("prisonerTag", &C::prisonerTag);
+    Velden::RegisterGameSystem<DebugSystem>(r, "DebugSystem")
+        .Field("cellIndex", &DebugSystem::cellIndex)
+        .Field("debugPanel", &DebugSystem::debugPanel)
+        .Field("debugButton", &DebugSystem::debugButton)
+        .Field("textField", &DebugSystem::textField)
+        .Field("cellField", &DebugSystem::cellField);
 }

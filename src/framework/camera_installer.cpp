@@ -62,10 +62,12 @@ void CameraInstaller::Resize() {
     for (const auto& [ref, base] : fovDictionary) {
         engine::Camera* c = ref.Get();
         if (!c) continue;
+        // A narrower screen widens the view to keep the designed width; a wider
+        // one keeps the designed height, so a landscape window shows more, not less.
         if (c->projection == engine::CameraProjection::orthographic) {
-            c->orthographicSize = AdaptedOrthographicSize(base, target, screen);
+            c->orthographicSize = std::max(base, AdaptedOrthographicSize(base, target, screen));
         } else {
-            c->fieldOfView = AdaptedFieldOfView(base, target, screen);
+            c->fieldOfView = std::max(base, AdaptedFieldOfView(base, target, screen));
         }
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// CameraInstaller: keeps the horizontal view of the cameras that the
+// CameraInstaller: keeps the horizontal view (or, on wider screens, the height) of the cameras that the
 // designer authored at `targetResolution`, on a screen of any shape.
 #include <utility>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
-#include "logistics/number_text.h"
+#include "ui/number_format.h"
 
 namespace {
 constexpr glm::vec2 kFallbackScreen{1080.0f, 1920.0f};
@@ -35,7 +35,7 @@ void MoneySystem::OnInit() {
 }
 
 void MoneySystem::ShowBalance() {
-    if (engine::TextWidget* t = moneyText.Get()) t->text = FloatText(player->money);
+    if (engine::TextWidget* t = moneyText.Get()) t->text = MoneyText(player->money);
 }
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {

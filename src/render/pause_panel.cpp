@@ -37,8 +37,9 @@ void PausePanel::Draw(UiBatch& batch, UiPainter& painter, const engine::Preferen
     if (!open) return;
     const Layout l = Compute(screen);
     const float u = l.unit;
-    painter.DrawSprite(Sprite::plain, screen * 0.5f, screen, 0.0f, {0.02f, 0.03f, 0.08f, 0.55f}, UiFill::none,
-                       1.0f);
+    if (!backdropInScene)
+        painter.DrawSprite(Sprite::plain, screen * 0.5f, screen, 0.0f, {0.02f, 0.03f, 0.08f, 0.55f},
+                           UiFill::none, 1.0f);
     painter.DrawSprite(Sprite::rounded, (l.panelMin + l.panelMax) * 0.5f, l.panelMax - l.panelMin, 0.0f,
                        {0.98f, 0.96f, 0.9f, 1.0f}, UiFill::none, 1.0f);
     UiText title;

@@ -18,6 +18,9 @@ public:
 
     bool open = false;
     bool quitRequested = false;
+    // The scene draws the dimmed backdrop (with the pages over it), so the
+    // panel draws only itself.
+    bool backdropInScene = false;
 
     void Toggle() { open = !open; }
     // Draws the panel over a `screen` pixel frame.

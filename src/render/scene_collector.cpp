@@ -51,6 +51,7 @@ SceneCollector::SceneCollector() {
     kinds[std::type_index(typeid(engine::Canvas))] = kCanvas;
     kinds[std::type_index(typeid(engine::Camera))] = kCamera;
     kinds[std::type_index(typeid(engine::Joystick))] = kJoystick;
+    kinds[std::type_index(typeid(engine::StandInLook))] = kStandIn;
     foundList.reserve(256);
 }
 
@@ -135,6 +136,11 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
             case kBurst:
                 EmitBurst(static_cast<const engine::ParticleBurst&>(c), world);
                 break;
+            case kStandIn: {
+                const engine::GameObject* subject = static_cast<const engine::StandInLook&>(c).subject.Get();
+                if (subject && subject->activeInHierarchy()) return;  // the real thing is there
+                break;
+            }
             default:
                 if (kind == kCamera && cameraIndex < 0) cameraIndex = static_cast<int>(foundList.size());
                 foundList.push_back({&c, world, kind});

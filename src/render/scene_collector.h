@@ -34,7 +34,7 @@ public:
 
     // Looks are turned into instances at once; canvases, cameras and
     // joysticks are listed in found() for the interface and the host.
-    enum Kind : int { kNone = 0, kMesh, kFigure, kBurst, kCanvas, kCamera, kJoystick };
+    enum Kind : int { kNone = 0, kMesh, kFigure, kBurst, kCanvas, kCamera, kJoystick, kStandIn };
     // The first active camera of the walk, if any.
     const Found* camera() const {
         return cameraIndex < 0 ? nullptr : &foundList[static_cast<size_t>(cameraIndex)];

@@ -44,6 +44,16 @@ void main() {
     float diffuse = max(dot(n, uLightDir), 0.0);
     vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
     vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.97, 0.9) * diffuse * 0.62);
+    if (n.y > 0.9 && vWorld.y < 0.05 && vWorld.y > -0.01) {
+        // Floors: metre tiles with soft grout lines, faded out where they would shimmer.
+        vec2 g = abs(fract(vWorld.xz * 0.5) - 0.5);
+        float w = max(fwidth(vWorld.x), fwidth(vWorld.z)) * 0.5;
+        float grout = smoothstep(0.5 - 0.03 - w, 0.5 - w * 0.5, max(g.x, g.y));
+        lit *= 1.0 - 0.06 * grout * (1.0 - smoothstep(0.08, 0.25, w));
+    } else if (n.y < 0.5) {
+        // Side faces darken towards the floor: a cheap ambient occlusion at the base of walls.
+        lit *= mix(0.68, 1.0, smoothstep(0.0, 0.9, vWorld.y));
+    }
     fragColor = vec4(lit, vColor.a);
 }
 )";

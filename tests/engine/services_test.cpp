@@ -54,7 +54,10 @@ protected:
         char pattern[] = "/tmp/cellblock-services-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        logConnection = log.Subscribe([this](std::string_view m, LogType t) { logLines.emplace_back(m, t); });
+        // Problems only: the analytics service also logs each event it sends, as a plain message.
+        logConnection = log.Subscribe([this](std::string_view m, LogType t) {
+            if (t != LogType::Log) logLines.emplace_back(m, t);
+        });
     }
     void TearDown() override {
         std::error_code ec;

@@ -127,6 +127,11 @@ TEST(CameraInstallerTest, AdaptsTheListedCamerasOnlyWhenScaleFovIsSet) {
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ortho->orthographicSize, 10.0f);
 
+    // A landscape window keeps the designed height and shows more at the sides.
+    installer->SetScreenSize({1920.0f, 1080.0f});
+    EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ortho->orthographicSize, 10.0f);
+
     // Clamping the target aspect ratio.
     installer->clampAspectRatio = true;
     installer->screenRatioClamp = {0.6f, 0.8f};

@@ -205,6 +205,29 @@ TEST_F(SimTest, AfterTheSecondCellTheLaundryIsBought) {
     EXPECT_EQ(again.states[0]["player"]["money"], last["money"]);
 }
 
+TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
+    // Heading for points beyond each outer wall and out through the gate to
+    // the street: each walk gives up, and the avatar is still inside.
+    struct Case {
+        const char* where;
+        const char* walk;
+    } cases[] = {{"out of the gate", "walk -5 -40"}, {"the street's west end", "walk -12 -42"},
+                 {"the street's east end", "walk 8 -42"},  {"past the west wall", "walk -30 0"},
+                 {"past the east wall", "walk 30 -10"},    {"past the north wall", "walk 0 45"}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "data");
+        const SimRun r = Sim("--script " + WriteScript(std::string(c.walk) + "\nstate\n"));
+        ASSERT_EQ(r.states.size(), 1u) << c.where << ": " << r.err;
+        EXPECT_NE(r.err.find("gave up"), std::string::npos) << c.where;
+        const json& a = r.states[0]["world"]["avatar"];
+        const double x = a["x"].get<double>(), z = a["z"].get<double>();
+        EXPECT_GT(x, -20.0) << c.where;
+        EXPECT_LT(x, 20.0) << c.where;
+        EXPECT_GT(z, -30.0) << c.where;
+        EXPECT_LT(z, 30.0) << c.where;
+    }
+}
+
 TEST_F(SimTest, BadInputGivesAClearStatus) {
     struct Case {
         const char* what;

@@ -98,7 +98,7 @@ TEST_F(WindowsTest, PriceAndNoMoneyOverlay) {
     } cases[] = {{200, 300, "200", false},
                  {300, 300, "300", false},
                  {12.5f, 3, "12.5", true},
-                 {150000, 0, "150000", true}};
+                 {150000, 0, "150K", true}};
     for (const Case& c : cases) {
         window->ShowPrice(c.price, c.money);
         EXPECT_EQ(zoneWindow.price->text, c.text);

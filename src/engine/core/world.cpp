@@ -455,7 +455,9 @@ void World::Frame(float dt) {
     if (virtualClock) virtualClock->Advance(dt);
     time.deltaTime = dt;
     time.time += dt;
-    time.realTime = clockSource->RealSeconds() - startReal;
+    const double realNow = clockSource->RealSeconds() - startReal;
+    time.unscaledDeltaTime = static_cast<float>(realNow - time.realTime);
+    time.realTime = realNow;
     ++time.frameCount;
 
     RunStarts();
@@ -486,6 +488,7 @@ void World::Frame(float dt) {
 
     RunDestruction();
     prefs().Flush();
+    pointer.EndFrame();
 
     if (pendingSceneLoad >= 0) {
         const int index = pendingSceneLoad;

@@ -27,6 +27,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/input/pointer.h"
+#include "engine/input/viewport.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/services/log.h"
@@ -62,6 +64,8 @@ public:
     Analytics& analytics() const;
     Haptics& haptics() const;
     LogStream log;
+    PointerInput pointer;  // written by the front end before each frame
+    Viewport viewport;     // the screen, set by the front end
     const ComponentRegistry* registry = nullptr;  // for type names and copies
 
     PhysicsWorld& physics() { return *physicsWorld; }

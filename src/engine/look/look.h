@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -64,6 +65,14 @@ public:
     float speed = 2.5f;
     double startedAt = -1.0;  // game time of the last Play(); < 0: never
     void Play(double now) { startedAt = now; }
+};
+
+// Stands in for an object that is not there yet: this object and its
+// children are drawn only while `subject` is inactive (the dimmed outline of
+// a cell that is not bought). Put the looks on the children.
+class StandInLook : public Component {
+public:
+    Ref<GameObject> subject;
 };
 
 }  // namespace engine

@@ -36,6 +36,11 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 }
 
 void JsonLinesAnalytics::DesignEvent(std::string_view name, float value) {
+    // Each event also goes to the log as a plain message, for the development log panel.
+    if (log) {
+        const nlohmann::json shown = {{"eventName", std::string(name)}, {"value", value}};
+        log->Info("analytics: " + shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
     if (fd < 0) return;
     nlohmann::json j = {{"event", std::string(name)}, {"value", value}, {"time", now ? now() : 0.0}};
     std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

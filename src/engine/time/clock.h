@@ -55,6 +55,9 @@ struct Time {
     float deltaTime = 0.0f;    // seconds of game time in the current frame
     double time = 0.0;         // game seconds since start, at the start of this frame
     double realTime = 0.0;     // real seconds since start (clock-based)
+    // Real seconds since the previous frame: interface motion that must go on
+    // while game time stands still (a paused game runs frames of zero length).
+    float unscaledDeltaTime = 0.0f;
     uint64_t frameCount = 0;
     bool inFixedStep = false;
 };

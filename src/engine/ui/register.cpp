@@ -78,6 +78,7 @@ void RegisterLookComponents(ComponentRegistry& registry) {
         .Field("count", &ParticleBurst::count)
         .Field("duration", &ParticleBurst::duration)
         .Field("speed", &ParticleBurst::speed);
+    registry.Register<StandInLook>("StandInLook").Field("subject", &StandInLook::subject);
 }
 
 }  // namespace engine
