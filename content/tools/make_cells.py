@@ -58,6 +58,8 @@ def single_piece(n, bed):
     p = copy.deepcopy(bed)
     p["name"] = "single"
     base = "Cells/Cell%d/Furniture/single/" % n
+    # The sleeping place has one look; the bed's other variants stay behind.
+    p["children"] = [ch for ch in p["children"] if not ch["name"].startswith("model_")]
     for ch in p["children"]:
         if ch["name"] == "bed_1":
             ch["name"] = "single"

@@ -42,6 +42,10 @@ def goal(t):
     return int(t[at + len("{count}/"):].split()[0]) if at >= 0 else 0
 
 
+# Areas a step reveals for good when it is entered.
+PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"]}
+
+
 def hint(i, t):
     components = [rect([980, 110], (0, -180), (0.5, 1)), image([0, 0, 0, 0.55])]
     if "{count}" in t:
@@ -85,7 +89,7 @@ def build():
         hints.append(hint(i, t))
         steps.append({"showNewZone": new_zone, "showArrows": arrows, "state": state,
                       "tutorPoint": "TutorPoints/TutorPoint%d" % i,
-                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": []})
+                      "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": PERMANENT.get(state, [])})
     objects = [
         {"name": "TutorPoints", "comment": "The target of each tutorial state, by state value.", "children": points},
         {"name": "TutorialHints", "components": [screen_canvas(15)], "children": hints},

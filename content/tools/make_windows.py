@@ -13,6 +13,8 @@ import scenegen
 from looks import arrow, image, rect, screen_canvas
 
 HIDE = [0, -1700, 0]  # where a hidden window waits, below the screen
+# Made by make_upgrades.py; a raid closes them too.
+UPGRADE_WINDOWS = ["UpgradePrisonWindow", "PlayerUpgradeWindow"]
 
 
 def button(name, pos, size, label, color, active=True):
@@ -54,7 +56,11 @@ def window(name, cls, title, sort, extra_fields=None, children=None, buy=True):
 
 
 def security_window():
-    indicators = [{"name": "Level%d" % i, "components": [rect([60, 60], (-150 + 75 * i, 140)), image([0.9, 0.8, 0.2, 1])]}
+    # One indicator per level above 0; its first child is the mark lit once that level is bought.
+    indicators = [{"name": "Level%d" % i, "components": [rect([60, 60], (-150 + 75 * i, 140)),
+                                                         image([0.3, 0.32, 0.38, 1])],
+                   "children": [{"name": "On", "active": False,
+                                 "components": [rect([48, 48]), image([0.95, 0.8, 0.2, 1])]}]}
                   for i in range(5)]
     return window("SecurityWindow", "UpgradeSecurityWindowComponent", "SECURITY", 27, buy=False,
                   extra_fields={"upgradeIndicators": ["SecurityWindow/Level%d" % i for i in range(5)],
@@ -69,6 +75,17 @@ def security_window():
                       overlay("NoMoney", (0, -170), (420, 140), "NOT ENOUGH MONEY")])
 
 
+def stop_raid_window():
+    """The police call: the fee, the call button (StopRaidButtonComponent) and its no-money plate."""
+    call = button("Call", (0, -160), (420, 140), "CALL POLICE", [0.25, 0.45, 0.95, 1])
+    call["components"].append({"type": "StopRaidButtonComponent", "stopRaidButton": "StopRaidWindow/Call",
+                               "costText": "StopRaidWindow/Price", "noMoneyButton": "StopRaidWindow/NoMoney"})
+    return window("StopRaidWindow", "StopRaidWindowComponent", "CALL THE POLICE", 29, buy=False,
+                  children=[label("Info", [740, 70], (0, 140), "Bandits are breaking in", 46),
+                            label("Price", [400, 90], (0, 50), "0", 72), call,
+                            overlay("NoMoney", (0, -160), (420, 140), "NOT ENOUGH MONEY")])
+
+
 def build():
     windows = [
         window("ZoneWindow", "UnlockZoneWindowComponent", "NEW ZONE", 20),
@@ -77,16 +94,15 @@ def build():
         window("CleanerWindow", "UnlockCleanerWindow", "HIRE CLEANER", 23),
         window("FoodWorkerWindow", "UnlockFoodWorkerWindow", "HIRE FOOD DELIVERER", 24),
         window("PantryWorkerWindow", "UnlockPantryWorkerWindow", "HIRE CLOTHES DELIVERER", 25),
-        window("UpgradePrisonWindow", "UpgradePrisonWindowComponent", "UPGRADE CELL", 26, buy=False),
         security_window(),
-        window("PlayerUpgradeWindow", "UpgradePlayerWindowComponent", "UPGRADES", 28, buy=False),
-        window("StopRaidWindow", "StopRaidWindowComponent", "RAID! CALL THE POLICE", 29, buy=False),
+        stop_raid_window(),
     ]
     systems = {"name": "WindowSystems", "parent": "Game/GameState",
                "comment": "The systems that own the windows and zones of this file group.",
                "children": [
                    {"name": "GameWindowsSystem", "components": [{"type": "GameWindowsSystem",
-                                                                 "allGameWindows": [w["name"] for w in windows]}]},
+                                                                 "allGameWindows": [w["name"] for w in windows] +
+                                                                                   UPGRADE_WINDOWS}]},
                    {"name": "NavMeshBuildSystem", "components": [{"type": "NavMeshBuildSystem"}]},
                    {"name": "UnlockZonesSystem", "components": [{"type": "UnlockZonesSystem", "buyWindow": "ZoneWindow",
                                                                  "dinningRoom": "KitchenZone",

@@ -5,10 +5,16 @@
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 #include "progression/nav_mesh_build_system.h"
+#include "progression/player_upgrade_system.h"
+#include "progression/prison_upgrade_component.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zone_component.h"
 #include "progression/unlock_zones_system.h"
+#include "progression/upgrade_button_component.h"
+#include "progression/upgrade_prisons_system.h"
+#include "progression/upgrade_security_system.h"
+#include "security/security_person_component.h"
 #include "ui/windows.h"
 
 void RegisterProgressionComponents(engine::ComponentRegistry& r) {
@@ -43,4 +49,28 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
     Velden::RegisterGameSystem<UnlockPrisonSystem>(r, "UnlockPrisonSystem")
         .Field("buyWindow", &UnlockPrisonSystem::buyWindow);
     Velden::RegisterGameSystem<NavMeshBuildSystem>(r, "NavMeshBuildSystem");
+    r.Register<PrisonUpgradeComponent>("PrisonUpgradeComponent")
+        .Field("upgradeData", &PrisonUpgradeComponent::upgradeData)
+        .Field("upgradeButton", &PrisonUpgradeComponent::upgradeButton)
+        .Field("noMoneyButton", &PrisonUpgradeComponent::noMoneyButton)
+        .Field("maxButton", &PrisonUpgradeComponent::maxButton)
+        .Field("upgradeImage", &PrisonUpgradeComponent::upgradeImage)
+        .Field("costText", &PrisonUpgradeComponent::costText)
+        .Field("modificatorText", &PrisonUpgradeComponent::modificatorText);
+    Velden::RegisterGameSystem<UpgradePrisonsSystem>(r, "UpgradePrisonsSystem")
+        .Field("upgradeWindow", &UpgradePrisonsSystem::upgradeWindow)
+        .Field("upgrades", &UpgradePrisonsSystem::upgrades);
+    r.Register<UpgradeButtonComponent>("UpgradeButtonComponent")
+        .Field("upgrade", &UpgradeButtonComponent::upgrade)
+        .Field("costText", &UpgradeButtonComponent::costText)
+        .Field("levelText", &UpgradeButtonComponent::levelText)
+        .Field("maxButton", &UpgradeButtonComponent::maxButton)
+        .Field("noMoneyButton", &UpgradeButtonComponent::noMoneyButton)
+        .Field("upgradeIndicators", &UpgradeButtonComponent::upgradeIndicators);
+    Velden::RegisterGameSystem<PlayerUpgradeSystem>(r, "PlayerUpgradeSystem")
+        .Field("upgradeWindow", &PlayerUpgradeSystem::upgradeWindow);
+    Velden::RegisterGameSystem<UpgradeSecuritySystem>(r, "UpgradeSecuritySystem")
+        .Field("securityPersons", &UpgradeSecuritySystem::securityPersons)
+        .Field("upgradeSecurityPoint", &UpgradeSecuritySystem::upgradeSecurityPoint)
+        .Field("securityWindow", &UpgradeSecuritySystem::securityWindow);
 }

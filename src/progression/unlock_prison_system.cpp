@@ -106,6 +106,9 @@ void UnlockPrisonSystem::UnlockPrison() {
     }
     if (cell)
         if (engine::ParticleBurst* fx = cell->unlockFX.Get()) fx->Play(world().time.time);
+    // Once the tutorial has taught cell upgrades, every bought cell can be furnished.
+    if (cell && player->tutorState >= ETutorState::prisonUpgrade && !d.maximumUpgrades)
+        if (engine::GameObject* zone = cell->unlockZone.Get()) zone->SetActive(true);
     m->gameObject().SetActive(false);
     std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
     game->allPrisons.assign(cells.begin(), cells.end());

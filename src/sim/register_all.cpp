@@ -9,6 +9,7 @@
 #include "player/register.h"
 #include "prison/register.h"
 #include "progression/register.h"
+#include "security/register.h"
 #include "sim/game_host.h"
 #include "tutorial/register.h"
 #include "ui/register.h"
@@ -30,6 +31,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterPrisonComponents(registry);
     RegisterIntakeComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterSecurityComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterDamageComponents(registry);
     RegisterTutorialComponents(registry);

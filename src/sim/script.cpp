@@ -93,6 +93,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (w.size() != 2) return fail("click takes one object name");
             c.kind = ScriptCommand::Kind::Click;
             c.name = w[1];
+        } else if (cmd == "repair") {
+            if (w.size() != 1) return fail("repair takes no argument");
+            c.kind = ScriptCommand::Kind::Repair;
         } else if (cmd == "state") {
             if (w.size() != 1) return fail("state takes no argument");
             c.kind = ScriptCommand::Kind::State;
@@ -204,6 +207,32 @@ bool ScriptRunner::Click(const ScriptCommand& c) {
     return true;
 }
 
+bool ScriptRunner::Repair(const ScriptCommand& c) {
+    // A repair takes a few seconds of standing; a piece still broken after
+    // that is given up on (another may break meanwhile, so the count is capped).
+    constexpr double kRepairTimeout = 10.0;
+    constexpr int kMostPieces = 64;
+    for (int n = 0; n < kMostPieces; ++n) {
+        std::string why;
+        engine::GameObject* piece = ResolveSelector(host, "@broken", why);
+        if (!piece) return true;
+        const engine::Ref<engine::GameObject> ref = piece;
+        const glm::vec3 p = piece->transform.position();
+        if (!Walk(p.x, p.z, piece, c.line, "repair")) return false;
+        const double start = host.world().time.time;
+        while (host.world().time.time - start < kRepairTimeout) {
+            std::string none;
+            if (ResolveSelector(host, "@broken", none) != ref.Get()) break;
+            Step();
+        }
+        if (ResolveSelector(host, "@broken", why) == ref.Get()) {
+            Error(c.line, "repair: a piece stayed broken");
+            return false;
+        }
+    }
+    return true;
+}
+
 int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
         switch (c.kind) {
@@ -234,6 +263,7 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
             case ScriptCommand::Kind::Until: Until(c); break;
             case ScriptCommand::Kind::Click: Click(c); break;
             case ScriptCommand::Kind::State: PrintState(); break;
+            case ScriptCommand::Kind::Repair: Repair(c); break;
         }
     }
     return errorCount;

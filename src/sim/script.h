@@ -12,7 +12,7 @@ class GameObject;
 }
 
 struct ScriptCommand {
-    enum class Kind { Wait, Walk, Goto, Until, Click, State };
+    enum class Kind { Wait, Walk, Goto, Until, Click, State, Repair };
     Kind kind;
     int line = 0;
     double seconds = 0;
@@ -42,6 +42,8 @@ private:
     bool Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what);
     bool Until(const ScriptCommand& c);
     bool Click(const ScriptCommand& c);
+    // Repairs every broken piece, one after another; none broken is no work.
+    bool Repair(const ScriptCommand& c);
     void Error(int line, const std::string& message);
 
     GameHost& host;

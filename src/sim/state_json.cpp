@@ -15,6 +15,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "security/bandit_component.h"
 #include "sim/game_host.h"
 #include "ui/game_window.h"
 
@@ -113,6 +114,12 @@ json StateJson(GameHost& host) {
     for (engine::GameObject* root : w.roots()) root->GetComponentsInChildren<GameWindow>(found, true);
     for (GameWindow* win : found) windows.push_back({{"name", win->gameObject().name}, {"show", win->show}});
     world["windows"] = windows;
+    json bandits = json::array();
+    for (BanditComponent* b : w.FindObjectsOfType<BanditComponent>()) {
+        const glm::vec3 p = b->transform().position();
+        bandits.push_back({{"state", std::string(engine::EnumToString(b->state))}, {"x", p.x}, {"z", p.z}});
+    }
+    world["bandits"] = bandits;
     world["counts"] = CountsJson(host);
     state["world"] = world;
     return state;

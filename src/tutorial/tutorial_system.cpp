@@ -12,6 +12,7 @@
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
 #include "progression/unlock_zones_system.h"
+#include "progression/upgrade_prisons_system.h"
 
 namespace {
 constexpr float kNewZoneFlightTime = 1.0f;
@@ -44,6 +45,8 @@ void TutorialSystem::OnInit() {
     connections.Add(tutorSignal->Listen([this] { NextStep(); }));
     if (auto* boot = Velden::Bootstrap::Instance()) unlockZones = boot->GetSystem<UnlockZonesSystem>();
     if (!unlockZones) unlockZones = world().FindObjectOfType<UnlockZonesSystem>();
+    if (auto* boot = Velden::Bootstrap::Instance()) upgradePrisons = boot->GetSystem<UpgradePrisonsSystem>();
+    if (!upgradePrisons) upgradePrisons = world().FindObjectOfType<UpgradePrisonsSystem>();
     InitTutor();
 }
 
@@ -86,6 +89,7 @@ void TutorialSystem::InitTutor() {
         };
         if (!maxed(0)) SetActive(firstUpgradeZone, true);
         if (!maxed(1)) SetActive(secondUpgradeZone, true);
+        if (upgradePrisons) upgradePrisons->ShowUpgradeZones();
     }
     // Stored with the next save.
     player->tutorState = ResumeState(s);
@@ -131,6 +135,8 @@ void TutorialSystem::NextStep() {
     if (next == ETutorState::prisonUpgrade) {
         SetActive(firstUpgradeZone, true);
         SetActive(secondUpgradeZone, true);
+        // Cells bought beyond the first two are furnished the same way.
+        if (upgradePrisons) upgradePrisons->ShowUpgradeZones();
     }
     SaveGame();
 }

@@ -18,6 +18,7 @@ class GameObject;
 }
 class TutorSignal;
 class UnlockZonesSystem;
+class UpgradePrisonsSystem;
 
 class TutorialSystem : public Velden::GameSystem {
 public:
@@ -66,5 +67,6 @@ private:
 
     TutorSignal* tutorSignal = nullptr;
     UnlockZonesSystem* unlockZones = nullptr;
+    UpgradePrisonsSystem* upgradePrisons = nullptr;
     ConnectionList connections;
 };

@@ -11,6 +11,7 @@ class ButtonWidget;
 class GameObject;
 class TextWidget;
 }  // namespace engine
+class UpgradeButtonComponent;
 
 // The common shape of the buy windows: the price, a buy button, an overlay
 // shown instead of an active buy button while the balance is too low, and
@@ -57,11 +58,12 @@ protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }
 };
 
-// The avatar upgrade window. Its upgrade buttons join it with the player
-// upgrades.
+// The avatar upgrade window. Its track buttons belong to the player
+// upgrades, which collect them from the window's descendants.
 class UpgradePlayerWindowComponent : public GameWindow {
 public:
     engine::Ref<engine::ButtonWidget> exitButton;
+    std::vector<engine::Ref<UpgradeButtonComponent>> upgradeButtons;
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }

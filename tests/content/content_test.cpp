@@ -241,6 +241,7 @@ enum class Use {
     Queue,     // the waiting prisoner at the queue's front carries the trigger
     FreeZone,  // opened by the game, never bought: no buy marker
     Button,    // a window button, tapped
+    Place,     // a place in the world the game sends characters to
 };
 
 struct StableName {
@@ -256,6 +257,10 @@ std::vector<StableName> StableNames() {
         {"KitchenZone", Use::FreeZone},   {"CleanerRoom", Use::FreeZone},  {"AdminRoom", Use::FreeZone},
         {"WorkerRoom", Use::FreeZone},    {"DeliverRoom", Use::FreeZone},  {"ZoneWindow/Buy", Use::Button},
         {"ZoneWindow/Exit", Use::Button}, {"CellWindow/Buy", Use::Button}, {"CellWindow/Exit", Use::Button},
+        {"SecurityCheckpoint", Use::Place}, {"RaidSpawn", Use::Place}, {"PoliceButton", Use::Button},
+        {"StopRaidWindow/Call", Use::Button}, {"StopRaidWindow/Exit", Use::Button},
+        {"SecurityUpgradeZone", Use::Trigger}, {"SecurityWindow/Upgrade", Use::Button},
+        {"SecurityWindow/Exit", Use::Button},
     };
     for (int n = 0; n < kCellCount; ++n) {
         const std::string cell = CellName(n);
@@ -293,6 +298,8 @@ TEST_F(DefaultPrison, StableNamesStandWhereTheyAreUsed) {
                 break;
             case Use::Button:
                 EXPECT_NE(o->GetComponent<engine::ButtonWidget>(), nullptr) << s.name << " is no button";
+                break;
+            case Use::Place:
                 break;
         }
     }
@@ -396,6 +403,36 @@ TEST_F(DefaultPrisonNavigation, EveryBoughtCellIsReachable) {
         for (const NavTarget& t : CellTargets(*cell)) targets.push_back(t);
     }
     ExpectReachable(Spawn(), targets);
+}
+
+TEST_F(DefaultPrisonNavigation, BanditsReachTheCheckpointEveryCellAndTheStreet) {
+    const std::vector<PrisonComponent*> cells = Cells();
+    for (PrisonComponent* cell : cells) {
+        ASSERT_NE(cell, nullptr);
+        cell->gameObject().SetActive(true);
+    }
+    world().navigation().Rebuild();
+    engine::GameObject* spawn = world().Find("RaidSpawn");
+    ASSERT_NE(spawn, nullptr);
+    std::vector<NavTarget> fromSpawn;
+    for (int i = 0; i < 3; ++i) {
+        const std::string stop = "SecurityCheckpoint/CheckPoints/CheckPoint" + std::to_string(i);
+        engine::GameObject* o = world().Find(stop);
+        ASSERT_NE(o, nullptr) << stop;
+        fromSpawn.push_back({stop, o->transform.position()});
+    }
+    ExpectReachable(spawn->transform.position(), fromSpawn);
+    // From the checkpoint on to the cells and back out to the street.
+    std::vector<NavTarget> onward;
+    for (PrisonComponent* cell : cells)
+        for (const NavTarget& t : CellTargets(*cell))
+            if (t.what.find("entry") != std::string::npos) onward.push_back(t);
+    for (auto* e : world().FindObjectsOfType<BehindScenePoint>())
+        onward.push_back({"exit " + e->gameObject().name, e->gameObject().transform.position()});
+    ExpectReachable(fromSpawn.front().at, onward);
+    engine::GameObject* police = world().Find("PoliceStart");
+    ASSERT_NE(police, nullptr);
+    ExpectReachable(police->transform.position(), fromSpawn);
 }
 
 }  // namespace

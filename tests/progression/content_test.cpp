@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/scene_loader.h"
+#include "engine/look/look.h"
 #include "prog_world.h"
+#include "progression/player_upgrade_system.h"
+#include "progression/prison_upgrade_component.h"
 #include "progression/unlock_zones_system.h"
+#include "progression/upgrade_prisons_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/game_windows_system.h"
 
@@ -25,7 +29,7 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
                           {{"name", "Avatar"}, {"tag", "Player"}}}},
                         {"include",
                          {content + "prison_cells.json", content + "cells.json", content + "zones.json",
-                          content + "windows.json", content + "tutorial.json"}}};
+                          content + "windows.json", content + "tutorial.json", content + "upgrades.json"}}};
     std::ofstream(scene) << j.dump();
 
     ProgWorld w;
@@ -56,6 +60,70 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
     EXPECT_EQ(w.world->Find("GameWindowsSystem")->GetComponent<GameWindowsSystem>()->allGameWindows.size(),
               10u);
     EXPECT_EQ(w.world->Find("LaundryZone")->GetComponent<UnlockZoneComponent>()->costText->text, "300");
+}
+
+TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) {
+    const std::string content = CELLBLOCK_CONTENT_DIR "/scenes/";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "prog_upgrade_content";
+    std::filesystem::create_directories(dir);
+    const auto scene = dir / "scene.json";
+    nlohmann::json j = {{"objects",
+                         {{{"name", "Game"}, {"children", {{{"name", "GameState"}}}}},
+                          {{"name", "Avatar"}, {"tag", "Player"}}}},
+                        {"include",
+                         {content + "prison_cells.json", content + "cells.json", content + "zones.json",
+                          content + "windows.json", content + "tutorial.json", content + "upgrades.json"}}};
+    std::ofstream(scene) << j.dump();
+    ProgWorld w;
+    engine::SceneLoader loader(*w.world, w.registry);
+    loader.LoadScene(scene.string());
+    ASSERT_TRUE(loader.Finish()) << loader.ErrorText();
+
+    for (const char* path : {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2",
+                             "UpgradePrisonWindow/Exit", "PlayerUpgradeZone", "PlayerUpgradeWindow/Speed",
+                             "PlayerUpgradeWindow/Stack", "PlayerUpgradeWindow/Exit"})
+        EXPECT_NE(w.world->Find(path), nullptr) << path;
+    auto* cells = w.world->Find("UpgradePrisonsSystem")->GetComponent<UpgradePrisonsSystem>();
+    ASSERT_EQ(cells->upgrades.size(), 3u);
+    for (auto& u : cells->upgrades) {
+        ASSERT_TRUE(u);
+        EXPECT_TRUE(u->upgradeButton && u->noMoneyButton && u->upgradeImage && u->costText && u->modificatorText);
+    }
+    EXPECT_TRUE(cells->upgradeWindow);
+    EXPECT_EQ(w.world->Find("PlayerUpgradeZone")->parent(), w.world->Find("PlayerUpgrades"));
+    auto* avatar = w.world->Find("PlayerUpgradeSystem")->GetComponent<PlayerUpgradeSystem>();
+    ASSERT_TRUE(avatar->upgradeWindow);
+    PlayerUpgradeSystem::CollectUpgradeButtons(*avatar->upgradeWindow);
+    ASSERT_EQ(avatar->upgradeWindow->upgradeButtons.size(), 2u);
+    for (auto& b : avatar->upgradeWindow->upgradeButtons) EXPECT_EQ(b->upgradeIndicators.size(), 5u);
+
+    // Each piece that can be bought shows a different look per variant, and
+    // its first particle effect is its upgrade burst.
+    for (int c = 0; c < 8; ++c) {
+        auto* cell = w.world->Find("Cells/Cell" + std::to_string(c))->GetComponent<PrisonComponent>();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->upgradeCameraPoint) << c;
+        for (auto& ref : cell->prisonItems) {
+            const PrisonUpgrade& data = ref->itemData;
+            if (data.itemType == EPrisonInventory::single) continue;
+            const std::string what = "Cell" + std::to_string(c) + " " + std::string(engine::EnumToString(data.itemType));
+            ASSERT_EQ(data.upgradeModels.size(), 3u) << what;
+            const int first = static_cast<int>(UpgradePrisonsSystem::FirstVariant(data.itemType));
+            std::vector<std::pair<glm::vec3, glm::vec4>> looks;
+            for (int m = 0; m < 3; ++m) {
+                const UpgradeModel& model = data.upgradeModels[static_cast<size_t>(m)];
+                EXPECT_EQ(static_cast<int>(model.modelType), first + m) << what;
+                ASSERT_TRUE(model.normalObject && model.destroyObject) << what;
+                auto* look = model.normalObject->GetComponent<engine::MeshLook>();
+                ASSERT_NE(look, nullptr) << what;
+                looks.emplace_back(look->size, look->color);
+            }
+            EXPECT_TRUE(looks[0] != looks[1] && looks[1] != looks[2] && looks[0] != looks[2]) << what;
+            auto* fx = ref->gameObject().GetComponentInChildren<engine::ParticleBurst>(true);
+            ASSERT_NE(fx, nullptr);
+            EXPECT_EQ(fx->gameObject().name, "UpgradeFX") << what;
+        }
+    }
 }
 
 }  // namespace

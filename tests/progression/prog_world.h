@@ -31,6 +31,7 @@
 #include "progression/register.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_zone_component.h"
+#include "security/register.h"
 #include "support/system_world.h"
 #include "tutorial/register.h"
 #include "ui/windows.h"
@@ -94,6 +95,7 @@ struct ProgWorld : test_support::SystemWorld {
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         RegisterPrisonComponents(registry);
+        RegisterSecurityComponents(registry);
         RegisterProgressionComponents(registry);
         RegisterDamageComponents(registry);
         RegisterTutorialComponents(registry);

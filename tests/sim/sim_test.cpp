@@ -205,6 +205,83 @@ TEST_F(SimTest, AfterTheSecondCellTheLaundryIsBought) {
     EXPECT_EQ(again.states[0]["player"]["money"], last["money"]);
 }
 
+// Whether the window of that name is shown in a state line.
+bool WindowShown(const json& state, const std::string& name) {
+    for (const json& w : state["world"]["windows"])
+        if (w["name"] == name) return w["show"].get<bool>();
+    return false;
+}
+
+TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart) {
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt") +
+                                                   ReadScript("first_cell_upgrade.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& open = r.states[r.states.size() - 2];
+    const json& bought = r.states.back()["player"];
+    EXPECT_EQ(open["player"]["tutorState"], "prisonUpgrade");
+    EXPECT_TRUE(WindowShown(open, "UpgradePrisonWindow"));
+    // Buy0 of the chain's first piece (the second bed) is its first model.
+    const json cell0 = bought["unlockedPrisonSaves"]["0"];
+    EXPECT_EQ(cell0["prisonUpgrades"].back(), (json{{"itemType", "bed_2"}, {"modelType", "bed_1"}}));
+    EXPECT_EQ(cell0["unlockedBedCount"], 2);
+    EXPECT_EQ(cell0["currentUpgrade"], 1);
+    EXPECT_LT(bought["money"].get<double>(), open["player"]["money"].get<double>());
+    // The camera came back and the tutorial moved on; the window closed.
+    EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_35");
+    EXPECT_FALSE(WindowShown(r.states.back(), "UpgradePrisonWindow"));
+
+    // After a restart the cell keeps its furniture and its upgrade zone, and
+    // from now on the window comes back after each purchase.
+    const SimRun again = Sim("--script " + WriteScript("state\ngoto Cell0Upgrade\nwait 2\nstate\n"
+                                                       "click UpgradePrisonWindow/Buy1\nwait 3\nstate\n"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_EQ(again.states.size(), 3u);
+    EXPECT_EQ(again.states[0]["player"]["unlockedPrisonSaves"]["0"], cell0);
+    EXPECT_EQ(again.states[0]["player"]["tutorState"], "waitingPrisonerN_35");
+    EXPECT_TRUE(WindowShown(again.states[1], "UpgradePrisonWindow"));
+    const json& next = again.states[2]["player"]["unlockedPrisonSaves"]["0"];
+    EXPECT_EQ(next["prisonUpgrades"].back(), (json{{"itemType", "toilet"}, {"modelType", "wc_2"}}));
+    EXPECT_EQ(next["unlockedBedCount"], 2);
+    EXPECT_TRUE(WindowShown(again.states[2], "UpgradePrisonWindow"));
+}
+
+TEST_F(SimTest, TheFirstRaidIsStoppedByThePoliceAndSecurityIsBought) {
+    // Two cells of three beds: a level of 40, so the guards give up.
+    const json cell = {{"prisonUnlocked", true},
+                       {"unlockedBedCount", 3},
+                       {"freeBedCount", 3},
+                       {"prisonUpgrades", json::array()}};
+    json beds = cell;
+    for (const char* bed : {"bed_1", "bed_2", "bed_3"})
+        beds["prisonUpgrades"].push_back(json{{"itemType", bed}, {"modelType", bed}});
+    SeedRecord({{"tutorState", "waitingPrisonerN_35"},
+                {"firstStart", false},
+                {"firstCreateMoney", false},
+                {"prisonerCount", 35},
+                {"money", 400},
+                {"unlockedPrisonSaves", {{"0", beds}, {"1", beds}}}});
+    const SimRun r = Sim("--script " + WriteScript(ReadScript("first_raid.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    const json& raid = r.states[0]["world"];
+    EXPECT_TRUE(raid["raid"].get<bool>());
+    EXPECT_FLOAT_EQ(raid["securityLevel"].get<float>(), 40.0f);
+    ASSERT_FALSE(raid["bandits"].empty());
+    EXPECT_EQ(raid["bandits"][0]["state"], "moveToSecurityCheck");
+    const json& called = r.states[1];
+    EXPECT_FALSE(called["world"]["raid"].get<bool>());
+    for (const auto& b : called["world"]["bandits"]) EXPECT_EQ(b["state"], "moveToBehindScene");
+    const json& last = r.states[2];
+    EXPECT_EQ(last["player"]["stopRaidCount"], 1);
+    EXPECT_FALSE(last["player"]["firstStopRaid"].get<bool>());
+    EXPECT_EQ(last["player"]["securityLevel"], 1);
+    EXPECT_EQ(last["player"]["tutorState"], "playerUpgrade");
+    EXPECT_FLOAT_EQ(last["world"]["securityLevel"].get<float>(), 80.0f);
+    EXPECT_TRUE(last["world"]["bandits"].empty());
+    // The lesson granted the fee that the call then took.
+    EXPECT_EQ(called["player"]["money"], r.states[0]["player"]["money"]);
+}
+
 TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
     // Heading for points beyond each outer wall and out through the gate to
     // the street: each walk gives up, and the avatar is still inside.
@@ -249,6 +326,10 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
          "no field cash"},
         {"empty selector", "--scene " + Fixture("walk.json") + " --script " + WriteScript("goto @broken\n"), 1,
          "goto @broken"},
+        {"repair with an argument", "--script " + WriteScript("repair 3\n"), 2, "line 1: repair takes no argument"},
+        // Nothing broken is no work, not an error.
+        {"repair with nothing broken", "--scene " + Fixture("walk.json") + " --script " + WriteScript("repair\n"), 0,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

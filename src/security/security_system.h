@@ -1,0 +1,127 @@
+#pragma once
+// SecuritySystem: the prison's security level and its bar, the raid roll, the
+// bandits' walk to the checkpoint and on to the cells, the jailbreak, and the
+// police call that ends a raid. A raid is GameData.raid; JailbreakSignal
+// tells the helpers when one starts (true) and ends (false).
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/time/routine.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+
+namespace engine {
+class ButtonWidget;
+class GameObject;
+class ImageWidget;
+class ParticleBurst;
+class TextWidget;
+struct AnimParam;
+}  // namespace engine
+class BanditComponent;
+class GameWindowsSystem;
+class JailbreakSignal;
+class PolicemanComponent;
+class PrisonComponent;
+class PrisonerComponent;
+class PrisonerFreeSignal;
+class PrisonerSystem;
+class SecurityPersonComponent;
+class StopRaidButtonComponent;
+class StopRaidWindowComponent;
+class TutorSignal;
+class UpdateMoneySignal;
+class UpdateSecuritySignal;
+
+class SecuritySystem : public Velden::GameSystem {
+public:
+    engine::Ref<engine::TextWidget> securityLevelText;
+    engine::Ref<StopRaidButtonComponent> stopRaidButton;
+    engine::Ref<engine::ButtonWidget> showStopRaidWindowButton;  // its parent is shown or hidden
+    engine::Ref<StopRaidWindowComponent> stopRaidWindow;
+    engine::Ref<engine::GameObject> stopRaidCar;
+    engine::Ref<PolicemanComponent> policeman;  // template
+    engine::Ref<engine::GameObject> policemanStartPoint;
+    std::vector<engine::Ref<PolicemanComponent>> stopRaidPolicemans;
+    engine::Ref<engine::GameObject> jailbreakScreen;
+    engine::Ref<engine::GameObject> progressbar;
+    std::vector<engine::Ref<SecurityPersonComponent>> securityPersons;
+    // Alarm lights: each burst's object is shown and flashes while a raid lasts.
+    std::vector<engine::Ref<engine::ParticleBurst>> signalizationFXs;
+    engine::Ref<BanditComponent> bandit;  // template
+    engine::Ref<engine::GameObject> raidSpawnPoint;
+    std::vector<engine::Ref<engine::GameObject>> securityCheckPoints;
+    std::vector<glm::vec4> pbColors;
+    engine::Ref<engine::ImageWidget> securityPB;
+    std::vector<engine::Ref<BanditComponent>> currentBandits;  // spawn order
+    glm::vec3 startPosPb{0.0f};  // rest position of the bar's frame (its anchored position)
+    float currentTime = 0.0f;    // since the last raid roll
+    int readyBanditCount = 0;
+
+    // Distances that count as "there".
+    static constexpr float kCheckpointReach = 1.0f;
+    static constexpr float kCellReach = 2.0f;
+    static constexpr float kExitReach = 0.3f;
+    static constexpr float kChaseFaceDistance = 3.0f;
+    static constexpr float kFreeSpeed = 4.0f;  // bandits' speed when unfrozen or sent away by the police
+    static constexpr int kMaxBandits = 3;
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void UpdateSecurity(float time);
+    void CalculateSecurityLevel();
+    void SetFill(engine::ImageWidget* image, float value, float time);
+    void StartEscape();
+    engine::Routine CheckSecurity();
+    void StartRaidProcess(BanditComponent* bandit);
+    engine::Routine StopRaidProcess(engine::Ref<BanditComponent> bandit);
+    void StopRaid();
+    engine::Routine TimeToCreatePolicemans(float time);
+    void SetActiveStopRaidButton();
+    void OnShowStopRaidButtonClicked();
+    void OnExitStopRaidWindowButtonClicked();
+    engine::Routine MoveCameraToPlayer(int delayTime, float moveToPlayerTime);
+
+    // The chance rule of one roll: a raid when `roll` (0..100) is at most the
+    // threshold; during the first-raid lesson every roll hits.
+    static bool RollHits(float level, int roll, bool tutorialRaid);
+    // Whether a cell counts as occupied for the bandits: a prisoner of it has
+    // served at least half a second.
+    static bool Occupied(const PrisonComponent& cell);
+    // The police can be called now (the button is up).
+    bool PoliceCallable() const;
+    bool AlarmPlaying() const { return alarm; }
+
+private:
+    void EndRaid();
+    void SendToCell(BanditComponent& b, PrisonComponent& cell);
+    void SendAway(BanditComponent& b);
+    void AssignCells();
+    glm::vec3 RandomExit();
+    void PlayAlarm(bool on);
+    void FlashAlarm();
+    void SetGuardsTrigger(engine::AnimParam trigger);
+    void SetAvatarRaid(bool on);
+    void ShowcaseRaidSpawn();
+    void ShowPoliceButton(bool on);
+    void TickBandits();
+    void TickPolicemen();
+
+    PrisonerSystem* prisonerSystem = nullptr;
+    GameWindowsSystem* gameWindowsSystem = nullptr;
+    UpdateSecuritySignal* updateSecuritySignal = nullptr;
+    PrisonerFreeSignal* prisonerFreeSignal = nullptr;
+    UpdateMoneySignal* updateMoneySignal = nullptr;
+    TutorSignal* tutorSignal = nullptr;
+    JailbreakSignal* jailbreakSignal = nullptr;
+    ConnectionList connections;
+    std::vector<PrisonerComponent*> freeing;  // reused by StartRaidProcess
+    std::string costLabel;
+    bool alarm = false;
+    bool lessonFeeGranted = false;  // the first raid's fee is given once, not on every opening
+    bool alarmOn = false;           // the flashing lamps' current phase
+};
