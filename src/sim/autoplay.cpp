@@ -36,10 +36,15 @@ const GameData* Game() {
     return b ? b->GetGameData() : nullptr;
 }
 
+// A button the player can tap: shown, and on a window that is on screen
+// (hidden windows wait below the screen, still active).
 bool Usable(engine::GameObject* o) {
     if (!o || !o->activeInHierarchy()) return false;
     auto* b = o->GetComponent<engine::ButtonWidget>();
-    return b && b->enabled && b->interactable;
+    if (!b || !b->enabled || !b->interactable) return false;
+    for (engine::GameObject* up = o; up; up = up->parent())
+        if (auto* w = up->GetComponent<GameWindow>()) return w->show;
+    return true;
 }
 
 }  // namespace
@@ -241,12 +246,31 @@ bool AutoPlayer::ServeHungry() {
     return true;
 }
 
+// Zones react to the avatar walking in; one it already stands in (a piece
+// that broke beside it) needs a step out first.
+void AutoPlayer::StepOutOf(engine::GameObject& zone) {
+    engine::GameObject* away = host.world().Find("SelectZone");
+    if (!away || !walker.Inside(zone)) return;
+    const engine::Ref<engine::GameObject> ref = &zone;
+    walker.Start(away->transform.position(), away);
+    const double start = host.world().time.time;
+    double outside = -1.0;
+    while (host.world().time.time - start < 8.0 && ref) {
+        if (!walker.Inside(*ref) && outside < 0.0) outside = host.world().time.time;
+        if (outside >= 0.0 && host.world().time.time - outside > 0.4) break;
+        walker.Steer();
+        Step();
+    }
+    walker.Stop();
+}
+
 bool AutoPlayer::Repair() {
     std::string why;
     engine::GameObject* broken = ResolveSelector(host, "@broken", why);
     if (!broken) return false;
     const engine::Ref<PrisonItemComponent> piece = broken->GetComponent<PrisonItemComponent>();
-    if (!WalkTo(broken)) return false;
+    StepOutOf(*broken);
+    if (!piece || !WalkTo(broken)) return false;
     StandUntil(15.0, [&] { return !piece || !piece->destroyed; });
     return true;
 }
@@ -461,7 +485,7 @@ void AutoPlayer::Play(double seconds) {
         // Standing in the zone just bought from keeps its window from opening again.
         if (engine::GameObject* last = lastVisit.empty() ? nullptr : w.Find(lastVisit); last && walker.Inside(*last)) {
             lastVisit.clear();
-            if (engine::GameObject* select = w.Find("SelectZone")) WalkTo(select, 10.0);
+            StepOutOf(*last);
             continue;
         }
         Idle(kIdleStep);

@@ -88,6 +88,7 @@ private:
     template <class Done>
     Outcome StandUntil(double maxSeconds, Done done);
     void Idle(double seconds);
+    void StepOutOf(engine::GameObject& zone);
 
     bool ServeHungry();
     bool Repair();

@@ -35,7 +35,7 @@ const std::vector<OfferKind>& DefaultOfferKinds() {
          "UpgradePrisonWindow",
          {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2"},
          OfferGain::income},
-        {"security", {"SecurityZone"}, "SecurityWindow", {"SecurityWindow/Upgrade"}, OfferGain::security},
+        {"security", {"SecurityUpgradeZone"}, "SecurityWindow", {"SecurityWindow/Upgrade"}, OfferGain::security},
         {"playerUpgrade",
          {"PlayerUpgradeZone"},
          "PlayerUpgradeWindow",
@@ -55,27 +55,35 @@ const std::vector<OfferKind>& DefaultOfferKinds() {
 
 float PriceInText(const std::string& text) {
     std::string digits;
-    bool started = false;
-    for (char ch : text) {
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
         const bool digit = std::isdigit(static_cast<unsigned char>(ch)) != 0;
-        if (digit || (started && ch == '.')) {
+        if (digit || (!digits.empty() && ch == '.')) {
             digits.push_back(ch);
-            started = true;
-        } else if (started && ch == ',') {
+        } else if (!digits.empty() && ch == ',') {
             continue;
-        } else if (started) {
+        } else if (!digits.empty()) {
             break;
         }
     }
     if (digits.empty()) return -1.0f;
-    return std::strtof(digits.c_str(), nullptr);
+    float value = std::strtof(digits.c_str(), nullptr);
+    // The short form of large sums: 12.5K, 1.2M.
+    if (i < text.size() && (text[i] == 'K' || text[i] == 'k')) value *= 1e3f;
+    if (i < text.size() && text[i] == 'M') value *= 1e6f;
+    return value;
 }
 
 float PriceUnder(const engine::GameObject& o) {
     std::vector<engine::TextWidget*> labels;
     o.GetComponentsInChildren<engine::TextWidget>(labels, false);
+    // A label named Price says it best; else the first number that is not a level.
+    for (engine::TextWidget* t : labels)
+        if (t->enabled && t->gameObject().name == "Price") return PriceInText(t->text);
     for (engine::TextWidget* t : labels) {
-        if (!t->enabled) continue;
+        if (!t->enabled || t->gameObject().name.rfind("Level", 0) == 0) continue;
+        if (t->text.rfind("LVL", 0) == 0) continue;
         if (const float p = PriceInText(t->text); p >= 0.0f) return p;
     }
     return -1.0f;
