@@ -43,7 +43,7 @@ def goal(t):
 
 
 # Areas a step reveals for good when it is entered.
-PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"]}
+PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerUpgrades"]}
 
 
 def hint(i, t):

@@ -40,7 +40,8 @@ def variant(i):
                                            "noMoneyButton": at + "NoMoney", "upgradeImage": at + "/Picture",
                                            "costText": at + "/Price", "modificatorText": at + "/Bonus"}],
              "children": [
-                 {"name": "Picture", "components": [rect([210, 210], (0, 100)), image([1, 1, 1, 1], "upgrade/bed_1")]},
+                 {"name": "Plate", "components": [rect([220, 220], (0, 100)), image([0.86, 0.89, 0.93, 1], "rounded")]},
+                 {"name": "Picture", "components": [rect([200, 200], (0, 100)), image([1, 1, 1, 1], "upgrade/bed_1")]},
                  label("Price", [260, 80], (0, -50), "0", 62),
                  {"name": "Bonus", "components": [rect([260, 70], (0, -125)),
                                                   {"type": "TextWidget", "text": "+0", "fontSize": 50,

@@ -103,7 +103,6 @@ def build():
                    {"name": "GameWindowsSystem", "components": [{"type": "GameWindowsSystem",
                                                                  "allGameWindows": [w["name"] for w in windows] +
                                                                                    UPGRADE_WINDOWS}]},
-                   {"name": "NavMeshBuildSystem", "components": [{"type": "NavMeshBuildSystem"}]},
                    {"name": "UnlockZonesSystem", "components": [{"type": "UnlockZonesSystem", "buyWindow": "ZoneWindow",
                                                                  "dinningRoom": "KitchenZone",
                                                                  "cleanerRoom": "CleanerRoom", "adminRoom": "AdminRoom",

@@ -121,25 +121,27 @@ void PrisonItemsDestroySystem::OnUpdate() {
 
 void PrisonItemsDestroySystem::FinishRepair(PrisonItemComponent& item) {
     HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::clean);
+    SetCleaning(false);
+    RecordRepair(*player, item);
+    if (player->tutorState == ETutorState::prisonCellCleaning) tutorSignal->Dispatch();
+    SaveGame();
+    current = nullptr;
+}
+
+void RecordRepair(PlayerData& player, PrisonItemComponent& item) {
     StopFX(item.cleanFX.Get());
     item.currentTime = 0.0f;
     if (engine::ImageWidget* ring = item.radialPB.Get()) ring->SetFillAmount(0.0f);
     SetRingFrame(item, false);
-    SetCleaning(false);
     item.SetDestroyState(false);
-    if (player->tutorState == ETutorState::prisonCellCleaning) tutorSignal->Dispatch();
-    if (PrisonComponent* cell = item.prison.Get()) {
-        if (PrisonData* data = CellData(cell->saveID)) {
-            auto& broken = data->brokenItems;
-            auto it = std::find_if(broken.begin(), broken.end(), [&](const PrisonUpgrade& u) {
-                return u.itemType == item.itemData.itemType;
-            });
-            if (it != broken.end()) broken.erase(it);
-            if (item.IsBed()) data->freeBedCount += 1;
-        }
-    }
-    SaveGame();
-    current = nullptr;
+    PrisonComponent* cell = item.prison.Get();
+    PrisonData* data = cell ? FindPrisonData(player, cell->saveID) : nullptr;
+    if (!data) return;
+    auto& broken = data->brokenItems;
+    auto it = std::find_if(broken.begin(), broken.end(),
+                           [&](const PrisonUpgrade& u) { return u.itemType == item.itemData.itemType; });
+    if (it != broken.end()) broken.erase(it);
+    if (item.IsBed()) data->freeBedCount += 1;
 }
 
 void PrisonItemsDestroySystem::CleanArrow() {

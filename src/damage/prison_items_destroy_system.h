@@ -48,3 +48,9 @@ private:
     TutorSignal* tutorSignal = nullptr;
     ConnectionList connections;
 };
+
+// A completed repair, whoever made it: the piece intact again with its ring
+// and effect reset, its record taken off the cell's broken list, and a
+// repaired bed's place free again. The caller saves.
+void RecordRepair(PlayerData& player, PrisonItemComponent& item);
+

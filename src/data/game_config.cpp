@@ -57,7 +57,11 @@ void GameConfig::Describe(engine::Fields<GameConfig>& f) {
         .Field("prisonerCountToUnlockPantryWorkerZone", &GameConfig::prisonerCountToUnlockPantryWorkerZone)
         .Field("prisonerCountToUnlockCleanerRoom", &GameConfig::prisonerCountToUnlockCleanerRoom)
         .Field("prisonerCountToUnlockDinningWorker", &GameConfig::prisonerCountToUnlockDinningWorker)
-        .Field("prisonerCountToUnlockAdminZone", &GameConfig::prisonerCountToUnlockAdminZone);
+        .Field("prisonerCountToUnlockAdminZone", &GameConfig::prisonerCountToUnlockAdminZone)
+        .Field("adminPrices", &GameConfig::adminPrices)
+        .Field("cleanerPrices", &GameConfig::cleanerPrices)
+        .Field("foodWorkerPrices", &GameConfig::foodWorkerPrices)
+        .Field("pantryWorkerPrices", &GameConfig::pantryWorkerPrices);
 }
 
 namespace {
@@ -90,6 +94,10 @@ public:
         NotNegative("prisonerCountToUnlockCleanerRoom", float(c.prisonerCountToUnlockCleanerRoom));
         NotNegative("prisonerCountToUnlockDinningWorker", float(c.prisonerCountToUnlockDinningWorker));
         NotNegative("prisonerCountToUnlockAdminZone", float(c.prisonerCountToUnlockAdminZone));
+        Prices("adminPrices", c.adminPrices);
+        Prices("cleanerPrices", c.cleanerPrices);
+        Prices("foodWorkerPrices", c.foodWorkerPrices);
+        Prices("pantryWorkerPrices", c.pantryWorkerPrices);
     }
 
 private:
@@ -101,6 +109,9 @@ private:
     }
     void Positive(const std::string& field, float v) {
         if (!std::isfinite(v) || v <= 0.0f) Error(field, "must be greater than 0");
+    }
+    void Prices(const std::string& field, const std::vector<float>& prices) {
+        for (size_t i = 0; i < prices.size(); ++i) NotNegative(At(field, i), prices[i]);
     }
     static std::string At(const std::string& field, size_t i) {
         return field + "[" + std::to_string(i) + "]";

@@ -67,6 +67,12 @@ struct GameConfig {
     int prisonerCountToUnlockCleanerRoom = 5;
     int prisonerCountToUnlockDinningWorker = 5;
     int prisonerCountToUnlockAdminZone = 5;
+    // Hiring prices, entry i for the marker of save id i of each kind; a
+    // marker without an entry keeps the price set in the scene.
+    std::vector<float> adminPrices;
+    std::vector<float> cleanerPrices;
+    std::vector<float> foodWorkerPrices;
+    std::vector<float> pantryWorkerPrices;
 
     static void Describe(engine::Fields<GameConfig>& f);
 };

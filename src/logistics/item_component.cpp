@@ -80,3 +80,24 @@ void ItemComponent::LocalRotateTo(const glm::quat& localRotation, float time) {
     if (flightState.rotation) tweens.Kill(flightState.rotation, false);
     flightState.rotation = tweens.LocalRotate(transform(), localRotation, time).id();
 }
+
+void FlyIntoHand(ItemComponent& item, engine::GameObject* point, float time, float height) {
+    item.gameObject().SetParent(nullptr, true);
+    item.StopFlight();
+    FlightTarget target;
+    if (point) {
+        target = FlightTarget::Follow(*point);
+    } else {
+        target.follows = true;
+    }
+    engine::Ref<ItemComponent> itemRef = &item;
+    engine::Ref<engine::GameObject> pointRef = point;
+    item.Fly(target, time, height, [itemRef, pointRef] {
+        ItemComponent* it = itemRef.Get();
+        engine::GameObject* pt = pointRef.Get();
+        if (!it || !pt) return;
+        it->gameObject().SetParent(pt, true);
+        it->LocalRotateTo(glm::quat(1, 0, 0, 0), 0.3f);
+        it->transform().SetLocalPosition(glm::vec3(0.0f));
+    });
+}

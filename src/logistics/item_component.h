@@ -88,3 +88,7 @@ public:
 
     ItemFlightState flightState;
 };
+
+// Flies `item` to a character's hand point (followed while he walks); on
+// landing it becomes a child of the point, straightened, at its origin.
+void FlyIntoHand(ItemComponent& item, engine::GameObject* point, float time, float height);

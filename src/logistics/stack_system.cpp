@@ -223,23 +223,5 @@ void StackSystem::OnPrisonerEnter(engine::Transform& other) {
 void StackSystem::MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,
                                       float height) {
     prisoner->item = item;
-    item->gameObject().SetParent(nullptr, true);
-    item->StopFlight();
-    engine::GameObject* point = prisoner->itemPoint.Get();
-    FlightTarget target;
-    if (point) {
-        target = FlightTarget::Follow(*point);
-    } else {
-        target.follows = true;
-    }
-    engine::Ref<ItemComponent> itemRef = item;
-    engine::Ref<engine::GameObject> pointRef = point;
-    item->Fly(target, time, height, [itemRef, pointRef] {
-        ItemComponent* it = itemRef.Get();
-        engine::GameObject* pt = pointRef.Get();
-        if (!it || !pt) return;
-        it->gameObject().SetParent(pt, true);
-        it->LocalRotateTo(glm::quat(1, 0, 0, 0), 0.3f);
-        it->transform().SetLocalPosition(glm::vec3(0.0f));
-    });
+    FlyIntoHand(*item, prisoner->itemPoint.Get(), time, height);
 }

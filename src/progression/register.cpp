@@ -4,10 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
-#include "progression/nav_mesh_build_system.h"
 #include "progression/player_upgrade_system.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/unlock_prison_component.h"
+#include "progression/unlock_helpers_systems.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zone_component.h"
 #include "progression/unlock_zones_system.h"
@@ -48,7 +48,14 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("deliverRoom", &UnlockZonesSystem::deliverRoom);
     Velden::RegisterGameSystem<UnlockPrisonSystem>(r, "UnlockPrisonSystem")
         .Field("buyWindow", &UnlockPrisonSystem::buyWindow);
-    Velden::RegisterGameSystem<NavMeshBuildSystem>(r, "NavMeshBuildSystem");
+    Velden::RegisterGameSystem<UnlockAdminSystem>(r, "UnlockAdminSystem")
+        .Field("buyWindow", &UnlockAdminSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockCleanerSystem>(r, "UnlockCleanerSystem")
+        .Field("buyWindow", &UnlockCleanerSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockFoodWorkersSystem>(r, "UnlockFoodWorkersSystem")
+        .Field("buyWindow", &UnlockFoodWorkersSystem::buyWindow);
+    Velden::RegisterGameSystem<UnlockPantryWorkersSystem>(r, "UnlockPantryWorkersSystem")
+        .Field("buyWindow", &UnlockPantryWorkersSystem::buyWindow);
     r.Register<PrisonUpgradeComponent>("PrisonUpgradeComponent")
         .Field("upgradeData", &PrisonUpgradeComponent::upgradeData)
         .Field("upgradeButton", &PrisonUpgradeComponent::upgradeButton)

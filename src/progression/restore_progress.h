@@ -5,8 +5,10 @@
 // Entries are scene objects carrying UnlockZoneComponent or
 // UnlockPrisonComponent; their position in the list is their save id.
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -31,3 +33,32 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
                         PlayerData& player, const GameConfig& config,
                         const std::function<void(PrisonComponent&)>& createPrisoner,
                         const std::function<void()>& save);
+
+// The hiring markers of one kind of helper: each marker's save id is set to
+// its index and its price taken from `prices` (when it has an entry); every
+// hired id puts its marker into the hired form (`applyHired`). Ids without a
+// marker are skipped. Returns how many saved ids named no marker.
+template <class Zone, class ApplyHired>
+int RestoreHelperZones(const std::vector<engine::Ref<engine::GameObject>>& zones, const std::vector<float>& prices,
+                       const std::optional<std::vector<int>>& hired, ApplyHired applyHired) {
+    std::vector<Zone*> markers(zones.size(), nullptr);
+    for (size_t i = 0; i < zones.size(); ++i) {
+        engine::GameObject* o = zones[i].Get();
+        Zone* zone = o ? o->GetComponent<Zone>() : nullptr;
+        if (!zone) continue;
+        markers[i] = zone;
+        zone->saveID = static_cast<int>(i);
+        if (i < prices.size()) zone->SetCost(prices[i]);
+    }
+    int unknown = 0;
+    if (!hired) return 0;
+    for (int id : *hired) {
+        Zone* zone = id >= 0 && static_cast<size_t>(id) < markers.size() ? markers[static_cast<size_t>(id)] : nullptr;
+        if (!zone) {
+            ++unknown;
+            continue;
+        }
+        applyHired(*zone);
+    }
+    return unknown;
+}

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "render/furniture_icons.h"
+
 namespace render {
 
 namespace {
@@ -65,6 +67,15 @@ Sprite ResolveSprite(std::string_view name) {
     }};
     for (const auto& [key, sprite] : kMore) {
         if (key == name) return sprite;
+    }
+    constexpr std::string_view kUpgrade = "upgrade/";
+    if (name.substr(0, kUpgrade.size()) == kUpgrade) {
+        static constexpr std::array<std::string_view, 15> kModels{
+            "bed_1", "bed_2", "bed_3", "wc_1",    "wc_2",    "wc_3",    "tv_1",   "tv_2",
+            "tv_3",  "table_1", "table_2", "table_3", "shelf_1", "shelf_2", "shelf_3"};
+        const std::string_view model = name.substr(kUpgrade.size());
+        for (size_t i = 0; i < kModels.size(); ++i)
+            if (kModels[i] == model) return static_cast<Sprite>(static_cast<int>(Sprite::bed1) + static_cast<int>(i));
     }
     return Sprite::rounded;
 }
@@ -319,6 +330,27 @@ void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, floa
             head.rotation = a + 0.63f;
             head.centre = c + along * (m * 0.3f);
             batch.Box(head);
+            return;
+        }
+        case Sprite::bed1:
+        case Sprite::bed2:
+        case Sprite::bed3:
+        case Sprite::wc1:
+        case Sprite::wc2:
+        case Sprite::wc3:
+        case Sprite::tv1:
+        case Sprite::tv2:
+        case Sprite::tv3:
+        case Sprite::table1:
+        case Sprite::table2:
+        case Sprite::table3:
+        case Sprite::shelf1:
+        case Sprite::shelf2:
+        case Sprite::shelf3: {
+            static constexpr FurnitureKind kKinds[] = {FurnitureKind::bed, FurnitureKind::toilet, FurnitureKind::tv,
+                                                       FurnitureKind::table, FurnitureKind::shelf};
+            const int i = static_cast<int>(sprite) - static_cast<int>(Sprite::bed1);
+            DrawFurnitureIcon(batch, kKinds[i / 3], i % 3, c, m, color);
             return;
         }
         case Sprite::vibration: {

@@ -21,6 +21,7 @@
 //   cool                         face with sunglasses
 //   angry                        frowning face
 //   wrench, repair               wrench
+//   upgrade/MODEL                a cell furniture model (upgrade/bed_2, upgrade/wc_1, upgrade/tv_3, ...)
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -56,6 +57,8 @@ enum class Sprite {
     cool,
     angry,
     wrench,
+    // The furniture models, in the game's model order (bed_1 .. shelf_3).
+    bed1, bed2, bed3, wc1, wc2, wc3, tv1, tv2, tv3, table1, table2, table3, shelf1, shelf2, shelf3,
 };
 
 Sprite ResolveSprite(std::string_view name);

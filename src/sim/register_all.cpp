@@ -14,6 +14,7 @@
 #include "tutorial/register.h"
 #include "ui/register.h"
 #include "ui/windows_register.h"
+#include "workers/register.h"
 #include "world/register.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -31,6 +32,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterPrisonComponents(registry);
     RegisterIntakeComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterWorkersComponents(registry);
     RegisterSecurityComponents(registry);
     RegisterProgressionComponents(registry);
     RegisterDamageComponents(registry);

@@ -18,6 +18,9 @@
 #include "security/bandit_component.h"
 #include "sim/game_host.h"
 #include "ui/game_window.h"
+#include "workers/cleaner_component.h"
+#include "workers/food_worker_component.h"
+#include "workers/pantry_worker_component.h"
 
 using nlohmann::json;
 
@@ -31,6 +34,16 @@ const PlayerData* Player() {
 const GameData* Game() {
     auto* b = Velden::Bootstrap::Instance();
     return b ? b->GetGameData() : nullptr;
+}
+
+template <class W>
+void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& list) {
+    for (const auto& ref : list) {
+        const W* w = ref.Get();
+        if (!w) continue;
+        const glm::vec3 p = w->transform().position();
+        out.push_back({{"kind", kind}, {"state", std::string(engine::EnumToString(w->state))}, {"x", p.x}, {"z", p.z}});
+    }
 }
 
 int CellIndex(const GameData& game, const PrisonComponent* cell) {
@@ -99,6 +112,13 @@ json StateJson(GameHost& host) {
     }
     world["playerStack"] = stack;
     world["prisoners"] = prisoners;
+    json helpers = json::array();
+    if (game) {
+        AddHelpers(helpers, "cleaner", game->cleaners);
+        AddHelpers(helpers, "foodWorker", game->foodWorkers);
+        AddHelpers(helpers, "pantryWorker", game->pantryWorkers);
+    }
+    world["helpers"] = helpers;
     json stocks = json::array();
     for (StockComponent* s : w.FindObjectsOfType<StockComponent>()) {
         int count = 0;

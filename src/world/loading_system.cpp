@@ -9,8 +9,23 @@
 #include "prison/prison_component.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_component.h"
+#include "workers/lock_zones.h"
+
+namespace {
+template <class Zone>
+void FillZones(std::vector<engine::Ref<Zone>>& out, const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    out.clear();
+    for (auto& ref : objects) {
+        engine::GameObject* o = ref.Get();
+        out.emplace_back(o ? o->GetComponent<Zone>() : nullptr);
+    }
+}
+}  // namespace
 
 void LoadingSystem::OnInit() {
+    FillZones(game->allCleanersZone, cleanerZones);
+    FillZones(game->allPantryWorkersZone, pantryWorkerZones);
+    FillZones(game->allFoodWorkersZone, foodWorkerZones);
     game->allPrisoners.clear();
     game->playerStack.clear();
     game->deleteQueue.clear();
@@ -82,14 +97,26 @@ engine::Routine LoadingSystem::Analytics() {
 }
 
 // Bought zones and cells are switched on by the restore of progression; the
-// helper zones' steps have nothing to switch until their components exist.
+// hired helpers themselves are brought back by their worker systems.
 void LoadingSystem::GetZonesSaves() {
     RestoreZones(unlockZones, *player);
 }
 void LoadingSystem::GetPrisonSaves() {
     RestorePrisonCells(unlockPrisonCells, *player, *config, {}, [this] { SaveGame(); });
 }
-void LoadingSystem::GetCleanerSaves() {}
-void LoadingSystem::GetAdminsSaves() {}
-void LoadingSystem::GetPantryWorkersSaves() {}
-void LoadingSystem::GetFoodWorkersSaves() {}
+void LoadingSystem::GetCleanerSaves() {
+    RestoreHelperZones<LockCleanerZone>(cleanerZones, config->cleanerPrices, player->unlockedCleaners,
+                                        [](LockCleanerZone& z) { z.gameObject().SetActive(false); });
+}
+void LoadingSystem::GetAdminsSaves() {
+    RestoreHelperZones<LockAdminZone>(adminZones, config->adminPrices, player->unlockedAdmins,
+                                      [](LockAdminZone& z) { z.ApplyHired(); });
+}
+void LoadingSystem::GetPantryWorkersSaves() {
+    RestoreHelperZones<LockPantryWorker>(pantryWorkerZones, config->pantryWorkerPrices,
+                                         player->unlockedPantryWorkers, [](LockPantryWorker& z) { z.ApplyHired(); });
+}
+void LoadingSystem::GetFoodWorkersSaves() {
+    RestoreHelperZones<LockFoodWorker>(foodWorkerZones, config->foodWorkerPrices, player->unlockedFoodWorkers,
+                                       [](LockFoodWorker& z) { z.ApplyHired(); });
+}

@@ -262,6 +262,13 @@ std::vector<StableName> StableNames() {
         {"SecurityUpgradeZone", Use::Trigger}, {"SecurityWindow/Upgrade", Use::Button},
         {"SecurityWindow/Exit", Use::Button},
     };
+    for (const char* marker :
+         {"AdminHire0", "CleanerHire0", "CleanerHire1", "PantryHire0", "PantryHire1", "FoodHire0", "FoodHire1"})
+        names.push_back({marker, Use::Trigger});
+    for (const char* window : {"AdminWindow", "CleanerWindow", "PantryWorkerWindow", "FoodWorkerWindow"}) {
+        names.push_back({std::string(window) + "/Buy", Use::Button});
+        names.push_back({std::string(window) + "/Exit", Use::Button});
+    }
     for (int n = 0; n < kCellCount; ++n) {
         const std::string cell = CellName(n);
         names.push_back({cell, Use::Trigger});  // its door, furniture and feeding zone
@@ -403,6 +410,33 @@ TEST_F(DefaultPrisonNavigation, EveryBoughtCellIsReachable) {
         for (const NavTarget& t : CellTargets(*cell)) targets.push_back(t);
     }
     ExpectReachable(Spawn(), targets);
+}
+
+TEST_F(DefaultPrisonNavigation, HelpersReachTheirStocksTheQueueAndEveryCell) {
+    // Every room open and every cell bought, as in a grown prison.
+    for (const char* room : {"KitchenZone", "CleanerRoom", "AdminRoom", "WorkerRoom", "DeliverRoom"})
+        world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
+    const std::vector<PrisonComponent*> cells = Cells();
+    for (PrisonComponent* cell : cells) cell->gameObject().SetActive(true);
+    world().navigation().Rebuild();
+    std::vector<NavTarget> targets = {
+        {"laundry spot", world().Find("ClothesStock/CharactersPoint")->transform.position()},
+        {"kitchen spot", world().Find("FoodStock/CharactersPoint")->transform.position()},
+        {"QueueStart", world().Find("QueueStart")->transform.position()}};
+    for (PrisonComponent* cell : cells) {
+        for (const NavTarget& t : CellTargets(*cell)) targets.push_back(t);
+        for (auto& piece : cell->prisonItems)
+            if (piece && piece->characterPoint)
+                targets.push_back({cell->gameObject().name + " cleaning spot " + piece->gameObject().name,
+                                   piece->characterPoint->transform.position()});
+    }
+    for (const char* post : {"CleanerHire0/Post", "CleanerHire1/Post", "PantryHire0/Post", "PantryHire1/Post",
+                             "FoodHire0/Post", "FoodHire1/Post"}) {
+        SCOPED_TRACE(post);
+        engine::GameObject* o = world().Find(post);
+        ASSERT_NE(o, nullptr);
+        ExpectReachable(o->transform.position(), targets);
+    }
 }
 
 TEST_F(DefaultPrisonNavigation, BanditsReachTheCheckpointEveryCellAndTheStreet) {

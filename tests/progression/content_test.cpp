@@ -91,6 +91,12 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
     }
     EXPECT_TRUE(cells->upgradeWindow);
     EXPECT_EQ(w.world->Find("PlayerUpgradeZone")->parent(), w.world->Find("PlayerUpgrades"));
+    // The tutorial's player upgrade step reveals the area for good.
+    const auto& step = w.world->Find("TutorialSystem")
+                           ->GetComponent<TutorialSystem>()
+                           ->tutorSteps[static_cast<size_t>(ETutorState::playerUpgrade)];
+    ASSERT_EQ(step.permanentActiveObjects.size(), 1u);
+    EXPECT_EQ(step.permanentActiveObjects[0].Get(), w.world->Find("PlayerUpgrades"));
     auto* avatar = w.world->Find("PlayerUpgradeSystem")->GetComponent<PlayerUpgradeSystem>();
     ASSERT_TRUE(avatar->upgradeWindow);
     PlayerUpgradeSystem::CollectUpgradeButtons(*avatar->upgradeWindow);

@@ -36,6 +36,7 @@
 #include "tutorial/register.h"
 #include "ui/windows.h"
 #include "ui/windows_register.h"
+#include "workers/register.h"
 
 namespace progtest {
 
@@ -95,6 +96,7 @@ struct ProgWorld : test_support::SystemWorld {
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         RegisterPrisonComponents(registry);
+        RegisterWorkersComponents(registry);
         RegisterSecurityComponents(registry);
         RegisterProgressionComponents(registry);
         RegisterDamageComponents(registry);

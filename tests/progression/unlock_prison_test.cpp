@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "prog_world.h"
-#include "progression/nav_mesh_build_system.h"
+#include "workers/nav_mesh_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zones_system.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "prog_world.h"
-#include "progression/nav_mesh_build_system.h"
+#include "workers/nav_mesh_system.h"
 #include "progression/unlock_zones_system.h"
 
 using namespace progtest;
@@ -17,7 +17,7 @@ struct ZonesTest : ::testing::Test {
     Window win = w.MakeWindow<UnlockZoneWindowComponent>("ZoneWindow");
     UnlockZoneWindowComponent* window = win.object->GetComponent<UnlockZoneWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();
-    NavMeshBuildSystem* nav = w.AddSystem<NavMeshBuildSystem>();
+    NavMeshSystem* nav = w.AddSystem<NavMeshSystem>();
     UnlockZonesSystem* zones = w.AddSystem<UnlockZonesSystem>();
     Zone laundry = w.MakeZone("LaundryZone", 150.0f, 0, {-15, 0, -4});
     Zone shower = w.MakeZone("ShowerZone", 400.0f, 1, {-15, 0, 4});

@@ -305,6 +305,27 @@ TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
     }
 }
 
+TEST_F(SimTest, TheAvatarUpgradeWindowBuysSpeedAndCapacity) {
+    SeedRecord({{"tutorState", "playerUpgrade"}, {"money", 2000}});
+    const SimRun r = Sim("--script " + WriteScript("goto PlayerUpgradeZone\nwait 1\nstate\n"
+                                                   "click PlayerUpgradeWindow/Speed\nclick PlayerUpgradeWindow/Speed\n"
+                                                   "click PlayerUpgradeWindow/Stack\nstate\n"
+                                                   "goto ClothesStock\nwait 3\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    EXPECT_TRUE(WindowShown(r.states[0], "PlayerUpgradeWindow"));
+    const json& bought = r.states[1]["player"];
+    EXPECT_EQ(bought["speedLevel"], 2);
+    EXPECT_EQ(bought["stackLevel"], 1);
+    EXPECT_EQ(bought["money"], 2000 - 150 - 400 - 200);
+    // The first press completed the tutorial's step; the window stays open.
+    EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_50");
+    EXPECT_TRUE(WindowShown(r.states[1], "PlayerUpgradeWindow"));
+    // Walking away closes it, and the pile now holds the second level's seven items.
+    EXPECT_FALSE(WindowShown(r.states[2], "PlayerUpgradeWindow"));
+    EXPECT_EQ(r.states[2]["world"]["playerStack"].size(), 7u);
+}
+
 TEST_F(SimTest, BadInputGivesAClearStatus) {
     struct Case {
         const char* what;
@@ -337,6 +358,99 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+
+// A grown prison: every cell bought, the kitchen and the helper rooms open,
+// the tutorial over, money enough to hire one helper of each kind.
+json GrownPrisonRecord() {
+    json cells = json::object();
+    for (int i = 0; i < 8; ++i) {
+        const bool single = i == 3 || i == 6;
+        json pieces = json::array();
+        if (single) {
+            pieces.push_back({{"itemType", "single"}, {"modelType", "single"}});
+        } else {
+            for (const char* bed : {"bed_1", "bed_2", "bed_3"}) pieces.push_back({{"itemType", bed}, {"modelType", bed}});
+        }
+        const int beds = single ? 1 : 3;
+        cells[std::to_string(i)] = {{"prisonUnlocked", true}, {"prisonUpgrades", pieces},
+                                    {"unlockedBedCount", beds}, {"freeBedCount", beds}};
+    }
+    return {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"money", 6000.0}, {"prisonerCount", 100},
+            {"securityLevel", 5},  // guards strong enough that no raid breaks out
+            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})}, {"unlockedPrisonSaves", cells}};
+}
+
+TEST_F(SimTest, HiredHelpersRunThePrisonWhileTheAvatarStandsStill) {
+    SeedRecord(GrownPrisonRecord());
+    const SimRun r = Sim("--script " + WriteScript(R"(goto AdminHire0
+wait 2
+click AdminWindow/Buy
+goto CleanerHire0
+wait 2
+click CleanerWindow/Buy
+goto PantryHire0
+wait 2
+click PantryWorkerWindow/Buy
+goto FoodHire0
+wait 2
+click FoodWorkerWindow/Buy
+walk -1 -20
+state
+wait 600
+state
+goto MoneyStock
+wait 15
+state
+)"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    const json& hired = r.states[0];
+    const json& later = r.states[1];
+    const json& collected = r.states[2];
+    EXPECT_EQ(hired["player"]["unlockedAdmins"], json::array({0}));
+    EXPECT_EQ(hired["player"]["unlockedCleaners"], json::array({0}));
+    EXPECT_EQ(hired["player"]["unlockedPantryWorkers"], json::array({0}));
+    EXPECT_EQ(hired["player"]["unlockedFoodWorkers"], json::array({0}));
+    ASSERT_EQ(hired["world"]["helpers"].size(), 3u);
+    const double paid = 6000.0 - hired["player"]["money"].get<double>();
+    EXPECT_DOUBLE_EQ(paid, 1500.0 + 800.0 + 1000.0 + 1000.0);
+
+    // The avatar stood still: the admin called, the deliverer dressed, the
+    // prisoners paid into the money stock.
+    const json& avatarBefore = hired["world"]["avatar"];
+    const json& avatarAfter = later["world"]["avatar"];
+    EXPECT_NEAR(avatarAfter["x"].get<double>(), avatarBefore["x"].get<double>(), 0.5);
+    EXPECT_NEAR(avatarAfter["z"].get<double>(), avatarBefore["z"].get<double>(), 0.5);
+    EXPECT_GT(later["player"]["prisonerCount"].get<int>(), hired["player"]["prisonerCount"].get<int>() + 60);
+    const double intake = later["player"]["moneyInStack"].get<double>();
+    EXPECT_GT(intake, 2000.0);
+    EXPECT_DOUBLE_EQ(later["player"]["money"].get<double>(), hired["player"]["money"].get<double>());
+    int inPrison = 0, hungry = 0;
+    for (const json& p : later["world"]["prisoners"]) {
+        inPrison += p["state"] == "inPrison";
+        hungry += p["foodNeeded"].get<bool>();
+    }
+    EXPECT_GT(inPrison, 10);
+    // A hungry prisoner's term stands still until he is fed, so the stream
+    // of releases (and new calls) shows the deliverer feeding them; one
+    // deliverer with three meals cannot feed twenty at once.
+    EXPECT_LT(hungry, inPrison);
+    // Releases broke furniture; the cleaner keeps up with it.
+    int broken = 0;
+    for (auto& [id, cell] : later["player"]["unlockedPrisonSaves"].items()) broken += cell["brokenItems"].size();
+    EXPECT_LE(broken, 4);
+    // The avatar collects the stock once at the end: the balance rises by
+    // the stock's intake (and what was paid while it stood there).
+    const double gained = collected["player"]["money"].get<double>() - later["player"]["money"].get<double>();
+    EXPECT_GE(gained, intake);
+    EXPECT_LT(gained, intake + 1500.0);
+    EXPECT_EQ(collected["player"]["moneyInStack"].get<double>(), 0.0);
+    // The hires were saved: the next start brings the helpers back.
+    const SimRun again = Sim("--script " + WriteScript("state\n"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.states[0]["world"]["helpers"].size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,329 @@
+// The helpers at work: a frame of the default prison grown to its full size
+// (every cell bought, every helper hired, the beds full), and a frame of a
+// larger synthetic prison with 200 helpers busy at once.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/player_data.h"
+#include "data/save_extension.h"
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/register.h"
+#include "engine/physics/register.h"
+#include "engine/services/file_preferences.h"
+#include "engine/services/recording_services.h"
+#include "engine/ui/register.h"
+#include "events/signals.h"
+#include "logistics/item_component.h"
+#include "logistics/register.h"
+#include "logistics/stock_component.h"
+#include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
+#include "prison/prisoner_component.h"
+#include "prison/prisoner_need_food_system.h"
+#include "prison/register.h"
+#include "sim/game_host.h"
+#include "workers/cleaner_system.h"
+#include "workers/food_workers_system.h"
+#include "workers/lock_zones.h"
+#include "workers/pantry_workers_system.h"
+#include "workers/register.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// --- the default prison, grown ---------------------------------------------
+
+json GrownRecord() {
+    json cells = json::object();
+    for (int i = 0; i < 8; ++i) {
+        const bool single = i == 3 || i == 6;
+        json pieces = json::array();
+        for (const char* kind : single ? std::vector<const char*>{"single", "tv", "toilet", "table", "shelf"}
+                                       : std::vector<const char*>{"bed_1", "bed_2", "bed_3", "tv", "toilet"})
+            pieces.push_back({{"itemType", kind}, {"modelType", std::string(kind) == "tv" ? "tv_1" : kind}});
+        const int beds = single ? 1 : 3;
+        cells[std::to_string(i)] = {{"prisonUnlocked", true}, {"prisonUpgrades", pieces},
+                                    {"unlockedBedCount", beds}, {"freeBedCount", beds}};
+    }
+    return {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"money", 100.0}, {"prisonerCount", 200},
+            {"securityLevel", 5},
+            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})}, {"unlockedAdmins", json::array({0})},
+            {"unlockedCleaners", json::array({0, 1})}, {"unlockedPantryWorkers", json::array({0, 1})},
+            {"unlockedFoodWorkers", json::array({0, 1})}, {"unlockedPrisonSaves", cells}};
+}
+
+struct GrownPrison {
+    fs::path dir = fs::temp_directory_path() / ("cellblock-bench-helpers-" + std::to_string(::getpid()));
+    std::unique_ptr<GameHost> host;
+    GrownPrison() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            engine::FilePreferences prefs(dir.string());
+            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*PlayerDataFromJson(GrownRecord())));
+            prefs.Flush();
+        }
+        HostOptions o;
+        o.dataDir = dir.string();
+        host = std::make_unique<GameHost>(o);
+        std::string errors;
+        if (!host->Start(errors)) host.reset();
+    }
+    ~GrownPrison() {
+        host.reset();
+        fs::remove_all(dir);
+    }
+};
+
+void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
+    static GrownPrison prison;
+    if (!prison.host) {
+        state.SkipWithError("the default prison did not start");
+        return;
+    }
+    // Two minutes of play: the admin fills every bed, the helpers settle in.
+    static bool warm = [] {
+        for (int i = 0; i < 120 * 60; ++i) prison.host->Frame(1.0f / 60.0f);
+        return true;
+    }();
+    (void)warm;
+    for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_GrownPrisonFrameWithEveryHelper)->Unit(benchmark::kMicrosecond);
+
+// --- a larger synthetic prison with 200 helpers ------------------------------
+
+// Drives the systems as the game state does, and keeps work coming: the
+// queue refills, stocks restock, prisoners get hungry, furniture breaks.
+class BenchDriver : public engine::Component {
+public:
+    std::vector<Velden::GameSystem*> systems;
+    std::function<void()> everyFrame;
+    void Update() override {
+        if (everyFrame) everyFrame();
+        for (auto* s : systems) s->OnUpdate();
+    }
+};
+
+struct SyntheticPrison {
+    static constexpr int kCells = 48;      // six rows of eight
+    static constexpr int kPantry = 70, kFood = 70, kCleaners = 60;
+
+    engine::VirtualClock clock;
+    engine::ComponentRegistry registry;
+    engine::MemoryPreferences prefs;
+    engine::RecordingAnalytics analytics;
+    engine::RecordingHaptics haptics;
+    std::unique_ptr<engine::World> world;
+    PlayerData player;
+    GameConfig config;
+    GameData game;
+    std::vector<PrisonItemComponent*> pieces;
+    std::vector<PrisonerComponent*> inmates;
+    StockComponent* clothes = nullptr;
+    StockComponent* food = nullptr;
+    engine::Connection served;
+    int tick = 0;
+
+    SyntheticPrison() {
+        engine::RegisterPhysicsComponents(registry);
+        engine::RegisterUiComponents(registry);
+        engine::RegisterLookComponents(registry);
+        engine::RegisterAnimComponents(registry);
+        engine::RegisterNavComponents(registry);
+        RegisterLogisticsComponents(registry);
+        RegisterPrisonComponents(registry);
+        RegisterWorkersComponents(registry);
+        registry.Register<BenchDriver>("BenchDriver");
+        world = std::make_unique<engine::World>(clock);
+        world->registry = &registry;
+        world->services = {&prefs, &analytics, &haptics};
+        world->random.Seed(7);
+        config.timeToSendItem = 0.1f;
+        player.unlockedPrisonSaves.emplace();
+
+        engine::GameObject* nav = world->CreateObject("Navigation");
+        auto* surface = nav->AddComponent<engine::NavMeshSurface>();
+        surface->collectColliders = false;
+        world->CreateObject("Floor", nav)->AddComponent<engine::NavMeshFloor>()->size = {120, 0, 120};
+        surface->BuildNavMesh();
+
+        engine::GameObject* prisoner = world->CreateTemplate("Prisoner");
+        prisoner->AddComponent<engine::NavMeshAgent>()->speed = 2.0f;
+        world->CreateObject("Model", prisoner)->AddComponent<engine::Animator>();
+        auto* pc = prisoner->AddComponent<PrisonerComponent>();
+        pc->itemPoint = world->CreateObject("ItemPoint", prisoner);
+
+        for (int i = 0; i < kCells; ++i) Cell(i, *prisoner);
+        clothes = Stock("Clothes", {-50, 0, -55}, EItemType::prisonCloth);
+        food = Stock("Food", {50, 0, -55}, EItemType::food);
+        for (int i = 0; i < 12; ++i) Queue(*prisoner, i);
+        // Served prisoners go to the back of the queue and wait again.
+        served = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([this](PrisonerComponent* p) {
+            auto& line = game.changingClothQueue;
+            for (auto it = line.begin(); it != line.end(); ++it)
+                if (it->Get() == p) {
+                    line.erase(it);
+                    break;
+                }
+            if (ItemComponent* item = p->item.Get()) world->Destroy(&item->gameObject(), 0.5f);
+            p->item = nullptr;
+            line.emplace_back(p);
+        });
+
+        engine::GameObject* systemsObject = world->CreateObject("Systems");
+        auto* driver = systemsObject->AddComponent<BenchDriver>();
+        auto* needFood = Add<PrisonerNeedFoodSystem>(*systemsObject, *driver);
+        (void)needFood;
+        auto* pantry = Add<PantryWorkersSystem>(*systemsObject, *driver);
+        pantry->pantryWorker = Template<PantryWorkerComponent>("PantryWorker");
+        pantry->clothesStock = clothes;
+        auto* foodSystem = Add<FoodWorkersSystem>(*systemsObject, *driver);
+        foodSystem->foodWorker = Template<FoodWorkerComponent>("FoodWorker");
+        foodSystem->foodStock = food;
+        auto* cleaning = Add<CleanerSystem>(*systemsObject, *driver);
+        cleaning->cleaner = Template<CleanerComponent>("Cleaner");
+        for (auto* s : driver->systems) s->OnInit();
+        for (int i = 0; i < kPantry; ++i) pantry->SpawnPantryWorker(*Zone<LockPantryWorker>(i, -40.0f));
+        for (int i = 0; i < kFood; ++i) foodSystem->SpawnFoodWorker(*Zone<LockFoodWorker>(i, 40.0f));
+        for (int i = 0; i < kCleaners; ++i) cleaning->SpawnCleaner(*Zone<LockCleanerZone>(i, 0.0f));
+        driver->everyFrame = [this] { KeepWorkComing(); };
+    }
+
+    void KeepWorkComing() {
+        ++tick;
+        if (tick % 20 == 0) inmates[static_cast<size_t>(world->random.Range(0, static_cast<int>(inmates.size())))]
+                ->foodNeeded = true;
+        if (tick % 30 == 0) {
+            PrisonItemComponent* piece =
+                pieces[static_cast<size_t>(world->random.Range(0, static_cast<int>(pieces.size())))];
+            if (!piece->destroyed) piece->SetDestroyState(true);
+        }
+        for (StockComponent* s : {clothes, food})
+            while (s->items.size() < 50) s->items.emplace_back(Item(*s));
+    }
+
+    ItemComponent* Item(StockComponent& stock) {
+        engine::GameObject* o = world->CreateObject("Item", stock.startPoint.Get());
+        auto* item = o->AddComponent<ItemComponent>();
+        item->itemType = stock.itemType;
+        return item;
+    }
+
+    StockComponent* Stock(const std::string& name, glm::vec3 at, EItemType type) {
+        engine::GameObject* o = world->CreateObject(name);
+        o->transform.SetPosition(at);
+        auto* s = o->AddComponent<StockComponent>();
+        s->itemType = type;
+        s->startPoint = world->CreateObject("StartPoint", o);
+        s->charactersPoint = world->CreateObject("CharactersPoint", o);
+        s->charactersPoint->transform.SetLocalPosition({0, 0, -2});
+        return s;
+    }
+
+    void Cell(int i, const engine::GameObject& prisonerTemplate) {
+        engine::GameObject* root = world->CreateObject("Cell" + std::to_string(i));
+        root->transform.SetPosition({-49.0f + 14.0f * static_cast<float>(i % 8), 0, -30.0f + 15.0f * (i / 8)});
+        engine::GameObject* entry = world->CreateObject("Entry", root);
+        entry->transform.SetLocalPosition({0, 0, -1.5f});
+        engine::GameObject* furniture = world->CreateObject("Furniture", root);
+        auto* cell = root->AddComponent<PrisonComponent>();
+        cell->saveID = i;
+        cell->prisonerPoint = entry;
+        const EPrisonInventory kinds[] = {EPrisonInventory::bed_1, EPrisonInventory::bed_2, EPrisonInventory::bed_3,
+                                          EPrisonInventory::tv};
+        const glm::vec3 spots[] = {{-1.75f, 0, 1.6f}, {-1.75f, 0, -0.6f}, {1.75f, 0, 1.6f}, {0, 0, 2.7f}};
+        for (int k = 0; k < 4; ++k) {
+            engine::GameObject* o = world->CreateObject(std::string(engine::EnumToString(kinds[k])), furniture);
+            o->transform.SetLocalPosition(spots[k]);
+            engine::GameObject* spot = world->CreateObject("CharacterPoint", o);
+            spot->transform.SetLocalPosition({0, 0, -1});
+            auto* piece = o->AddComponent<PrisonItemComponent>();
+            piece->itemData = PrisonUpgrade(kinds[k], EPrisonUpgradeType::bed_1);
+            piece->characterPoint = spot;
+            piece->prison = cell;
+            piece->timeToRecover = 3.0f;
+            cell->prisonItems.emplace_back(piece);
+            pieces.push_back(piece);
+        }
+        cell->Init();
+        game.allPrisons.emplace_back(cell);
+        PrisonData& data = (*player.unlockedPrisonSaves)[i];
+        data.prisonUnlocked = true;
+        data.unlockedBedCount = 3;
+        for (int b = 0; b < 3; ++b) {
+            glm::vec3 at = root->transform.position() + glm::vec3(-1.0f + b, 0, 0.5f);
+            engine::GameObject* o = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0));
+            auto* p = o->GetComponent<PrisonerComponent>();
+            p->prison = cell;
+            p->state = ECharacterState::inPrison;
+            cell->prisoners.emplace_back(p);
+            game.allPrisoners.emplace_back(p);
+            inmates.push_back(p);
+        }
+    }
+
+    void Queue(const engine::GameObject& prisonerTemplate, int i) {
+        glm::vec3 at(0, 0, -50.0f - static_cast<float>(i));
+        auto* p = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0))->GetComponent<PrisonerComponent>();
+        p->state = ECharacterState::stayInQueueToTakeCloth;
+        game.changingClothQueue.emplace_back(p);
+    }
+
+    template <class Z>
+    Z* Zone(int i, float x) {
+        engine::GameObject* o = world->CreateObject("Hire");
+        o->transform.SetPosition({x + 1.2f * static_cast<float>(i % 10) - 6.0f, 0, -45.0f - 1.2f * (i / 10)});
+        return o->AddComponent<Z>();
+    }
+
+    template <class W>
+    W* Template(const std::string& name) {
+        engine::GameObject* t = world->CreateTemplate(name);
+        t->AddComponent<engine::NavMeshAgent>()->speed = 3.5f;
+        world->CreateObject("Model", t)->AddComponent<engine::Animator>();
+        auto* w = t->AddComponent<W>();
+        if constexpr (requires { w->stackPoint; }) {
+            engine::GameObject* sp = world->CreateObject("StackPoint", t);
+            sp->transform.SetLocalPosition({0, 1.1f, -0.35f});
+            w->stackPoint = sp;
+        }
+        return w;
+    }
+
+    template <class S>
+    S* Add(engine::GameObject& parent, BenchDriver& driver) {
+        S* s = world->CreateObject("System", &parent)->AddComponent<S>();
+        s->player = &player;
+        s->config = &config;
+        s->game = &game;
+        driver.systems.push_back(s);
+        return s;
+    }
+};
+
+void BM_SyntheticPrisonFrameWith200Helpers(benchmark::State& state) {
+    static SyntheticPrison prison;
+    static bool warm = [] {
+        for (int i = 0; i < 60 * 60; ++i) prison.world->Frame(1.0f / 60.0f);
+        return true;
+    }();
+    (void)warm;
+    for (auto _ : state) prison.world->Frame(1.0f / 60.0f);
+    state.counters["helpers"] = static_cast<double>(prison.game.pantryWorkers.size() + prison.game.foodWorkers.size() +
+                                                    prison.game.cleaners.size());
+}
+BENCHMARK(BM_SyntheticPrisonFrameWith200Helpers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

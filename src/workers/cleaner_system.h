@@ -1,0 +1,38 @@
+#pragma once
+// CleanerSystem: drives every hired cleaner, one state machine each, every
+// frame: to the nearest broken piece of cell furniture, clean it until its
+// repair completes (several cleaners and the avatar may share one piece),
+// then the next piece or back to the post. Nothing moves during a raid.
+#include "engine/core/ref.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+#include "workers/cleaner_component.h"
+
+class LockCleanerZone;
+
+class CleanerSystem : public Velden::GameSystem {
+public:
+    engine::Ref<CleanerComponent> cleaner;  // the template
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void CreateCleaners();
+    // A cleaner at the zone's spawn point, turned to the template's
+    // `startRotation`, appended to the list.
+    CleanerComponent* SpawnCleaner(const LockCleanerZone& zone);
+
+    void FindPlaceForCleaning(CleanerComponent& cleaner);
+    void MoveToCleanPoint(CleanerComponent& cleaner);
+    void CleanItem(CleanerComponent& cleaner);
+    void MoveToStartPoint(CleanerComponent& cleaner);
+    void OnRaid(bool state);
+
+    // The broken piece nearest to `from`; the earlier one (cells in order,
+    // pieces in order) wins a tie. Null when nothing is broken.
+    PrisonItemComponent* NearestBroken(const glm::vec3& from) const;
+
+private:
+    void CompleteRepair(CleanerComponent& cleaner, PrisonItemComponent& item);
+    ConnectionList connections;
+};

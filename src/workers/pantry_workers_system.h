@@ -1,0 +1,49 @@
+#pragma once
+// PantryWorkersSystem: drives every hired clothes deliverer, one state
+// machine each, every frame: to the laundry stock, load a small pile, to the
+// prisoner waiting at the head of the clothes queue, hand him a set (he pays
+// and walks to his cell), and back. Nothing moves during a raid.
+#include "engine/core/ref.h"
+#include "engine/time/routine.h"
+#include "framework/game_system.h"
+#include "logistics/connection_list.h"
+#include "workers/pantry_worker_component.h"
+
+class ItemComponent;
+class PrisonerComponent;
+class StockComponent;
+class StockSystem;
+class PrisonerTakeItemSignal;
+class LockPantryWorker;
+
+class PantryWorkersSystem : public Velden::GameSystem {
+public:
+    float stackAnimateSpeed = 100.0f;
+    engine::Ref<PantryWorkerComponent> pantryWorker;  // the template
+    engine::Ref<StockComponent> clothesStock;
+    engine::Ref<StockComponent> prisonerStock;  // kept for the designer; unused
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void CreatePantryWorkers();
+    // A deliverer at the hiring zone's spawn point, no rotation, appended to
+    // the list (hiring and the start both make them this way).
+    PantryWorkerComponent* SpawnPantryWorker(const LockPantryWorker& zone);
+
+    void MoveToStartPoint(PantryWorkerComponent& pantryWorker);
+    void MoveToTakeClothes(PantryWorkerComponent& pantryWorker);
+    void FindPrisoner(PantryWorkerComponent& worker);
+    engine::Routine SendItemToStack(engine::Ref<PantryWorkerComponent> pantryWorker, int run);
+    void AnimateStack(PantryWorkerComponent& worker);
+    void MoveClothToPrisoner(ItemComponent& item, PrisonerComponent& prisoner, float time, float height);
+    void OnRaid(bool state);
+
+private:
+    void Step(PantryWorkerComponent& worker);
+    bool InQueue(const PrisonerComponent* prisoner) const;
+
+    StockSystem* stockSystem = nullptr;
+    PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;
+    ConnectionList connections;
+};
