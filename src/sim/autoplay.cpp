@@ -25,6 +25,8 @@ constexpr double kMinute = 60.0;
 constexpr double kIdleStep = 1.0;
 // A zone whose window offered nothing to buy is left alone this long.
 constexpr double kSoldOutPause = 90.0;
+// A task that got nowhere (an empty stock, a prisoner out of reach) waits this long.
+constexpr double kTaskRest = 15.0;
 
 const PlayerData* Player() {
     auto* b = Velden::Bootstrap::Instance();
@@ -221,9 +223,16 @@ void AutoPlayer::Idle(double seconds) {
 
 // --- tasks, each true when it did something -----------------------------------
 
+bool AutoPlayer::Resting(const char* task) const {
+    auto r = cooldown.find(task);
+    return r != cooldown.end() && host.world().time.time < r->second;
+}
+
+void AutoPlayer::Rest(const char* task) { cooldown[task] = host.world().time.time + kTaskRest; }
+
 bool AutoPlayer::ServeHungry() {
     const GameData* g = Game();
-    if (!g) return false;
+    if (!g || Resting("feed")) return false;
     int hungry = 0;
     for (const auto& p : g->allPrisoners)
         if (p && p->foodNeeded && p->state == ECharacterState::inPrison) ++hungry;
@@ -237,12 +246,16 @@ bool AutoPlayer::ServeHungry() {
         if (!WalkTo(food)) return false;
         const int want = std::min(hungry, StackCapacity());
         StandUntil(8.0, [&] { return StackCount(static_cast<int>(EItemType::food)) >= want; });
+        if (StackCount(static_cast<int>(EItemType::food)) == 0) Rest("feed");
         return true;
     }
     engine::GameObject* feed = ResolveSelector(host, "@hungry-feed", why);
     if (!feed) return false;
+    const int before = StackCount(static_cast<int>(EItemType::food));
+    StepOutOf(*feed);
     if (!WalkTo(feed)) return false;
     StandUntil(1.5, [] { return false; });
+    if (StackCount(static_cast<int>(EItemType::food)) >= before) Rest("feed");
     return true;
 }
 
@@ -269,15 +282,16 @@ bool AutoPlayer::Repair() {
     engine::GameObject* broken = ResolveSelector(host, "@broken", why);
     if (!broken) return false;
     const engine::Ref<PrisonItemComponent> piece = broken->GetComponent<PrisonItemComponent>();
+    if (Resting("repair")) return false;
     StepOutOf(*broken);
     if (!piece || !WalkTo(broken)) return false;
-    StandUntil(15.0, [&] { return !piece || !piece->destroyed; });
+    if (StandUntil(15.0, [&] { return !piece || !piece->destroyed; }) != Outcome::done) Rest("repair");
     return true;
 }
 
 bool AutoPlayer::ServeQueue() {
     const GameData* g = Game();
-    if (!g) return false;
+    if (!g || Resting("queue")) return false;
     int waiting = 0;
     for (const auto& p : g->changingClothQueue)
         if (p) ++waiting;
@@ -288,6 +302,7 @@ bool AutoPlayer::ServeQueue() {
         if (!clothes || !WalkTo(clothes)) return false;
         const int want = std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
         StandUntil(10.0, [&] { return StackCount(cloth) >= std::max(1, want); });
+        if (StackCount(cloth) == 0) Rest("queue");  // the stock is empty (or helpers took it)
         return true;
     }
     std::string why;
@@ -295,28 +310,30 @@ bool AutoPlayer::ServeQueue() {
     if (!head) return false;
     const int before = StackCount(cloth);
     WalkTo(head, 20.0);
-    StandUntil(1.0, [&] { return StackCount(cloth) < before; });
+    if (StandUntil(1.0, [&] { return StackCount(cloth) < before; }) != Outcome::done) Rest("queue");
     return true;
 }
 
 bool AutoPlayer::CallPrisoners() {
     const GameData* g = Game();
-    if (!g || FreeBeds() == 0) return false;
+    if (!g || FreeBeds() == 0 || Resting("call")) return false;
     for (const auto& p : g->allPrisoners)
         if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison) return false;
     engine::GameObject* zone = host.world().Find("SelectZone");
     if (!zone || !WalkTo(zone)) return false;
     const int before = PrisonersInPrison();
-    StandUntil(4.0, [&] { return PrisonersInPrison() > before; });
+    if (StandUntil(4.0, [&] { return PrisonersInPrison() > before; }) != Outcome::done) Rest("call");
     return true;
 }
 
 bool AutoPlayer::CollectMoney(bool any) {
     const int count = MoneyStockCount();
-    if (count == 0 || (!any && count < 10)) return false;
+    if (count == 0 || (!any && count < 10) || Resting("collect")) return false;
     engine::GameObject* stock = host.world().Find("MoneyStock");
     if (!stock || !WalkTo(stock)) return false;
+    const int before = MoneyStockCount();
     StandUntil(10.0, [&] { return MoneyStockCount() == 0; });
+    if (MoneyStockCount() >= before) Rest("collect");
     return true;
 }
 
@@ -459,11 +476,12 @@ void AutoPlayer::Play(double seconds) {
     Observe();
     while (w.time.time < end) {
         const GameData* g = Game();
-        // The order is the priority: what keeps prisoners paying, the
-        // tutorial's target, then the cheapest purchase, then the money.
+        // The order is the priority: the tutorial's target, the cheapest
+        // purchase the balance pays for, what keeps prisoners paying, then
+        // the money.
         const bool busy = (g && g->raid) ? false
-                                         : (ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
-                                            TutorialTarget() || CollectMoney(false) || Buy(false) ||
+                                         : (TutorialTarget() || Buy(false) || ServeHungry() || Repair() ||
+                                            ServeQueue() || CallPrisoners() || CollectMoney(false) ||
                                             CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {

@@ -89,6 +89,8 @@ private:
     Outcome StandUntil(double maxSeconds, Done done);
     void Idle(double seconds);
     void StepOutOf(engine::GameObject& zone);
+    bool Resting(const char* task) const;
+    void Rest(const char* task);
 
     bool ServeHungry();
     bool Repair();
@@ -117,6 +119,7 @@ private:
     AutoplayLog record;
     std::map<std::string, float> seenPrices;  // zone -> price shown in its window
     std::map<std::string, double> soldOut;     // zone -> time its window offered nothing to buy
+    std::map<std::string, double> cooldown;    // task -> game time until which it is not tried
     std::string lastVisit;                     // the zone stood in for the last purchase
     double nextMinute = 60.0;
     double lastWealth = 0.0;
