@@ -29,6 +29,9 @@ TEST(AutoplayPrices, ReadAsTheLabelsWriteThem) {
 }
 
 TEST(AutoplayRun, FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "two and a half simulated hours; under the sanitizers the soak plays the autoplay instead";
+#endif
     const fs::path dir = fs::temp_directory_path() / ("cellblock-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
