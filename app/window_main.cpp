@@ -15,15 +15,20 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/signals/signal.h"
+#include "events/signals.h"
 #include "engine/ui/joystick.h"
 #include "framework/camera_installer.h"
 #include "logistics/money_system.h"
+#include "render/audio.h"
 #include "render/demo_scene.h"
 #include "render/frame_timer.h"
+#include "render/gamepad_haptics.h"
 #include "render/input.h"
 #include "render/pause_panel.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
+#include "render/switches.h"
 #include "render/window.h"
 #include "sim/game_host.h"
 #include "sim/script.h"
@@ -113,6 +118,24 @@ void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world
     if (!pages) pages = world.Find("PausePages");
     if (pages) pages->SetActive(open);
 }
+
+// The window's sound and rumble stand in for the host's silent services while
+// they live, and hand the world back before they go.
+class FrontEndServices {
+public:
+    FrontEndServices(engine::World& world, engine::Sounds& sounds, engine::Haptics& haptics)
+        : world(world), previous(world.services) {
+        world.services.sounds = &sounds;
+        world.services.haptics = &haptics;
+    }
+    ~FrontEndServices() { world.services = previous; }
+    FrontEndServices(const FrontEndServices&) = delete;
+    FrontEndServices& operator=(const FrontEndServices&) = delete;
+
+private:
+    engine::World& world;
+    engine::Services previous;
+};
 
 bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8_t>& pixels) {
     render::ReadPixels(size.x, size.y, pixels);
@@ -204,7 +227,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     render::Renderer renderer;
-    if (!renderer.Init(error)) {
+    // The baked font is kept in the data directory: later starts skip the bake.
+    if (!renderer.Init(error, (fs::path(dataDir) / "font-atlas.cache").string())) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
@@ -278,6 +302,17 @@ int main(int argc, char** argv) {
 
     render::GameInput input;
     render::PausePanel pause;
+    render::Audio audio;
+    render::GamepadHaptics rumble(input);
+    if (std::string message; !audio.Open(GameHost::ContentDir() + "/sounds", message) || !message.empty())
+        std::cerr << "cellblock: " << message << "\n";
+    render::ApplySwitches(game.world().prefs(), audio, rumble);
+    audio.StartLoop();
+    FrontEndServices frontEnd(game.world(), audio, rumble);
+    // A raid, however it starts, sounds the alarm.
+    engine::Connection alarm = engine::Signals::Get<JailbreakSignal>().Listen([&audio](bool started) {
+        if (started) audio.Play(engine::SoundCue::raidAlarm);
+    });
     engine::Ref<engine::GameObject> pausePages;
     auto togglePause = [&] {
         pause.Toggle();
@@ -320,6 +355,7 @@ int main(int argc, char** argv) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                     pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
                               game.world().prefs());
+                    render::ApplySwitches(game.world().prefs(), audio, rumble);
                     if (!pause.open) ShowPausePages(pausePages, game.world(), false);  // Resume
                     if (game.host) game.host->Flush();
                 }

@@ -64,17 +64,41 @@ void BM_SaveGameIntoStore20Cells(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameIntoStore20Cells);
 
-void BM_StoreFlushAfterSave(benchmark::State& state) {
-    const std::string text = SaveExtension::Serialize(TwentyCells());
+// The main thread's share of a frame that saves: the record changes (as it
+// does whenever a save is asked for), is serialised, set in the real store,
+// and the store's end-of-frame flush runs.
+void BM_FrameThatSaves20Cells(benchmark::State& state) {
+    PlayerData d = TwentyCells();
     const auto dir = std::filesystem::temp_directory_path() / "cellblock-flush-bench";
-    engine::FilePreferences prefs(dir.string());
-    int n = 0;
-    for (auto _ : state) {
-        prefs.SetString(SaveExtension::kSaveKey, text + std::to_string(++n % 2));
-        prefs.Flush();
+    {
+        engine::FilePreferences prefs(dir.string());
+        for (auto _ : state) {
+            d.money += 1.0f;
+            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+            prefs.Flush();
+        }
+        state.counters["written"] = static_cast<double>(prefs.WriteCount());
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StoreFlushAfterSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameThatSaves20Cells)->Unit(benchmark::kMicrosecond);
+
+// The same record taken all the way to the disk (temporary file, fsync,
+// rename, directory fsync) each time: what the background writer spends.
+void BM_SaveOnDisk20Cells(benchmark::State& state) {
+    PlayerData d = TwentyCells();
+    const auto dir = std::filesystem::temp_directory_path() / "cellblock-disk-bench";
+    {
+        engine::FilePreferences prefs(dir.string());
+        for (auto _ : state) {
+            d.money += 1.0f;
+            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+            prefs.Flush();
+            prefs.WaitForWrites();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveOnDisk20Cells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/services/recording_services.h"
 #include "engine/ui/register.h"
 #include "events/signals.h"
+#include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "logistics/stock_component.h"
@@ -49,18 +50,34 @@ json GrownRecord() {
     for (int i = 0; i < 8; ++i) {
         const bool single = i == 3 || i == 6;
         json pieces = json::array();
-        for (const char* kind : single ? std::vector<const char*>{"single", "tv", "toilet", "table", "shelf"}
-                                       : std::vector<const char*>{"bed_1", "bed_2", "bed_3", "tv", "toilet"})
-            pieces.push_back({{"itemType", kind}, {"modelType", std::string(kind) == "tv" ? "tv_1" : kind}});
+        const std::vector<std::pair<const char*, const char*>> installed =
+            single ? std::vector<std::pair<const char*, const char*>>{{"single", "single"},
+                                                                      {"tv", "tv_1"},
+                                                                      {"toilet", "wc_1"}}
+                   : std::vector<std::pair<const char*, const char*>>{{"bed_1", "bed_1"},
+                                                                      {"bed_2", "bed_2"},
+                                                                      {"bed_3", "bed_3"},
+                                                                      {"tv", "tv_1"},
+                                                                      {"toilet", "wc_1"}};
+        for (const auto& [kind, model] : installed)
+            pieces.push_back({{"itemType", kind}, {"modelType", model}});
         const int beds = single ? 1 : 3;
-        cells[std::to_string(i)] = {{"prisonUnlocked", true}, {"prisonUpgrades", pieces},
-                                    {"unlockedBedCount", beds}, {"freeBedCount", beds}};
+        cells[std::to_string(i)] = {{"prisonUnlocked", true},
+                                    {"prisonUpgrades", pieces},
+                                    {"unlockedBedCount", beds},
+                                    {"freeBedCount", beds}};
     }
-    return {{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"money", 100.0}, {"prisonerCount", 200},
+    return {{"tutorState", "tutorialEnd"},
+            {"firstStart", false},
+            {"money", 100.0},
+            {"prisonerCount", 200},
             {"securityLevel", 5},
-            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})}, {"unlockedAdmins", json::array({0})},
-            {"unlockedCleaners", json::array({0, 1})}, {"unlockedPantryWorkers", json::array({0, 1})},
-            {"unlockedFoodWorkers", json::array({0, 1})}, {"unlockedPrisonSaves", cells}};
+            {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})},
+            {"unlockedAdmins", json::array({0})},
+            {"unlockedCleaners", json::array({0, 1})},
+            {"unlockedPantryWorkers", json::array({0, 1})},
+            {"unlockedFoodWorkers", json::array({0, 1})},
+            {"unlockedPrisonSaves", cells}};
 }
 
 struct GrownPrison {
@@ -69,9 +86,11 @@ struct GrownPrison {
     GrownPrison() {
         fs::remove_all(dir);
         fs::create_directories(dir);
+        const std::optional<PlayerData> record = PlayerDataFromJson(GrownRecord());
+        if (!record) return;
         {
             engine::FilePreferences prefs(dir.string());
-            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*PlayerDataFromJson(GrownRecord())));
+            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*record));
             prefs.Flush();
         }
         HostOptions o;
@@ -99,6 +118,11 @@ void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
     }();
     (void)warm;
     for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
+    if (const GameData* game = Velden::Bootstrap::Instance()->GetGameData()) {
+        state.counters["helpers"] = static_cast<double>(game->pantryWorkers.size() +
+                                                        game->foodWorkers.size() + game->cleaners.size());
+        state.counters["prisoners"] = static_cast<double>(game->allPrisoners.size());
+    }
 }
 BENCHMARK(BM_GrownPrisonFrameWithEveryHelper)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +141,7 @@ public:
 };
 
 struct SyntheticPrison {
-    static constexpr int kCells = 48;      // six rows of eight
+    static constexpr int kCells = 48;  // six rows of eight
     static constexpr int kPantry = 70, kFood = 70, kCleaners = 60;
 
     engine::VirtualClock clock;
@@ -203,7 +227,8 @@ struct SyntheticPrison {
 
     void KeepWorkComing() {
         ++tick;
-        if (tick % 20 == 0) inmates[static_cast<size_t>(world->random.Range(0, static_cast<int>(inmates.size())))]
+        if (tick % 20 == 0)
+            inmates[static_cast<size_t>(world->random.Range(0, static_cast<int>(inmates.size())))]
                 ->foodNeeded = true;
         if (tick % 30 == 0) {
             PrisonItemComponent* piece =
@@ -234,18 +259,20 @@ struct SyntheticPrison {
 
     void Cell(int i, const engine::GameObject& prisonerTemplate) {
         engine::GameObject* root = world->CreateObject("Cell" + std::to_string(i));
-        root->transform.SetPosition({-49.0f + 14.0f * static_cast<float>(i % 8), 0, -30.0f + 15.0f * (i / 8)});
+        root->transform.SetPosition(
+            {-49.0f + 14.0f * static_cast<float>(i % 8), 0, -30.0f + 15.0f * (i / 8)});
         engine::GameObject* entry = world->CreateObject("Entry", root);
         entry->transform.SetLocalPosition({0, 0, -1.5f});
         engine::GameObject* furniture = world->CreateObject("Furniture", root);
         auto* cell = root->AddComponent<PrisonComponent>();
         cell->saveID = i;
         cell->prisonerPoint = entry;
-        const EPrisonInventory kinds[] = {EPrisonInventory::bed_1, EPrisonInventory::bed_2, EPrisonInventory::bed_3,
-                                          EPrisonInventory::tv};
+        const EPrisonInventory kinds[] = {EPrisonInventory::bed_1, EPrisonInventory::bed_2,
+                                          EPrisonInventory::bed_3, EPrisonInventory::tv};
         const glm::vec3 spots[] = {{-1.75f, 0, 1.6f}, {-1.75f, 0, -0.6f}, {1.75f, 0, 1.6f}, {0, 0, 2.7f}};
         for (int k = 0; k < 4; ++k) {
-            engine::GameObject* o = world->CreateObject(std::string(engine::EnumToString(kinds[k])), furniture);
+            engine::GameObject* o =
+                world->CreateObject(std::string(engine::EnumToString(kinds[k])), furniture);
             o->transform.SetLocalPosition(spots[k]);
             engine::GameObject* spot = world->CreateObject("CharacterPoint", o);
             spot->transform.SetLocalPosition({0, 0, -1});
@@ -276,7 +303,8 @@ struct SyntheticPrison {
 
     void Queue(const engine::GameObject& prisonerTemplate, int i) {
         glm::vec3 at(0, 0, -50.0f - static_cast<float>(i));
-        auto* p = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0))->GetComponent<PrisonerComponent>();
+        auto* p = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0))
+                      ->GetComponent<PrisonerComponent>();
         p->state = ECharacterState::stayInQueueToTakeCloth;
         game.changingClothQueue.emplace_back(p);
     }
@@ -321,8 +349,8 @@ void BM_SyntheticPrisonFrameWith200Helpers(benchmark::State& state) {
     }();
     (void)warm;
     for (auto _ : state) prison.world->Frame(1.0f / 60.0f);
-    state.counters["helpers"] = static_cast<double>(prison.game.pantryWorkers.size() + prison.game.foodWorkers.size() +
-                                                    prison.game.cleaners.size());
+    state.counters["helpers"] = static_cast<double>(
+        prison.game.pantryWorkers.size() + prison.game.foodWorkers.size() + prison.game.cleaners.size());
 }
 BENCHMARK(BM_SyntheticPrisonFrameWith200Helpers)->Unit(benchmark::kMicrosecond);
 

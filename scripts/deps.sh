@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libgles-dev libegl-dev libglm-dev
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libglm-dev
   librecast-dev libbox2d-dev libcereal-dev nlohmann-json3-dev libcli11-dev
   libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -50,6 +50,13 @@ def area(name, centre, size, color):
             "components": [look("plane", [size[0], 1, size[1]], color, [0, 0.002, 0])]}
 
 
+def grass(name, centre, size):
+    """The land around the walls (never under the floor, which would only be drawn over)."""
+    return {"name": name, "comment": "The land around the prison, so the view never ends in a void.",
+            "position": [centre[0], -0.03, centre[1]],
+            "components": [look("plane", [size[0], 1, size[1]], [0.52, 0.76, 0.42, 1])]}
+
+
 def plant(name, pos):
     return deco(name, (pos[0], 0, pos[1]), [part("Pot", "cylinder", [0.6, 0.5, 0.6], [0.78, 0.45, 0.3, 1], [0, 0.25, 0], True),
                             part("Leaves", "sphere", [0.9, 0.9, 0.9], [0.35, 0.72, 0.35, 1], [0, 0.85, 0])])
@@ -108,13 +115,13 @@ def cell_stand_in(n):
 def build():
     areas = [
         area("CellBlockFloor", (0, 21), (40, 18), [0.88, 0.82, 0.7, 1]),
-        area("HallFloor", (0, -1), (40, 26), [0.84, 0.85, 0.86, 1]),
+        area("HallFloor", (0, -1), (40, 26), [0.84, 0.85, 0.86, 1]),  # with the others: the whole floor
         area("IntakeFloor", (0, -21), (40, 18), [0.76, 0.82, 0.9, 1]),
         area("Walkway", (-5, -21), (4, 18), [0.93, 0.89, 0.72, 1]),
     ]
     outside = [
-        {"name": "Grass", "comment": "The land around the prison, so the view never ends in a void.",
-         "position": [0, -0.03, 0], "components": [look("plane", [160, 1, 160], [0.52, 0.76, 0.42, 1])]},
+        grass("GrassNorth", (0, 55.5), (160, 50)), grass("GrassSouth", (0, -55.5), (160, 50)),
+        grass("GrassWest", (-50.5, 0), (60, 61)), grass("GrassEast", (50.5, 0), (60, 61)),
         fence("FenceWest", (-14, -30.5), (-14, -44)),
         fence("FenceEast", (10, -30.5), (10, -44)),
     ]

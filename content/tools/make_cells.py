@@ -111,6 +111,15 @@ def cell(cell0, n):
     return c
 
 
+def pad_icon():
+    """The padlock in the middle of the ring: a cell for sale."""
+    return {"name": "Icon", "position": [0, 0.04, 0], "rotation": [90, 0, 0],
+            "components": [{"type": "Canvas", "renderMode": "worldSpace", "worldScale": 0.01}],
+            "children": [{"name": "Image", "components": [{"type": "RectWidget", "sizeDelta": [110, 110]},
+                                                          {"type": "ImageWidget", "sprite": "lock",
+                                                           "color": [1, 1, 1, 0.95]}]}]}
+
+
 def sale_marker(n):
     name = "Cell%dSale" % n
     return {
@@ -128,6 +137,8 @@ def sale_marker(n):
             "components": [{"type": "MeshLook", "shape": "disc", "size": [2.6, 1, 2.6], "offset": [0, 0.01, 0],
                             "color": [0.95, 0.8, 0.25, 0.5]}],
             "children": [marker_canvas("Marker", [0, 0.03, 0], [1, 0.9, 0.3, 0.9], fill=True),
+                         pad_icon(),
+                         marker_canvas("Name", [0, 0.05, 1.8], None, text="CELL %d" % (n + 1), size=(420, 90)),
                          marker_canvas("Label", [0, 0.05, -1.8], None, text=str(SALE_COST), size=(260, 90))]}]}
 
 

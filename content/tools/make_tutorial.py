@@ -47,11 +47,13 @@ PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerU
 
 
 def hint(i, t):
-    components = [rect([980, 110], (0, -180), (0.5, 1)), image([0, 0, 0, 0.55])]
+    components = [rect([980, 110], (0, 150), (0.5, 0)), image([0.08, 0.1, 0.18, 0.72], "rounded")]
     if "{count}" in t:
         components.append({"type": "TutorialHintComponent", "text": t, "goal": goal(t),
                            "label": "TutorialHints/Hint%d/Text" % i})
-    return {"name": "Hint%d" % i, "active": False, "components": components,
+    return {"name": "Hint%d" % i, "active": False,
+            "comment": "At the bottom of the screen: the avatar stands in the lower third and the targets lie ahead.",
+            "components": components,
             "children": [{"name": "Text",
                           "components": [rect([960, 100]), {"type": "TextWidget", "text": t.replace("{count}", "0"),
                                                             "fontSize": 52}]}]}
@@ -69,7 +71,7 @@ def zone_hints():
                      "components": [{"type": "ZoneHintComponent", "zone": zone,
                                      "hint": "ZoneHints/ZoneHint%d/Banner" % i}],
                      "children": [{"name": "Banner", "active": False,
-                                   "components": [rect([900, 90], (0, -300 - 100 * i), (0.5, 1)),
+                                   "components": [rect([900, 90], (0, -180 - 100 * i), (0.5, 1)),
                                                   image([0.1, 0.35, 0.15, 0.7])],
                                    "children": [{"name": "Text",
                                                  "components": [rect([880, 80]),

@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the content folder
 
 import scenegen
 from looks import image, rect, screen_canvas, text, world_canvas
-from make_windows import HIDE, button, label, overlay
+from make_windows import HIDE, button, label
 
 VARIANTS = 3     # variant buttons of the cell upgrade window
 LEVEL_MARKS = 5  # level marks per avatar track (its table's last index)
@@ -26,6 +26,16 @@ def panel(name, cls, title, sort, size, fields, children):
     return {"name": name, "comment": "Laid out where it shows (anchored at the screen's centre); starts hidden below.",
             "components": [screen_canvas(sort), rect(size, (0, -260)), image([0.12, 0.14, 0.2, 0.95], "panel"), fields],
             "children": kids + children}
+
+
+def veil(name, pos, size, t, font=40):
+    """A see-through plate over a card that cannot be used now, its reason
+    across the card's foot, so the card's contents stay readable."""
+    return {"name": name, "active": False,
+            "components": [rect(size, pos), image([0.06, 0.06, 0.09, 0.6], "rounded")],
+            "children": [{"name": "Band", "components": [rect([size[0], 70], (0, -size[1] / 2 + 45)),
+                                                        image([0.55, 0.2, 0.2, 0.92], "rounded")]},
+                         label("Label", [size[0], 70], (0, -size[1] / 2 + 45), t, font)]}
 
 
 def variant(i):
@@ -47,7 +57,7 @@ def variant(i):
                                                   {"type": "TextWidget", "text": "+0", "fontSize": 50,
                                                    "color": [0.5, 1, 0.55, 1]}]},
                  label("Per", [260, 50], (0, -180), "per prisoner", 32)]},
-            overlay(name + "NoMoney", (x, -40), (290, 470), "NOT ENOUGH MONEY")]
+            veil(name + "NoMoney", (x, -40), (290, 470), "NOT ENOUGH MONEY", 30)]
 
 
 def prison_window():
@@ -73,8 +83,8 @@ def track(name, x, title, track_type):
                          label("Level", [360, 70], (0, 110), "LVL 0", 56)] + marks +
                         [label("Price", [360, 80], (0, -80), "0", 64),
                          label("Buy", [360, 60], (0, -170), "UPGRADE", 40)]}
-    return [card, overlay(name + "NoMoney", (x, -50), (400, 500), "NOT ENOUGH MONEY"),
-            overlay(name + "Max", (x, -50), (400, 500), "MAX")]
+    return [card, veil(name + "NoMoney", (x, -50), (400, 500), "NOT ENOUGH MONEY"),
+            veil(name + "Max", (x, -50), (400, 500), "MAX", 56)]
 
 
 def player_window():

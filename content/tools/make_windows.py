@@ -39,11 +39,12 @@ def window(name, cls, title, sort, extra_fields=None, children=None, buy=True):
             button("Exit", (340, 250), (90, 90), "X", [0.85, 0.3, 0.3, 1])]
     fields = {"type": cls, "hidePosition": HIDE}
     if buy:
-        kids += [label("Price", [400, 90], (0, 60), "0", 72),
+        kids += [label("Name", [700, 80], (0, 150), "", 54),
+                 label("Price", [400, 90], (0, 50), "0", 72),
                  button("Buy", (0, -160), (420, 140), "BUY", [0.3, 0.75, 0.35, 1]),
                  overlay("NoMoney", (0, -160), (420, 140), "NOT ENOUGH MONEY")]
         fields.update({"exitButton": name + "/Exit", "buyButton": name + "/Buy", "noMoneyButton": name + "/NoMoney",
-                       "moneyText": name + "/Price"})
+                       "moneyText": name + "/Price", "nameText": name + "/Name"})
     else:
         fields["exitButton"] = name + "/Exit"
     if extra_fields:

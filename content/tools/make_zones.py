@@ -13,7 +13,13 @@ import scenegen
 from looks import box, fill, look, text, world_canvas
 
 
-def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 0.9, 1, 1)):
+def pad_icon(sprite):
+    """The icon in the middle of a pad's ring: what is for sale."""
+    return {"name": "Icon", "components": [{"type": "RectWidget", "sizeDelta": [120, 120]},
+                                           {"type": "ImageWidget", "sprite": sprite, "color": [1, 1, 1, 0.95]}]}
+
+
+def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 0.9, 1, 1), title="", icon="lock"):
     """A zone: its buy marker (when the player buys it), the locked floor, the
     room shown once it is open, the camera point and the unlock effect."""
     children = []
@@ -25,10 +31,13 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
                                          "center": [0, 1, 0]},
                                         look("disc", [2.6, 1, 2.6], [0.95, 0.8, 0.25, 0.5], [0, 0.01, 0])],
                          "children": [world_canvas("Marker", [0, 0.03, 0], fill()),
+                                      world_canvas("Icon", [0, 0.04, 0], pad_icon(icon)),
+                                      world_canvas("Name", [0, 0.05, 1.8], text("Text", title, (420, 90), 60)),
                                       world_canvas("Label", [0, 0.05, -1.8], text("Text", ""))]})
         hide.append(name + "/Trigger")
-    children.append({"name": "Locked", "comment": "Shown while the zone is locked.",
-                     "components": [look("plane", [5, 1, 5], [0.25, 0.25, 0.28, 0.6], [0, 0.005, 0])]})
+    children.append({"name": "Locked", "comment": "Shown while the zone is locked: a dimmed outline of the room.",
+                     "components": [look("plane", [5, 1, 5], [0.25, 0.25, 0.28, 0.6], [0, 0.005, 0])],
+                     "children": [ghost(o) for o in room if o["name"] != "Floor"]})
     hide.append(name + "/Locked")
     children.append({"name": "Room", "active": False, "children": room})
     children.append({"name": "CameraPoint", "position": [0, 0, -3]})
@@ -36,10 +45,19 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
                      "components": [{"type": "ParticleBurst", "color": list(fx_color), "count": 24, "duration": 0.8}]})
     return {"name": name, "position": pos, "comment": comment,
             "components": [{"type": "UnlockZoneComponent", "showUnlockedZone": showcase, "cost": cost,
+                            "displayName": title,
+                            **({"costText": name + "/Trigger/Label/Text"} if buyable else {}),
                             "cameraPoint": name + "/CameraPoint", "unlockFX": name + "/UnlockFX",
                             "showZones": [name + "/Room"], "hideZones": hide,
                             **({"triggerImage": name + "/Trigger/Marker/Fill"} if buyable else {})}],
             "children": children}
+
+
+def ghost(o):
+    """A see-through, colliderless copy of a room's piece: what buying it will bring."""
+    looks = [dict(c, color=[0.35, 0.38, 0.48, 0.35], castShadow=False) for c in o["components"]
+             if c["type"] == "MeshLook"]
+    return {"name": o["name"], "position": o["position"], "components": looks}
 
 
 def room_floor(size, color):
@@ -51,11 +69,11 @@ def build():
     shower = ([1, 2.2, 0.2], [0.75, 0.8, 0.85, 1])
     table = ([2.4, 0.8, 1.0], [0.6, 0.45, 0.3, 1])
     zones = [
-        zone("LaundryZone", [-15, 0, -4], 300, True, "Save id 0: the laundry, bought.",
-             [room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), box("Washer1", [-1.5, 0, 1.5], *washer),
+        zone("LaundryZone", [-15, 0, -4], 300, True, "Save id 0: the laundry, bought.", title="LAUNDRY", icon="cloth",
+             room=[room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), box("Washer1", [-1.5, 0, 1.5], *washer),
               box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer)]),
-        zone("ShowerZone", [-15, 0, 4], 600, True, "Save id 1: the shower, bought.",
-             [room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), box("Shower1", [-1.5, 0, 2], *shower),
+        zone("ShowerZone", [-15, 0, 4], 600, True, "Save id 1: the shower, bought.", title="SHOWER", icon="star",
+             room=[room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), box("Shower1", [-1.5, 0, 2], *shower),
               box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower)]),
         zone("KitchenZone", [14, 0, 2], 0, True,
              "Save id 2: the kitchen with the dining room, opened free by the tutorial (with a showcase).",

@@ -56,6 +56,7 @@ void PrisonItemsDestroySystem::PrisonerFree(PrisonComponent* prison) {
         PrisonItemComponent* item = ref.Get();
         if (!item || !item->IsBed() || item->destroyed) continue;
         item->SetDestroyState(true);
+        PlayBreak(*item);
         data->brokenItems.emplace_back(item->itemData.itemType, item->itemData.modelType);
         data->freeBedCount -= 1;
         break;
@@ -72,7 +73,7 @@ void PrisonItemsDestroySystem::BrokeItem(PrisonItemComponent* prisonItem, int pr
     if (world().random.Range(0, 100) < kBreakRollBelow) return;
     if (!prisonItem || prisonItem->destroyed) return;
     prisonItem->SetDestroyState(true);
-    if (engine::ParticleBurst* fx = prisonItem->destroyFX.Get()) fx->Play(world().time.time);
+    PlayBreak(*prisonItem);
     PrisonData* data = CellData(prisonID);
     if (!data || HasRecordOf(data->brokenItems, prisonItem->itemData.itemType)) return;
     data->brokenItems.emplace_back(prisonItem->itemData.itemType, prisonItem->itemData.modelType);
@@ -117,6 +118,12 @@ void PrisonItemsDestroySystem::OnUpdate() {
         ring->SetFillAmount(item->timeToRecover > 0.0f ? item->currentTime / item->timeToRecover : 1.0f);
     SetCleaning(true);
     if (item->currentTime >= item->timeToRecover) FinishRepair(*item);
+}
+
+void PrisonItemsDestroySystem::PlayBreak(PrisonItemComponent& item) {
+    // Beds break with the same burst and crack as the rest, so the player sees every break.
+    if (engine::ParticleBurst* fx = item.destroyFX.Get()) fx->Play(world().time.time);
+    world().sounds().Play(engine::SoundCue::breakItem);
 }
 
 void PrisonItemsDestroySystem::FinishRepair(PrisonItemComponent& item) {

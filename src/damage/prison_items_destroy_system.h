@@ -42,6 +42,7 @@ private:
     PrisonData* CellData(int prisonID) const;
     void SetCleaning(bool on) const;
     void FinishRepair(PrisonItemComponent& item);
+    void PlayBreak(PrisonItemComponent& item);
 
     engine::Ref<PrisonItemComponent> current;
     PrisonerFreeSignal* prisonerFreeSignal = nullptr;

@@ -129,6 +129,7 @@ void PrisonerQueueSystem::SpawnEscort() {
     escort->movePos = PositionOf(policemanPoint);
     escort->SetAgentDestination(escort->movePos);
     escort->SetMove(true);
+    world().sounds().Play(engine::SoundCue::siren);
 }
 
 void PrisonerQueueSystem::ShowSpawnPoint() {
@@ -250,6 +251,7 @@ engine::Routine PrisonerQueueSystem::OnPrisonerTakeItem(engine::Ref<PrisonerComp
     co_await engine::WaitMs(kDressMs);
     PrisonerComponent* p = prisoner.Get();
     if (!p) co_return;
+    world().sounds().Play(engine::SoundCue::dress);
 
     if (engine::GameObject* civil = p->currentModel.Get()) civil->SetActive(false);
     if (engine::GameObject* outfit = p->prisonerModel.Get()) outfit->SetActive(true);

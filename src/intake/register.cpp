@@ -14,7 +14,9 @@
 
 void RegisterIntakeComponents(engine::ComponentRegistry& r) {
     r.Register<SelectZoneComponent>("SelectZoneComponent")
-        .Field("triggerImage", &SelectZoneComponent::triggerImage);
+        .Field("triggerImage", &SelectZoneComponent::triggerImage)
+        .Field("bubble", &SelectZoneComponent::bubble)
+        .Field("bubbleText", &SelectZoneComponent::bubbleText);
     r.Register<PrisonerQueueComponent>("PrisonerQueueComponent")
         .Field("prisonerStartPoint", &PrisonerQueueComponent::prisonerStartPoint)
         .Field("clothStock", &PrisonerQueueComponent::clothStock)

@@ -12,6 +12,7 @@
 #include "intake/select_zone_component.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
 
 void SelectPrisonerSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
@@ -59,10 +60,13 @@ void SelectPrisonerSystem::OnUpdate() {
         if (currentTime >= dwell) {
             // currentTime stays: standing on does not call again.
             RefillRing(*zone);
+            const int before = player->prisonerCount;
             CallPrisoners();
+            if (player->prisonerCount == before) ShowBubble(*zone, NoBedReason());
             selectZone = nullptr;
         }
     }
+    UpdateBubble(dt);
     if (player->unlockedAdmins && !player->unlockedAdmins->empty()) {
         currentTimeToCheck += dt;
         if (currentTimeToCheck >= timeToCheckFreePlace) {
@@ -70,6 +74,35 @@ void SelectPrisonerSystem::OnUpdate() {
             CallPrisoners();
         }
     }
+}
+
+const char* SelectPrisonerSystem::NoBedReason() const {
+    if (player->unlockedPrisonSaves) {
+        for (const auto& [id, data] : *player->unlockedPrisonSaves) {
+            if (!data.prisonUnlocked) continue;
+            for (const PrisonUpgrade& broken : data.brokenItems)
+                if (PrisonItemComponent::IsBedKind(broken.itemType)) return kRepairFirst;
+        }
+    }
+    return kAllFull;
+}
+
+void SelectPrisonerSystem::ShowBubble(SelectZoneComponent& zone, const char* text) {
+    engine::GameObject* b = zone.bubble.Get();
+    if (!b) return;
+    if (engine::TextWidget* t = zone.bubbleText.Get()) t->text = text;
+    b->SetActive(true);
+    bubbleZone = &zone;
+    bubbleLeft = kBubbleTime;
+}
+
+void SelectPrisonerSystem::UpdateBubble(float dt) {
+    if (bubbleLeft <= 0.0f) return;
+    bubbleLeft -= dt;
+    if (bubbleLeft > 0.0f) return;
+    if (SelectZoneComponent* zone = bubbleZone.Get())
+        if (engine::GameObject* b = zone->bubble.Get()) b->SetActive(false);
+    bubbleZone = nullptr;
 }
 
 void SelectPrisonerSystem::CallPrisoners() {

@@ -34,9 +34,19 @@ public:
     void CallPrisoners();
 
     static constexpr float kRefillTime = 0.3f;
+    static constexpr float kBubbleTime = 2.0f;
+    static constexpr const char* kRepairFirst = "Repair the bed first";
+    static constexpr const char* kAllFull = "All cells are full";
 
 private:
     void RefillRing(SelectZoneComponent& zone);
+    // Why a call found no bed: broken beds, or every bed taken.
+    const char* NoBedReason() const;
+    void ShowBubble(SelectZoneComponent& zone, const char* text);
+    void UpdateBubble(float dt);
+
+    engine::Ref<SelectZoneComponent> bubbleZone;
+    float bubbleLeft = 0.0f;
 
     CreatePrisonerSignal* createPrisonerSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;

@@ -6,10 +6,15 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class GameObject;
 class ImageWidget;
-}
+class TextWidget;
+}  // namespace engine
 
 class SelectZoneComponent : public engine::Component {
 public:
     engine::Ref<engine::ImageWidget> triggerImage;  // full when idle
+    // A short bubble over the zone when a call finds no free bed.
+    engine::Ref<engine::GameObject> bubble;
+    engine::Ref<engine::TextWidget> bubbleText;
 };

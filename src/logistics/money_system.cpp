@@ -34,6 +34,37 @@ void MoneySystem::OnInit() {
         connections.Add(b->onClick.Listen([this] { CheatMoney(); }));
 }
 
+void MoneySystem::ShowCredit(float value) {
+    engine::TextWidget* t = creditText.Get();
+    if (!t) return;
+    engine::RectWidget* r = t->gameObject().GetComponent<engine::RectWidget>();
+    if (creditLeft <= 0.0f) {
+        creditShown = 0.0f;
+        if (r) creditHome = r->anchoredPosition;
+    }
+    creditShown += value;
+    creditLeft = kCreditShowTime;
+    t->text = "+$" + MoneyText(creditShown);
+    t->color.a = 1.0f;
+    if (r) r->anchoredPosition = creditHome;
+}
+
+void MoneySystem::OnUpdate() {
+    if (creditLeft <= 0.0f) return;
+    engine::TextWidget* t = creditText.Get();
+    creditLeft -= world().time.deltaTime;
+    if (!t) return;
+    // Rises a little and fades over its last third.
+    const float fade = std::clamp(creditLeft / (kCreditShowTime / 3.0f), 0.0f, 1.0f);
+    t->color.a = fade;
+    if (auto* r = t->gameObject().GetComponent<engine::RectWidget>())
+        r->anchoredPosition = creditHome + glm::vec2(0.0f, 30.0f * (1.0f - creditLeft / kCreditShowTime));
+    if (creditLeft <= 0.0f) {
+        t->text.clear();
+        creditShown = 0.0f;
+    }
+}
+
 void MoneySystem::ShowBalance() {
     if (engine::TextWidget* t = moneyText.Get()) t->text = MoneyText(player->money);
 }
@@ -41,6 +72,8 @@ void MoneySystem::ShowBalance() {
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     player->money += value;
     SaveGame();
+    if (value != 0.0f) world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
+    if (value > 0.0f) ShowCredit(value);
     if (animate) {
         AnimateMoney(spawnPoint);
     } else {

@@ -26,12 +26,17 @@ public:
     engine::Ref<engine::GameObject> moneyPoint;         // where coins land: the balance
     engine::Ref<engine::TextWidget> moneyText;          // the balance; its parent pulses
     engine::Ref<engine::ButtonWidget> cheatButton;
+    // "+$125" for a moment when money comes in; credits close together add up.
+    engine::Ref<engine::TextWidget> creditText;
     engine::Ref<engine::Camera> cam;
     // Screen size in pixels for mapping world points to the interface; zero
     // uses the coins' canvas reference resolution. The host may keep it current.
     glm::vec2 screenPixels{0.0f};
 
     void OnInit() override;
+    void OnUpdate() override;
+    static constexpr float kCreditShowTime = 1.4f;  // seconds the credit stays, the last third fading
+    float creditSum() const { return creditShown; }
     void UpdateMoney(float value, glm::vec3 spawnPoint, bool animate);
     void AnimateMoney(glm::vec3 spawnTransform);
     void ActivateRefreshEffect();
@@ -44,6 +49,11 @@ public:
 
 private:
     void ShowBalance();
+    void ShowCredit(float value);
+
+    float creditShown = 0.0f;
+    float creditLeft = 0.0f;
+    glm::vec2 creditHome{0.0f};
 
     UpdateMoneySignal* updateMoneySignal = nullptr;
     ConnectionList connections;

@@ -53,6 +53,7 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("moneyPoint", &MoneySystem::moneyPoint)
         .Field("moneyText", &MoneySystem::moneyText)
         .Field("cheatButton", &MoneySystem::cheatButton)
+        .Field("creditText", &MoneySystem::creditText)
         .Field("cam", &MoneySystem::cam)
         .Field("screenPixels", &MoneySystem::screenPixels);
 }

@@ -10,6 +10,7 @@
 #include "events/signals.h"
 #include "logistics/haptic.h"
 #include "logistics/number_text.h"
+#include "logistics/pile_sway.h"
 #include "player/player_component.h"
 #include "prison/prisoner_component.h"
 
@@ -106,6 +107,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
         ItemComponent* it = itemRef.Get();
         if (!s || !it) return;
         Haptic(*s, EHapticType::addToStack);
+        s->world().sounds().Play(engine::SoundCue::pickUp);
         if (engine::GameObject* pt = pointRef.Get())
             it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
@@ -121,6 +123,7 @@ void StackSystem::RemoveLastItemInStack() {
     }
     RefreshStackText();
     Haptic(*this, EHapticType::removeInStack);
+    world().sounds().Play(engine::SoundCue::drop);
 }
 
 void StackSystem::RecalculateItemPositions() {
@@ -160,40 +163,15 @@ void StackSystem::RefreshStackText() {
 }
 
 void StackSystem::AnimateStack() {
-    auto& stack = game->playerStack;
     PlayerComponent* p = game->player.Get();
     if (!p) return;
-    engine::GameObject* stackPoint = p->stackPoint.Get();
-    const glm::quat avatarRotation = p->transform().rotation();
-    const float dt = engine::Time::fixedDeltaTime;
+    // The pile hides during a raid.
     const bool raid = game->raid;
-    for (size_t i = 0; i < stack.size(); ++i) {
-        ItemComponent* item = stack[i].Get();
-        if (!item || !item->animate) continue;
-        if (item->gameObject().activeSelf() == raid) item->gameObject().SetActive(!raid);
-        item->transform().SetRotation(avatarRotation);
-        float f;
-        if (i == 0) {
-            f = stackAnimateSpeed * dt;
-        } else {
-            // Pairs of items trail ever more slowly; the second sits rigidly on the first.
-            const int divisor = static_cast<int>(i) / 2;
-            f = divisor == 0 ? 1.0f : stackAnimateSpeed / static_cast<float>(divisor) * dt;
-        }
-        f = std::clamp(f, 0.0f, 1.0f);
-        glm::vec3 ref;
-        if (i == 0) {
-            if (!stackPoint) continue;
-            ref = stackPoint->transform.position();
-        } else {
-            ItemComponent* below = stack[i - 1].Get();
-            if (!below) continue;
-            ref = below->transform().position();
-        }
-        const glm::vec3 pos = item->transform().position();
-        const glm::vec3 target(ref.x, pos.y, ref.z);
-        item->transform().SetPosition(glm::mix(pos, target, f));
-    }
+    for (auto& ref : game->playerStack)
+        if (ItemComponent* item = ref.Get(); item && item->animate && item->gameObject().activeSelf() == raid)
+            item->gameObject().SetActive(!raid);
+    SwayPile(game->playerStack, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
+             engine::Time::fixedDeltaTime);
 }
 
 void StackSystem::OnPrisonerEnter(engine::Transform& other) {

@@ -15,6 +15,13 @@ void CameraBillboard::LateUpdate() {
     if (!cam) return;
     engine::Transform& t = transform();
     const glm::quat camRotation = cam->transform.rotation();
+    const engine::GameObject* parent = gameObject().parent();
+    const glm::quat parentRotation = parent ? parent->transform.rotation() : glm::quat(1, 0, 0, 0);
+    // Turning a crowd's labels every frame would dirty every one of them; the
+    // pose changes only when the camera or the carrier turns.
+    if (applied && camRotation == appliedCamera && parentRotation == appliedParent &&
+        t.localPosition() == appliedLocal)
+        return;
     // Facing the way the camera faces is the look-at of one unit ahead along it.
     t.SetRotation(
         engine::Transform::LookRotation(camRotation * glm::vec3(0, 0, 1), camRotation * glm::vec3(0, 1, 0)));
@@ -24,4 +31,8 @@ void CameraBillboard::LateUpdate() {
     }
     t.SetLocalPosition(localStartPosition);
     if (OffsetToCamera != 0.0f) t.SetPosition(t.position() + t.forward() * OffsetToCamera);
+    applied = true;
+    appliedCamera = camRotation;
+    appliedParent = parentRotation;
+    appliedLocal = t.localPosition();
 }

@@ -2,6 +2,7 @@
 // CameraBillboard: keeps a label or bar over a character facing the camera,
 // optionally on some axes only, and nudged toward the camera.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -17,4 +18,12 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+
+private:
+    // The pose was set for these rotations of the camera and the parent and
+    // left at this local position; while they hold it stands as it is.
+    bool applied = false;
+    glm::quat appliedCamera{1, 0, 0, 0};
+    glm::quat appliedParent{1, 0, 0, 0};
+    glm::vec3 appliedLocal{0.0f};
 };

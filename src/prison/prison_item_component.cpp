@@ -1,6 +1,8 @@
 #include "prison/prison_item_component.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/look/look.h"
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 
@@ -12,6 +14,11 @@ void PrisonItemComponent::Awake() {
 }
 
 void PrisonItemComponent::SetDestroyState(bool destroyState) {
+    if (destroyed && !destroyState) {
+        // Repaired, by the avatar or a helper: a sparkle and a chime.
+        if (engine::ParticleBurst* fx = cleanFX.Get()) fx->Play(world().time.time);
+        world().sounds().Play(engine::SoundCue::repair);
+    }
     destroyed = destroyState;
     for (UpgradeModel& m : itemData.upgradeModels) {
         if (m.modelType != itemData.modelType) continue;

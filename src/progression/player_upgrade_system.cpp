@@ -93,6 +93,8 @@ void PlayerUpgradeSystem::RefreshUpgradeButton(UpgradeButtonComponent& button,
         SetActive(button.noMoneyButton, cost > player->money);
     } else {
         if (levelText) levelText->text = "MAX";
+        // Nothing is left to buy: no price under the overlay.
+        if (engine::TextWidget* t = button.costText.Get()) t->text.clear();
         SetActive(button.noMoneyButton, false);
     }
     SetActive(button.maxButton, atMax);

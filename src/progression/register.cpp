@@ -29,7 +29,8 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("hideZones", &UnlockZoneComponent::hideZones)
         .Field("boxCollider", &UnlockZoneComponent::boxCollider)
         .Field("costText", &UnlockZoneComponent::costText)
-        .Field("cost", &UnlockZoneComponent::cost);
+        .Field("cost", &UnlockZoneComponent::cost)
+        .Field("displayName", &UnlockZoneComponent::displayName);
     r.Register<UnlockPrisonComponent>("UnlockPrisonComponent")
         .Field("unlockFreeZone", &UnlockPrisonComponent::unlockFreeZone)
         .Field("cost", &UnlockPrisonComponent::cost)

@@ -59,7 +59,9 @@ void UnlockAdminSystem::ShowUnlockEffects(LockAdminZone* zone) {
     }
 }
 
-void UnlockAdminSystem::AfterUnlock() { DesignEvent("buy_helper_admin"); }
+void UnlockAdminSystem::AfterUnlock() {
+    DesignEvent("buy_helper_admin");
+}
 
 // --- cleaners ------------------------------------------------------------
 
@@ -85,7 +87,9 @@ void UnlockCleanerSystem::ShowUnlockEffects(LockCleanerZone* zone) {
     if (zone) PlayDetached(world(), zone->unlockFX.Get());
 }
 
-void UnlockCleanerSystem::AfterUnlock() { DesignEvent("buy_helper_cleaner"); }
+void UnlockCleanerSystem::AfterUnlock() {
+    DesignEvent("buy_helper_cleaner");
+}
 
 // --- food deliverers -----------------------------------------------------
 

@@ -66,6 +66,7 @@ void UnlockPrisonSystem::OpenWindow() {
     UnlockPrisonComponent* marker = dwell.Current();
     if (!w || !marker) return;
     w->ShowPrice(marker->cost, player->money);
+    w->ShowName("CELL " + std::to_string(marker->saveID + 1));
     w->ShowWindow();
 }
 

@@ -2,6 +2,7 @@
 // UnlockZoneComponent: a lockable zone of the prison (laundry, shower,
 // kitchen with dining room, helper rooms). Unlocking shows `showZones` and
 // hides `hideZones`; a bought zone's trigger is switched off.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,6 +29,7 @@ public:
     engine::Ref<engine::TextWidget> costText;
     int saveID = 0;  // position in the world set-up's zone list
     float cost = 0.0f;
+    std::string displayName;  // the zone's name on its pad and in the buy window
 
     void Awake() override { FindParts(); }
     void Start() override { FindParts(); }

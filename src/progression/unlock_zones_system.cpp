@@ -69,6 +69,7 @@ void UnlockZonesSystem::OpenWindow() {
     UnlockZoneComponent* zone = dwell.Current();
     if (!w || !zone) return;
     w->ShowPrice(zone->cost, player->money);
+    w->ShowName(zone->displayName);
     w->ShowWindow();
 }
 

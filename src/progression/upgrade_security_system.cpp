@@ -8,12 +8,12 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "logistics/number_text.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "security/security_person_component.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "ui/windows_text.h"
 
 void UpgradeSecuritySystem::OnInit() {
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
@@ -53,7 +53,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
     if (!max) {
         const float cost = config->securityUpgrades[static_cast<size_t>(L + 1)].cost;
         if (engine::TextWidget* t = w->levelText.Get()) t->text = "LVL " + std::to_string(L);
-        if (engine::TextWidget* t = w->moneyText.Get()) t->text = FloatText(cost);
+        if (engine::TextWidget* t = w->moneyText.Get()) t->text = PriceText(cost);
         if (engine::GameObject* o = w->noMoneyButton.Get()) o->SetActive(cost > player->money);
     } else if (engine::GameObject* o = w->noMoneyButton.Get()) {
         o->SetActive(false);
@@ -64,8 +64,11 @@ void UpgradeSecuritySystem::RefreshWindow() {
         indicator->child(0)->SetActive(static_cast<int>(i) < L);
     }
     if (engine::GameObject* o = w->maxButton.Get()) o->SetActive(max);
-    if (max)
+    if (max) {
         if (engine::TextWidget* t = w->levelText.Get()) t->text = "MAX";
+        // Nothing is for sale any more; the last price would read as one.
+        if (engine::TextWidget* t = w->moneyText.Get()) t->text.clear();
+    }
 }
 
 void UpgradeSecuritySystem::OnUpgradeButtonClicked() {

@@ -41,19 +41,26 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-bool FontAtlas::LoadDefault(std::string& error) {
+bool FontAtlas::LoadDefault(std::string& error, const std::string& cachePath) {
     const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
                           "/usr/share/fonts/TTF/"};
     for (const char* dir : dirs) {
         std::string regular = std::string(dir) + "DejaVuSans.ttf";
         if (std::ifstream(regular).good())
-            return Load(regular, std::string(dir) + "DejaVuSans-Bold.ttf", error);
+            return Load(regular, std::string(dir) + "DejaVuSans-Bold.ttf", error, cachePath);
     }
     error = "font DejaVuSans.ttf not found (install fonts-dejavu-core)";
     return false;
 }
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
+bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
+                     const std::string& cachePath) {
+    loadedFromCache = false;
+    const std::string fingerprint = cachePath.empty() ? std::string() : Fingerprint(regularPath, boldPath);
+    if (!cachePath.empty() && ReadCache(cachePath, fingerprint)) {
+        loadedFromCache = true;
+        return true;
+    }
     std::vector<unsigned char> regular, bold;
     if (!ReadFile(regularPath, regular)) {
         error = "cannot read font " + regularPath;
@@ -74,6 +81,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
         error = "font atlas too small for the interface's glyphs";
         return false;
     }
+    if (!cachePath.empty()) WriteCache(cachePath, fingerprint);
     return true;
 }
 

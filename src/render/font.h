@@ -24,9 +24,14 @@ struct Glyph {
 class FontAtlas {
 public:
     // Bakes both faces; a missing bold face falls back to the regular one.
-    bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    // With a cache path, a bake of the same font files is read from there
+    // instead, and a fresh bake is stored there for the next start.
+    bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
+              const std::string& cachePath = {});
     // Tries the usual DejaVu locations.
-    bool LoadDefault(std::string& error);
+    bool LoadDefault(std::string& error, const std::string& cachePath = {});
+    // Whether the last Load came from the cache.
+    bool fromCache() const { return loadedFromCache; }
 
     // The glyph for a code point, or the face's fallback ('?') when absent.
     const Glyph& Find(FontFace face, uint32_t codepoint) const;
@@ -55,6 +60,11 @@ private:
     };
     static constexpr uint32_t kDirect = 0x100;
     bool Bake(const std::vector<unsigned char>& ttf, Face& face, std::string& error);
+    // The cache (font_cache.cpp).
+    std::string Fingerprint(const std::string& regularPath, const std::string& boldPath) const;
+    bool ReadCache(const std::string& cachePath, const std::string& fingerprint);
+    void WriteCache(const std::string& cachePath, const std::string& fingerprint) const;
+    bool loadedFromCache = false;
 
     Face faces[2];
     std::vector<uint8_t> atlas;

@@ -25,6 +25,10 @@ GameInput::~GameInput() {
     for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
 }
 
+void GameInput::Rumble(uint16_t low, uint16_t high, uint32_t ms) {
+    for (SDL_GameController* c : controllers) SDL_GameControllerRumble(c, low, high, ms);
+}
+
 void GameInput::Handle(const SDL_Event& e, glm::vec2 pointSize, float pointScale, const UiPainter& painter) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -42,6 +42,9 @@ public:
     bool pointerDown() const { return dragging; }
     glm::vec2 StickFromKeys() const;
     glm::vec2 StickFromController() const;
+    // Rumbles every connected controller (motor strengths 0..65535).
+    void Rumble(uint16_t low, uint16_t high, uint32_t ms);
+    bool hasController() const { return !controllers.empty(); }
 
 private:
     void Press(glm::vec2 point, glm::vec2 pointSize, float pointScale, const UiPainter& painter);

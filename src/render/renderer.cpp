@@ -6,8 +6,8 @@
 
 namespace render {
 
-bool Renderer::Init(std::string& error) {
-    if (!font.LoadDefault(error)) return false;
+bool Renderer::Init(std::string& error, const std::string& fontCachePath) {
+    if (!font.LoadDefault(error, fontCachePath)) return false;
     if (!scene.Init(error)) return false;
     if (!batchImpl.Init(font, error)) return false;
     return true;
@@ -51,6 +51,7 @@ void Renderer::Begin(const engine::World& world, glm::ivec2 size, float dt, floa
     scene.Draw(drawList, cameraView);
 
     batchImpl.ResetStats();
+    painterImpl.SetAvatar(collector.avatarFeet(), collector.avatarHeight());
     painterImpl.Draw(collector.found(), cam, glm::vec2(size));
     for (const auto& f : collector.found()) {
         if (f.kind == SceneCollector::kJoystick) {

@@ -31,7 +31,8 @@ class Renderer {
 public:
     Renderer() : painterImpl(batchImpl) {}
     // Needs a current GL context; false and `error` set when something is missing.
-    bool Init(std::string& error);
+    // `fontCachePath`: where the baked font is kept between starts (empty: none).
+    bool Init(std::string& error, const std::string& fontCachePath = {});
 
     // Draws the scene and the game's interface to a `size` pixel framebuffer.
     // `dt` advances pose blends; `pointScale` is pixels per window point.

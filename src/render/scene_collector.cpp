@@ -44,44 +44,13 @@ glm::mat4 LocalMatrix(const engine::Transform& t) {
     return m;
 }
 
-SceneCollector::SceneCollector() {
-    kinds[std::type_index(typeid(engine::MeshLook))] = kMesh;
-    kinds[std::type_index(typeid(engine::FigureLook))] = kFigure;
-    kinds[std::type_index(typeid(engine::ParticleBurst))] = kBurst;
-    kinds[std::type_index(typeid(engine::Canvas))] = kCanvas;
-    kinds[std::type_index(typeid(engine::Camera))] = kCamera;
-    kinds[std::type_index(typeid(engine::Joystick))] = kJoystick;
-    kinds[std::type_index(typeid(engine::StandInLook))] = kStandIn;
-    foundList.reserve(256);
-}
-
-int SceneCollector::KindOf(const engine::Component& c) {
-    std::type_index type(typeid(c));
-    auto it = kinds.find(type);
-    if (it != kinds.end()) return it->second;
-    // A class derived from a look still draws as that look; remember the answer
-    // so each type is classified once.
-    int kind = kNone;
-    if (dynamic_cast<const engine::MeshLook*>(&c))
-        kind = kMesh;
-    else if (dynamic_cast<const engine::FigureLook*>(&c))
-        kind = kFigure;
-    else if (dynamic_cast<const engine::ParticleBurst*>(&c))
-        kind = kBurst;
-    else if (dynamic_cast<const engine::Canvas*>(&c))
-        kind = kCanvas;
-    else if (dynamic_cast<const engine::Camera*>(&c))
-        kind = kCamera;
-    else if (dynamic_cast<const engine::Joystick*>(&c))
-        kind = kJoystick;
-    kinds.emplace(type, kind);
-    return kind;
-}
+SceneCollector::SceneCollector() { foundList.reserve(256); }
 
 void SceneCollector::Collect(const engine::World& world, const glm::mat4& viewProj, float dt, DrawList& out) {
     out.Clear();
     foundList.clear();
     cameraIndex = -1;
+    avatarTall = 0.0f;
     target = &out;
     now = world.time.time;
     frameDt = dt;
@@ -113,7 +82,7 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
     for (const auto& owned : object.components()) {
         const engine::Component& c = *owned;
         if (c.destroyed || !c.enabled) continue;
-        int kind = KindOf(c);
+        const int kind = static_cast<int>(c.drawKind());
         switch (kind) {
             case kNone:
                 break;
@@ -126,6 +95,10 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
                 FigureBlend& blend = blends.For(c.handle());
                 StepFigureBlend(blend, input, input.frozen ? 0.0f : frameDt);
                 glm::vec3 feet(world[3]);
+                if (look.kind == engine::FigureKind::avatar) {
+                    avatarAt = feet;
+                    avatarTall = look.height;
+                }
                 if (Visible(feet + glm::vec3(0, look.height * 0.5f, 0), look.height * 0.8f)) {
                     EmitFigure(look, blend, input.gestureAge, world, *target);
                 } else {

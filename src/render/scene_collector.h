@@ -3,8 +3,6 @@
 // look components into instance data (meshes, figures, particles, shadows)
 // and notes the interface canvases to draw. World matrices are built on the
 // way down, so each object costs one matrix product.
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,22 +32,32 @@ public:
 
     // Looks are turned into instances at once; canvases, cameras and
     // joysticks are listed in found() for the interface and the host.
-    enum Kind : int { kNone = 0, kMesh, kFigure, kBurst, kCanvas, kCamera, kJoystick, kStandIn };
+    enum Kind : int {
+        kNone = static_cast<int>(engine::DrawKind::none),
+        kMesh = static_cast<int>(engine::DrawKind::mesh),
+        kFigure = static_cast<int>(engine::DrawKind::figure),
+        kBurst = static_cast<int>(engine::DrawKind::burst),
+        kCanvas = static_cast<int>(engine::DrawKind::canvas),
+        kCamera = static_cast<int>(engine::DrawKind::camera),
+        kJoystick = static_cast<int>(engine::DrawKind::joystick),
+        kStandIn = static_cast<int>(engine::DrawKind::standIn),
+    };
     // The first active camera of the walk, if any.
     const Found* camera() const {
         return cameraIndex < 0 ? nullptr : &foundList[static_cast<size_t>(cameraIndex)];
     }
 
     size_t culledCount() const { return culled; }
+    // The avatar's feet and height in the last walk (height 0: no avatar).
+    glm::vec3 avatarFeet() const { return avatarAt; }
+    float avatarHeight() const { return avatarTall; }
 
 private:
     void Visit(const engine::GameObject& object, const glm::mat4& parent);
-    int KindOf(const engine::Component& c);
     bool Visible(const glm::vec3& centre, float radius) const;
     void EmitMesh(const engine::MeshLook& look, const glm::mat4& world);
     void EmitBurst(const engine::ParticleBurst& burst, const glm::mat4& world);
 
-    std::unordered_map<std::type_index, int> kinds;
     std::vector<Found> foundList;
     FigureBlendCache blends;
     glm::vec4 planes[6];
@@ -58,6 +66,8 @@ private:
     float frameDt = 0.0f;
     size_t culled = 0;
     int cameraIndex = -1;
+    glm::vec3 avatarAt{0.0f};
+    float avatarTall = 0.0f;
 };
 
 // The local matrix of a transform: translate, rotate, scale.

@@ -86,10 +86,24 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
         }
     }
 
+    worldCanvases.clear();
+    labels.clear();
+    obstacles.clear();
     if (camera && !worldOrder.empty()) {
         std::sort(worldOrder.begin(), worldOrder.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
         const glm::vec3 up = camera->transform().up();
+        if (avatarHeight > 0.0f) {
+            const glm::vec3 feet = camera->WorldToScreen(avatarFeet, screen.x, screen.y);
+            const glm::vec3 head =
+                camera->WorldToScreen(avatarFeet + glm::vec3(0, avatarHeight, 0), screen.x, screen.y);
+            if (feet.z > camera->nearClip) {
+                const float h = std::abs(feet.y - head.y);
+                const float halfWidth = h * 0.3f;
+                obstacles.push_back({{head.x - halfWidth, std::min(head.y, feet.y)},
+                                     {head.x + halfWidth, std::max(head.y, feet.y)}});
+            }
+        }
         for (const auto& [depth, f] : worldOrder) {
             const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
             const glm::vec3 origin(f->world[3]);
@@ -103,7 +117,25 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             const float margin = 600.0f * scale + 200.0f;
             if (a.x < -margin || a.y < -margin || a.x > screen.x + margin || a.y > screen.y + margin)
                 continue;
+            // Measure first: only labels with text take part in the layout.
+            measuring = true;
+            measuredAny = false;
             DrawCanvas(f->component->gameObject(), engine::UiRect{}, Mapping{glm::vec2(a), scale}, false);
+            measuring = false;
+            if (measuredAny)
+                labels.push_back({measured, depth, static_cast<int>(worldCanvases.size())});
+            worldCanvases.push_back({f, glm::vec2(a), scale, 0.0f, false});
+        }
+        layout.Place(labels, obstacles);
+        for (const LabelBox& l : labels) {
+            worldCanvases[static_cast<size_t>(l.source)].lift = l.lift;
+            worldCanvases[static_cast<size_t>(l.source)].hidden = l.hidden;
+        }
+        // Far ones first, so near ones draw over them.
+        for (const WorldCanvas& w : worldCanvases) {
+            if (w.hidden) continue;
+            DrawCanvas(w.found->component->gameObject(), engine::UiRect{},
+                       Mapping{w.origin - glm::vec2(0.0f, w.lift), w.scale}, false);
         }
     }
 
@@ -176,6 +208,15 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     const glm::vec2 pixMin(std::min(a.x, b.x), std::min(a.y, b.y));
     const glm::vec2 pixMax(std::max(a.x, b.x), std::max(a.y, b.y));
 
+    if (measuring) {
+        if (text && !text->text.empty()) {
+            const float size = text->fontSize * map.scale * std::abs(local.scale.y);
+            if (size >= 2.0f) MeasureText(*text, size, pixMin, pixMax);
+        }
+        for (const engine::GameObject* child : object.children())
+            Visit(*child, rectWidget ? rect : canvasRect, canvasRect, local, map, hittable);
+        return;
+    }
     if (image) {
         glm::vec4 color = image->color;
         if (button && !button->interactable) {
@@ -203,6 +244,31 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     const engine::UiRect& childParent = rectWidget ? rect : canvasRect;
     for (const engine::GameObject* child : object.children())
         Visit(*child, childParent, canvasRect, local, map, hittable);
+}
+
+void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax) {
+    // The box the ink of TextInRect covers: its shrink to fit and its alignment.
+    glm::vec2 m = batch.font().Measure(FontFace::bold, text.text, size);
+    const float width = rectMax.x - rectMin.x;
+    if (m.x > width && width > 0.0f) {
+        const float k = std::max(width / m.x, 0.4f);
+        size *= k;
+        m.x *= k;
+    }
+    const float height = batch.font().LineHeight(size) * m.y;
+    const float top = rectMin.y + (rectMax.y - rectMin.y - height) * VerticalOf(text.alignment);
+    const TextAlign align = HorizontalOf(text.alignment);
+    const float left = align == TextAlign::left     ? rectMin.x
+                       : align == TextAlign::centre ? (rectMin.x + rectMax.x - m.x) * 0.5f
+                                                    : rectMax.x - m.x;
+    const ScreenBox box{{left, top}, {left + m.x, top + height}};
+    if (!measuredAny) {
+        measured = box;
+        measuredAny = true;
+    } else {
+        measured.min = glm::min(measured.min, box.min);
+        measured.max = glm::max(measured.max, box.max);
+    }
 }
 
 engine::ButtonWidget* UiPainter::ButtonAt(glm::vec2 pixel) const {

@@ -16,6 +16,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
+#include "render/label_layout.h"
 #include "render/scene_collector.h"
 #include "render/ui_batch.h"
 #include "render/ui_sprites.h"
@@ -29,6 +30,16 @@ public:
     // `screen` in pixels; `camera` may be null (world canvases are then skipped).
     void Draw(const std::vector<SceneCollector::Found>& found, const engine::Camera* camera,
               glm::vec2 screen);
+    // The avatar, whom world labels keep clear of (none when `height` is 0).
+    void SetAvatar(glm::vec3 feet, float height) {
+        avatarFeet = feet;
+        avatarHeight = height;
+    }
+    // Where the world labels with text were drawn in the last Draw (after
+    // moving apart), and the avatar's box they kept clear of.
+    const std::vector<ScreenBox>& labelBoxes() const { return layout.placed(); }
+    const std::vector<ScreenBox>& labelObstacles() const { return obstacles; }
+
     // `pointScale`: pixels per window point (the joystick's positions are in points).
     void DrawJoystick(const engine::Joystick& joystick, float pointScale);
 
@@ -58,6 +69,7 @@ private:
     void Visit(const engine::GameObject& object, const engine::UiRect& parentRect,
                const engine::UiRect& canvasRect, const Affine& affine, const Mapping& map, bool hittable);
     Sprite SpriteOf(const engine::ImageWidget& image);
+    void MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax);
 
     UiBatch& batch;
     struct Hit {
@@ -66,6 +78,23 @@ private:
     };
     std::vector<Hit> hits;
     std::vector<std::pair<float, const SceneCollector::Found*>> worldOrder;
+    struct WorldCanvas {
+        const SceneCollector::Found* found;
+        glm::vec2 origin;
+        float scale;
+        float lift;
+        bool hidden;
+    };
+    std::vector<WorldCanvas> worldCanvases;
+    std::vector<LabelBox> labels;
+    std::vector<ScreenBox> obstacles;
+    LabelLayout layout;
+    glm::vec3 avatarFeet{0.0f};
+    float avatarHeight = 0.0f;
+    // The measuring pass: Visit only grows `measured` around the text it would draw.
+    bool measuring = false;
+    bool measuredAny = false;
+    ScreenBox measured;
     std::vector<std::pair<int, const SceneCollector::Found*>> screenOrder;
     struct SpriteEntry {
         uint32_t generation = 0;

@@ -16,7 +16,6 @@
 #include "framework/bootstrap.h"
 #include "intake/behind_scene_point.h"
 #include "intake/policeman_component.h"
-#include "logistics/number_text.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
@@ -29,6 +28,7 @@
 #include "ui/game_windows_system.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "ui/windows_text.h"
 
 namespace {
 
@@ -401,7 +401,7 @@ engine::Routine SecuritySystem::StopRaidProcess(engine::Ref<BanditComponent> ref
 void SecuritySystem::SetActiveStopRaidButton() {
     ShowPoliceButton(true);
     if (StopRaidButtonComponent* s = stopRaidButton.Get()) {
-        if (engine::TextWidget* t = s->costText.Get()) t->text = FloatText(config->stopRaidCost);
+        if (engine::TextWidget* t = s->costText.Get()) t->text = PriceText(config->stopRaidCost);
         if (engine::GameObject* o = s->noMoneyButton.Get())
             o->SetActive(player->money < config->stopRaidCost);
     }

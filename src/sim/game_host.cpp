@@ -155,7 +155,10 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
 void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
 
 void GameHost::Flush() {
-    if (prefs) prefs->Flush();
+    if (prefs) {
+        prefs->Flush();
+        prefs->WaitForWrites();
+    }
 }
 
 engine::Joystick* GameHost::joystick() const {

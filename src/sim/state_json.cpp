@@ -20,6 +20,7 @@
 #include "ui/game_window.h"
 #include "workers/cleaner_component.h"
 #include "workers/food_worker_component.h"
+#include "workers/lock_zones.h"
 #include "workers/pantry_worker_component.h"
 
 using nlohmann::json;
@@ -117,6 +118,18 @@ json StateJson(GameHost& host) {
         AddHelpers(helpers, "cleaner", game->cleaners);
         AddHelpers(helpers, "foodWorker", game->foodWorkers);
         AddHelpers(helpers, "pantryWorker", game->pantryWorkers);
+    }
+    if (player && player->unlockedAdmins) {
+        // The admin sits at his desk (his marker's shown figure) and calls.
+        std::vector<LockAdminZone*> desks;
+        for (engine::GameObject* root : w.roots()) root->GetComponentsInChildren<LockAdminZone>(desks, true);
+        for (int id : *player->unlockedAdmins)
+            for (LockAdminZone* desk : desks) {
+                if (desk->saveID != id) continue;
+                engine::GameObject* figure = desk->showObjects.empty() ? nullptr : desk->showObjects.front().Get();
+                const glm::vec3 p = figure ? figure->transform.position() : desk->transform().position();
+                helpers.push_back({{"kind", "admin"}, {"state", "calling"}, {"x", p.x}, {"z", p.z}});
+            }
     }
     world["helpers"] = helpers;
     json stocks = json::array();

@@ -32,6 +32,7 @@ void GameWindow::ShowWindow() {
     StartWindow();
     if (show) return;
     show = true;
+    world().sounds().Play(engine::SoundCue::windowOpen);
     engine::RectWidget* r = rect.Get();
     if (!r) return;
     auto& tweens = world().tweens();
@@ -50,6 +51,7 @@ void GameWindow::HideWindow() {
     StartWindow();
     if (!show) return;
     show = false;
+    world().sounds().Play(engine::SoundCue::windowClose);
     engine::RectWidget* r = rect.Get();
     if (!r) return;
     auto& tweens = world().tweens();

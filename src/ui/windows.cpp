@@ -8,3 +8,7 @@ void GameBuyWindow::ShowPrice(float price, float money) {
     if (engine::TextWidget* t = moneyText.Get()) t->text = PriceText(price);
     if (engine::GameObject* overlay = noMoneyButton.Get()) overlay->SetActive(money < price);
 }
+
+void GameBuyWindow::ShowName(const std::string& name) {
+    if (engine::TextWidget* t = nameText.Get()) t->text = name;
+}

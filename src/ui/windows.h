@@ -1,6 +1,7 @@
 #pragma once
 // The game's popup windows. Each owning system decides what its window
 // shows and what its buttons do; the windows themselves only slide.
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -22,9 +23,11 @@ public:
     engine::Ref<engine::ButtonWidget> buyButton;
     engine::Ref<engine::GameObject> noMoneyButton;
     engine::Ref<engine::TextWidget> moneyText;
+    engine::Ref<engine::TextWidget> nameText;  // what is for sale ("LAUNDRY", "CELL 3"), under the title
 
     // Writes the price and shows the overlay exactly when `money` < `price`.
     void ShowPrice(float price, float money);
+    void ShowName(const std::string& name);
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }

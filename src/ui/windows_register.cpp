@@ -23,7 +23,8 @@ void RegisterBuyWindow(engine::ComponentRegistry& r, const char* name) {
         .Field("exitButton", &W::exitButton)
         .Field("buyButton", &W::buyButton)
         .Field("noMoneyButton", &W::noMoneyButton)
-        .Field("moneyText", &W::moneyText);
+        .Field("moneyText", &W::moneyText)
+        .Field("nameText", &W::nameText);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "damage/prison_items_destroy_system.h"
 #include "data/player_data.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
@@ -10,7 +11,6 @@
 #include "events/signals.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
-#include "damage/prison_items_destroy_system.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -21,6 +21,12 @@ constexpr float kFaceTime = 0.5f;
 
 void StopFX(engine::ParticleBurst* fx) {
     if (fx) fx->startedAt = -1.0;
+}
+
+// The progress ring's frame, so that a cleaner's repair shows how far it is.
+void ShowRingFrame(PrisonItemComponent& item, bool on) {
+    if (engine::ImageWidget* ring = item.radialPB.Get())
+        if (engine::GameObject* frame = ring->gameObject().parent()) frame->SetActive(on);
 }
 }  // namespace
 
@@ -54,11 +60,20 @@ void CleanerSystem::OnUpdate() {
         CleanerComponent* c = game->cleaners[i].Get();
         if (!c) continue;
         switch (c->state) {
-            case ECleanerState::stay: FindPlaceForCleaning(*c); break;
-            case ECleanerState::moveToCleanPoint: MoveToCleanPoint(*c); break;
-            case ECleanerState::clean: CleanItem(*c); break;
-            case ECleanerState::moveToStartPos: MoveToStartPoint(*c); break;
-            case ECleanerState::jailbreak: break;
+            case ECleanerState::stay:
+                FindPlaceForCleaning(*c);
+                break;
+            case ECleanerState::moveToCleanPoint:
+                MoveToCleanPoint(*c);
+                break;
+            case ECleanerState::clean:
+                CleanItem(*c);
+                break;
+            case ECleanerState::moveToStartPos:
+                MoveToStartPoint(*c);
+                break;
+            case ECleanerState::jailbreak:
+                break;
         }
     }
 }
@@ -116,6 +131,7 @@ void CleanerSystem::MoveToCleanPoint(CleanerComponent& c) {
     c.SetAnim(WorkerAnim::kCleaning, true);
     c.EnableAgent(false);
     if (engine::ParticleBurst* fx = item->cleanFX.Get()) fx->Play(world().time.time);
+    ShowRingFrame(*item, true);
 }
 
 void CleanerSystem::CleanItem(CleanerComponent& c) {
@@ -161,7 +177,10 @@ void CleanerSystem::OnRaid(bool state) {
         if (!c) continue;
         if (state) {
             if (c->state == ECleanerState::clean)
-                if (PrisonItemComponent* item = c->prisonItem.Get()) StopFX(item->cleanFX.Get());
+                if (PrisonItemComponent* item = c->prisonItem.Get()) {
+                    StopFX(item->cleanFX.Get());
+                    ShowRingFrame(*item, false);
+                }
             c->prisonItem = nullptr;
             c->state = ECleanerState::jailbreak;
             c->SetAnim(WorkerAnim::kMove, false);

@@ -43,7 +43,7 @@ public:
     int stackMaxCount = 3;
     EFoodWorkerState state = EFoodWorkerState::stay;
     engine::Ref<engine::GameObject> stackPoint;
-    WorkerStack stack;  // bottom first
+    WorkerStack stack;                    // bottom first
     engine::Ref<PrisonComponent> prison;  // the cell he serves or walks to
     int loadRun = 0;                      // the loading routine allowed to go on
     int feedRun = 0;                      // the feeding routine allowed to go on

@@ -23,8 +23,8 @@ constexpr float kTurnTime = 0.3f;
 void FoodWorkersSystem::OnInit() {
     auto* boot = Velden::Bootstrap::Instance();
     stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
-    needFoodSystem = boot ? boot->GetSystem<PrisonerNeedFoodSystem>()
-                          : world().FindObjectOfType<PrisonerNeedFoodSystem>();
+    needFoodSystem =
+        boot ? boot->GetSystem<PrisonerNeedFoodSystem>() : world().FindObjectOfType<PrisonerNeedFoodSystem>();
     CreateFoodWorkers();
     connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
 }

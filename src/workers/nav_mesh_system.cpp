@@ -10,14 +10,16 @@ void NavMeshSystem::OnInit() {
     connections.Add(engine::Signals::Get<BuildNavMeshSignal>().Listen([this] { BuildNavMesh(); }));
     if (!nav) nav = gameObject().GetComponent<engine::NavMeshSurface>();
     // The surface builds on its own start; build here only when it has not.
-    if (engine::NavMeshSurface* surface = nav.Get(); surface && !surface->HasNavMesh()) surface->BuildNavMesh();
+    if (engine::NavMeshSurface* surface = nav.Get(); surface && !surface->HasNavMesh())
+        surface->BuildNavMesh();
 }
 
 void NavMeshSystem::BuildNavMesh() {
     ++builds;
+    // Off the main thread: buying a cell must not stall the frame.
     if (engine::NavMeshSurface* surface = nav.Get()) {
-        surface->BuildNavMesh();
+        surface->BuildNavMeshInBackground();
     } else {
-        world().navigation().Rebuild();
+        world().navigation().RebuildInBackground();
     }
 }

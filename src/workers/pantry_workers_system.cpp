@@ -16,8 +16,8 @@
 #include "workers/worker_spawn.h"
 
 namespace {
-constexpr float kArriveReach = 0.3f;   // at the stock spot or his post
-constexpr float kHandOverReach = 2.0f; // close enough to hand a set over
+constexpr float kArriveReach = 0.3f;    // at the stock spot or his post
+constexpr float kHandOverReach = 2.0f;  // close enough to hand a set over
 constexpr float kTurnTime = 0.3f;
 }  // namespace
 
@@ -153,7 +153,8 @@ void PantryWorkersSystem::MoveToStartPoint(PantryWorkerComponent& worker) {
     worker.SetAnim(WorkerAnim::kMove, true);
 }
 
-engine::Routine PantryWorkersSystem::SendItemToStack(engine::Ref<PantryWorkerComponent> pantryWorker, int run) {
+engine::Routine PantryWorkersSystem::SendItemToStack(engine::Ref<PantryWorkerComponent> pantryWorker,
+                                                     int run) {
     while (true) {
         co_await engine::WaitSeconds(config->timeToSendItem);
         PantryWorkerComponent* worker = pantryWorker.Get();

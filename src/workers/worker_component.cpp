@@ -26,6 +26,10 @@ void WorkerComponent::WalkTo(const glm::vec3& target) {
     if (engine::NavMeshAgent* a = agent.Get()) a->SetDestination(target);
 }
 
-float WorkerComponent::DistanceToMovePos() const { return DistanceTo(movePos); }
+float WorkerComponent::DistanceToMovePos() const {
+    return DistanceTo(movePos);
+}
 
-float WorkerComponent::DistanceTo(const glm::vec3& p) const { return glm::distance(transform().position(), p); }
+float WorkerComponent::DistanceTo(const glm::vec3& p) const {
+    return glm::distance(transform().position(), p);
+}

@@ -15,12 +15,12 @@ class CapsuleCollider;
 
 class WorkerComponent : public engine::Component {
 public:
-    engine::Ref<engine::NavMeshAgent> agent;         // on his own object
-    engine::Ref<engine::Animator> animator;          // the first among his descendants
-    engine::Ref<engine::CapsuleCollider> capsule;    // his body; no behaviour reads it
-    glm::vec3 movePos{0.0f};                         // current walk target
-    glm::vec3 startPos{0.0f};                        // his post
-    glm::vec3 startRotation{0.0f};                   // Euler degrees he takes at his post
+    engine::Ref<engine::NavMeshAgent> agent;       // on his own object
+    engine::Ref<engine::Animator> animator;        // the first among his descendants
+    engine::Ref<engine::CapsuleCollider> capsule;  // his body; no behaviour reads it
+    glm::vec3 movePos{0.0f};                       // current walk target
+    glm::vec3 startPos{0.0f};                      // his post
+    glm::vec3 startRotation{0.0f};                 // Euler degrees he takes at his post
 
     void Awake() override;
 

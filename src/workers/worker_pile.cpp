@@ -1,9 +1,8 @@
 #include "workers/worker_pile.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "logistics/item_component.h"
+#include "logistics/pile_sway.h"
 #include "logistics/stock_component.h"
 #include "workers/worker_component.h"
 
@@ -23,7 +22,8 @@ ItemComponent* TakeFromStock(StockComponent& stock) {
     return nullptr;
 }
 
-void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker, engine::GameObject* stackPoint) {
+void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker,
+               engine::GameObject* stackPoint) {
     worker.SetAnim(WorkerAnim::kStack, true);
     stack.emplace_back(&item);
     const size_t n = stack.size();
@@ -37,8 +37,8 @@ void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker,
     MoveItemToPoint(item, anchor, offset, 0.5f, 2.0f, worker.transform());
 }
 
-void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemOffsetY, float time, float height,
-                     const engine::Transform& worker) {
+void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemOffsetY, float time,
+                     float height, const engine::Transform& worker) {
     item.StopFlight();
     item.RotateTo(worker.rotation(), time);
     const glm::vec3 offset(0.0f, itemOffsetY, 0.0f);
@@ -53,40 +53,18 @@ void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemO
     item.Fly(target, time, height, [itemRef, pointRef, offset] {
         ItemComponent* it = itemRef.Get();
         if (!it) return;
-        if (engine::GameObject* pt = pointRef.Get()) it->transform().SetPosition(pt->transform.position() + offset);
+        if (engine::GameObject* pt = pointRef.Get())
+            it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
     });
 }
 
 void Animate(WorkerStack& stack, const engine::Transform& worker, engine::GameObject* stackPoint, float speed,
              float dt) {
-    const glm::quat rotation = worker.rotation();
-    for (size_t i = 0; i < stack.size(); ++i) {
-        ItemComponent* item = stack[i].Get();
-        if (!item) continue;
-        if (!item->gameObject().activeSelf()) item->gameObject().SetActive(true);
-        if (!item->animate) continue;
-        item->transform().SetRotation(rotation);
-        float f;
-        if (i == 0) {
-            f = speed * dt;
-        } else {
-            const int divisor = static_cast<int>(i) / 2;
-            f = divisor == 0 ? 1.0f : speed / static_cast<float>(divisor) * dt;
-        }
-        f = std::clamp(f, 0.0f, 1.0f);
-        glm::vec3 ref;
-        if (i == 0) {
-            if (!stackPoint) continue;
-            ref = stackPoint->transform.position();
-        } else {
-            ItemComponent* below = stack[i - 1].Get();
-            if (!below) continue;
-            ref = below->transform().position();
-        }
-        const glm::vec3 pos = item->transform().position();
-        item->transform().SetPosition(glm::mix(pos, glm::vec3(ref.x, pos.y, ref.z), f));
-    }
+    for (auto& ref : stack)
+        if (ItemComponent* item = ref.Get(); item && !item->gameObject().activeSelf())
+            item->gameObject().SetActive(true);
+    SwayPile(stack, worker.rotation(), stackPoint, speed, dt);
 }
 
 void SetVisible(WorkerStack& stack, bool visible) {

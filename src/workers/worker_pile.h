@@ -26,12 +26,13 @@ ItemComponent* TakeFromStock(StockComponent& stock);
 
 // Appends `item` to the pile and flies it onto the pile's top over 0.5 s with
 // an arc of 2, turning it to the worker's orientation; it sways from landing on.
-void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker, engine::GameObject* stackPoint);
+void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker,
+               engine::GameObject* stackPoint);
 
 // Flight onto a moving anchor raised by `itemOffsetY`; on landing the item is
 // placed exactly and starts to sway.
-void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemOffsetY, float time, float height,
-                     const engine::Transform& worker);
+void MoveItemToPoint(ItemComponent& item, engine::GameObject* point, float itemOffsetY, float time,
+                     float height, const engine::Transform& worker);
 
 // One frame of sway: every item still there is shown; resting items turn with
 // the worker and follow the one below, the higher the slower.

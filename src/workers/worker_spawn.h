@@ -18,4 +18,6 @@ T* SpawnWorker(engine::World& world, const T& templateComponent, const glm::vec3
     return worker;
 }
 
-inline glm::quat NoRotation() { return glm::quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline glm::quat NoRotation() {
+    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}

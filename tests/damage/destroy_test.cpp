@@ -3,6 +3,7 @@
 
 #include "../progression/prog_world.h"
 #include "damage/prison_items_destroy_system.h"
+#include "engine/services/recording_services.h"
 #include "intake/select_prisoner_system.h"
 
 using namespace progtest;
@@ -10,6 +11,7 @@ using namespace progtest;
 namespace {
 
 struct DamageTest : ::testing::Test {
+    engine::RecordingSounds sounds;  // outlives the world that plays into it
     ProgWorld w;
     PrisonItemsDestroySystem* damage = w.AddSystem<PrisonItemsDestroySystem>();
     Cell first = w.MakeCell(
@@ -23,6 +25,7 @@ struct DamageTest : ::testing::Test {
                              engine::Ref<PrisonComponent>(second.prison)};
         for (Cell* c : {&first, &second}) c->prison->Init();
         w.avatarObject->transform.SetPosition({-12.5f, 0, 10});
+        w.world->services.sounds = &sounds;
         w.Init();
         w.Frame();
     }
@@ -57,6 +60,9 @@ TEST_F(DamageTest, FromTheFifthPrisonerEveryReleaseBreaksABedAndNoPrisonerIsCall
     d.freeBedCount = 0;
     Release(first);
     EXPECT_TRUE(first.Item(EPrisonInventory::bed_1)->destroyed);
+    // The player sees and hears it: a burst and a crack.
+    EXPECT_GE(first.Item(EPrisonInventory::bed_1)->destroyFX->startedAt, 0.0);
+    EXPECT_EQ(sounds.played, std::vector<engine::SoundCue>{engine::SoundCue::breakItem});
     EXPECT_FALSE(first.Item(EPrisonInventory::bed_2)->destroyed);
     EXPECT_EQ(d.freeBedCount, 0) << "+1 for the release, -1 for the bed";
     Release(first);
@@ -125,6 +131,9 @@ TEST_F(DamageTest, RepairAfterOneAndAHalfSecondsTwiceWithAStepAwayInBetween) {
     EXPECT_FALSE(bed->radialPB->gameObject().parent()->activeSelf());
     EXPECT_EQ(damage->currentItem(), nullptr);
     EXPECT_EQ(tutor.count, 1);
+    // A sparkle and a chime when it is whole again.
+    EXPECT_GE(bed->cleanFX->startedAt, 0.0);
+    EXPECT_EQ(sounds.played, std::vector<engine::SoundCue>{engine::SoundCue::repair});
 }
 
 TEST_F(DamageTest, EnteringAnIntactPieceOrDuringARaidStartsNothing) {

@@ -140,6 +140,38 @@ TEST_F(NavTest, RebuildKeepsAgentsWalkingToTheirDestinations) {
     EXPECT_LT(Dist2D(waiting->transform().position(), {-8, 0, 8}), 1e-3f);
 }
 
+TEST_F(NavTest, BackgroundRebuildSwapsInAtTheNextUpdateAndAgentsWalkOn) {
+    Prison();
+    NavWorld& nav = world.navigation();
+    NavMeshAgent* agent = Agent({-5, 0, -5});
+    const glm::vec3 target(5, 0, -5);
+    agent->SetDestination(target);
+    Frames(15);
+    // A cell wall appears mid-walk, then, while that build runs, an annex
+    // beyond the floor's far edge.
+    GameObject* root = &surface->gameObject();
+    AddWall(root, WallKind::Obstacle, {5, 1, -3}, {6, 2, 1});
+    nav.RebuildInBackground();
+    EXPECT_TRUE(nav.BuildPending());
+    GameObject* annex = world.CreateObject("annex", root);
+    annex->transform.SetPosition({0, 0, 15});
+    annex->AddComponent<NavMeshFloor>()->size = {20, 0, 10};
+    nav.RebuildInBackground();
+    glm::vec3 found;
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 17}, 0.5f, found)) << "the old mesh serves until the swap";
+    EXPECT_TRUE(agent->hasPath());
+
+    Frames(1);
+    EXPECT_FALSE(nav.BuildPending());
+    EXPECT_TRUE(nav.SamplePosition({0, 0, 17}, 0.5f, found)) << "built from the geometry of the last request";
+    std::vector<glm::vec3> path;
+    ASSERT_TRUE(nav.FindPath(agent->transform().position(), target, path));
+    EXPECT_GT(path.size(), 2u) << "the new wall is in the way";
+    EXPECT_TRUE(agent->hasPath());
+    Walk(agent, 600);
+    EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
+}
+
 TEST_F(NavTest, AgentHaltsAtItsStoppingDistance) {
     struct Case {
         float stoppingDistance;

@@ -2,6 +2,7 @@
 // exit on both sides, colliders switched off, volumes that move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,54 @@ TEST_F(PhysicsTest, CharacterMovedByTransformMeetsTheAvatarAndZones) {
             // Solid against solid: no trigger news, but the zone hears it.
             EXPECT_EQ(avatarEnters, 0);
             EXPECT_EQ(zoneLog->Count(true, body), 1);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, OnlyOverlapsSomeoneHearsAreKeptAndAnObjectNeverMeetsItself) {
+    // Two characters made as the prisoners are: a trigger volume and a solid
+    // capsule on one object, both moved by their transforms; the first walks
+    // into the second and out again.
+    struct Case {
+        const char* name;
+        bool firstListens;
+        size_t overlaps;  // at the closest
+    };
+    for (const Case c : {Case{"nobody listens", false, 0}, Case{"the first listens", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        auto character = [&](const char* name, float x) {
+            GameObject* o = world.CreateObject(name);
+            o->transform.SetPosition({x, 0, 0});
+            auto* volume = o->AddComponent<CapsuleCollider>();
+            volume->isTrigger = true;
+            volume->radius = 0.6f;
+            o->AddComponent<CapsuleCollider>()->radius = 0.3f;
+            return o;
+        };
+        GameObject* a = character("a", -3.0f);
+        GameObject* b = character("b", 0.0f);
+        auto* bVolume = b->GetComponent<CapsuleCollider>();
+        auto* bBody = static_cast<CapsuleCollider*>(b->components()[1].get());
+        TriggerLog* log = c.firstListens ? a->AddComponent<TriggerLog>() : nullptr;
+        size_t most = 0;
+        for (int i = 0; i <= 60; ++i) {
+            const float t = i <= 30 ? i / 30.0f : (60 - i) / 30.0f;
+            a->transform.SetPosition({-3.0f + 3.0f * t, 0, 0});
+            b->transform.SetPosition({0, 0, 0.01f * i});  // both move
+            Frames(2);
+            most = std::max(most, world.physics().OverlapCount());
+        }
+        EXPECT_EQ(most, c.overlaps);
+        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        if (log) {
+            // b's volume meets both of a's colliders, b's capsule a's volume;
+            // a's own colliders are never news to it.
+            EXPECT_EQ(log->Count(true, bVolume), 2);
+            EXPECT_EQ(log->Count(true, bBody), 1);
+            EXPECT_EQ(log->Count(false, bVolume), 2);
+            EXPECT_EQ(log->Count(false, bBody), 1);
+            EXPECT_EQ(log->entries.size(), 6u);
         }
     }
 }

@@ -200,6 +200,52 @@ TEST_F(SceneTest, DestroyNowAndAfterDelay) {
     EXPECT_FALSE(laterRef);
 }
 
+TEST_F(SceneTest, DestroyingManyInOneFrameKeepsTheOrderAndTheRestOfTheScene) {
+    // What an OnDestroy handler finds by name while the frame's destruction runs.
+    struct Looker : Component {
+        std::vector<std::string>* log = nullptr;
+        std::string id, lookFor;
+        void OnDestroy() override {
+            log->push_back(id);
+            if (!lookFor.empty() && world().Find(lookFor)) log->push_back(id + " found " + lookFor);
+        }
+    };
+    std::vector<std::string> log;
+    std::vector<GameObject*> roots;
+    for (int r = 0; r < 6; ++r) {
+        GameObject* root = world.CreateObject("r" + std::to_string(r));
+        roots.push_back(root);
+        for (int c = 0; c < 3; ++c) world.CreateObject("r" + std::to_string(r) + "c" + std::to_string(c), root);
+    }
+    auto looker = [&](GameObject* o, std::string lookFor) {
+        auto* l = o->AddComponent<Looker>();
+        l->log = &log;
+        l->id = o->name;
+        l->lookFor = std::move(lookFor);
+    };
+    looker(roots[1], "");
+    looker(roots[0]->child(1), "r1");   // destroyed before it: not found
+    looker(roots[3], "r4c0");           // destroyed after it, with r4: still there
+    looker(roots[4]->child(0), "r3");
+    looker(roots[4], "");
+    world.Destroy(roots[1]);
+    world.Destroy(roots[0]->child(1));
+    world.Destroy(roots[3]);
+    world.Destroy(roots[4]->child(0));  // and then its parent, in the same frame
+    world.Destroy(roots[4]);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"r1", "r0c1", "r3", "r3 found r4c0", "r4c0", "r4"}));
+    std::vector<std::string> left;
+    for (GameObject* r : world.roots()) {
+        left.push_back(r->name);
+        for (GameObject* c : r->children()) left.push_back(c->name);
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"r0", "r0c0", "r0c2", "r2", "r2c0", "r2c1", "r2c2", "r5", "r5c0",
+                                              "r5c1", "r5c2"}));
+    EXPECT_EQ(world.ObjectCount(), 11u);
+    EXPECT_EQ(world.Find("r0/r0c2"), roots[0]->child(1));
+}
+
 TEST_F(SceneTest, TemplateCopyRemapsInternalReferences) {
     GameObject* outside = world.CreateObject("outside");
     Tagged* outsideTag = outside->AddComponent<Tagged>("outside");

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,8 +106,10 @@ TEST_F(FilePreferencesTest, ManySetsMakeOneWritePerFlush) {
     EXPECT_FALSE(fs::exists(prefs.FilePath()));
 
     prefs.Flush();
+    prefs.WaitForWrites();
     EXPECT_EQ(prefs.WriteCount(), 1u);
     prefs.Flush();
+    prefs.WaitForWrites();
     EXPECT_EQ(prefs.WriteCount(), 1u) << "nothing changed, nothing written";
 
     // Writing back the values already held, or deleting a missing key, is no change.
@@ -113,11 +117,14 @@ TEST_F(FilePreferencesTest, ManySetsMakeOneWritePerFlush) {
     prefs.SetString("saveKey", "a");
     prefs.DeleteKey("never-set");
     prefs.Flush();
+    prefs.WaitForWrites();
     EXPECT_EQ(prefs.WriteCount(), 1u);
 
     prefs.SetString("saveKey", "b");
     prefs.Flush();
+    prefs.WaitForWrites();
     EXPECT_EQ(prefs.WriteCount(), 2u);
+    EXPECT_FALSE(prefs.Dirty());
     auto j = nlohmann::json::parse(ReadAll(prefs.FilePath()));
     EXPECT_EQ(j, nlohmann::json::parse(R"({"counter": {"i": 99}, "saveKey": {"s": "b"}})"));
 }
@@ -163,6 +170,7 @@ TEST_F(FilePreferencesTest, UnusableFileIsMovedAsideAndStoreStartsEmpty) {
         // The store works normally afterwards.
         prefs.SetInt("n", 3);
         prefs.Flush();
+        prefs.WaitForWrites();
         EXPECT_EQ(FilePreferences(sub).GetInt("n"), 3);
     }
 }
@@ -197,7 +205,9 @@ TEST_F(FilePreferencesTest, FailedWriteStaysPendingAndIsRetried) {
     // even for root.
     fs::create_directories(dir / "prefs.json.tmp" / "blocker");
     prefs.Flush();
-    prefs.Flush();
+    prefs.WaitForWrites();
+    prefs.Flush();  // the failed values are handed over again
+    prefs.WaitForWrites();
     EXPECT_TRUE(prefs.Dirty());
     EXPECT_EQ(prefs.WriteCount(), 0u);
     ASSERT_EQ(logLines.size(), 1u) << "one error per streak of failures";
@@ -205,6 +215,7 @@ TEST_F(FilePreferencesTest, FailedWriteStaysPendingAndIsRetried) {
 
     fs::remove_all(dir / "prefs.json.tmp");
     prefs.Flush();
+    prefs.WaitForWrites();
     EXPECT_FALSE(prefs.Dirty());
     EXPECT_EQ(FilePreferences(dir).GetInt("k"), 1);
 }
@@ -227,6 +238,7 @@ TEST_F(FilePreferencesTest, KilledDuringWriteKeepsLastCompletedWrite) {
             prefs.SetInt("key", 2);
             prefs.SetString("note", "second");
             prefs.Flush();
+            prefs.WaitForWrites();  // else the third snapshot may replace this one
             prefs.SetInt("key", 3);
             prefs.SetString("note", std::string(1 << 16, 'x'));
             const fs::path tmp = sub / "prefs.json.tmp";
@@ -236,7 +248,8 @@ TEST_F(FilePreferencesTest, KilledDuringWriteKeepsLastCompletedWrite) {
                 raise(SIGKILL);
             };
             prefs.Flush();
-            _exit(3);  // not reached
+            prefs.WaitForWrites();  // the writer is killed on its way
+            _exit(3);               // not reached
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -250,6 +263,54 @@ TEST_F(FilePreferencesTest, KilledDuringWriteKeepsLastCompletedWrite) {
         EXPECT_FALSE(fs::exists(sub / "prefs.json.tmp")) << "the stale temporary file is cleared";
         EXPECT_TRUE(reopened.CorruptFileMovedTo().empty());
     }
+    EXPECT_TRUE(logLines.empty());
+}
+
+// Flush only hands the values over: the caller never waits on the disk, a
+// snapshot the writer has not taken up yet gives way to a newer one, and the
+// store's end waits for the last write.
+TEST_F(FilePreferencesTest, WriterRunsBehindTheCallerAndKeepsOnlyTheNewestSnapshot) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool inRename = false, release = false;
+    {
+        FilePreferences prefs(dir, &log);
+        prefs.beforeRenameForTest = [&] {
+            std::unique_lock lock(m);
+            inRename = true;
+            cv.notify_all();
+            cv.wait(lock, [&] { return release; });
+        };
+        prefs.SetInt("k", 1);
+        prefs.Flush();
+        {
+            // The writer holds the first snapshot, short of its rename.
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return inRename; });
+        }
+        for (int k = 2; k <= 4; ++k) {
+            prefs.SetInt("k", k);
+            prefs.Flush();  // returns while the writer is held
+        }
+        EXPECT_EQ(prefs.WriteCount(), 0u);
+        EXPECT_TRUE(prefs.Dirty());
+        EXPECT_FALSE(fs::exists(prefs.FilePath()));
+        {
+            std::lock_guard lock(m);
+            release = true;
+        }
+        cv.notify_all();
+        prefs.WaitForWrites();
+        EXPECT_EQ(prefs.WriteCount(), 2u) << "the first snapshot and the newest; 2 and 3 gave way";
+        EXPECT_EQ(nlohmann::json::parse(ReadAll(prefs.FilePath())), nlohmann::json::parse(R"({"k": {"i": 4}})"));
+
+        prefs.beforeRenameForTest = nullptr;
+        prefs.SetInt("k", 5);
+        prefs.SetString("last", "on quit");
+    }
+    FilePreferences reopened(dir);
+    EXPECT_EQ(reopened.GetInt("k"), 5) << "the store's end flushes and waits for the write";
+    EXPECT_EQ(reopened.GetString("last"), "on quit");
     EXPECT_TRUE(logLines.empty());
 }
 

@@ -25,10 +25,18 @@ struct SelectWorld : PrisonWorld {
     SelectPrisonerSystem* select = nullptr;
     engine::GameObject* zoneObject = nullptr;
     engine::ImageWidget* ring = nullptr;
+    engine::GameObject* bubble = nullptr;
+    engine::TextWidget* bubbleText = nullptr;
     SelectWorld() {
         zoneObject = world->CreateObject("SelectZone");
         ring = world->CreateObject("Ring", zoneObject)->AddComponent<engine::ImageWidget>();
-        zoneObject->AddComponent<SelectZoneComponent>()->triggerImage = ring;
+        bubble = world->CreateObject("Bubble");
+        bubbleText = world->CreateObject("Text", bubble)->AddComponent<engine::TextWidget>();
+        bubble->SetActive(false);
+        auto* zone = zoneObject->AddComponent<SelectZoneComponent>();
+        zone->triggerImage = ring;
+        zone->bubble = bubble;
+        zone->bubbleText = bubbleText;
     }
     void Start() {
         select = AddSystem<SelectPrisonerSystem>();
@@ -80,6 +88,35 @@ TEST(Selection, DwellDrainsTheRingThenCalls) {
     // Standing on does not call again.
     w.Run(2.0f);
     EXPECT_EQ(rec.calls.size(), 1u);
+}
+
+TEST(Selection, ACallWithNoFreeBedSaysWhyForAMoment) {
+    struct Case {
+        const char* what;
+        bool brokenBed;
+        const char* bubble;
+    } cases[] = {{"every bed taken", false, "All cells are full"},
+                 {"the only bed broken", true, "Repair the bed first"}};
+    for (const Case& c : cases) {
+        SelectWorld w;
+        w.AddCell(-17.5f, 1);
+        w.Start();
+        w.Data(0).freeBedCount = 0;
+        if (c.brokenBed) w.Data(0).brokenItems = {{EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1}};
+        w.select->OnSelectZoneEnter(w.zoneObject->transform);
+        w.Run(1.02f);
+        EXPECT_TRUE(w.bubble->activeSelf()) << c.what;
+        EXPECT_EQ(w.bubbleText->text, c.bubble) << c.what;
+        w.Run(SelectPrisonerSystem::kBubbleTime);
+        EXPECT_FALSE(w.bubble->activeSelf()) << c.what << ": the bubble goes again";
+    }
+    // A call that books a bed shows no bubble.
+    SelectWorld w;
+    w.AddCell(-17.5f, 1);
+    w.Start();
+    w.select->OnSelectZoneEnter(w.zoneObject->transform);
+    w.Run(1.02f);
+    EXPECT_FALSE(w.bubble->activeSelf());
 }
 
 TEST(Selection, RaidKeepsTheZoneShut) {

@@ -34,7 +34,12 @@ struct MoneyWorld : LogisticsWorld {
         money->moneyParent = hud;
         money->moneyPoint = panel;
         money->moneyText = label;
+        engine::GameObject* creditObject = world->CreateObject("Credit", hud);
+        creditObject->AddComponent<engine::RectWidget>();
+        credit = creditObject->AddComponent<engine::TextWidget>();
+        money->creditText = credit;
     }
+    engine::TextWidget* credit = nullptr;
 };
 
 TEST(MoneySystem, CreditsNotesLeftInTheStockAtStart) {
@@ -59,6 +64,27 @@ TEST(MoneySystem, CollectedMoneyShowsWhenItsCoinArrives) {
     w.Run(0.22f);
     EXPECT_EQ(w.label->text, "312.5");
     EXPECT_TRUE(w.money->Coins().empty());
+}
+
+TEST(MoneySystem, CreditsShowAsOneFloaterThatAddsUpAndFades) {
+    MoneyWorld w;
+    w.Init();
+    auto& signal = engine::Signals::Get<UpdateMoneySignal>();
+    signal.Dispatch(100.0f, glm::vec3(3, 0, -16), true);
+    EXPECT_EQ(w.credit->text, "+$100");
+    w.Run(0.5f);
+    signal.Dispatch(25.0f, glm::vec3(3, 0, -16), true);  // the next note of the same pile
+    EXPECT_EQ(w.credit->text, "+$125");
+    EXPECT_FLOAT_EQ(w.credit->color.a, 1.0f);
+    w.Run(MoneySystem::kCreditShowTime * 0.8f);
+    EXPECT_LT(w.credit->color.a, 1.0f) << "fading out";
+    w.Run(MoneySystem::kCreditShowTime * 0.3f);
+    EXPECT_TRUE(w.credit->text.empty());
+    // Spending shows no credit.
+    signal.Dispatch(-50.0f, glm::vec3(0), false);
+    EXPECT_TRUE(w.credit->text.empty());
+    signal.Dispatch(1250.0f, glm::vec3(0), false);
+    EXPECT_EQ(w.credit->text, "+$1,250") << "the short money form";
 }
 
 TEST(MoneySystem, SpendingPulsesWithoutACoin) {

@@ -114,6 +114,40 @@ TEST(CameraBillboard, YawOnlyKeepsTheCameraYaw) {
     EXPECT_NEAR(glm::length(label->transform.position() - glm::vec3(1, 2, 3)), 0.5f, 1e-4f);
 }
 
+TEST(CameraBillboard, TurnsOnlyWhenTheCameraOrItsCarrierTurns) {
+    LogisticsWorld w;
+    engine::GameObject* cam = w.world->CreateObject("Cam");
+    cam->AddComponent<engine::Camera>();
+    cam->transform.SetEulerAngles({50, 30, 0});
+    engine::GameObject* carrier = w.world->CreateObject("Prisoner");
+    engine::GameObject* label = w.world->CreateObject("Bar", carrier);
+    label->transform.SetLocalPosition({0, 2, 0});
+    label->AddComponent<CameraBillboard>();
+    auto facesCamera = [&] {
+        const glm::quat d = label->transform.rotation() * glm::inverse(cam->transform.rotation());
+        return std::abs(std::abs(d.w) - 1.0f) < 1e-4f;
+    };
+    w.Frame();
+    EXPECT_TRUE(facesCamera());
+    const uint32_t settled = label->transform.version;
+    // Walking along and the camera following: nothing to turn.
+    for (int i = 0; i < 5; ++i) {
+        carrier->transform.SetPosition({0.5f * i, 0, 0});
+        cam->transform.SetPosition({0.5f * i, 10, -8});
+        w.Frame();
+    }
+    EXPECT_EQ(label->transform.version, settled);
+    EXPECT_EQ(label->transform.localPosition(), glm::vec3(0, 2, 0));
+    // The carrier turns, then the camera does: the label still faces it.
+    carrier->transform.SetEulerAngles({0, 90, 0});
+    w.Frame();
+    EXPECT_TRUE(facesCamera());
+    cam->transform.SetEulerAngles({40, -20, 0});
+    w.Frame();
+    EXPECT_TRUE(facesCamera());
+    EXPECT_EQ(label->transform.localPosition(), glm::vec3(0, 2, 0));
+}
+
 TEST(FollowCamera, FollowsTheDetachedTargetDeterministically) {
     LogisticsWorld w;
     engine::GameObject* target = w.world->CreateObject("CameraTarget", w.avatarObject);

@@ -19,9 +19,11 @@ using namespace progtest;
 
 namespace {
 
-TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
+// Loads the default prison's cells, zones, windows, tutorial and upgrades
+// into `w` under a bare Game/GameState and Avatar; returns the loader's errors.
+std::string LoadPrisonParts(ProgWorld& w, const std::string& name) {
     const std::string content = CELLBLOCK_CONTENT_DIR "/scenes/";
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "prog_content";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::create_directories(dir);
     const auto scene = dir / "scene.json";
     nlohmann::json j = {{"objects",
@@ -31,11 +33,15 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
                          {content + "prison_cells.json", content + "cells.json", content + "zones.json",
                           content + "windows.json", content + "tutorial.json", content + "upgrades.json"}}};
     std::ofstream(scene) << j.dump();
-
-    ProgWorld w;
     engine::SceneLoader loader(*w.world, w.registry);
     loader.LoadScene(scene.string());
-    ASSERT_TRUE(loader.Finish()) << loader.ErrorText();
+    return loader.Finish() ? std::string() : loader.ErrorText();
+}
+
+TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
+    ProgWorld w;
+    const std::string errors = LoadPrisonParts(w, "prog_content");
+    ASSERT_TRUE(errors.empty()) << errors;
 
     for (const char* path :
          {"ZoneWindow/Buy", "ZoneWindow/Exit", "CellWindow/Buy", "CellWindow/Exit", "Cells/Cell7",
@@ -63,21 +69,9 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
 }
 
 TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) {
-    const std::string content = CELLBLOCK_CONTENT_DIR "/scenes/";
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "prog_upgrade_content";
-    std::filesystem::create_directories(dir);
-    const auto scene = dir / "scene.json";
-    nlohmann::json j = {{"objects",
-                         {{{"name", "Game"}, {"children", {{{"name", "GameState"}}}}},
-                          {{"name", "Avatar"}, {"tag", "Player"}}}},
-                        {"include",
-                         {content + "prison_cells.json", content + "cells.json", content + "zones.json",
-                          content + "windows.json", content + "tutorial.json", content + "upgrades.json"}}};
-    std::ofstream(scene) << j.dump();
     ProgWorld w;
-    engine::SceneLoader loader(*w.world, w.registry);
-    loader.LoadScene(scene.string());
-    ASSERT_TRUE(loader.Finish()) << loader.ErrorText();
+    const std::string errors = LoadPrisonParts(w, "prog_upgrade_content");
+    ASSERT_TRUE(errors.empty()) << errors;
 
     for (const char* path : {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2",
                              "UpgradePrisonWindow/Exit", "PlayerUpgradeZone", "PlayerUpgradeWindow/Speed",

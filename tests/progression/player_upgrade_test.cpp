@@ -103,6 +103,7 @@ TEST_F(PlayerUpgradeTest, FiveSpeedLevelsAllowFourPurchasesThenMax) {
         EXPECT_EQ(speed.level->text, captions[i]);
         EXPECT_EQ(speed.Lit(), i + 1);
         EXPECT_EQ(speed.max->activeSelf(), i == 3);
+        EXPECT_EQ(speed.cost->text, i == 3 ? "" : std::to_string((i + 2) * 100));
     }
     EXPECT_EQ(w.player.money, 0.0f);
     w.player.money = 1000.0f;

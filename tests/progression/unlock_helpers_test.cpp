@@ -57,7 +57,8 @@ struct HireWorld {
         admin = MakeMarker<LockAdminZone>("AdminHire0", "UnlockAdmin", 1500.0f, {14, 0, -13});
         cleaner = MakeMarker<LockCleanerZone>("CleanerHire0", "UnlockCleaner", 800.0f, {7, 0, -7});
         foodMarker = MakeMarker<LockFoodWorker>("FoodHire0", "UnlockFoodWorker", 1000.0f, {7, 0, -25});
-        pantryMarker = MakeMarker<LockPantryWorker>("PantryHire0", "UnlockPantryWorker", 1000.0f, {13, 0, -21});
+        pantryMarker =
+            MakeMarker<LockPantryWorker>("PantryHire0", "UnlockPantryWorker", 1000.0f, {13, 0, -21});
         w.game.allCleanersZone = {cleaner.root->GetComponent<LockCleanerZone>()};
         w.game.allFoodWorkersZone = {foodMarker.root->GetComponent<LockFoodWorker>()};
         w.game.allPantryWorkersZone = {pantryMarker.root->GetComponent<LockPantryWorker>()};
@@ -186,8 +187,8 @@ TEST(HireHelpers, EachKindOfHire) {
     EXPECT_FALSE(h.admin.trigger->activeSelf());
     EXPECT_EQ(*h.w.player.unlockedAdmins, std::vector<int>{0});
 
-    for (const char* e : {"buy_helper_foodDeliver", "buy_helper_clothesDeliver", "buy_helper_cleaner",
-                          "buy_helper_admin"})
+    for (const char* e :
+         {"buy_helper_foodDeliver", "buy_helper_clothesDeliver", "buy_helper_cleaner", "buy_helper_admin"})
         EXPECT_TRUE(h.Sent(e)) << e;
 }
 

@@ -208,3 +208,22 @@ TEST(SingleCellTest, ABoughtSingleCellShowsItsSleepingPlaceAtOnce) {
     EXPECT_FALSE(single.Item(EPrisonInventory::tv)->gameObject().activeSelf());
 }
 }  // namespace
+
+TEST_F(PrisonTest, ACellBoughtAfterTheUpgradeStepCanBeFurnishedAtOnce) {
+    struct Case {
+        ETutorState state;
+        bool zoneShown;
+    } cases[] = {{ETutorState::waitingPrisonerN_15, false}, {ETutorState::prisonUpgrade, true}};
+    int i = 1;
+    for (const Case& c : cases) {
+        engine::GameObject* zone = w.world->CreateObject("Upgrade", &cell[i].prison->gameObject());
+        zone->SetActive(false);
+        cell[i].prison->unlockZone = zone;
+        w.player.tutorState = c.state;
+        w.Enter(&cell[i].sale->gameObject());
+        cells->UnlockPrison();
+        w.Exit(kPrisonTag);
+        EXPECT_EQ(zone->activeSelf(), c.zoneShown) << engine::EnumToString(c.state);
+        ++i;
+    }
+}

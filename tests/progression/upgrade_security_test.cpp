@@ -94,7 +94,7 @@ TEST_F(UpgradeSecurity, LevelTwoOfFourBuysTheLastLevelAndShowsTheGuards) {
     w.Enter(zone);
     EXPECT_TRUE(window->show);
     EXPECT_EQ(level->text, "LVL 2");
-    EXPECT_EQ(price->text, "1500");
+    EXPECT_EQ(price->text, "1,500");
     EXPECT_FALSE(noMoney->activeSelf());
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, false}));
     SignalCounter<UpdateSecuritySignal> security;
@@ -106,6 +106,7 @@ TEST_F(UpgradeSecurity, LevelTwoOfFourBuysTheLastLevelAndShowsTheGuards) {
     EXPECT_EQ(w.EventNames(), std::vector<std::string>{"security_lvl3"});
     EXPECT_EQ(security.count, 1);
     EXPECT_EQ(level->text, "MAX");
+    EXPECT_EQ(price->text, "");
     EXPECT_TRUE(max->activeSelf());
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(w.joystick->IsActive());

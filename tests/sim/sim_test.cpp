@@ -226,6 +226,8 @@ TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart)
     EXPECT_EQ(cell0["unlockedBedCount"], 2);
     EXPECT_EQ(cell0["currentUpgrade"], 1);
     EXPECT_LT(bought["money"].get<double>(), open["player"]["money"].get<double>());
+    // One more bed to guard: the prison's security falls.
+    EXPECT_LT(r.states.back()["world"]["securityLevel"].get<double>(), open["world"]["securityLevel"].get<double>());
     // The camera came back and the tutorial moved on; the window closed.
     EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_35");
     EXPECT_FALSE(WindowShown(r.states.back(), "UpgradePrisonWindow"));
@@ -413,7 +415,10 @@ state
     EXPECT_EQ(hired["player"]["unlockedCleaners"], json::array({0}));
     EXPECT_EQ(hired["player"]["unlockedPantryWorkers"], json::array({0}));
     EXPECT_EQ(hired["player"]["unlockedFoodWorkers"], json::array({0}));
-    ASSERT_EQ(hired["world"]["helpers"].size(), 3u);
+    ASSERT_EQ(hired["world"]["helpers"].size(), 4u);
+    std::vector<std::string> kinds;
+    for (const json& h : hired["world"]["helpers"]) kinds.push_back(h["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"cleaner", "foodWorker", "pantryWorker", "admin"}));
     const double paid = 6000.0 - hired["player"]["money"].get<double>();
     EXPECT_DOUBLE_EQ(paid, 1500.0 + 800.0 + 1000.0 + 1000.0);
 
@@ -450,7 +455,7 @@ state
     // The hires were saved: the next start brings the helpers back.
     const SimRun again = Sim("--script " + WriteScript("state\n"));
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.states[0]["world"]["helpers"].size(), 3u);
+    EXPECT_EQ(again.states[0]["world"]["helpers"].size(), 4u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../progression/prog_world.h"
+#include "engine/services/recording_services.h"
 #include "ui/game_windows_system.h"
 
 using namespace progtest;
@@ -12,12 +13,14 @@ using namespace progtest;
 namespace {
 
 struct WindowsTest : ::testing::Test {
+    engine::RecordingSounds sounds;  // outlives the world that plays into it
     ProgWorld w;
     Window zoneWindow = w.MakeWindow<UnlockZoneWindowComponent>("ZoneWindow");
     UnlockZoneWindowComponent* window = zoneWindow.object->GetComponent<UnlockZoneWindowComponent>();
 
     void SetUp() override {
         zoneWindow.rect->anchoredPosition = {0.0f, 100.0f};  // laid out in its shown place
+        w.world->services.sounds = &sounds;
         w.Frame();                                           // the window starts
     }
     bool Sliding() const { return w.world->tweens().HasTweens(zoneWindow.rect->handle()); }
@@ -49,6 +52,7 @@ TEST_F(WindowsTest, SlidesInThenBouncesAndComesToRestAtItsShowPosition) {
 TEST_F(WindowsTest, ShowingAShownWindowOrHidingAHiddenOneStartsNothing) {
     window->HideWindow();
     EXPECT_FALSE(Sliding());
+    EXPECT_TRUE(sounds.played.empty()) << "no sound for a window that does not move";
     EXPECT_EQ(Pos(), glm::vec2(0.0f, -2000.0f));
 
     window->ShowWindow();
@@ -58,6 +62,8 @@ TEST_F(WindowsTest, ShowingAShownWindowOrHidingAHiddenOneStartsNothing) {
     EXPECT_FALSE(Sliding());
     w.Run(0.2f);
     EXPECT_NEAR(Pos().y, 100.0f, 1e-3f);
+    window->HideWindow();
+    EXPECT_EQ(sounds.played, (std::vector<engine::SoundCue>{engine::SoundCue::windowOpen, engine::SoundCue::windowClose}));
 }
 
 TEST_F(WindowsTest, HidingInterruptsTheSlideAndTheBounceAndSlidesOutFromWhereItIs) {

@@ -10,7 +10,9 @@
 namespace workers_test {
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float d = 0.05f) { return glm::distance(a, b) <= d; }
+bool Near(const glm::vec3& a, const glm::vec3& b, float d = 0.05f) {
+    return glm::distance(a, b) <= d;
+}
 
 PrisonItemComponent* ItemOf(const prison_test::Cell& c, EPrisonInventory kind) {
     for (PrisonItemComponent* i : c.items)
@@ -34,7 +36,8 @@ TEST(PantryWorkers, SpawnUnrotatedLoadAFullPileAndWaitAtThePost) {
     PantryWorkerComponent* d = w.game.pantryWorkers[0].Get();
     const glm::vec3 post = w.pantryZone->workerPos->transform.position();
     EXPECT_TRUE(Near(d->transform().position(), post));
-    EXPECT_TRUE(Near(d->transform().eulerAngles(), glm::vec3(0.0f)));  // the template's 90 degrees do not count
+    EXPECT_TRUE(
+        Near(d->transform().eulerAngles(), glm::vec3(0.0f)));  // the template's 90 degrees do not count
     EXPECT_TRUE(d->stack.empty());
 
     ASSERT_LT(w.RunUntil([&] { return d->state == EPantryWorkerState::takeItems; }, 20.0f), 20.0f);
@@ -122,7 +125,8 @@ TEST(FoodWorkers, FeedTheFirstCreatedHungryPrisonerFirstAndOnlyStillHunger) {
     PrisonerComponent* b = w.Imprison(near);
     for (PrisonerComponent* p : {firstCreated, a, b}) {
         // Away from the entry point, where the deliverer stands.
-        p->transform().SetPosition(p->prison->transform().position() + glm::vec3(p == b ? 1.5f : -1.5f, 0, 1.5f));
+        p->transform().SetPosition(p->prison->transform().position() +
+                                   glm::vec3(p == b ? 1.5f : -1.5f, 0, 1.5f));
         p->foodNeeded = true;
         p->currentTimeInPrison = 4.0f;
     }
@@ -188,6 +192,9 @@ struct CleanerWorld : WorkersWorld {
                 c->items[i]->transform().SetLocalPosition(spots[i]);
                 c->items[i]->timeToRecover = 1.0f;
                 c->items[i]->prison = c->prison;
+                engine::GameObject* frame = world->CreateObject("Ring", &c->items[i]->gameObject());
+                frame->SetActive(false);
+                c->items[i]->radialPB = world->CreateObject("Fill", frame)->AddComponent<engine::ImageWidget>();
             }
     }
     void Break(prison_test::Cell& c, EPrisonInventory kind) {
@@ -211,10 +218,14 @@ TEST(Cleaners, RepairTheNearestBrokenPieceThenTheNextThenGoHome) {
     const glm::vec3 post = c->startPos;
 
     std::vector<PrisonItemComponent*> order;
+    bool ringShown = false;
     const float t = w.RunUntil(
         [&] {
-            if (PrisonItemComponent* item = c->prisonItem.Get(); item && (order.empty() || order.back() != item))
+            if (PrisonItemComponent* item = c->prisonItem.Get();
+                item && (order.empty() || order.back() != item))
                 order.push_back(item);
+            if (c->state == ECleanerState::clean && c->prisonItem && c->prisonItem->currentTime > 0.5f)
+                ringShown = ringShown || c->prisonItem->radialPB->gameObject().parent()->activeSelf();
             return w.Data(0).brokenItems.empty() && w.Data(1).brokenItems.empty();
         },
         120.0f);
@@ -226,13 +237,19 @@ TEST(Cleaners, RepairTheNearestBrokenPieceThenTheNextThenGoHome) {
                                                         ItemOf(*w.left, EPrisonInventory::bed_1)}));
     EXPECT_EQ(w.Data(0).freeBedCount, freeLeft + 1);
     EXPECT_EQ(w.Data(1).freeBedCount, freeRight + 1);
+    // His progress shows on the piece's ring while he cleans; the ring goes when it is done.
+    EXPECT_TRUE(ringShown);
     for (PrisonItemComponent* item : order) {
         EXPECT_FALSE(item->destroyed);
         EXPECT_FLOAT_EQ(item->currentTime, 0.0f);
+        EXPECT_FALSE(item->radialPB->gameObject().parent()->activeSelf());
+        EXPECT_FLOAT_EQ(item->radialPB->fillAmount(), 0.0f);
     }
-    ASSERT_LT(w.RunUntil([&] { return c->state == ECleanerState::stay && Near(c->transform().position(), post, 0.2f); },
-                         60.0f),
-              60.0f);
+    ASSERT_LT(
+        w.RunUntil(
+            [&] { return c->state == ECleanerState::stay && Near(c->transform().position(), post, 0.2f); },
+            60.0f),
+        60.0f);
     w.Run(1.0f);
     EXPECT_NEAR(c->transform().eulerAngles().y, 180.0f, 1.0f);
 }
@@ -263,7 +280,8 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     PantryWorkerComponent* pantry = w.game.pantryWorkers[0].Get();
     FoodWorkerComponent* food = w.game.foodWorkers[0].Get();
     CleanerComponent* cleaner = w.game.cleaners[0].Get();
-    ASSERT_LT(w.RunUntil([&] { return cleaner->state == ECleanerState::clean && pantry->stack.size() == 2u; }, 60.0f),
+    ASSERT_LT(w.RunUntil([&] { return cleaner->state == ECleanerState::clean && pantry->stack.size() == 2u; },
+                         60.0f),
               60.0f);
     PrisonItemComponent* tv = ItemOf(*w.right, EPrisonInventory::tv);
     const float cleaned = tv->currentTime;

@@ -112,7 +112,8 @@ struct WorkersWorld : prison_test::PrisonWorld {
     }
 
     // A prisoner standing at his place in the clothes queue.
-    PrisonerComponent* QueuePrisoner(glm::vec3 at, ECharacterState state = ECharacterState::stayInQueueToTakeCloth) {
+    PrisonerComponent* QueuePrisoner(glm::vec3 at,
+                                     ECharacterState state = ECharacterState::stayInQueueToTakeCloth) {
         engine::GameObject* o = world->Instantiate(*prisonerTemplate, at, glm::quat(1, 0, 0, 0));
         auto* p = o->GetComponent<PrisonerComponent>();
         p->state = state;

@@ -33,11 +33,15 @@ enum Callback : uint32_t {
     kTriggerExit = 1u << 9,
 };
 
+// What a component is to the renderer, fixed by its class when it is made,
+// so that drawing reads a field instead of looking the type up.
+enum class DrawKind : uint8_t { none = 0, mesh, figure, burst, canvas, camera, joystick, standIn };
+
 class Component {
 public:
     Component() = default;
     // Copies carry designer values only; runtime identity is assigned anew.
-    Component(const Component& other) : enabled(other.enabled) {}
+    Component(const Component& other) : enabled(other.enabled), kindToDraw(other.kindToDraw) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -48,6 +52,7 @@ public:
     const ComponentType* type() const { return componentType; }
     uint32_t callbacks() const { return callbackMask; }
     bool isActiveAndEnabled() const;
+    DrawKind drawKind() const { return kindToDraw; }
 
     bool enabled = true;
     void SetEnabled(bool on);
@@ -81,7 +86,11 @@ public:
     bool destroyed = false;
     bool enabledCalled = false;  // OnEnable delivered and OnDisable not yet
 
+protected:
+    explicit Component(DrawKind kind) : kindToDraw(kind) {}
+
 private:
+    DrawKind kindToDraw = DrawKind::none;
     GameObject* owner = nullptr;
     HandleId id;
     uint32_t callbackMask = 0;

@@ -63,6 +63,10 @@ int GameObject::SiblingIndex() const {
 
 void GameObject::RemoveChildInternal(GameObject* c) { std::erase(childList, c); }
 
+void GameObject::SweepDestroyedChildrenInternal() {
+    std::erase_if(childList, [](const GameObject* c) { return c->IsDestroyed(); });
+}
+
 void GameObject::AddChildInternal(GameObject* c, int index) {
     if (index < 0 || index >= static_cast<int>(childList.size())) {
         childList.push_back(c);
@@ -85,7 +89,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         }
         const GameObject* next = nullptr;
         for (GameObject* c : cur->childList) {
-            if (c->name == part) {
+            if (c->name == part && !c->destroyed) {
                 next = c;
                 break;
             }
@@ -107,8 +111,14 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c, uint32_t ma
     HandleId h = owningWorld->handles().Add(raw);
     raw->AttachInternal(this, h, mask, type);
     componentList.push_back(std::move(c));
+    if ((mask & (kTriggerEnter | kTriggerExit)) && ++triggerListeners == 1 && !isTemplate)
+        owningWorld->TriggerListenersAdded(*this);
     owningWorld->ComponentAdded(*raw);
     return raw;
+}
+
+void GameObject::ComponentLeftInternal(const Component& c) {
+    if ((c.callbacks() & (kTriggerEnter | kTriggerExit)) && triggerListeners > 0) --triggerListeners;
 }
 
 // --- Component ----------------------------------------------------------

@@ -44,6 +44,8 @@ public:
     std::string Path() const;
     bool IsTemplate() const { return isTemplate; }
     bool IsDestroyed() const { return destroyed; }
+    // Components on this object with a trigger enter or exit callback.
+    uint32_t TriggerListenerCount() const { return triggerListeners; }
 
     // Components.
     template <class T, class... Args>
@@ -68,6 +70,8 @@ public:
     void RemoveChildInternal(GameObject* c);
     void AddChildInternal(GameObject* c, int index = -1);
     void SetParentPointerInternal(GameObject* p) { parentObject = p; }
+    void ComponentLeftInternal(const Component& c);
+    void SweepDestroyedChildrenInternal();
 
 private:
     World* owningWorld;
@@ -76,6 +80,7 @@ private:
     bool hierarchyActive = true;
     bool isTemplate = false;
     bool destroyed = false;
+    uint32_t triggerListeners = 0;
     GameObject* parentObject = nullptr;
     std::vector<GameObject*> childList;
     std::vector<std::unique_ptr<Component>> componentList;

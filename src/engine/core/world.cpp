@@ -53,12 +53,18 @@ public:
     void Play(HapticKind) override {}
 };
 
+class NullSounds final : public Sounds {
+public:
+    void Play(SoundCue) override {}
+};
+
 }  // namespace detail
 
 struct WorldFallbacks {
     detail::InMemoryPreferences prefs;
     detail::NullAnalytics analytics;
     detail::NullHaptics haptics;
+    detail::NullSounds sounds;
 };
 
 namespace {
@@ -85,6 +91,7 @@ World::~World() {
 Preferences& World::prefs() const { return services.prefs ? *services.prefs : fallbacks->prefs; }
 Analytics& World::analytics() const { return services.analytics ? *services.analytics : fallbacks->analytics; }
 Haptics& World::haptics() const { return services.haptics ? *services.haptics : fallbacks->haptics; }
+Sounds& World::sounds() const { return services.sounds ? *services.sounds : fallbacks->sounds; }
 
 // --- objects ----------------------------------------------------------------
 
@@ -134,6 +141,7 @@ namespace {
 // depth first, parent before children.
 GameObject* FindDescendant(const GameObject& from, std::string_view name) {
     for (GameObject* c : from.children()) {
+        if (c->IsDestroyed()) continue;  // still listed while a batch is destroyed
         if (c->name == name) return c;
         if (GameObject* d = FindDescendant(*c, name)) return d;
     }
@@ -162,6 +170,7 @@ GameObject* World::Find(std::string_view path) const {
     }
     // Depth first over the whole scene, parent before children.
     for (GameObject* r : rootList) {
+        if (r->IsDestroyed()) continue;
         if (r->name == path) return r;
         if (GameObject* d = FindDescendant(*r, path)) return d;
     }
@@ -301,6 +310,8 @@ void World::DeliverTriggerEnter(GameObject& self, Collider& other) {
     }
 }
 
+void World::TriggerListenersAdded(GameObject& o) { physicsWorld->ListenersAdded(o); }
+
 void World::DeliverTriggerExit(GameObject& self, Collider& other) {
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component& c = *self.components()[i];
@@ -323,19 +334,11 @@ void World::Destroy(Component* c) {
     if (c && !c->destroyed) componentDestroyQueue.push_back(c);
 }
 
-void World::Unlist(Component& c) {
-    auto drop = [&](std::vector<Component*>& list) {
-        for (auto& e : list)
-            if (e == &c) {
-                e = nullptr;
-                listsDirty = true;
-            }
-    };
-    const uint32_t m = c.callbacks();
-    if (m & kUpdate) drop(updateList);
-    if (m & kLateUpdate) drop(lateList);
-    if (m & kFixedUpdate) drop(fixedList);
-    drop(startList);
+void World::Unlist(Component& /*c*/) {
+    // The passes skip destroyed components, and the lists drop them all in
+    // one sweep at the end of the frame (before their memory is freed), so
+    // destroying many costs no search.
+    listsDirty = true;
 }
 
 void World::DestroyImmediate(Component* c) {
@@ -346,6 +349,7 @@ void World::DestroyImmediate(Component* c) {
     routineScheduler->StopAllOwnedBy(c->handle());
     Unlist(*c);
     handleTable.Remove(c->handle());
+    c->gameObject().ComponentLeftInternal(*c);
     auto& list = c->gameObject().componentsInternal();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -370,8 +374,10 @@ void World::DestroyTree(GameObject* o) {
         Unlist(*c);
         handleTable.Remove(c->handle());
     }
-    // Children may have been added by OnDestroy; iterate what is there now.
-    for (size_t i = 0; i < o->childCount(); ++i) DestroyTree(o->child(i));
+    // Children may have been added by OnDestroy; iterate what is there now
+    // (children destroyed earlier in a batch are still listed).
+    for (size_t i = 0; i < o->childCount(); ++i)
+        if (!o->child(i)->IsDestroyed()) DestroyTree(o->child(i));
     handleTable.Remove(o->handle());
     --objectCount;
     graveyard.emplace_back(o);
@@ -380,14 +386,31 @@ void World::DestroyTree(GameObject* o) {
 void World::DestroyImmediate(GameObject* o) {
     if (!o || o->IsDestroyed()) return;
     if (GameObject* p = o->parent()) {
-        p->RemoveChildInternal(o);
+        // In a batch the parent's list is swept once at its end.
+        if (batchDestroying) {
+            sweepParents.push_back(p);
+        } else {
+            p->RemoveChildInternal(o);
+        }
         o->SetParentPointerInternal(nullptr);
     } else if (o->IsTemplate()) {
         std::erase(templateRoots, o);
+    } else if (batchDestroying) {
+        sweepRoots = true;
     } else {
         RemoveRootInternal(o);
     }
     DestroyTree(o);
+}
+
+void World::SweepDestroyed() {
+    auto destroyed = [](const GameObject* g) { return g->IsDestroyed(); };
+    if (sweepRoots) std::erase_if(rootList, destroyed);
+    sweepRoots = false;
+    std::sort(sweepParents.begin(), sweepParents.end());
+    sweepParents.erase(std::unique(sweepParents.begin(), sweepParents.end()), sweepParents.end());
+    for (GameObject* p : sweepParents) p->SweepDestroyedChildrenInternal();
+    sweepParents.clear();
 }
 
 void World::ClearScene() {
@@ -412,15 +435,20 @@ void World::RunDestruction() {
     }
     for (size_t i = 0; i < componentDestroyQueue.size(); ++i) DestroyImmediate(componentDestroyQueue[i]);
     componentDestroyQueue.clear();
+    // One batch: the scene's lists are swept once at its end rather than
+    // searched for every object.
+    batchDestroying = true;
     for (size_t i = 0; i < destroyQueue.size(); ++i)
         if (GameObject* o = destroyQueue[i].Get()) DestroyImmediate(o);
+    batchDestroying = false;
+    SweepDestroyed();
     destroyQueue.clear();
     if (listsDirty) {
-        auto isNull = [](Component* c) { return c == nullptr; };
-        std::erase_if(updateList, isNull);
-        std::erase_if(lateList, isNull);
-        std::erase_if(fixedList, isNull);
-        std::erase_if(startList, isNull);
+        auto gone = [](Component* c) { return c == nullptr || c->destroyed; };
+        std::erase_if(updateList, gone);
+        std::erase_if(lateList, gone);
+        std::erase_if(fixedList, gone);
+        std::erase_if(startList, gone);
         listsDirty = false;
     }
     graveyard.clear();
@@ -436,7 +464,7 @@ void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->started && c->enabled && c->gameObject().activeInHierarchy()) (c->*fn)();
+        if (c && c->started && !c->destroyed && c->enabled && c->gameObject().activeInHierarchy()) (c->*fn)();
     }
 }
 
@@ -444,11 +472,11 @@ void World::RunStarts() {
     // Start may create components that start in this same pass.
     for (size_t i = 0; i < startList.size(); ++i) {
         Component* c = startList[i];
-        if (!c || c->started || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started || c->destroyed || !c->isActiveAndEnabled()) continue;
         c->started = true;
         if (c->callbacks() & kStart) c->Start();
     }
-    std::erase_if(startList, [](Component* c) { return !c || c->started; });
+    std::erase_if(startList, [](Component* c) { return !c || c->started || c->destroyed; });
 }
 
 void World::Frame(float dt) {

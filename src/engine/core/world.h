@@ -33,6 +33,7 @@
 #include "engine/services/haptics.h"
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
+#include "engine/services/sounds.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
@@ -49,6 +50,7 @@ struct Services {
     Preferences* prefs = nullptr;
     Analytics* analytics = nullptr;
     Haptics* haptics = nullptr;
+    Sounds* sounds = nullptr;
 };
 
 class World {
@@ -63,6 +65,7 @@ public:
     Preferences& prefs() const;
     Analytics& analytics() const;
     Haptics& haptics() const;
+    Sounds& sounds() const;
     LogStream log;
     PointerInput pointer;  // written by the front end before each frame
     Viewport viewport;     // the screen, set by the front end
@@ -149,6 +152,7 @@ public:
     void RemoveRootInternal(GameObject* o);
     void DeliverTriggerEnter(GameObject& self, Collider& other);
     void DeliverTriggerExit(GameObject& self, Collider& other);
+    void TriggerListenersAdded(GameObject& o);
 
     size_t ObjectCount() const { return objectCount; }
 
@@ -161,6 +165,7 @@ private:
     void RunDestruction();
     void CallList(std::vector<Component*>& list, void (Component::*fn)());
     void Unlist(Component& c);
+    void SweepDestroyed();
     void CopyTree(const GameObject& src, GameObject* dstParent, std::vector<std::pair<HandleId, HandleId>>& map,
                   std::vector<GameObject*>& created);
 
@@ -179,6 +184,11 @@ private:
     std::unique_ptr<struct WorldFallbacks> fallbacks;
     std::vector<Component*> updateList, lateList, fixedList, startList;
     bool listsDirty = false;
+    // While the end-of-frame batch destroys objects, lists of the scene
+    // still hold them; they are swept at its end.
+    bool batchDestroying = false;
+    bool sweepRoots = false;
+    std::vector<GameObject*> sweepParents;
     struct Delayed {
         Ref<GameObject> target;
         double at;

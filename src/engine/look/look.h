@@ -25,6 +25,7 @@ struct EnumNames<Shape> {
 // extents), lifted by `offset` in the object's local space.
 class MeshLook : public Component {
 public:
+    MeshLook() : Component(DrawKind::mesh) {}
     Shape shape = Shape::box;
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
@@ -48,6 +49,7 @@ struct EnumNames<FigureKind> {
 // posed from the Animator on the same object, if any.
 class FigureLook : public Component {
 public:
+    FigureLook() : Component(DrawKind::figure) {}
     FigureKind kind = FigureKind::prisoner;
     glm::vec4 bodyColor{0.9f, 0.5f, 0.1f, 1.0f};
     glm::vec4 legColor{0.2f, 0.2f, 0.3f, 1.0f};
@@ -59,6 +61,7 @@ public:
 // A short burst of particles at the object's position, started by Play().
 class ParticleBurst : public Component {
 public:
+    ParticleBurst() : Component(DrawKind::burst) {}
     glm::vec4 color{1.0f, 0.9f, 0.3f, 1.0f};
     int count = 12;
     float duration = 0.6f;
@@ -72,6 +75,7 @@ public:
 // a cell that is not bought). Put the looks on the children.
 class StandInLook : public Component {
 public:
+    StandInLook() : Component(DrawKind::standIn) {}
     Ref<GameObject> subject;
 };
 

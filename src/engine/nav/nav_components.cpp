@@ -8,6 +8,9 @@ namespace engine {
 bool NavMeshSurface::BuildNavMesh() {
     return world().navigation().Build(*this);
 }
+void NavMeshSurface::BuildNavMeshInBackground() {
+    world().navigation().BuildInBackground(*this);
+}
 bool NavMeshSurface::HasNavMesh() const {
     return world().navigation().HasMesh(*this);
 }

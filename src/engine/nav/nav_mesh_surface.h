@@ -26,6 +26,9 @@ public:
     // Rebuilds this surface's mesh; agents keep their destinations. Returns
     // false when no walkable area came out of it.
     bool BuildNavMesh();
+    // Rebuilds it off the main thread; the new mesh replaces the current one
+    // at a later navigation update (see NavWorld::RebuildInBackground).
+    void BuildNavMeshInBackground();
     // Whether the last build produced a mesh.
     bool HasNavMesh() const;
 

@@ -5,8 +5,10 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -67,6 +69,26 @@ nav::Footprint BoxFootprint(const Transform& t, const glm::vec3& center, const g
 
 }  // namespace
 
+// A mesh built off the main thread, with what it was built from, and its
+// query and crowd made ready there too.
+struct BuiltMesh {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int capacity = 0;
+    std::string error;
+    std::vector<nav::Footprint> floors;
+
+    void Free() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        mesh = nullptr;
+    }
+};
+
 struct NavWorld::Impl {
     struct SurfaceRec {
         NavMeshSurface* surface = nullptr;
@@ -76,6 +98,8 @@ struct NavWorld::Impl {
         dtCrowd* crowd = nullptr;
         int capacity = 0;
         std::vector<float> floorHeights;
+        std::future<BuiltMesh> job;  // a background build under way
+        bool again = false;          // the geometry changed while it ran
     };
     struct AgentRec {
         NavMeshAgent* agent = nullptr;
@@ -87,12 +111,19 @@ struct NavWorld::Impl {
         bool warned = false;
     };
 
-    explicit Impl(World& w) : world(w) {}
+    explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
     ~Impl() {
-        for (SurfaceRec& s : surfaces) FreeMesh(s);
+        for (SurfaceRec& s : surfaces) {
+            DropJob(s);
+            FreeMesh(s);
+        }
     }
 
     World& world;
+    // On the virtual clock a background build is waited for at the next
+    // update, so that runs repeat exactly; on the real clock it is swapped
+    // in at the first update after it finished.
+    bool waitForBuilds;
     std::vector<SurfaceRec> surfaces;
     std::vector<AgentRec> agents;
     std::vector<uint32_t> freeAgents;
@@ -148,26 +179,42 @@ struct NavWorld::Impl {
                a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight;
     }
 
-    bool CreateCrowd(SurfaceRec& s, int capacity) {
-        dtFreeCrowd(s.crowd);
-        s.crowd = dtAllocCrowd();
-        const float maxRadius = std::max(2.0f, s.surface->agentRadius * 2.0f);
-        if (!s.crowd || !s.crowd->init(capacity, maxRadius, s.mesh)) {
-            dtFreeCrowd(s.crowd);
-            s.crowd = nullptr;
-            return false;
+    // A crowd on `mesh`, or null. Touches nothing else, so a background
+    // build makes its crowd too.
+    static dtCrowd* NewCrowd(dtNavMesh* mesh, int capacity, float agentRadius) {
+        dtCrowd* crowd = dtAllocCrowd();
+        const float maxRadius = std::max(1.0f, agentRadius * 2.0f);
+        if (!crowd || !crowd->init(capacity, maxRadius, mesh)) {
+            dtFreeCrowd(crowd);
+            return nullptr;
         }
-        s.capacity = capacity;
         dtObstacleAvoidanceParams ap;
-        std::memcpy(&ap, s.crowd->getObstacleAvoidanceParams(0), sizeof(ap));
+        std::memcpy(&ap, crowd->getObstacleAvoidanceParams(0), sizeof(ap));
         const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
         for (int i = 0; i < 4; ++i) {
             ap.velBias = 0.5f;
             ap.adaptiveDivs = divs[i];
             ap.adaptiveRings = rings[i];
             ap.adaptiveDepth = depth[i];
-            s.crowd->setObstacleAvoidanceParams(i, &ap);
+            crowd->setObstacleAvoidanceParams(i, &ap);
         }
+        return crowd;
+    }
+
+    static dtNavMeshQuery* NewQuery(const dtNavMesh* mesh) {
+        dtNavMeshQuery* query = dtAllocNavMeshQuery();
+        if (query && dtStatusFailed(query->init(mesh, kQueryNodes))) {
+            dtFreeNavMeshQuery(query);
+            return nullptr;
+        }
+        return query;
+    }
+
+    bool CreateCrowd(SurfaceRec& s, int capacity) {
+        dtFreeCrowd(s.crowd);
+        s.crowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
+        if (!s.crowd) return false;
+        s.capacity = capacity;
         return true;
     }
 
@@ -316,23 +363,95 @@ struct NavWorld::Impl {
 
     bool Build(int si) {
         SurfaceRec& s = surfaces[si];
+        DropJob(s);
         nav::BuildInput in;
         Collect(*s.surface, in);
+        BuiltMesh built;
+        built.mesh = nav::BuildMesh(in, built.error);
+        built.floors = std::move(in.floors);
+        return Install(si, std::move(built));
+    }
+
+    // Starts a build from a snapshot of the geometry as it stands now; the
+    // current mesh stays in use until the new one is swapped in.
+    void StartJob(int si) {
+        SurfaceRec& s = surfaces[si];
+        auto in = std::make_shared<nav::BuildInput>();
+        Collect(*s.surface, *in);
+        s.again = false;
+        const int capacity = std::max(kInitialCrowdCapacity, s.capacity);
+        const float agentRadius = s.surface->agentRadius;
+        s.job = std::async(std::launch::async, [in, capacity, agentRadius] {
+            BuiltMesh built;
+            built.mesh = nav::BuildMesh(*in, built.error);
+            built.floors = std::move(in->floors);
+            if (built.mesh) {
+                built.query = NewQuery(built.mesh);
+                built.crowd = built.query ? NewCrowd(built.mesh, capacity, agentRadius) : nullptr;
+                built.capacity = capacity;
+            }
+            return built;
+        });
+    }
+
+    void RequestBuild(int si) {
+        SurfaceRec& s = surfaces[si];
+        if (s.job.valid()) {
+            s.again = true;  // built afresh once the one under way is done
+        } else {
+            StartJob(si);
+        }
+    }
+
+    // Forgets a build under way (its result is freed when it is done).
+    static void DropJob(SurfaceRec& s) {
+        if (!s.job.valid()) return;
+        s.job.get().Free();
+        s.again = false;
+    }
+
+    // At the start of a navigation update: finished builds are swapped in.
+    void SwapFinishedBuilds() {
+        for (size_t si = 0; si < surfaces.size(); ++si) {
+            SurfaceRec& s = surfaces[si];
+            if (!s.job.valid()) continue;
+            if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            BuiltMesh built = s.job.get();
+            if (s.again) {
+                // Built from geometry that has changed since: build again.
+                built.Free();
+                StartJob(static_cast<int>(si));
+                if (!waitForBuilds) continue;
+                built = surfaces[si].job.get();
+            }
+            Install(static_cast<int>(si), std::move(built));
+        }
+    }
+
+    // Puts a built mesh in place of the surface's current one; agents join
+    // the new crowd where they stand and keep their destinations.
+    bool Install(int si, BuiltMesh built) {
+        SurfaceRec& s = surfaces[si];
         FreeMesh(s);
-        std::string error;
-        s.mesh = nav::BuildMesh(in, error);
+        s.mesh = built.mesh;
         if (!s.mesh) {
-            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + error);
+            world.log.Warn("navigation mesh of " + s.surface->gameObject().Path() + " not built: " + built.error);
             return false;
         }
-        s.query = dtAllocNavMeshQuery();
-        if (!s.query || dtStatusFailed(s.query->init(s.mesh, kQueryNodes)) ||
-            !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity))) {
+        if (built.crowd && built.capacity >= s.capacity) {
+            s.query = built.query;
+            s.crowd = built.crowd;
+            s.capacity = built.capacity;
+        } else {
+            dtFreeCrowd(built.crowd);
+            s.query = built.query ? built.query : NewQuery(s.mesh);
+        }
+        if (!s.query || (!s.crowd && !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity)))) {
             world.log.Error("navigation mesh of " + s.surface->gameObject().Path() + " could not be queried");
             FreeMesh(s);
             return false;
         }
-        for (const nav::Footprint& f : in.floors) {
+        for (const nav::Footprint& f : built.floors) {
             const float y = (f.corners[0].y + f.corners[2].y) * 0.5f;
             if (std::none_of(s.floorHeights.begin(), s.floorHeights.end(),
                              [&](float h) { return std::abs(h - y) < 0.01f; }))
@@ -364,6 +483,7 @@ struct NavWorld::Impl {
     }
 
     void Update(float dt) {
+        SwapFinishedBuilds();
         // Push what changed since the last frame.
         for (uint32_t i = 0; i < agents.size(); ++i) {
             AgentRec& r = agents[i];
@@ -422,6 +542,7 @@ void NavWorld::Update(float dt) {
 
 void NavWorld::Clear() {
     for (auto& s : impl->surfaces) {
+        Impl::DropJob(s);
         impl->FreeMesh(s);
         const uint32_t gen = s.generation + 1;
         s = Impl::SurfaceRec{};
@@ -439,6 +560,27 @@ void NavWorld::Clear() {
 void NavWorld::Rebuild() {
     for (size_t i = 0; i < impl->surfaces.size(); ++i)
         if (impl->surfaces[i].surface) impl->Build(static_cast<int>(i));
+}
+
+void NavWorld::RebuildInBackground() {
+    for (size_t i = 0; i < impl->surfaces.size(); ++i)
+        if (impl->surfaces[i].surface) impl->RequestBuild(static_cast<int>(i));
+}
+
+bool NavWorld::BuildInBackground(NavMeshSurface& surface) {
+    const int si = impl->FindSurface(surface);
+    if (si < 0) return false;
+    impl->RequestBuild(si);
+    return true;
+}
+
+bool NavWorld::BuildPending() const {
+    return std::any_of(impl->surfaces.begin(), impl->surfaces.end(),
+                       [](const Impl::SurfaceRec& s) { return s.job.valid(); });
+}
+
+void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
+    impl->waitForBuilds = wait;
 }
 
 bool NavWorld::Build(NavMeshSurface& surface) {
@@ -510,6 +652,7 @@ void NavWorld::RemoveSurface(NavMeshSurface& s) {
     const int si = impl->FindSurface(s);
     if (si < 0) return;
     Impl::SurfaceRec& r = impl->surfaces[si];
+    Impl::DropJob(r);
     impl->FreeMesh(r);
     const uint32_t gen = r.generation + 1;
     r = Impl::SurfaceRec{};

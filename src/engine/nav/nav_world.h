@@ -29,8 +29,21 @@ public:
     // Forgets every surface, mesh and agent (scene unload).
     void Clear();
 
-    // Rebuilds every enabled surface.
+    // Rebuilds every enabled surface, at once.
     void Rebuild();
+    // Rebuilds every enabled surface off the main thread from a snapshot of
+    // its geometry as it stands now; each new mesh replaces the old one at
+    // the start of a navigation update (agents keep walking on the old one
+    // until then, and keep their destinations). A request made while a build
+    // runs is served by one more build once it is done.
+    void RebuildInBackground();
+    // The same for one surface; false when it is not enabled.
+    bool BuildInBackground(NavMeshSurface& surface);
+    bool BuildPending() const;
+    // Whether an update waits for a background build to finish (the default
+    // on the virtual clock, so that runs repeat exactly) or swaps it in only
+    // once it is done (the default on the real clock).
+    void SetWaitForBackgroundBuilds(bool wait);
     bool Build(NavMeshSurface& surface);
     bool HasMesh(const NavMeshSurface& surface) const;
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,13 +37,15 @@ struct PhysicsWorld::Impl {
     struct ColliderRec {
         Collider* collider = nullptr;
         uint32_t generation = 1;
-        b2Body* ownBody = nullptr;  // standalone colliders only
+        b2Body* ownBody = nullptr;  // standalone colliders only; shared by one object's colliders
         int bodySlot = -1;          // Rigidbody record it belongs to
         b2Fixture* fixture = nullptr;
         uint32_t signature = 0;
         glm::vec3 scale{1.0f};
         bool moving = false;  // has moved at least once: kinematic from then on
-        bool probed = false;  // its overlaps were looked up in this step
+        bool probed = false;  // its overlaps are looked up in this step
+        std::vector<uint32_t> pairs;  // overlaps it takes part in (indices into Impl::pairs)
+        int32_t listenProxy = -1;     // its box in Impl::listenTree, once it listens
         ShapeKey key;
         bool hasTarget = false;
         b2Vec2 targetPos{0, 0};
@@ -62,28 +65,36 @@ struct PhysicsWorld::Impl {
         glm::quat moveRotation{1, 0, 0, 0};
     };
     // An overlap of a trigger with another collider; a < b.
-    struct Pair {
+    struct PairKey {
         uint32_t a, genA, b, genB;
-        uint8_t entered;  // bit 0: a's side heard the enter, bit 1: b's side
-        bool SameAs(const Pair& o) const { return a == o.a && b == o.b && genA == o.genA && genB == o.genB; }
-        bool operator<(const Pair& o) const {
+        bool operator==(const PairKey&) const = default;
+        bool operator<(const PairKey& o) const {
             if (a != o.a) return a < o.a;
             if (b != o.b) return b < o.b;
             if (genA != o.genA) return genA < o.genA;
             return genB < o.genB;
         }
     };
+    struct Pair {
+        PairKey key;
+        uint8_t entered = 0;  // bit 0: a's side heard the enter, bit 1: b's side
+        bool live = false;
+        uint32_t seen = 0;  // the last step that found it
+    };
     struct Event {
-        Pair pair;
+        PairKey key;
+        uint32_t pair;
         bool enter;
+        uint8_t entered;  // exits: the sides that heard the enter
         Ref<Collider> ca, cb;
     };
-
     class Overlaps final : public b2QueryCallback {
     public:
         Impl* impl = nullptr;
         b2Fixture* probe = nullptr;
         bool ReportFixture(b2Fixture* f) override;
+        // For the tree of listening colliders.
+        bool QueryCallback(int32 proxy);
     };
 
     explicit Impl(World& w) : world(w) { Reset(); }
@@ -95,13 +106,25 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<uint32_t> freeBodies;
     size_t colliderCount = 0, bodyCount = 0;
-    std::vector<Pair> current, next;
+    // Overlaps in effect, each once, indexed from both colliders' records.
+    std::vector<Pair> pairs;
+    std::vector<uint32_t> freePairs;
+    size_t pairCount = 0;
+    uint32_t stepStamp = 0;
     std::vector<Event> events;
     std::vector<uint32_t> movers;
+    // Colliders and bodies whose overlaps are looked up in this step.
+    std::vector<uint32_t> probedColliders;
+    std::vector<b2Body*> probedBodies;
+    // The body of each object whose colliders stand on their own.
+    std::unordered_map<const GameObject*, b2Body*> objectBodies;
     // Standalone colliders created, rebuilt or teleported since the last
     // overlap search; with the movers they are all that can change overlaps.
     std::vector<uint32_t> touched;
     Overlaps query;
+    // The colliders something listens to, by box: a collider nobody listens
+    // to looks only here, so a crowd of them never looks at each other.
+    std::unique_ptr<b2DynamicTree> listenTree;
 
     void Reset();
 
@@ -127,6 +150,23 @@ struct PhysicsWorld::Impl {
     }
 
     void DropFixture(ColliderRec& r);
+    // The object's shared body, created static (or kinematic once it moves).
+    b2Body* ObjectBody(const GameObject& o, bool moving);
+    // Lets go of the collider's own body; the last collider to leave destroys it.
+    void ReleaseOwnBody(ColliderRec& r);
+
+    // Whether anything hears of overlaps of this collider: a trigger
+    // callback on its object or on its Rigidbody's object.
+    bool Listens(uint32_t slot) const;
+    // Records that `sa` and `sb` overlap in this step.
+    void Touch(uint32_t sa, uint32_t sb);
+    void UnlinkPair(uint32_t pair, uint32_t fromSlot);
+    // Whether `probe` and `f` overlap in a way someone hears of; records it.
+    void Consider(b2Fixture* probe, b2Fixture* f);
+    // Puts a listening collider's box into the listening tree where it is now.
+    void UpdateListenProxy(uint32_t slot);
+    void DropListenProxy(ColliderRec& r);
+    void FreePair(uint32_t pair);
 
     // (Re)creates the collider's fixture on the body it belongs to now.
     void BuildFixture(uint32_t slot);
@@ -135,8 +175,8 @@ struct PhysicsWorld::Impl {
 
     void ApplyMass(int bs);
 
-    // Removes every overlap of `slot` and tells both sides it ended.
-    void ReleaseOverlaps(uint32_t slot, uint32_t generation, Collider& gone, GameObject* goneBody);
+    // Removes the overlaps `slot` took part in and tells both sides they ended.
+    void ReleaseOverlaps(uint32_t slot, std::vector<uint32_t> pairIds, Collider& gone, GameObject* goneBody);
 
     // Both objects (and each one's Rigidbody object) hear of the other collider.
     void Deliver(Collider& a, GameObject* aBody, Collider& b, GameObject* bBody, bool enter, uint8_t sides);
@@ -144,14 +184,17 @@ struct PhysicsWorld::Impl {
     void SyncBodies(float dt);
 
     void SyncColliders(float dt);
+    // Whether a solid collider of `body` moving `travel` may reach a dynamic body.
+    bool MayPush(b2Body* body, float travel) const;
 
     void ReadBack();
 
+    // Marks the colliders of `body` as looked up in this step.
+    void MarkProbed(b2Body* body);
     void Probe(b2Body* body);
 
+    // Finds the overlaps that began or ended in this step around what moved.
     void FindOverlaps();
-
-    void Diff();
 
     void DeliverPair(const Event& e, bool enter, uint8_t sides);
 

@@ -1,5 +1,8 @@
-// Trigger overlaps: found after each step by querying around every moving
-// body, compared with the previous step's set, and delivered to both sides.
+// Trigger overlaps: after each step, only colliders that moved (and every
+// Rigidbody's) are looked up; each overlapping pair is recorded once, only
+// when a trigger callback on either side will hear of it, and indexed from
+// both colliders so that ending it costs no search. Enters and exits found in
+// a step are delivered in pair order to both sides.
 #include <algorithm>
 #include <vector>
 
@@ -8,45 +11,120 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::Overlaps::ReportFixture(b2Fixture* f) {
-    if (f->GetBody() == probe->GetBody()) return true;
-    if (!f->IsSensor() && !probe->IsSensor()) return true;
-    if (!b2TestOverlap(probe->GetShape(), 0, f->GetShape(), 0, probe->GetBody()->GetTransform(),
-                       f->GetBody()->GetTransform()))
-        return true;
-    auto sa = static_cast<uint32_t>(probe->GetUserData().pointer);
-    auto sb = static_cast<uint32_t>(f->GetUserData().pointer);
-    if (sa > sb) std::swap(sa, sb);
-    impl->next.push_back({sa, impl->colliders[sa].generation, sb, impl->colliders[sb].generation, 0});
+    impl->Consider(probe, f);
     return true;
 }
 
-// Removes every overlap of `slot` and tells both sides it ended.
-void PhysicsWorld::Impl::ReleaseOverlaps(uint32_t slot, uint32_t generation, Collider& gone,
-                                         GameObject* goneBody) {
-    std::vector<Pair> ended;
-    for (const Pair& p : current) {
-        if ((p.a == slot && p.genA == generation) || (p.b == slot && p.genB == generation))
-            ended.push_back(p);
+bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
+    const auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(impl->listenTree->GetUserData(proxy)));
+    if (b2Fixture* f = impl->colliders[slot].fixture) impl->Consider(probe, f);
+    return true;
+}
+
+void PhysicsWorld::Impl::Consider(b2Fixture* probe, b2Fixture* f) {
+    if (f->GetBody() == probe->GetBody()) return;
+    if (!f->IsSensor() && !probe->IsSensor()) return;
+    const auto sa = static_cast<uint32_t>(probe->GetUserData().pointer);
+    const auto sb = static_cast<uint32_t>(f->GetUserData().pointer);
+    // A pair of two looked-up colliders is recorded from the lower slot's side.
+    if (colliders[sb].probed && sb < sa) return;
+    if (!Listens(sa) && !Listens(sb)) return;
+    if (!b2TestOverlap(probe->GetShape(), 0, f->GetShape(), 0, probe->GetBody()->GetTransform(),
+                       f->GetBody()->GetTransform()))
+        return;
+    Touch(sa, sb);
+}
+
+void PhysicsWorld::Impl::UpdateListenProxy(uint32_t slot) {
+    ColliderRec& r = colliders[slot];
+    if (!r.fixture || !Listens(slot)) return;
+    b2AABB box;
+    r.fixture->GetShape()->ComputeAABB(&box, r.fixture->GetBody()->GetTransform(), 0);
+    if (r.listenProxy < 0) {
+        r.listenProxy = listenTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+    } else {
+        listenTree->MoveProxy(r.listenProxy, box, b2Vec2(0.0f, 0.0f));
     }
-    if (ended.empty()) return;
-    std::erase_if(current, [&](const Pair& p) {
-        return (p.a == slot && p.genA == generation) || (p.b == slot && p.genB == generation);
-    });
+}
+
+void PhysicsWorld::Impl::DropListenProxy(ColliderRec& r) {
+    if (r.listenProxy >= 0) listenTree->DestroyProxy(r.listenProxy);
+    r.listenProxy = -1;
+}
+
+bool PhysicsWorld::Impl::Listens(uint32_t slot) const {
+    const ColliderRec& r = colliders[slot];
+    if (!r.collider) return false;
+    if (r.collider->gameObject().TriggerListenerCount() > 0) return true;
+    return r.bodySlot >= 0 && bodies[r.bodySlot].rb->gameObject().TriggerListenerCount() > 0;
+}
+
+void PhysicsWorld::Impl::Touch(uint32_t sa, uint32_t sb) {
+    if (sa > sb) std::swap(sa, sb);
+    const PairKey key{sa, colliders[sa].generation, sb, colliders[sb].generation};
+    // Search the shorter of the two lists; a collider overlaps a handful.
+    const std::vector<uint32_t>& list =
+        colliders[sa].pairs.size() <= colliders[sb].pairs.size() ? colliders[sa].pairs : colliders[sb].pairs;
+    for (uint32_t id : list) {
+        if (pairs[id].key == key) {
+            pairs[id].seen = stepStamp;
+            return;
+        }
+    }
+    uint32_t id;
+    if (!freePairs.empty()) {
+        id = freePairs.back();
+        freePairs.pop_back();
+    } else {
+        id = static_cast<uint32_t>(pairs.size());
+        pairs.emplace_back();
+    }
+    pairs[id] = Pair{key, 0, true, stepStamp};
+    ++pairCount;
+    colliders[sa].pairs.push_back(id);
+    colliders[sb].pairs.push_back(id);
+    events.push_back(
+        {key, id, true, 0, Ref<Collider>(colliders[sa].collider), Ref<Collider>(colliders[sb].collider)});
+}
+
+void PhysicsWorld::Impl::UnlinkPair(uint32_t pair, uint32_t fromSlot) {
+    std::vector<uint32_t>& list = colliders[fromSlot].pairs;
+    auto it = std::find(list.begin(), list.end(), pair);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+void PhysicsWorld::Impl::FreePair(uint32_t pair) {
+    pairs[pair].live = false;
+    freePairs.push_back(pair);
+    --pairCount;
+}
+
+// Removes the overlaps `slot` took part in and tells both sides they ended.
+void PhysicsWorld::Impl::ReleaseOverlaps(uint32_t slot, std::vector<uint32_t> pairIds, Collider& gone,
+                                         GameObject* goneBody) {
+    if (pairIds.empty()) return;
     struct Exit {
+        PairKey key;
         Ref<Collider> other;
         uint8_t sides;  // bit 0: the gone collider's side, bit 1: the other's
     };
     std::vector<Exit> exits;
-    for (const Pair& p : ended) {
+    for (uint32_t id : pairIds) {
+        const Pair p = pairs[id];
+        const bool goneIsA = p.key.a == slot;
+        const uint32_t other = goneIsA ? p.key.b : p.key.a;
+        UnlinkPair(id, other);
+        FreePair(id);
         if (!p.entered) continue;
-        const bool goneIsA = p.a == slot;
-        const uint32_t other = goneIsA ? p.b : p.a;
-        const uint32_t otherGen = goneIsA ? p.genB : p.genA;
+        const uint32_t otherGen = goneIsA ? p.key.genB : p.key.genA;
         if (colliders[other].generation != otherGen || !colliders[other].collider) continue;
         const auto sides =
             goneIsA ? p.entered : static_cast<uint8_t>(((p.entered & 1) << 1) | (p.entered >> 1));
-        exits.push_back({Ref<Collider>(colliders[other].collider), sides});
+        exits.push_back({p.key, Ref<Collider>(colliders[other].collider), sides});
     }
+    std::sort(exits.begin(), exits.end(), [](const Exit& x, const Exit& y) { return x.key < y.key; });
     const Ref<Collider> goneRef(&gone);
     const Ref<GameObject> goneBodyRef(goneBody);
     for (Exit& e : exits) {
@@ -83,68 +161,77 @@ void PhysicsWorld::Impl::Deliver(Collider& a, GameObject* aBody, Collider& b, Ga
     }
 }
 
+void PhysicsWorld::Impl::MarkProbed(b2Body* body) {
+    bool any = false;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        ColliderRec& r = colliders[static_cast<uint32_t>(f->GetUserData().pointer)];
+        if (r.probed) return;  // the body is listed already
+        r.probed = true;
+        probedColliders.push_back(static_cast<uint32_t>(&r - colliders.data()));
+        any = true;
+    }
+    if (any) probedBodies.push_back(body);
+}
+
 void PhysicsWorld::Impl::Probe(b2Body* body) {
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
         query.probe = f;
-        b2->QueryAABB(&query, box);
+        // A collider nobody hears of needs only the colliders someone does.
+        if (Listens(static_cast<uint32_t>(f->GetUserData().pointer))) {
+            b2->QueryAABB(&query, box);
+        } else {
+            listenTree->Query(&query, box);
+        }
     }
 }
 
 void PhysicsWorld::Impl::FindOverlaps() {
-    next.clear();
-    // Only pairs with a side that moved in this step can change; static pairs
-    // never count. Bodies are looked up every step, standalone colliders only
-    // when they moved (items resting in a stock cost nothing).
-    for (ColliderRec& r : colliders) r.probed = r.collider && r.bodySlot >= 0;
+    ++stepStamp;
+    // Only pairs with a side that moved in this step can change; pairs of
+    // colliders that stood still carry over as they are. Bodies are looked
+    // up every step, standalone colliders only when they moved (items
+    // resting in a stock cost nothing).
     for (BodyRec& br : bodies)
-        if (br.rb) Probe(br.body);
-    auto probe = [&](uint32_t i) {
+        if (br.rb) MarkProbed(br.body);
+    auto mark = [&](uint32_t i) {
+        if (i >= colliders.size()) return;
         ColliderRec& r = colliders[i];
-        if (!r.collider || !r.ownBody || r.probed) return;
-        r.probed = true;
-        Probe(r.ownBody);
+        if (r.collider && r.ownBody && !r.probed) MarkProbed(r.ownBody);
     };
-    for (uint32_t i : movers) probe(i);
-    for (uint32_t i : touched)
-        if (i < colliders.size()) probe(i);
+    for (uint32_t i : movers) mark(i);
+    for (uint32_t i : touched) mark(i);
     touched.clear();
-    // Overlaps between colliders that stood still carry over as they were.
-    for (const Pair& p : current) {
-        const ColliderRec& a = colliders[p.a];
-        const ColliderRec& b = colliders[p.b];
-        if (a.probed || b.probed || !a.collider || !b.collider) continue;
-        if (a.generation != p.genA || b.generation != p.genB) continue;
-        next.push_back(p);
-    }
-    std::sort(next.begin(), next.end());
-    next.erase(
-        std::unique(next.begin(), next.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-        next.end());
-}
-
-void PhysicsWorld::Impl::Diff() {
-    events.clear();
-    size_t i = 0, j = 0;
-    auto event = [&](Pair& p, bool enter) {
-        events.push_back(
-            {p, enter, Ref<Collider>(colliders[p.a].collider), Ref<Collider>(colliders[p.b].collider)});
-    };
-    while (i < current.size() || j < next.size()) {
-        if (j == next.size() || (i < current.size() && current[i] < next[j])) {
-            if (current[i].entered) event(current[i], false);
-            ++i;
-        } else if (i == current.size() || next[j] < current[i]) {
-            event(next[j], true);
-            ++j;
-        } else {
-            next[j].entered = current[i].entered;
-            ++i;
-            ++j;
+    // Boxes first, so that every probe sees the others where they are now.
+    for (uint32_t slot : probedColliders) UpdateListenProxy(slot);
+    for (b2Body* body : probedBodies) Probe(body);
+    // Overlaps of looked-up colliders that were not found again have ended.
+    for (uint32_t slot : probedColliders) {
+        std::vector<uint32_t>& list = colliders[slot].pairs;
+        for (size_t k = 0; k < list.size();) {
+            const uint32_t id = list[k];
+            const Pair p = pairs[id];
+            if (p.seen == stepStamp) {
+                ++k;
+                continue;
+            }
+            if (p.entered) {
+                events.push_back({p.key, id, false, p.entered, Ref<Collider>(colliders[p.key.a].collider),
+                                  Ref<Collider>(colliders[p.key.b].collider)});
+            }
+            UnlinkPair(id, p.key.a == slot ? p.key.b : p.key.a);
+            list[k] = list.back();
+            list.pop_back();
+            FreePair(id);
         }
     }
-    current.swap(next);
+    for (uint32_t slot : probedColliders) colliders[slot].probed = false;
+    probedColliders.clear();
+    probedBodies.clear();
+    // The changes are few; deliver them in pair order, as a player of the
+    // same moves would see them every time.
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::Impl::DeliverPair(const Event& e, bool enter, uint8_t sides) {
@@ -163,13 +250,13 @@ void PhysicsWorld::Impl::DeliverEvents() {
             // handler is never announced to the second.
             for (uint8_t side : {uint8_t{1}, uint8_t{2}}) {
                 if (!e.ca || !e.cb) break;
-                auto it = std::lower_bound(current.begin(), current.end(), e.pair);
-                if (it == current.end() || !it->SameAs(e.pair)) break;
-                it->entered |= side;
+                Pair& p = pairs[e.pair];
+                if (!p.live || !(p.key == e.key)) break;
+                p.entered |= side;
                 DeliverPair(e, true, side);
             }
         } else if (e.ca && e.cb) {
-            DeliverPair(e, false, e.pair.entered);
+            DeliverPair(e, false, e.entered);
         }
     }
     events.clear();

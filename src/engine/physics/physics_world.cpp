@@ -33,6 +33,9 @@ constexpr float kMinExtent = 0.005f;
 // A standalone collider that jumps further than this in one step is
 // teleported rather than swept, so it does not fling bodies it lands on.
 constexpr float kTeleportDistance = 1.0f;
+// A solid standalone collider is swept (so that it pushes) only when it comes
+// this close to a dynamic body.
+constexpr float kPushMargin = 0.5f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -78,6 +81,7 @@ HandleId MakeId(uint32_t slot, uint32_t generation) {
 
 void PhysicsWorld::Impl::Reset() {
     b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    listenTree = std::make_unique<b2DynamicTree>();
     freeColliders.clear();
     for (uint32_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = colliders[i];
@@ -95,10 +99,15 @@ void PhysicsWorld::Impl::Reset() {
         freeBodies.push_back(i);
     }
     colliderCount = bodyCount = 0;
-    current.clear();
+    pairs.clear();
+    freePairs.clear();
+    pairCount = 0;
+    events.clear();
     touched.clear();
-    next.clear();
     movers.clear();
+    probedColliders.clear();
+    probedBodies.clear();
+    objectBodies.clear();
     query.impl = this;
 }
 
@@ -117,8 +126,31 @@ int PhysicsWorld::Impl::NearestBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::DropFixture(ColliderRec& r) {
+    DropListenProxy(r);
     if (r.fixture) r.fixture->GetBody()->DestroyFixture(r.fixture);
     r.fixture = nullptr;
+}
+
+b2Body* PhysicsWorld::Impl::ObjectBody(const GameObject& o, bool moving) {
+    auto [it, added] = objectBodies.try_emplace(&o, nullptr);
+    if (added) {
+        const Transform& t = o.transform;
+        b2BodyDef def;
+        def.type = moving ? b2_kinematicBody : b2_staticBody;
+        def.position = ToPlane(t.position());
+        def.angle = PlaneAngle(t.rotation());
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+        it->second = b2->CreateBody(&def);
+    }
+    return it->second;
+}
+
+void PhysicsWorld::Impl::ReleaseOwnBody(ColliderRec& r) {
+    b2Body* body = r.ownBody;
+    r.ownBody = nullptr;
+    if (!body || body->GetFixtureList()) return;
+    objectBodies.erase(reinterpret_cast<const GameObject*>(body->GetUserData().pointer));
+    b2->DestroyBody(body);
 }
 
 // (Re)creates the collider's fixture on the body it belongs to now.
@@ -135,8 +167,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
     float angle = 0.0f;
     b2Body* body = nullptr;
     if (bs >= 0) {
-        if (r.ownBody) b2->DestroyBody(r.ownBody);
-        r.ownBody = nullptr;
+        ReleaseOwnBody(r);
         const Transform& bt = bodies[bs].rb->gameObject().transform;
         const glm::quat bodyYaw = glm::angleAxis(YawOf(bt.rotation()), glm::vec3(0, 1, 0));
         const glm::vec3 rel = glm::inverse(bodyYaw) * (pos - bt.position());
@@ -145,15 +176,14 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
         body = bodies[bs].body;
         r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
     } else {
+        // One body for all of an object's colliders: one pose to move and
+        // no lookups of the object's colliders against each other.
         if (!r.ownBody) {
-            b2BodyDef def;
-            def.type = r.moving ? b2_kinematicBody : b2_staticBody;
-            def.position = ToPlane(pos);
-            def.angle = PlaneAngle(rot);
-            r.ownBody = b2->CreateBody(&def);
+            r.ownBody = ObjectBody(c.gameObject(), r.moving);
         } else {
             r.ownBody->SetTransform(ToPlane(pos), PlaneAngle(rot));
         }
+        if (r.ownBody->GetType() == b2_kinematicBody) r.moving = true;
         body = r.ownBody;
         r.signature = ChainSignature(&c.gameObject());
     }
@@ -287,15 +317,19 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         }
         if (!r.moving) {
             r.moving = true;
-            r.ownBody->SetType(b2_kinematicBody);
+            if (r.ownBody->GetType() != b2_kinematicBody) r.ownBody->SetType(b2_kinematicBody);
         }
         const b2Vec2 target = ToPlane(t.position());
         const float angle = PlaneAngle(t.rotation());
         const b2Vec2 d = target - r.ownBody->GetPosition();
-        if (d.Length() > kTeleportDistance) {
-            r.ownBody->SetTransform(target, angle);
-            r.hasTarget = false;
+        if (d.Length() > kTeleportDistance || !MayPush(r.ownBody, d.Length())) {
+            // Nothing it could push is near: put it there, and keep the body
+            // asleep so that the step does not solve it as an island of its own.
+            if (d.x != 0.0f || d.y != 0.0f || angle != r.ownBody->GetAngle())
+                r.ownBody->SetTransform(target, angle);
+            if (r.ownBody->IsAwake() && !r.hasTarget) r.ownBody->SetAwake(false);
             touched.push_back(i);
+            continue;
         } else {
             // Swept over the step, so bodies in the way are pushed aside.
             r.ownBody->SetLinearVelocity((1.0f / dt) * d);
@@ -307,6 +341,28 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         }
         r.ownBody->SetAwake(true);
     }
+}
+
+bool PhysicsWorld::Impl::MayPush(b2Body* body, float travel) const {
+    // Only a solid volume pushes, and only dynamic bodies get pushed.
+    b2AABB reach;
+    bool solid = false;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        const b2AABB& box = f->GetAABB(0);
+        reach = solid ? b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)} : box;
+        solid = true;
+    }
+    if (!solid) return false;
+    const float margin = travel + kPushMargin;
+    reach.lowerBound -= b2Vec2(margin, margin);
+    reach.upperBound += b2Vec2(margin, margin);
+    for (const BodyRec& br : bodies) {
+        if (!br.rb || br.body->GetType() != b2_dynamicBody) continue;
+        for (const b2Fixture* f = br.body->GetFixtureList(); f; f = f->GetNext())
+            if (!f->IsSensor() && b2TestOverlap(reach, f->GetAABB(0))) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Impl::ReadBack() {
@@ -354,7 +410,6 @@ void PhysicsWorld::Step(float dt) {
     impl->b2->Step(dt, kVelocityIterations, kPositionIterations);
     impl->ReadBack();
     impl->FindOverlaps();
-    impl->Diff();
     impl->DeliverEvents();
 }
 
@@ -369,7 +424,7 @@ size_t PhysicsWorld::BodyCount() const {
     return impl->bodyCount;
 }
 size_t PhysicsWorld::OverlapCount() const {
-    return impl->current.size();
+    return impl->pairCount;
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -398,7 +453,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     GameObject* body = impl->BodyObjectOf(slot);
     const int bs = r.bodySlot;
     impl->DropFixture(r);
-    if (r.ownBody) impl->b2->DestroyBody(r.ownBody);
+    impl->ReleaseOwnBody(r);
+    std::vector<uint32_t> overlaps = std::move(r.pairs);
     const uint32_t generation = r.generation;
     r = Impl::ColliderRec{};
     r.generation = generation + 1;
@@ -406,7 +462,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     --impl->colliderCount;
     c.physicsSlot = {};
     if (bs >= 0) impl->ApplyMass(bs);
-    impl->ReleaseOverlaps(slot, generation, c, body);
+    impl->ReleaseOverlaps(slot, std::move(overlaps), c, body);
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
@@ -463,6 +519,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         Impl::ColliderRec& r = impl->colliders[i];
         if (r.collider && r.bodySlot == slot) {
             attached.push_back(i);
+            impl->DropListenProxy(r);
             r.fixture = nullptr;  // destroyed with the body
             r.bodySlot = -1;
         }
@@ -481,6 +538,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
     const int slot = impl->FindBody(rb);
     if (slot >= 0) impl->ApplyBodySettings(impl->bodies[slot]);
+}
+
+void PhysicsWorld::ListenersAdded(const GameObject& object) {
+    for (const auto& comp : object.components()) {
+        const auto* c = dynamic_cast<const Collider*>(comp.get());
+        const int slot = c ? impl->FindCollider(*c) : -1;
+        if (slot >= 0) impl->touched.push_back(static_cast<uint32_t>(slot));
+    }
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {

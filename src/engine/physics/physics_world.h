@@ -15,6 +15,7 @@
 namespace engine {
 
 class World;
+class GameObject;
 class Collider;
 class Rigidbody;
 
@@ -44,6 +45,9 @@ public:
     void RefreshBody(Rigidbody& rb);
     // The body a registered collider moves with, or null.
     Rigidbody* BodyOf(const Collider& c) const;
+    // The object gained its first trigger callback: its overlaps are looked
+    // up again at the next step, so that it hears of those already in effect.
+    void ListenersAdded(const GameObject& object);
 
     struct Impl;
 

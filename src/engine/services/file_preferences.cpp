@@ -68,8 +68,15 @@ FilePreferences::~FilePreferences() {
     try {
         Flush();
     } catch (...) {
-        // A destructor must not throw; Flush already logged what it could.
+        // A destructor must not throw; the write below still happens.
     }
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (writer.joinable()) writer.join();
+    PublishMessages();
 }
 
 void FilePreferences::Load() {
@@ -174,9 +181,49 @@ void FilePreferences::DeleteKey(std::string_view key) {
 }
 
 void FilePreferences::Flush() {
-    if (!dirty) return;
+    PublishMessages();
+    {
+        std::lock_guard lock(mutex);
+        if (!dirty && !retry) return;
+        // The copy is all the main thread pays; encoding and the disk are the writer's.
+        pending = values;
+        dirty = retry = false;
+        if (!writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+    }
+    wake.notify_one();
+}
+
+void FilePreferences::WaitForWrites() {
+    {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !pending && !writing; });
+    }
+    PublishMessages();
+}
+
+bool FilePreferences::Dirty() const {
+    std::lock_guard lock(mutex);
+    return dirty || retry || pending || writing;
+}
+
+uint64_t FilePreferences::WriteCount() const {
+    std::lock_guard lock(mutex);
+    return writes;
+}
+
+void FilePreferences::PublishMessages() {
+    std::vector<std::pair<std::string, LogType>> out;
+    {
+        std::lock_guard lock(mutex);
+        out.swap(messages);
+    }
+    if (!log) return;
+    for (auto& [text, type] : out) log->Write(text, type);
+}
+
+std::string FilePreferences::Encode(const Values& snapshot, bool& replaced) const {
     Json j = Json::object();
-    for (auto& [key, value] : values) {
+    for (auto& [key, value] : snapshot) {
         if (auto* s = std::get_if<std::string>(&value)) {
             j[key] = Json{{"s", *s}};
         } else {
@@ -184,29 +231,53 @@ void FilePreferences::Flush() {
         }
     }
     std::string text;
+    replaced = false;
     try {
         text = j.dump(2);
     } catch (const Json::type_error&) {
         // Text that is not UTF-8 cannot go into JSON as it is; save the rest
         // of the store rather than nothing.
         text = j.dump(2, ' ', false, Json::error_handler_t::replace);
-        if (log)
-            log->Warn("preferences: a key or value is not valid UTF-8; stored with replacement characters");
+        replaced = true;
     }
     text += '\n';
+    return text;
+}
 
-    std::string error;
-    if (!WriteFile(text, error)) {
-        // Stay dirty so that the next frame retries; say so once per streak.
-        if (log && !lastWriteFailed)
-            log->Error("preferences: cannot write " + filePath.string() + ": " + error);
-        lastWriteFailed = true;
-        return;
+void FilePreferences::WriterLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopping || pending; });
+        if (!pending) return;  // stopping with nothing left to write
+        Values snapshot = std::move(*pending);
+        pending.reset();
+        writing = true;
+        lock.unlock();
+
+        bool replaced = false;
+        const std::string text = Encode(snapshot, replaced);
+        std::string error;
+        const bool ok = WriteFile(text, error);
+
+        lock.lock();
+        writing = false;
+        if (replaced)
+            messages.emplace_back("preferences: a key or value is not valid UTF-8; stored with replacement characters",
+                                  LogType::Warning);
+        if (ok) {
+            if (lastWriteFailed) messages.emplace_back("preferences: " + filePath.string() + " written again", LogType::Log);
+            lastWriteFailed = false;
+            ++writes;
+        } else {
+            // Say so once per streak; the next Flush hands the values over again
+            // unless a newer snapshot is already waiting.
+            if (!lastWriteFailed)
+                messages.emplace_back("preferences: cannot write " + filePath.string() + ": " + error, LogType::Error);
+            lastWriteFailed = true;
+            if (!pending) retry = true;
+        }
+        if (!pending) idle.notify_all();
     }
-    if (log && lastWriteFailed) log->Info("preferences: " + filePath.string() + " written again");
-    lastWriteFailed = false;
-    dirty = false;
-    ++writes;
 }
 
 bool FilePreferences::WriteFile(const std::string& contents, std::string& error) {

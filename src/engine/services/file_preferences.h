@@ -3,20 +3,29 @@
 //
 // File format: a JSON object mapping each key to a one-member object that
 // names the value's kind, {"saveKey": {"s": "..."}, "game.sound.state": {"i": 1}}.
-// Sets and deletes change memory only; Flush() writes the whole file when
-// something changed, atomically (temporary file, fsync, rename over the old
-// one, fsync of the directory), so a crash at any moment leaves either the
-// previous or the new contents on disk, never a mix.
+// Sets and deletes change memory only. Flush() hands a snapshot of the values
+// to the store's one background writer and returns at once; the writer puts
+// the file on disk atomically (temporary file, fsync, rename over the old one,
+// fsync of the directory), so a crash at any moment leaves the last completed
+// write, never a mix. A snapshot not yet taken up by the writer is replaced by
+// a newer one. The destructor (the quit path) waits for the last write.
 //
 // A file that cannot be read or parsed is renamed aside to
 // "<name>.corrupt-<unix seconds>" (kept for inspection, never overwritten)
 // and the store starts empty.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
@@ -28,11 +37,12 @@ public:
     static constexpr const char* kDefaultFileName = "prefs.json";
 
     // Creates `directory` if missing; throws std::runtime_error naming the
-    // directory when it cannot be created. `log` may be null.
+    // directory when it cannot be created. `log` may be null; it hears of
+    // write failures on the thread that calls Flush or WaitForWrites.
     explicit FilePreferences(std::filesystem::path directory, std::string fileName = kDefaultFileName,
                              LogStream* log = nullptr);
     FilePreferences(std::filesystem::path directory, LogStream* log);
-    // Flushes (the quit path).
+    // Flushes and waits for the last write (the quit path).
     ~FilePreferences() override;
     FilePreferences(const FilePreferences&) = delete;
     FilePreferences& operator=(const FilePreferences&) = delete;
@@ -44,36 +54,54 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, int32_t value) override;
     void DeleteKey(std::string_view key) override;
-    // A failed write is logged and kept pending, so the next Flush retries.
+    // Hands the changes to the writer without waiting. A failed write is
+    // logged once per streak and handed over again by the next Flush.
     void Flush() override;
+    // Blocks until every snapshot handed over so far is written (or failed).
+    void WaitForWrites() override;
 
     const std::filesystem::path& FilePath() const { return filePath; }
-    bool Dirty() const { return dirty; }
+    // Changes not yet on disk: unsaved, waiting for the writer, or failed.
+    bool Dirty() const;
     // Completed file writes since construction.
-    uint64_t WriteCount() const { return writes; }
+    uint64_t WriteCount() const;
     // Where a corrupt file was moved at load; empty if none was.
     const std::filesystem::path& CorruptFileMovedTo() const { return movedAside; }
 
-    // Test hook: runs after the temporary file is written and synced, just
-    // before it replaces the store's file.
+    // Test hook: runs on the writer after the temporary file is written and
+    // synced, just before it replaces the store's file.
     std::function<void()> beforeRenameForTest;
 
 private:
     using Value = std::variant<std::string, int32_t>;
+    using Values = std::map<std::string, Value, std::less<>>;
     void Load();
     void MoveAside(const std::string& why);
     bool WriteFile(const std::string& contents, std::string& error);
     void Set(std::string_view key, Value value);
+    std::string Encode(const Values& snapshot, bool& replaced) const;
+    void WriterLoop();
+    void PublishMessages();
 
     std::filesystem::path directory;
     std::filesystem::path filePath;
     std::filesystem::path tempPath;
     std::filesystem::path movedAside;
     LogStream* log;
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
     bool dirty = false;
-    bool lastWriteFailed = false;
+
+    // Shared with the writer, under `mutex`.
+    mutable std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<Values> pending;  // the newest snapshot not yet taken up
+    bool writing = false;
+    bool stopping = false;
+    bool retry = false;            // the last write failed; hand the values over again
+    bool lastWriteFailed = false;  // for one message per streak of failures
     uint64_t writes = 0;
+    std::vector<std::pair<std::string, LogType>> messages;  // for the log, on the caller's thread
+    std::thread writer;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
+#include "engine/services/sounds.h"
 #include "engine/services/preferences.h"
 
 namespace engine {
@@ -62,6 +63,12 @@ class RecordingHaptics final : public Haptics {
 public:
     void Play(HapticKind kind) override { played.push_back(kind); }
     std::vector<HapticKind> played;
+};
+
+class RecordingSounds final : public Sounds {
+public:
+    void Play(SoundCue cue) override { played.push_back(cue); }
+    std::vector<SoundCue> played;
 };
 
 }  // namespace engine

@@ -29,6 +29,8 @@ RoutineHandle RoutineScheduler::Start(HandleId owner, Routine routine) {
     e.coro = routine.Release();
     e.owner = owner;
     e.live = true;
+    if (owner.index >= liveByOwnerSlot.size()) liveByOwnerSlot.resize(owner.index + 1, 0);
+    ++liveByOwnerSlot[owner.index];
     Arm(e);
     order.push_back(index);
     return {index, e.generation};
@@ -47,6 +49,8 @@ void RoutineScheduler::Arm(Entry& e) {
 void RoutineScheduler::Kill(Entry& e) {
     if (!e.live) return;
     e.live = false;
+    if (e.owner.index < liveByOwnerSlot.size() && liveByOwnerSlot[e.owner.index] > 0)
+        --liveByOwnerSlot[e.owner.index];
     ++e.generation;
     auto coro = e.coro;
     e.coro = {};
@@ -68,6 +72,7 @@ bool RoutineScheduler::Running(RoutineHandle h) const {
 }
 
 void RoutineScheduler::StopAllOwnedBy(HandleId owner) {
+    if (owner.index >= liveByOwnerSlot.size() || liveByOwnerSlot[owner.index] == 0) return;
     for (uint32_t i : order) {
         if (entries[i].live && entries[i].owner == owner) Kill(entries[i]);
     }

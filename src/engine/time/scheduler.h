@@ -42,6 +42,9 @@ private:
     std::vector<Entry> entries;  // index 0 unused
     std::vector<uint32_t> order;  // live entry indices in start order
     std::vector<uint32_t> freeList;
+    // Live routines per owner handle slot: owners without any (nearly every
+    // destroyed component) are stopped without a search.
+    std::vector<uint32_t> liveByOwnerSlot;
     bool updating = false;
 };
 

@@ -27,6 +27,7 @@ struct EnumNames<CameraProjection> {
 
 class Camera : public Component {
 public:
+    Camera() : Component(DrawKind::camera) {}
     CameraProjection projection = CameraProjection::perspective;
     float fieldOfView = 60.0f;      // vertical, degrees
     float orthographicSize = 5.0f;  // half the view height, world units

@@ -11,6 +11,7 @@ namespace engine {
 
 class Joystick : public Component {
 public:
+    Joystick() : Component(DrawKind::joystick) {}
     // Designer values.
     float handleRange = 80.0f;  // pixels the handle travels at full deflection
     float deadZone = 0.0f;      // deflections shorter than this read as zero

@@ -59,6 +59,7 @@ struct EnumNames<CanvasRenderMode> {
 // drawn in ascending sortingOrder; world-space canvases follow their object.
 class Canvas : public Component {
 public:
+    Canvas() : Component(DrawKind::canvas) {}
     CanvasRenderMode renderMode = CanvasRenderMode::screenSpace;
     int sortingOrder = 0;
     // Layout size the content was made for; zero keeps one unit per pixel.

@@ -1,0 +1,130 @@
+// Characters at scale: prisoners spawned from the game's own template walk
+// the navigation crowd (their colliders and triggers in the physics world,
+// their billboards and figures as the game has them), spread out or packed
+// into one crowded room; and the cost of destroying them all at once.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/scene_loader.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/nav_world.h"
+#include "engine/ui/camera.h"
+#include "sim/game_host.h"
+
+namespace {
+
+using namespace engine;
+
+// Ground per character: spread out over a yard, or packed into one room as
+// tight as a crowd gets. The same density at every count, so that cost per
+// character shows what the count itself costs.
+constexpr float kSpreadArea = 25.0f;
+constexpr float kPackedArea = 3.0f;
+
+struct Crowd {
+    VirtualClock clock;
+    ComponentRegistry registry;
+    std::unique_ptr<World> world;
+    std::vector<NavMeshAgent*> agents;
+    std::vector<GameObject*> objects;
+    float area;
+    uint32_t seed = 12345;
+    size_t sceneObjects = 0;  // before the characters came
+
+    Crowd(int count, bool packed)
+        : area(std::sqrt(static_cast<float>(count) * (packed ? kPackedArea : kSpreadArea))) {
+        RegisterAllComponents(registry);
+        world = std::make_unique<World>(clock);
+        world->registry = &registry;
+        SceneLoader loader(*world, registry);
+        loader.LoadTemplate(GameHost::ContentDir() + "/templates/prisoner.json");
+        if (!loader.Finish()) throw std::runtime_error(loader.ErrorText());
+        world->CreateObject("Main Camera")->AddComponent<Camera>();
+        GameObject* nav = world->CreateObject("Navigation");
+        auto* surface = nav->AddComponent<NavMeshSurface>();
+        world->CreateObject("Floor", nav)->AddComponent<NavMeshFloor>()->size = {area + 4, 0, area + 4};
+        surface->BuildNavMesh();
+        const GameObject* prisoner = world->FindTemplate("Prisoner");
+        sceneObjects = world->ObjectCount();
+        for (int i = 0; i < count; ++i) {
+            GameObject* o = world->Instantiate(*prisoner, Point(), glm::quat(1, 0, 0, 0));
+            objects.push_back(o);
+            agents.push_back(o->GetComponent<NavMeshAgent>());
+        }
+        world->Frame(1.0f / 60.0f);
+        for (size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(Point());
+        // Walk a while so that the crowd is under way before measuring.
+        for (int f = 0; f < 30; ++f) Step(f);
+    }
+
+    glm::vec3 Point() {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = static_cast<float>(seed >> 8) / 16777216.0f;
+        seed = seed * 1664525u + 1013904223u;
+        const float z = static_cast<float>(seed >> 8) / 16777216.0f;
+        return {(x - 0.5f) * area, 0.0f, (z - 0.5f) * area};
+    }
+
+    // One frame; every character that arrived picks a new goal, and a
+    // sixtieth of them change their mind each frame, as wanderers do.
+    void Step(int frame) {
+        for (size_t i = 0; i < agents.size(); ++i) {
+            NavMeshAgent* a = agents[i];
+            if (!a->hasPath() || (i + static_cast<size_t>(frame)) % 60 == 0) a->SetDestination(Point());
+        }
+        world->Frame(1.0f / 60.0f);
+    }
+};
+
+// Reported as characters per millisecond of frame time (higher is better)
+// and microseconds per character.
+void BM_CrowdFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Crowd crowd(count, state.range(1) != 0);
+    int frame = 0;
+    for (auto _ : state) crowd.Step(frame++);
+    state.counters["charsPerMs"] = benchmark::Counter(
+        static_cast<double>(count) * state.iterations() / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["usPerChar"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations() * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["walking"] = static_cast<double>(crowd.world->navigation().ActiveAgentCount());
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"chars", "packed"})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Every character destroyed in one frame: the game asks for each to go, and
+// the end of a frame of no game time (nothing walks) takes their colliders,
+// agents and components out of every list they are in.
+void BM_DestroyCharacters(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto crowd = std::make_unique<Crowd>(count, false);
+        state.ResumeTiming();
+        for (GameObject* o : crowd->objects) crowd->world->Destroy(o);
+        crowd->world->Frame(0.0f);
+        state.PauseTiming();
+        if (crowd->world->ObjectCount() != crowd->sceneObjects)
+            state.SkipWithError("characters left after the frame");
+        crowd.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DestroyCharacters)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "render/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace render {
+
+namespace {
+
+constexpr int kLoopVolume = 40;     // of 128: the loop sits under the effects
+constexpr uint32_t kRepeatMs = 45;  // a cue repeated faster than this (a pile of coins) plays once
+
+}  // namespace
+
+const char* Audio::FileName(engine::SoundCue cue) {
+    using engine::SoundCue;
+    switch (cue) {
+        case SoundCue::pickUp:
+            return "pick_up.wav";
+        case SoundCue::drop:
+            return "drop.wav";
+        case SoundCue::coin:
+            return "coin.wav";
+        case SoundCue::buy:
+            return "buy.wav";
+        case SoundCue::breakItem:
+            return "break.wav";
+        case SoundCue::repair:
+            return "repair.wav";
+        case SoundCue::dress:
+            return "dress.wav";
+        case SoundCue::raidAlarm:
+            return "raid_alarm.wav";
+        case SoundCue::siren:
+            return "siren.wav";
+        case SoundCue::windowOpen:
+            return "window_open.wav";
+        case SoundCue::windowClose:
+            return "window_close.wav";
+    }
+    return "";
+}
+
+Audio::~Audio() {
+    Close();
+}
+
+bool Audio::Open(const std::string& soundDir, std::string& message) {
+    Close();
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            message = std::string("no audio (") + SDL_GetError() + "): the game plays silently";
+            return false;
+        }
+        ownsSubsystem = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        message = std::string("no audio device (") + Mix_GetError() + "): the game plays silently";
+        Close();
+        return false;
+    }
+    opened = true;
+    Mix_AllocateChannels(16);
+    std::string missing;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const std::string path = soundDir + "/" + FileName(static_cast<engine::SoundCue>(i));
+        chunks[i] = Mix_LoadWAV(path.c_str());
+        if (!chunks[i]) missing += (missing.empty() ? "" : ", ") + path;
+    }
+    loop = Mix_LoadWAV((soundDir + "/background.wav").c_str());
+    if (!loop) missing += (missing.empty() ? "" : ", ") + soundDir + "/background.wav";
+    if (!missing.empty()) message = "sounds missing (those stay silent): " + missing;
+    Mix_MasterVolume(isMuted ? 0 : MIX_MAX_VOLUME);
+    return true;
+}
+
+void Audio::Close() {
+    if (opened) {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk*& c : chunks) {
+            if (c) Mix_FreeChunk(c);
+            c = nullptr;
+        }
+        if (loop) Mix_FreeChunk(loop);
+        loop = nullptr;
+        loopChannel = -1;
+        Mix_CloseAudio();
+        opened = false;
+    }
+    if (ownsSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem = false;
+    }
+}
+
+void Audio::Play(engine::SoundCue cue) {
+    const size_t i = static_cast<size_t>(cue);
+    if (!opened || isMuted || i >= chunks.size() || !chunks[i]) return;
+    const uint32_t now = SDL_GetTicks();
+    if (lastMs[i] != 0 && now - lastMs[i] < kRepeatMs) return;
+    lastMs[i] = now == 0 ? 1 : now;
+    if (Mix_PlayChannel(-1, chunks[i], 0) >= 0) ++playedCount;
+}
+
+void Audio::StartLoop() {
+    if (!opened || !loop || loopChannel >= 0) return;
+    loopChannel = Mix_PlayChannel(-1, loop, -1);
+    if (loopChannel >= 0) Mix_Volume(loopChannel, kLoopVolume);
+}
+
+void Audio::SetMuted(bool muted) {
+    isMuted = muted;
+    if (opened) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+int Audio::MasterVolume() const {
+    return opened ? Mix_MasterVolume(-1) : 0;
+}
+
+}  // namespace render

@@ -1,0 +1,132 @@
+// Sound through SDL_mixer on SDL's dummy audio driver: the cues play, the
+// pause panel's Sound switch mutes and unmutes the mixer at once, and without
+// a device the game stays silent and says so.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/services/recording_services.h"
+#include "render/audio.h"
+#include "render/gamepad_haptics.h"
+#include "render/input.h"
+#include "render/pause_panel.h"
+#include "render/switches.h"
+
+namespace {
+
+std::string SoundDir() {
+    const char* content = std::getenv("CELLBLOCK_CONTENT");
+    return std::string(content ? content : "content") + "/sounds";
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(AudioTest, EveryCuePlaysFromItsSynthesisedFile) {
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open(SoundDir(), message)) << message;
+    EXPECT_TRUE(message.empty()) << message;  // every file is there
+    EXPECT_EQ(audio.MasterVolume(), 128);
+    for (size_t i = 0; i < engine::kSoundCueCount; ++i) audio.Play(static_cast<engine::SoundCue>(i));
+    EXPECT_EQ(audio.played(), engine::kSoundCueCount);
+    audio.StartLoop();
+    audio.StartLoop();  // a second start changes nothing
+}
+
+TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open(SoundDir(), message)) << message;
+    render::GameInput input;
+    render::GamepadHaptics rumble(input);
+    engine::MemoryPreferences prefs;
+    render::PausePanel panel;
+    const glm::vec2 screen(540, 960);
+    const glm::vec2 soundSwitch = screen * 0.5f + glm::vec2(110, -110);
+    panel.Toggle();
+
+    render::ApplySwitches(prefs, audio, rumble);  // nothing stored: on
+    EXPECT_FALSE(audio.muted());
+    audio.StartLoop();
+
+    panel.Tap(soundSwitch, screen, prefs);
+    render::ApplySwitches(prefs, audio, rumble);
+    EXPECT_TRUE(audio.muted());
+    EXPECT_EQ(audio.MasterVolume(), 0) << "what is playing falls silent too";
+    const uint64_t before = audio.played();
+    audio.Play(engine::SoundCue::coin);
+    EXPECT_EQ(audio.played(), before) << "a muted mixer starts nothing";
+
+    // Remembered: a new mixer reading the same preferences starts muted.
+    audio.Close();
+    render::Audio next;
+    ASSERT_TRUE(next.Open(SoundDir(), message)) << message;
+    render::ApplySwitches(prefs, next, rumble);
+    EXPECT_EQ(next.MasterVolume(), 0);
+
+    panel.Tap(soundSwitch, screen, prefs);
+    render::ApplySwitches(prefs, next, rumble);
+    EXPECT_FALSE(next.muted());
+    EXPECT_EQ(next.MasterVolume(), 128);
+    next.Play(engine::SoundCue::coin);
+    EXPECT_EQ(next.played(), 1u);
+}
+
+TEST_F(AudioTest, WithoutADeviceTheGameRunsSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    render::Audio audio;
+    std::string message;
+    EXPECT_FALSE(audio.Open(SoundDir(), message));
+    EXPECT_NE(message.find("silently"), std::string::npos) << message;
+    audio.Play(engine::SoundCue::buy);  // harmless
+    audio.StartLoop();
+    audio.SetMuted(true);
+    EXPECT_EQ(audio.played(), 0u);
+    EXPECT_EQ(audio.MasterVolume(), 0);
+}
+
+TEST_F(AudioTest, AMissingFileSilencesOnlyItsCue) {
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open("/nonexistent-sounds", message));
+    EXPECT_NE(message.find("pick_up.wav"), std::string::npos) << message;
+    audio.Play(engine::SoundCue::pickUp);
+    EXPECT_EQ(audio.played(), 0u);
+}
+
+TEST(GamepadHaptics, EachVibrationKindHasItsRumbleAndTheSwitchGatesIt) {
+    struct Case {
+        engine::HapticKind kind;
+        unsigned minMs, maxMs;
+    } cases[] = {{engine::HapticKind::Soft, 20, 60},
+                 {engine::HapticKind::Medium, 60, 150},
+                 {engine::HapticKind::Warning, 250, 600}};
+    unsigned previousStrength = 0;
+    for (const Case& c : cases) {
+        const render::Rumble r = render::RumbleFor(c.kind);
+        EXPECT_GE(r.ms, c.minMs);
+        EXPECT_LE(r.ms, c.maxMs);
+        EXPECT_GT(r.high, previousStrength) << "stronger kinds rumble harder";
+        previousStrength = r.high;
+    }
+    render::GameInput input;  // no controller here: playing is harmless either way
+    render::GamepadHaptics haptics(input);
+    engine::MemoryPreferences prefs;
+    render::Audio silent;
+    prefs.SetInt(render::PausePanel::kHapticKey, 0);
+    render::ApplySwitches(prefs, silent, haptics);
+    EXPECT_FALSE(haptics.enabled);
+    haptics.Play(engine::HapticKind::Warning);
+    prefs.SetInt(render::PausePanel::kHapticKey, 1);
+    render::ApplySwitches(prefs, silent, haptics);
+    EXPECT_TRUE(haptics.enabled);
+}
+
+}  // namespace
