@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "sim/autoplay.h"
+#include "cli_checks.h"
 #include "sim/game_host.h"
 #include "sim/script.h"
 
@@ -21,11 +22,11 @@ int main(int argc, char** argv) {
     double stateEvery = 0.0;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
     app.add_option("--data-dir", options.dataDir, "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
-    app.add_option("--seed", options.seed, "random seed")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "random seed")->check(SeedValidator());
     app.add_option("--script", scriptPath, "script of commands: wait, walk, goto, until, click, state")
         ->check(CLI::ExistingFile);
     app.add_option("--seconds", seconds, "simulated seconds of idle play without --script")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SecondsValidator());
     app.add_option("--now", options.wallClockStart,
                    "calendar time the run starts at, in Unix seconds (default: the system's); saves carry it")
         ->check(CLI::NonNegativeNumber);

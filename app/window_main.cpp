@@ -30,6 +30,7 @@
 #include "render/screenshot.h"
 #include "render/switches.h"
 #include "render/window.h"
+#include "cli_checks.h"
 #include "sim/game_host.h"
 #include "sim/script.h"
 
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     app.add_option(
         "--data-dir", options.dataDir,
         "where the saved game lives (default: $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock)");
-    app.add_option("--seed", options.seed, "random seed")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "random seed")->check(SeedValidator());
     app.add_option("--script", scriptPath,
                    "script of commands run first (wait, walk, goto, until, click, state)")
         ->check(CLI::ExistingFile);
@@ -264,7 +265,9 @@ int main(int argc, char** argv) {
             renderer.Begin(game.world(), size, kFixedDt, 1.0f);
             pause.Draw(renderer.batch(), renderer.painter(), game.world().prefs(), glm::vec2(size));
             renderer.Finish();
-            if (stats) glFinish();
+            // Off-screen nothing swaps buffers, so without a finish per frame
+            // the driver queues every frame's commands and memory grows with N.
+            glFinish();
             workTimer.Add(NowMs() - start);
         }
         target.Bind();

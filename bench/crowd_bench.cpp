@@ -4,6 +4,7 @@
 // into one crowded room; and the cost of destroying them all at once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -112,9 +113,15 @@ BENCHMARK(BM_CrowdFrame)
 // agents and components out of every list they are in.
 void BM_DestroyCharacters(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    double idle = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto crowd = std::make_unique<Crowd>(count, false);
+        // The same zero-length frame with nobody destroyed, for comparison.
+        const auto idleStart = std::chrono::steady_clock::now();
+        crowd->world->Frame(0.0f);
+        idle +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - idleStart).count();
         state.ResumeTiming();
         for (GameObject* o : crowd->objects) crowd->world->Destroy(o);
         crowd->world->Frame(0.0f);
@@ -124,6 +131,7 @@ void BM_DestroyCharacters(benchmark::State& state) {
         crowd.reset();
         state.ResumeTiming();
     }
+    state.counters["frameWithoutDestroyingMs"] = idle / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DestroyCharacters)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,6 +3,8 @@
 // larger synthetic prison with 200 helpers busy at once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/physics/register.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/recording_services.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/register.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
@@ -125,6 +128,36 @@ void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GrownPrisonFrameWithEveryHelper)->Unit(benchmark::kMicrosecond);
+
+// A busy hour of the grown prison on disk: every helper at work, the avatar
+// steered round the prison as a player would (the joystick turns a full
+// circle every twenty seconds), saves going to the data directory. Reported
+// as game seconds per real second.
+void BM_BusyHourOfTheGrownPrison(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        GrownPrison prison;
+        if (!prison.host) {
+            state.SkipWithError("the default prison did not start");
+            return;
+        }
+        engine::Joystick* stick = prison.host->joystick();
+        const auto start = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        constexpr int kFrames = 3600 * 60;
+        for (int f = 0; f < kFrames; ++f) {
+            if (stick && f % 6 == 0) {
+                const float a = static_cast<float>(f) / (20.0f * 60.0f) * 6.2831853f;
+                stick->SetInput({std::cos(a), std::sin(a)});
+            }
+            prison.host->Frame(1.0f / 60.0f);
+        }
+        prison.host->Flush();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["realTimeFactor"] = 3600.0 / seconds;
+    }
+}
+BENCHMARK(BM_BusyHourOfTheGrownPrison)->Unit(benchmark::kSecond)->Iterations(1);
 
 // --- a larger synthetic prison with 200 helpers ------------------------------
 

@@ -10,6 +10,7 @@ packages=(
   libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
+  clang libclang-rt-dev
 )
 
 missing=()

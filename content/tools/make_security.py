@@ -169,9 +169,13 @@ def hud():
                           "children": [{"name": "Text", "components": [rect([620, 110]),
                                                                          {"type": "TextWidget",
                                                                           "text": "JAILBREAK!", "fontSize": 84}]}]}]}
+    lamps = [{"name": "Alarm" + side, "active": False,
+              "comment": "Blinks at the screen's edge while a raid lasts.",
+              "components": [rect([36, 520], (x, 0), (a, 0.5)), image([1, 0.1, 0.08, 0.55])]}
+             for side, x, a in (("Left", 18, 0), ("Right", -18, 1))]
     security_hud = {"name": "SecurityHud", "components": [screen_canvas(12),
                                                           rect([0, 0]) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}],
-                    "children": [bar, police]}
+                    "children": [bar, police] + lamps}
     return [jail, security_hud]
 
 
@@ -199,6 +203,7 @@ def systems():
                                  "jailbreakScreen": "JailbreakScreen", "progressbar": "SecurityHud/SecurityBar",
                                  "securityPersons": guards,
                                  "signalizationFXs": ["%s/AlarmLights/Alarm%d/Flash" % (cp, k) for k in range(3)],
+                                 "alarmLamps": ["SecurityHud/AlarmLeft", "SecurityHud/AlarmRight"],
                                  "bandit": "template:Bandit", "raidSpawnPoint": "RaidSpawn",
                                  "securityCheckPoints": ["%s/CheckPoints/CheckPoint%d" % (cp, k)
                                                          for k in range(len(CHECKPOINTS))],

@@ -175,8 +175,9 @@ bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() carries the byte position of the fault.
+    } catch (const nlohmann::json::exception& e) {
+        // what() carries the byte position of the fault; a number too large
+        // for a double (1e400) arrives here as out_of_range, not parse_error.
         errors.push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
         return false;
     }

@@ -37,6 +37,7 @@ void PrisonData::Describe(engine::Fields<PrisonData>& f) {
         .Field("freeBedCount", &PrisonData::freeBedCount)
         .Field("prisonerCount", &PrisonData::prisonerCount)
         .Field("currentUpgrade", &PrisonData::currentUpgrade)
+        .Field("servingCount", &PrisonData::servingCount)
         .Field("brokenItems", &PrisonData::brokenItems)
         .Field("prisonUpgrades", &PrisonData::prisonUpgrades);
 }

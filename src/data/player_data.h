@@ -207,6 +207,10 @@ struct PrisonData {
     int freeBedCount = 1;
     int prisonerCount = 0;
     int currentUpgrade = 0;
+    // Of prisonerCount, those who had reached the cell and were serving
+    // their term; only they come back at a restart (the others' beds are
+    // freed). Records written before this was kept count all as serving.
+    int servingCount = 0;
     std::vector<PrisonUpgrade> brokenItems;
     std::vector<PrisonUpgrade> prisonUpgrades;
 

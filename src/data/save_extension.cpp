@@ -14,19 +14,58 @@
 // Format history; the version of PlayerData covers the records nested in it
 // (to add a field, bump it and read the field only from that version on):
 //   1: the first format.
-//   2: lastSaveTime (the calendar time of the save) at the end.
+//   2: a CRC-32 right after the version, over every other byte of the
+//      archive, so that a damaged record is refused instead of read as
+//      different numbers; each cell's servingCount after currentUpgrade.
+//   3: lastSaveTime (the calendar time of the save) at the end.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 2)
+CEREAL_CLASS_VERSION(PlayerData, 3)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 2;
+constexpr std::uint32_t kPlayerDataVersion = 3;
+constexpr std::uint32_t kFirstCheckedVersion = 2;
+// The archive's header: the byte order flag and the class version; from
+// version 2 the checksum follows.
+constexpr std::size_t kVersionOffset = 1;
+constexpr std::size_t kCrcOffset = 5;
+constexpr std::size_t kBodyOffset = 9;
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}
+constexpr auto kCrcTable = MakeCrcTable();
+
+std::uint32_t Crc32Update(std::uint32_t crc, std::string_view bytes) {
+    for (unsigned char b : bytes) crc = kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+// The checksum of a version-2 archive: everything but the checksum itself.
+std::uint32_t RecordCrc(std::string_view archive) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    crc = Crc32Update(crc, archive.substr(0, kCrcOffset));
+    crc = Crc32Update(crc, archive.substr(kBodyOffset));
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t ReadLittle32(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+    return v;
+}
 
 // Smallest archive size of one element, used to refuse length prefixes that
 // the remaining bytes cannot possibly hold before anything is allocated.
 constexpr std::size_t kIntBytes = 4;
 constexpr std::size_t kPrisonUpgradeBytes = 8;                    // two enumerations
-constexpr std::size_t kPrisonEntryBytes = 4 + 2 + 4 * 4 + 2 * 8;  // key, 2 bools, 4 ints, 2 list sizes
+constexpr std::size_t kPrisonEntryBytes = 4 + 2 + 4 * 4 + 2 * 8;  // key, 2 bools, 4 ints, 2 list sizes (format 1)
 
 struct CorruptSave : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -196,19 +235,21 @@ void WriteCell(Ar& ar, const PrisonData& d) {
     WriteBool(ar, d.maximumUpgrades);
     WriteBool(ar, d.prisonUnlocked);
     ar(static_cast<std::int32_t>(d.unlockedBedCount), static_cast<std::int32_t>(d.freeBedCount),
-       static_cast<std::int32_t>(d.prisonerCount), static_cast<std::int32_t>(d.currentUpgrade));
+       static_cast<std::int32_t>(d.prisonerCount), static_cast<std::int32_t>(d.currentUpgrade),
+       static_cast<std::int32_t>(d.servingCount));
     WritePieces(ar, d.brokenItems);
     WritePieces(ar, d.prisonUpgrades);
 }
 
 template <class Ar>
-void ReadCell(Ar& ar, PrisonData& d) {
+void ReadCell(Ar& ar, PrisonData& d, std::uint32_t version) {
     d.maximumUpgrades = ReadBool(ar);
     d.prisonUnlocked = ReadBool(ar);
     d.unlockedBedCount = ReadInt(ar);
     d.freeBedCount = ReadInt(ar);
     d.prisonerCount = ReadInt(ar);
     d.currentUpgrade = ReadInt(ar);
+    d.servingCount = version >= 2 ? ReadInt(ar) : d.prisonerCount;
     ReadPieces(ar, d.brokenItems);
     ReadPieces(ar, d.prisonUpgrades);
 }
@@ -219,6 +260,7 @@ void ReadCell(Ar& ar, PrisonData& d) {
 
 template <class Ar>
 void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
+    ar(std::uint32_t{0});  // the checksum, filled in by Serialize once the archive is complete
     WriteEnum(ar, d.tutorState);
     WriteBool(ar, d.haptic);
     WriteBool(ar, d.firstStart);
@@ -248,6 +290,10 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
 template <class Ar>
 void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     CheckVersion(version, kPlayerDataVersion);
+    if (version >= kFirstCheckedVersion) {
+        std::uint32_t crc = 0;
+        ar(crc);  // checked by Deserialize over the raw bytes
+    }
     d.tutorState = ReadEnum<ETutorState>(ar);
     d.haptic = ReadBool(ar);
     d.firstStart = ReadBool(ar);
@@ -271,7 +317,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
         for (std::size_t i = 0; i < n; ++i) {
             const int id = ReadInt(ar);
             PrisonData cell;
-            ReadCell(ar, cell);
+            ReadCell(ar, cell, version);
             // A repeated cell id cannot come from a map; the bytes are damaged.
             if (!saves.emplace(id, std::move(cell)).second) throw CorruptSave("repeated cell id");
         }
@@ -279,7 +325,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
         d.unlockedPrisonSaves.reset();
     }
     // Older records do not know when they were saved: 0, as in a fresh one.
-    d.lastSaveTime = version >= 2 ? ReadDouble(ar) : 0.0;
+    d.lastSaveTime = version >= 3 ? ReadDouble(ar) : 0.0;
 }
 
 namespace SaveExtension {
@@ -349,6 +395,12 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     return out;
 }
 
+void SealArchive(std::string& bytes) {
+    if (bytes.size() < kBodyOffset || ReadLittle32(bytes, kVersionOffset) < kFirstCheckedVersion) return;
+    const std::uint32_t crc = RecordCrc(bytes);
+    for (std::size_t k = 0; k < 4; ++k) bytes[kCrcOffset + k] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+}
+
 std::string Serialize(const PlayerData& data) {
     std::string bytes;
     bytes.reserve(256);
@@ -360,6 +412,7 @@ std::string Serialize(const PlayerData& data) {
                                                cereal::PortableBinaryOutputArchive::Options::LittleEndian());
         ar(data);
     }
+    SealArchive(bytes);
     return Base64Encode(bytes);
 }
 
@@ -368,6 +421,11 @@ std::optional<PlayerData> Deserialize(std::string_view text) {
     if (!bytes || bytes->empty()) return std::nullopt;
     // The archive opens with its byte order flag: 1 little-endian, 0 big.
     if (static_cast<unsigned char>((*bytes)[0]) > 1) return std::nullopt;
+    // Every record this game writes is little-endian; from version 2 on the
+    // checksum must match before a single field is believed.
+    if (bytes->size() >= kBodyOffset && ReadLittle32(*bytes, kVersionOffset) >= kFirstCheckedVersion &&
+        ((*bytes)[0] != 1 || ReadLittle32(*bytes, kCrcOffset) != RecordCrc(*bytes)))
+        return std::nullopt;
     try {
         ByteSource source(*bytes);
         std::istream stream(&source);

@@ -19,8 +19,15 @@ std::string Serialize(const PlayerData& data);
 
 // The record, or nullopt when the text is not strict base64 or its bytes are
 // not a complete archive of a PlayerData that this build can read (truncated,
-// trailing bytes, out-of-range members, a newer format). Never throws.
+// trailing bytes, out-of-range members, a newer format, a checksum that does
+// not match). Records of format 1, written before the checksum, still load.
+// Never throws.
 std::optional<PlayerData> Deserialize(std::string_view text);
+
+// Writes the checksum of an archive of format version 2 or later into its
+// header (Serialize does this; tools and tests that patch bytes call it
+// again). Archives too short to have a header are left alone.
+void SealArchive(std::string& bytes);
 
 // Base64 of RFC 4648 with the standard alphabet and padding.
 std::string Base64Encode(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "intake/prisoner_queue_system.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
@@ -30,7 +32,6 @@ constexpr float kSettleTime = 0.5f;
 constexpr int kRelayMs = 1000;
 constexpr int kDressMs = 500;
 constexpr float kToCellSpeed = 3.0f;
-constexpr float kInCellRadius = 0.1f;
 constexpr float kFxLife = 2.0f;
 
 const PrisonData* CellData(const PlayerData& player, const PrisonComponent& cell) {
@@ -217,11 +218,18 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
     prisoner.SetAnimBool(PrisonerAnim::kMove, false);
     if (engine::NavMeshAgent* agent = prisoner.agent.Get()) {
         agent->speed = config->inPrisonSpeed;
-        agent->radius = kInCellRadius;
+        agent->radius = kPrisonerInCellRadius;
     }
     prisoner.state = ECharacterState::inPrison;
     if (engine::GameObject* bar = prisoner.radialProgressbar.Get()) bar->SetActive(true);
-    if (cell) RefreshCount(*player, *cell);
+    if (cell) {
+        RefreshCount(*player, *cell);
+        // From now on he is serving: a restart brings him back to this cell.
+        if (PrisonData* data = FindPrisonData(*player, cell->saveID)) {
+            data->servingCount = std::min(data->servingCount + 1, data->prisonerCount);
+            SaveGame();
+        }
+    }
 }
 
 engine::Routine PrisonerQueueSystem::MovePolicemanToBehindScene(engine::Ref<PolicemanComponent> police) {

@@ -54,6 +54,10 @@ public:
 };
 
 // Animator parameters of a prisoner.
+// The navigation radius of a prisoner inside his cell, small enough for
+// him to wander between the furniture.
+inline constexpr float kPrisonerInCellRadius = 0.1f;
+
 namespace PrisonerAnim {
 inline constexpr engine::AnimParam kMove{"Move"};
 inline constexpr engine::AnimParam kHandsUp{"HandsUp"};

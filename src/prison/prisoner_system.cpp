@@ -1,5 +1,7 @@
 #include "prison/prisoner_system.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
@@ -135,8 +137,10 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
 
     PrisonData* data = cell ? FindPrisonData(*player, saveID) : nullptr;
     if (data) {
+        if (prisoner->state == ECharacterState::inPrison && data->servingCount > 0) data->servingCount -= 1;
         data->prisonerCount -= 1;
         data->freeBedCount += 1;
+        data->servingCount = std::min(data->servingCount, std::max(data->prisonerCount, 0));
     }
 
     freePrisoners.emplace_back(prisoner);

@@ -1,5 +1,7 @@
 #include "progression/restore_progress.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/player_data.h"
 #include "engine/core/game_object.h"
@@ -72,8 +74,18 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
             // a way to re-create them); their beds are free again.
             data.freeBedCount += data.prisonerCount;
             data.prisonerCount = 0;
+            data.servingCount = 0;
             if (save) save();
         } else {
+            // Only those who were serving come back; the ones still walking,
+            // queueing or escorted are gone, and so are their bookings.
+            const int away = data.prisonerCount - std::clamp(data.servingCount, 0, data.prisonerCount);
+            if (away > 0) {
+                data.freeBedCount += away;
+                data.prisonerCount -= away;
+                if (save) save();
+            }
+            data.servingCount = data.prisonerCount;
             createPrisoner(*cell);
         }
     }

@@ -26,9 +26,10 @@ int RestoreZones(const std::vector<engine::Ref<engine::GameObject>>& unlockZones
 // Opens the bought cells and makes the next sale marker available, sets the
 // save ids and prices, initialises every cell and its count label, shows the
 // installed and broken furniture. Prisoners who were serving: while the
-// tutorial runs their beds are freed (`save` is called); afterwards
-// `createPrisoner` re-creates them, once per cell (without one their beds
-// are freed as well).
+// tutorial runs their beds are freed (`save` is called); afterwards the beds
+// of those who had not reached the cell are freed and `createPrisoner`
+// re-creates the serving ones (the entry's prisonerCount), once per cell
+// (without it every bed is freed).
 void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlockPrisonCells,
                         PlayerData& player, const GameConfig& config,
                         const std::function<void(PrisonComponent&)>& createPrisoner,

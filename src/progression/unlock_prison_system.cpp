@@ -73,6 +73,13 @@ void UnlockPrisonSystem::OpenWindow() {
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
     if (!marker || player->money < marker->cost) return;
+    // A marker without a saved cell entry cannot be bought: charging for it
+    // would take the money and unlock nothing.
+    if (!FindPrisonData(*player, marker->saveID)) {
+        world().log.Error("cell sale \"" + marker->gameObject().name + "\" (save id " +
+                          std::to_string(marker->saveID) + ") has no saved cell entry; nothing is charged");
+        return;
+    }
     updateMoneySignal->Dispatch(-marker->cost, glm::vec3(0.0f), false);
     UnlockPrison();
     dwell.Close(buyWindow.Get());

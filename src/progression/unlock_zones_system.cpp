@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/look/look.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
@@ -20,6 +21,14 @@ namespace {
 constexpr float kShowcaseTime = 0.8f;   // purchase showcase: camera to the zone
 constexpr float kFreeShowTime = 1.0f;   // free showcase: camera to the zone
 constexpr int kFreeShowDelayMs = 1000;  // free showcase: wait before the camera moves
+
+// The unlock effect's object is shown and its burst started: the player sees every purchase land.
+void ShowUnlockFX(engine::GameObject* fx) {
+    if (!fx) return;
+    fx->SetActive(true);
+    if (auto* burst = fx->GetComponent<engine::ParticleBurst>()) burst->Play(fx->world().time.time);
+}
+
 }  // namespace
 
 void UnlockZonesSystem::OnInit() {
@@ -110,7 +119,7 @@ void UnlockZonesSystem::ShowUnlockEffects(UnlockZoneComponent* zone) {
         if (UnlockZoneComponent* z = zoneRef.Get()) s->RevealZone(*z, true);
         s->StartRoutine(s->MoveCameraToPlayer(1000, 0.4f));
         if (UnlockZoneComponent* z = zoneRef.Get())
-            if (engine::GameObject* fx = z->unlockFX.Get()) fx->SetActive(true);
+            ShowUnlockFX(z->unlockFX.Get());
     });
 }
 
@@ -152,7 +161,7 @@ engine::Routine UnlockZonesSystem::UnlockFreeZoneRoutine(engine::Ref<UnlockZoneC
     Save();
     if (!zone->showUnlockedZone) {
         zone->ApplyUnlocked();
-        if (engine::GameObject* fx = zone->unlockFX.Get()) fx->SetActive(true);
+        ShowUnlockFX(zone->unlockFX.Get());
         buildNavMeshSignal->Dispatch();
         StartRoutine(MoveCameraToPlayer(1000, 0.0f));
         RefreshStocks();
@@ -171,7 +180,7 @@ engine::Routine UnlockZonesSystem::UnlockFreeZoneRoutine(engine::Ref<UnlockZoneC
         if (!s || !z) return;
         HapticSystem::Haptic(s->world().haptics(), s->player->haptic, EHapticType::unlockZone);
         z->ApplyUnlocked();
-        if (engine::GameObject* fx = z->unlockFX.Get()) fx->SetActive(true);
+        ShowUnlockFX(z->unlockFX.Get());
         s->buildNavMeshSignal->Dispatch();
         s->StartRoutine(s->MoveCameraToPlayer(1000, 0.5f));
         s->RefreshStocks();

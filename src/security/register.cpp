@@ -34,6 +34,7 @@ void RegisterSecurityComponents(engine::ComponentRegistry& r) {
         .Field("progressbar", &S::progressbar)
         .Field("securityPersons", &S::securityPersons)
         .Field("signalizationFXs", &S::signalizationFXs)
+        .Field("alarmLamps", &S::alarmLamps)
         .Field("bandit", &S::bandit)
         .Field("raidSpawnPoint", &S::raidSpawnPoint)
         .Field("securityCheckPoints", &S::securityCheckPoints)

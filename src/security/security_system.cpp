@@ -90,8 +90,7 @@ void SecuritySystem::OnInit() {
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     jailbreakSignal = &engine::Signals::Get<JailbreakSignal>();
     connections.Add(updateSecuritySignal->Listen([this](float time) { UpdateSecurity(time); }));
-    for (auto& fx : signalizationFXs)
-        if (engine::ParticleBurst* b = fx.Get()) b->gameObject().SetActive(false);
+    PlayAlarm(false);
     UpdateSecurity(0.0f);
 }
 
@@ -514,13 +513,17 @@ glm::vec3 SecuritySystem::RandomExit() {
 void SecuritySystem::PlayAlarm(bool on) {
     alarm = on;
     alarmOn = false;
+    alarmStart = world().time.time;
     for (auto& fx : signalizationFXs)
         if (engine::ParticleBurst* b = fx.Get()) b->gameObject().SetActive(false);
+    for (auto& lamp : alarmLamps)
+        if (engine::GameObject* o = lamp.Get()) o->SetActive(false);
     if (on) FlashAlarm();
 }
 
 void SecuritySystem::FlashAlarm() {
-    const bool lit = std::fmod(world().time.time, static_cast<double>(kFlashPeriod)) < kFlashPeriod * 0.5;
+    const bool lit =
+        std::fmod(world().time.time - alarmStart, static_cast<double>(kFlashPeriod)) < kFlashPeriod * 0.5;
     if (lit == alarmOn) return;
     alarmOn = lit;
     for (auto& fx : signalizationFXs)
@@ -528,6 +531,8 @@ void SecuritySystem::FlashAlarm() {
             b->gameObject().SetActive(lit);
             if (lit) b->Play(world().time.time);
         }
+    for (auto& lamp : alarmLamps)
+        if (engine::GameObject* o = lamp.Get()) o->SetActive(lit);
 }
 
 void SecuritySystem::SetGuardsTrigger(engine::AnimParam trigger) {

@@ -51,6 +51,8 @@ public:
     std::vector<engine::Ref<SecurityPersonComponent>> securityPersons;
     // Alarm lights: each burst's object is shown and flashes while a raid lasts.
     std::vector<engine::Ref<engine::ParticleBurst>> signalizationFXs;
+    // Screen-edge lamps of the HUD that blink with the alarm lights.
+    std::vector<engine::Ref<engine::GameObject>> alarmLamps;
     engine::Ref<BanditComponent> bandit;  // template
     engine::Ref<engine::GameObject> raidSpawnPoint;
     std::vector<engine::Ref<engine::GameObject>> securityCheckPoints;
@@ -124,4 +126,5 @@ private:
     bool alarm = false;
     bool lessonFeeGranted = false;  // the first raid's fee is given once, not on every opening
     bool alarmOn = false;           // the flashing lamps' current phase
+    double alarmStart = 0.0;        // they blink from the moment the alarm sounds
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/joystick.h"
 #include "data/save_extension.h"
 #include "framework/bootstrap.h"
+#include "sim/content_check.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,10 @@ bool GameHost::LoadContent(std::string& errors) {
     if (!loader.ConfigPath().empty()) {
         LoadGameConfig(loader.ConfigPath(), gameConfig, loader.errors(), loader.pending());
     }
-    if (!loader.Finish()) {
+    const auto check = [&](std::vector<engine::LoadError>& found) {
+        CheckGameContent(*gameWorld, gameConfig, opts.scenePath, loader.ConfigPath(), found);
+    };
+    if (!loader.Finish(check)) {
         errors = loader.ErrorText();
         return false;
     }

@@ -12,6 +12,7 @@
 #include "engine/ui/joystick.h"
 #include "sim/game_host.h"
 #include "sim/state_json.h"
+#include "ui/game_window.h"
 #include "sim/walker.h"
 
 namespace {
@@ -68,10 +69,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         if (cmd == "wait") {
             if (w.size() != 2 || !ParseNumber(w[1], c.seconds) || c.seconds < 0)
                 return fail("wait takes one number of seconds");
+            if (c.seconds > kMaxScriptSeconds) return fail("wait: more seconds than a script may simulate");
             c.kind = ScriptCommand::Kind::Wait;
         } else if (cmd == "walk") {
             double x, z;
-            if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], z)) return fail("walk takes X Z");
+            if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], z) || std::abs(x) > 1e6 ||
+                std::abs(z) > 1e6)
+                return fail("walk takes X Z");
             c.kind = ScriptCommand::Kind::Walk;
             c.x = static_cast<float>(x);
             c.z = static_cast<float>(z);
@@ -88,6 +92,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             for (size_t i = 1; i + 1 < w.size(); ++i) cond += w[i];
             if (!SplitCondition(cond, c.name, c.op, c.value)) return fail("until needs a condition FIELD OP VALUE");
             if (!ParseNumber(w.back(), c.seconds) || c.seconds < 0) return fail("until needs a number of seconds last");
+            if (c.seconds > kMaxScriptSeconds) return fail("until: more seconds than a script may simulate");
+            if (std::string why; !ValidateCondition(c.name, c.op, c.value, why)) return fail("until: " + why);
             c.kind = ScriptCommand::Kind::Until;
         } else if (cmd == "click") {
             if (w.size() != 2) return fail("click takes one object name");
@@ -138,7 +144,13 @@ void ScriptRunner::Idle(double seconds) {
     for (long i = 0; i < frames; ++i) Step();
 }
 
-void ScriptRunner::PrintState() { out << StateJson(host).dump() << "\n"; }
+// The store's writes are waited for and the line is flushed at once: a
+// state that is printed is one the disk already holds, also when the
+// process dies right after.
+void ScriptRunner::PrintState() {
+    host.Flush();
+    out << StateJson(host).dump() << std::endl;
+}
 
 bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what) {
     AvatarWalker walker(host);
@@ -200,6 +212,12 @@ bool ScriptRunner::Click(const ScriptCommand& c) {
     }
     if (!button->interactable) {
         Error(c.line, "click " + c.name + ": the button is not interactable");
+        return false;
+    }
+    // A window's buttons exist while it waits off screen; a player can only
+    // reach them once it has been shown.
+    if (const GameWindow* window = o->GetComponentInParent<GameWindow>(); window && !window->show) {
+        Error(c.line, "click " + c.name + ": its window " + window->gameObject().name + " is not shown");
         return false;
     }
     button->Click();

@@ -22,6 +22,10 @@ struct ScriptCommand {
     std::string value; // until
 };
 
+// The longest stretch one wait, until or --seconds may ask for (11.5 days
+// of game time): beyond it a run could not end in any useful time.
+inline constexpr double kMaxScriptSeconds = 1'000'000.0;
+
 // Parses the whole script before anything runs. A bad line fills `error`
 // ("line N: ...") and returns false.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);

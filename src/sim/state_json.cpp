@@ -193,6 +193,60 @@ bool Compare(const T& a, const std::string& op, const T& b) {
     return a < b;
 }
 
+// The type checks of a condition against the field's value `v`; compares
+// when `compare` is set, else only says whether the condition is well formed.
+ConditionResult CheckCondition(const json& v, const std::string& field, const std::string& op,
+                               const std::string& value, std::string& why, bool compare) {
+    if (v.is_boolean()) {
+        if (value != "true" && value != "false") {
+            why = field + " is true or false";
+            return ConditionResult::Invalid;
+        }
+        if (op != "=") {
+            why = "a true/false field takes =";
+            return ConditionResult::Invalid;
+        }
+        if (!compare) return ConditionResult::False;
+        return v.get<bool>() == (value == "true") ? ConditionResult::True : ConditionResult::False;
+    }
+    if (v.is_number()) {
+        char* end = nullptr;
+        double want = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end || !std::isfinite(want)) {
+            why = field + " is a number";
+            return ConditionResult::Invalid;
+        }
+        if (!compare) return ConditionResult::False;
+        return Compare(v.get<double>(), op, want) ? ConditionResult::True : ConditionResult::False;
+    }
+    if (v.is_string()) {
+        if (op != "=") {
+            why = "an enumeration field takes =";
+            return ConditionResult::Invalid;
+        }
+        if (!compare) return ConditionResult::False;
+        return v.get<std::string>() == value ? ConditionResult::True : ConditionResult::False;
+    }
+    why = field + " is not a number, true/false or member name";
+    return ConditionResult::Invalid;
+}
+
+// A record with one entry in every collection: any path a condition may
+// name exists in it once its entry numbers are read as 0.
+const json& SampleRecord() {
+    static const json sample = [] {
+        PlayerData d;
+        d.unlockedZones = d.unlockedCleaners = d.unlockedAdmins = d.unlockedPantryWorkers =
+            d.unlockedFoodWorkers = std::vector<int>{0};
+        PrisonData cell;
+        cell.brokenItems.emplace_back();
+        cell.prisonUpgrades.emplace_back();
+        d.unlockedPrisonSaves = std::map<int, PrisonData>{{0, cell}};
+        return PlayerDataToJson(d);
+    }();
+    return sample;
+}
+
 }  // namespace
 
 ConditionResult EvaluateCondition(GameHost&, const std::string& field, const std::string& op,
@@ -212,35 +266,32 @@ ConditionResult EvaluateCondition(GameHost&, const std::string& field, const std
         why = "no field " + field + " in the player record";
         return ConditionResult::Invalid;
     }
-    if (v->is_boolean()) {
-        if (value != "true" && value != "false") {
-            why = field + " is true or false";
-            return ConditionResult::Invalid;
-        }
-        if (op != "=") {
-            why = "a true/false field takes =";
-            return ConditionResult::Invalid;
-        }
-        return v->get<bool>() == (value == "true") ? ConditionResult::True : ConditionResult::False;
+    return CheckCondition(*v, field, op, value, why, true);
+}
+
+bool ValidateCondition(const std::string& field, const std::string& op, const std::string& value,
+                       std::string& why) {
+    std::string path;
+    size_t start = 0;
+    while (start <= field.size()) {
+        const size_t dot = field.find('.', start);
+        std::string part = field.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!part.empty() && part.find_first_not_of("0123456789") == std::string::npos) part = "0";
+        path += (path.empty() ? "" : ".") + part;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
     }
-    if (v->is_number()) {
-        char* end = nullptr;
-        double want = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end) {
-            why = field + " is a number";
-            return ConditionResult::Invalid;
-        }
-        return Compare(v->get<double>(), op, want) ? ConditionResult::True : ConditionResult::False;
+    const json* v = Walk(SampleRecord(), path);
+    if (!v) {
+        why = "no field " + field + " in the player record";
+        return false;
     }
-    if (v->is_string()) {
-        if (op != "=") {
-            why = "an enumeration field takes =";
-            return ConditionResult::Invalid;
-        }
-        return v->get<std::string>() == value ? ConditionResult::True : ConditionResult::False;
+    if (CheckCondition(*v, field, op, value, why, false) == ConditionResult::Invalid) return false;
+    if (field == "tutorState" && !engine::EnumFromString<ETutorState>(value)) {
+        why = "no tutorial state " + value;
+        return false;
     }
-    why = field + " is not a number, true/false or member name";
-    return ConditionResult::Invalid;
+    return true;
 }
 
 engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std::string& why) {

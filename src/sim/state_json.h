@@ -18,6 +18,13 @@ enum class ConditionResult { False, True, Invalid };
 ConditionResult EvaluateCondition(GameHost& host, const std::string& field, const std::string& op,
                                   const std::string& value, std::string& why);
 
+// Whether a condition can ever be evaluated, judged without a game: the
+// field exists in the record's shape (entry numbers of collections are
+// allowed), OP and VALUE suit its type. A script is checked with this when
+// it is read.
+bool ValidateCondition(const std::string& field, const std::string& op, const std::string& value,
+                       std::string& why);
+
 namespace engine {
 class GameObject;
 }

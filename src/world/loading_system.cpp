@@ -1,12 +1,21 @@
 #include "world/loading_system.h"
 
+#include <algorithm>
+
+#include "data/game_config.h"
 #include "data/player_data.h"
+#include "data/record_repair.h"
+#include "engine/anim/animator.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
 #include "engine/core/world.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
 #include "intake/behind_scene_point.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
+#include "prison/prisoner_component.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_component.h"
 #include "workers/lock_zones.h"
@@ -44,6 +53,7 @@ void LoadingSystem::OnInit() {
         FirstStartInit();
         SaveGame();
     }
+    RepairRecord();
 
     GetZonesSaves();
     GetPrisonSaves();
@@ -102,7 +112,74 @@ void LoadingSystem::GetZonesSaves() {
     RestoreZones(unlockZones, *player);
 }
 void LoadingSystem::GetPrisonSaves() {
-    RestorePrisonCells(unlockPrisonCells, *player, *config, {}, [this] { SaveGame(); });
+    RestorePrisonCells(
+        unlockPrisonCells, *player, *config, [this](PrisonComponent& cell) { CreatePrisoner(cell); },
+        [this] { SaveGame(); });
+}
+
+void LoadingSystem::RepairRecord() {
+    RecordLimits limits;
+    limits.securityLevels = static_cast<int>(config->securityUpgrades.size());
+    limits.speedLevels = static_cast<int>(config->speedUpgrades.size());
+    limits.stackLevels = static_cast<int>(config->stackUpgrades.size());
+    for (size_t i = 0; i < unlockPrisonCells.size(); ++i) {
+        int beds = 0;
+        engine::GameObject* zone = unlockPrisonCells[i].Get();
+        auto* unlock = zone ? zone->GetComponent<UnlockPrisonComponent>() : nullptr;
+        // From the scene tree: a cell not bought yet has not woken, so its
+        // prisonItems list is still empty.
+        if (PrisonComponent* cell = unlock ? unlock->prison.Get() : nullptr) {
+            std::vector<PrisonItemComponent*> items;
+            cell->gameObject().GetComponentsInChildren<PrisonItemComponent>(items, true);
+            for (PrisonItemComponent* item : items)
+                if (item->itemData.itemType <= EPrisonInventory::bed_3) ++beds;
+        }
+        limits.bedsPerCell.push_back(std::max(beds, 1));
+    }
+    const std::vector<std::string> repairs = RepairPlayerData(*player, limits);
+    if (repairs.empty()) return;
+    std::string text = "the saved record was out of range and is repaired:";
+    for (const std::string& line : repairs) text += "\n  " + line;
+    world().log.Warn(text);
+    SaveGame();
+}
+
+void LoadingSystem::CreatePrisoner(PrisonComponent& prison) {
+    const PrisonData* data = FindPrisonData(*player, prison.saveID);
+    if (!data || config->prisoners.empty()) return;
+    engine::GameObject* entry = prison.prisonerPoint.Get();
+    const glm::vec3 point = entry ? entry->transform.position() : prison.transform().position();
+    for (int n = 0; n < data->prisonerCount; ++n) {
+        const int pick = world().random.Range(0, static_cast<int>(config->prisoners.size()));
+        engine::GameObject* source = config->prisoners[static_cast<size_t>(pick)].Get();
+        if (!source) continue;
+        engine::GameObject* object = world().Instantiate(*source, point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        PrisonerComponent* p = object->GetComponent<PrisonerComponent>();
+        if (!p) {
+            world().Destroy(object);
+            continue;
+        }
+        game->allPrisoners.emplace_back(p);
+        prison.prisoners.emplace_back(p);
+        p->prison = &prison;
+        // The in-cell form, as a prisoner has it once he has walked in.
+        if (engine::CapsuleCollider* trigger = p->capsuleColliderTrigger.Get()) trigger->SetEnabled(false);
+        if (engine::CapsuleCollider* body = p->capsuleCollider.Get()) body->SetEnabled(false);
+        if (engine::GameObject* civil = p->currentModel.Get()) civil->SetActive(false);
+        if (engine::GameObject* outfit = p->prisonerModel.Get()) {
+            outfit->SetActive(true);
+            p->animator = outfit->GetComponent<engine::Animator>();
+        }
+        p->movePos = point;
+        p->SetAnimBool(PrisonerAnim::kInPrison, true);
+        if (engine::NavMeshAgent* agent = p->agent.Get()) {
+            agent->speed = config->inPrisonSpeed;
+            agent->radius = kPrisonerInCellRadius;
+        }
+        p->state = ECharacterState::inPrison;
+        if (engine::GameObject* bar = p->radialProgressbar.Get()) bar->SetActive(true);
+        prison.RefreshPrisonerCountText(data->unlockedBedCount);
+    }
 }
 void LoadingSystem::GetCleanerSaves() {
     RestoreHelperZones<LockCleanerZone>(cleanerZones, config->cleanerPrices, player->unlockedCleaners,

@@ -17,6 +17,7 @@
 namespace engine {
 class Joystick;
 }
+class PrisonComponent;
 
 class LoadingSystem : public Velden::GameSystem {
 public:
@@ -45,6 +46,13 @@ public:
     void GetPantryWorkersSaves();
     void GetFoodWorkersSaves();
 
+    // Puts the cell's serving prisoners (its saved prisonerCount) back in
+    // the cell in their in-cell form; called by GetPrisonSaves once the
+    // tutorial is over.
+    void CreatePrisoner(PrisonComponent& prison);
+
 private:
     void FirstStartInit();
+    // Brings the loaded record's numbers into range for this prison.
+    void RepairRecord();
 };

@@ -37,6 +37,7 @@ PlayerData FullRecord() {
     first.freeBedCount = 0;
     first.prisonerCount = 3;
     first.currentUpgrade = 6;
+    first.servingCount = 2;
     first.prisonUpgrades = {{EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1},
                             {EPrisonInventory::tv, EPrisonUpgradeType::tv_3},
                             {EPrisonInventory::bed_2, EPrisonUpgradeType::bed_2},
@@ -149,12 +150,13 @@ TEST(SaveExtension, RejectsEveryTruncation) {
 }
 
 // Byte offsets in the archive of a fresh record: the byte order flag, the
-// class version, then the fields in order.
+// class version, the checksum, then the fields in order.
 constexpr size_t kVersionAt = 1;
-constexpr size_t kTutorStateAt = 5;
-constexpr size_t kHapticAt = 9;
-constexpr size_t kZonesPresentAt = 41;
-constexpr size_t kZonesSizeAt = 42;
+constexpr size_t kCrcAt = 5;
+constexpr size_t kTutorStateAt = 9;
+constexpr size_t kHapticAt = 13;
+constexpr size_t kZonesPresentAt = 45;
+constexpr size_t kZonesSizeAt = 46;
 
 TEST(SaveExtension, RejectsDamagedFields) {
     PlayerData d;
@@ -163,19 +165,24 @@ TEST(SaveExtension, RejectsDamagedFields) {
     ASSERT_TRUE(SaveExtension::Deserialize(SaveExtension::Base64Encode(good)));
     ASSERT_EQ(good[kZonesPresentAt], '\x01');
 
+    // Resealed, so that each field check is reached past the checksum.
     auto patched = [&](size_t at, std::initializer_list<unsigned char> with) {
         std::string b = good;
         size_t i = at;
         for (unsigned char c : with) b[i++] = static_cast<char>(c);
+        SaveExtension::SealArchive(b);
         return SaveExtension::Base64Encode(b);
     };
+    std::string wrongSum = good;
+    wrongSum[kCrcAt] ^= 1;
     struct Case {
         const char* name;
         std::string text;
     };
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
-        {"version from a newer build", patched(kVersionAt, {3, 0, 0, 0})},
+        {"checksum that does not match", SaveExtension::Base64Encode(wrongSum)},
+        {"version from a newer build", patched(kVersionAt, {4, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -188,21 +195,6 @@ TEST(SaveExtension, RejectsDamagedFields) {
     for (const auto& c : cases) EXPECT_FALSE(SaveExtension::Deserialize(c.text).has_value()) << c.name;
 }
 
-TEST(SaveExtension, ARecordOfTheFirstFormatStillLoads) {
-    // The first format ends after the cells: no save time. Such a record
-    // loads whole, as one that does not know when it was saved.
-    for (const PlayerData& original : {FullRecord(), PlayerData{}}) {
-        std::string b = Bytes(original);
-        b.resize(b.size() - sizeof(double));
-        b[kVersionAt] = 1;
-        auto back = SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
-        ASSERT_TRUE(back.has_value());
-        PlayerData expected = original;
-        expected.lastSaveTime = 0.0;
-        EXPECT_EQ(*back, expected);
-    }
-}
-
 TEST(SaveExtension, RejectsRepeatedCellIds) {
     PlayerData d;
     d.unlockedPrisonSaves = std::map<int, PrisonData>{{4, PrisonData{}}, {5, PrisonData{}}};
@@ -212,6 +204,7 @@ TEST(SaveExtension, RejectsRepeatedCellIds) {
     auto at = b.rfind(std::string(five, 4));
     ASSERT_NE(at, std::string::npos);
     b[at] = 4;
+    SaveExtension::SealArchive(b);
     EXPECT_FALSE(SaveExtension::Deserialize(SaveExtension::Base64Encode(b)).has_value());
 }
 
@@ -224,6 +217,8 @@ TEST(SaveExtension, SurvivesRandomDamage) {
         std::string b = good;
         const int flips = 1 + static_cast<int>(rng() % 4);
         for (int f = 0; f < flips; ++f) b[rng() % b.size()] ^= static_cast<char>(1u << (rng() % 8));
+        // Every other round resealed, so that the damage reaches the fields.
+        if (round % 2 == 0) SaveExtension::SealArchive(b);
         (void)SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
     }
     for (int round = 0; round < 1000; ++round) {
@@ -232,6 +227,50 @@ TEST(SaveExtension, SurvivesRandomDamage) {
         if (!b.empty()) b[0] = 1;
         (void)SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
     }
+}
+
+TEST(SaveExtension, EverySingleCharacterChangeIsRefused) {
+    // A changed character of the stored text alters at most two bytes of the
+    // archive, which the checksum always notices: nothing loads as a
+    // different record (unlockedBedCount 1 turning into -1072758783).
+    const std::string text = SaveExtension::Serialize(FullRecord());
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (char c : std::string_view(kAlphabet)) {
+            if (c == text[i]) continue;
+            std::string damaged = text;
+            damaged[i] = c;
+            ASSERT_FALSE(SaveExtension::Deserialize(damaged).has_value()) << "character " << i << " -> " << c;
+        }
+    }
+}
+
+TEST(SaveExtension, RecordOfTheFirstFormatStillLoads) {
+    // Format 1 had no checksum after the version and no servingCount in a
+    // cell; every prisoner it counted was taken to be serving.
+    PlayerData original = FullRecord();
+    PrisonData cell;
+    cell.prisonUnlocked = true;
+    cell.unlockedBedCount = 2;
+    cell.prisonerCount = 2;
+    cell.freeBedCount = 0;
+    cell.servingCount = 2;
+    original.unlockedPrisonSaves = std::map<int, PrisonData>{{3, cell}};
+    std::string v1 = Bytes(original);
+    // Format 1 did not know when it was saved either: the save time ends the archive.
+    v1.resize(v1.size() - sizeof(double));
+    original.lastSaveTime = 0.0;
+    // The one cell ends the rest: ..., currentUpgrade, servingCount, two empty lists.
+    v1.erase(v1.size() - 20, 4);
+    v1.erase(kCrcAt, 4);
+    v1[kVersionAt] = 1;
+    auto restored = SaveExtension::Deserialize(SaveExtension::Base64Encode(v1));
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(*restored, original);
+    // The next save writes the current format, with its checksum.
+    const std::string resaved = Bytes(*restored);
+    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 3u);
+    EXPECT_EQ(resaved.size(), v1.size() + 8 + sizeof(double));
 }
 
 TEST(Base64, MatchesTheStandardVectors) {

@@ -138,6 +138,24 @@ TEST_F(SceneLoaderTest, BrokenScenesAreRefusedWithFileObjectAndField) {
         {"not JSON", R"({"objects": [)", "scene.json: not valid JSON"},
         {"missing include", R"({"objects": [], "include": ["gone.json"]})", "gone.json: cannot open the file"},
         {"object without name", R"({"objects": [{"tag": "x"}]})", "an object needs a \"name\""},
+        {"number beyond a double", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "weight": 1e400}]}]})",
+         "scene.json: not valid JSON"},
+        {"whole number beyond 32 bits",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": 4294967297}]}]})",
+         "A: components[0].Marker.count: whole number out of range"},
+        {"whole number beyond 64 bits",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": 18446744073709551615}]}]})",
+         "A: components[0].Marker.count: whole number out of range"},
+        {"negative beyond 32 bits",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "count": -2147483649}]}]})",
+         "A: components[0].Marker.count: whole number out of range"},
+        {"float that overflows", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "weight": 1e39}]}]})",
+         "A: components[0].Marker.weight: number out of range"},
+        {"position that overflows", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         "A: position: number out of range"},
+        {"duplicate root names", R"({"objects": [{"name": "A"}, {"name": "A"}]})",
+         "A: a root object named \"A\" already exists"},
+        {"include of itself", R"({"objects": [], "include": ["scene.json"]})", "include cycle:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +168,49 @@ TEST_F(SceneLoaderTest, BrokenScenesAreRefusedWithFileObjectAndField) {
         // No partial start: nothing of the scene is left.
         EXPECT_TRUE(world.roots().empty());
         EXPECT_TRUE(world.templates().empty());
+        EXPECT_EQ(world.ObjectCount(), 0u);
+    }
+}
+
+TEST_F(SceneLoaderTest, DeepAndWideFilesStopAtTheirLimits) {
+    // Each stays within a bounded stack and time, reports one clear error
+    // and leaves nothing behind.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"name": "L", "children": [)";
+    deep += R"({"name": "L"})";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    Write("a.json", R"({"include": ["b.json"]})");
+    Write("b.json", R"({"include": ["a.json"]})");
+    std::string tenTimes;
+    for (int i = 0; i < 10; ++i) tenTimes += std::string(i ? ", " : "") + "\"fan.json\"";
+    Write("fan.json", "{\"include\": [" + tenTimes + "]}");
+    // Wide but acyclic: every level names the next one ten times over.
+    for (int level = 0; level < 6; ++level) {
+        std::string list;
+        for (int i = 0; i < 10; ++i) list += std::string(i ? ", " : "") + "\"w" + std::to_string(level + 1) + ".json\"";
+        Write("w" + std::to_string(level) + ".json", "{\"include\": [" + list + "]}");
+    }
+    Write("w6.json", R"({"objects": []})");
+    struct Case {
+        const char* what;
+        std::string scene;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"children nested 20,000 deep", Write("deep.json", "{\"objects\": [" + deep + "]}"),
+         "objects nest deeper than 64 levels"},
+        {"two files including each other", (dir / "a.json").string(), "include cycle:"},
+        {"a file including itself ten times", (dir / "fan.json").string(), "include cycle:"},
+        {"includes fanning out a million times", (dir / "w0.json").string(), "the includes fan out too far"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneLoader loader(world, registry);
+        loader.LoadScene(c.scene);
+        EXPECT_FALSE(loader.Finish());
+        const std::string text = loader.ErrorText();
+        EXPECT_NE(text.find(c.expect), std::string::npos) << text.substr(0, 2000);
+        EXPECT_LE(loader.errors().size(), 20u) << text.substr(0, 2000);
         EXPECT_EQ(world.ObjectCount(), 0u);
     }
 }

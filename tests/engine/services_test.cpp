@@ -144,10 +144,7 @@ TEST_F(FilePreferencesTest, UnusableFileIsMovedAsideAndStoreStartsEmpty) {
         "",
         "{\"saveKey\": {\"s\": \"trunc",
         "[1, 2, 3]",
-        "{\"saveKey\": \"plain string\"}",
-        "{\"n\": {\"i\": 1.5}}",
-        "{\"n\": {\"i\": 4294967296}}",
-        "{\"n\": {\"i\": 1, \"s\": \"both\"}}",
+        "\"just text\"",
     };
     for (const std::string& text : contents) {
         SCOPED_TRACE(text);
@@ -172,6 +169,49 @@ TEST_F(FilePreferencesTest, UnusableFileIsMovedAsideAndStoreStartsEmpty) {
         prefs.Flush();
         prefs.WaitForWrites();
         EXPECT_EQ(FilePreferences(sub).GetInt("n"), 3);
+    }
+}
+
+TEST_F(FilePreferencesTest, MalformedEntryIsSetAsideAlone) {
+    // One bad entry next to a valid saved game: only that entry goes, kept
+    // under KEY.corrupt as its JSON text; the file is not moved aside.
+    struct Case {
+        const char* name;
+        std::string entry;
+    };
+    const Case cases[] = {
+        {"plain string", R"("plain string")"},
+        {"fraction", R"({"i": 1.5})"},
+        {"beyond 32 bits", R"({"i": 4294967296})"},
+        {"two kinds", R"({"i": 1, "s": "both"})"},
+        {"null", "null"},
+        {"empty object", "{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / c.name;
+        fs::create_directories(sub);
+        WriteText(sub / "prefs.json",
+                  R"({"saveKey": {"s": "QUJD"}, "game.sound.state": )" + c.entry + R"(, "z": {"i": 7}})");
+        logLines.clear();
+        {
+            FilePreferences prefs(sub, &log);
+            EXPECT_TRUE(prefs.CorruptFileMovedTo().empty());
+            EXPECT_TRUE(FilesStartingWith(sub, "prefs.json.corrupt-").empty());
+            EXPECT_EQ(prefs.GetString("saveKey"), "QUJD");
+            EXPECT_EQ(prefs.GetInt("z"), 7);
+            EXPECT_FALSE(prefs.HasKey("game.sound.state"));
+            EXPECT_EQ(nlohmann::json::parse(prefs.GetString("game.sound.state.corrupt")),
+                      nlohmann::json::parse(c.entry));
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_NE(logLines[0].first.find("game.sound.state"), std::string::npos) << logLines[0].first;
+        }
+        // The repaired store is what the next start reads, without a warning.
+        logLines.clear();
+        FilePreferences again(sub, &log);
+        EXPECT_EQ(again.GetString("saveKey"), "QUJD");
+        EXPECT_TRUE(again.HasKey("game.sound.state.corrupt"));
+        EXPECT_TRUE(logLines.empty());
     }
 }
 

@@ -127,6 +127,25 @@ TEST_F(PrisonTest, TooLittleMoneyAndRaidsBuyNothing) {
     EXPECT_EQ(cells->currentUnlockPrison(), nullptr);
 }
 
+TEST_F(PrisonTest, ACellWithoutASavedEntryChargesNothing) {
+    // A record missing the cell's entry (damaged, or from a smaller prison):
+    // the sale takes no money and reports the fault instead of unlocking nothing.
+    cell[1].sale->SetCost(250.0f);
+    w.player.money = 1000.0f;
+    w.player.unlockedPrisonSaves->erase(1);
+    std::vector<std::string> errors;
+    auto sub = w.world->log.Subscribe([&](std::string_view m, engine::LogType t) {
+        if (t == engine::LogType::Error) errors.emplace_back(m);
+    });
+    Buy(1);
+    Buy(1);
+    EXPECT_EQ(w.player.money, 1000.0f);
+    EXPECT_FALSE(w.player.unlockedPrisonSaves->count(1));
+    EXPECT_FALSE(cell[1].prison->gameObject().activeSelf());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("no saved cell entry"), std::string::npos) << errors[0];
+}
+
 TEST_F(PrisonTest, ACellsFreeZoneOpensOnce) {
     Zone shower = w.MakeZone("ShowerZone", 0.0f, 1);
     cell[1].sale->unlockFreeZone = shower.zone;

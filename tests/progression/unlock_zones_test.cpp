@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/look/look.h"
 #include "prog_world.h"
 #include "workers/nav_mesh_system.h"
 #include "progression/unlock_zones_system.h"
@@ -143,12 +144,18 @@ TEST_F(ZonesTest, DesignEventsNameOnlyTheLaundryAndTheShower) {
 TEST_F(ZonesTest, PurchaseShowcaseRevealsOnArrivalAndReturnsTheCamera) {
     laundry.zone->showUnlockedZone = true;
     laundry.zone->cameraPoint->transform.SetPosition({-15, 8, -10});
+    engine::GameObject* fx = w.world->CreateObject("UnlockFX");
+    auto* burst = fx->AddComponent<engine::ParticleBurst>();
+    fx->SetActive(false);
+    laundry.zone->unlockFX = fx;
     zones->UnlockZone(laundry.zone);
     EXPECT_FALSE(w.joystick->IsActive());
     EXPECT_EQ(w.cameraTarget->parent(), nullptr);
     EXPECT_FALSE(laundry.room->activeSelf()) << "revealed when the camera arrives";
     w.Run(0.82f);
     EXPECT_TRUE(laundry.room->activeSelf());
+    EXPECT_TRUE(fx->activeSelf());
+    EXPECT_GE(burst->startedAt, 0.0) << "the purchase lands with a burst";
     w.Run(1.0f + 0.42f);
     EXPECT_TRUE(w.joystick->IsActive());
     EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);

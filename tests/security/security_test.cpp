@@ -70,6 +70,7 @@ TEST(SecurityLevel, BarWordAndCheckpointByLevel) {
         EXPECT_TRUE(w.avatarAnimator->GetBool(engine::AnimParam("Raid")));
         EXPECT_EQ(w.policeRoot->activeSelf(), c.guardsGiveUp);
         EXPECT_TRUE(w.alarmFX->gameObject().activeSelf());
+        EXPECT_TRUE(w.alarmLamp->activeSelf());
         ASSERT_EQ(w.Bandits().size(), 1u);  // no cell holds a prisoner
         ReachCheckpoint(w);
         if (c.guardsGiveUp) {
@@ -123,6 +124,13 @@ TEST_F(WeakPrison, WithNoPrisonerOneBanditGoesToTheFirstCell) {
     ASSERT_TRUE(w.game.raid);
     ASSERT_EQ(w.Bandits().size(), 1u);
     EXPECT_EQ(jailbreaks.values, std::vector<bool>{true});
+    // The alarm blinks twice a second from the moment it sounds.
+    EXPECT_TRUE(w.alarmLamp->activeSelf());
+    w.Run(0.3f);
+    EXPECT_FALSE(w.alarmLamp->activeSelf());
+    EXPECT_FALSE(w.alarmFX->gameObject().activeSelf());
+    w.Run(0.25f);
+    EXPECT_TRUE(w.alarmLamp->activeSelf());
     ReachCheckpoint(w);
     ASSERT_TRUE(w.AllInState(EBanditState::moveToPrison));
     EXPECT_EQ(w.Bandits()[0]->prison.Get(), w.cells[0].prison);
@@ -172,6 +180,7 @@ TEST_F(WeakPrison, ARaidedCellLosesAllItsPrisonersAndTheRaidEndsWhenTheBanditLea
     EXPECT_EQ(jailbreaks.values, (std::vector<bool>{true, false}));
     EXPECT_FALSE(w.jailbreak->activeSelf());
     EXPECT_FALSE(w.alarmFX->gameObject().activeSelf());
+    EXPECT_FALSE(w.alarmLamp->activeSelf());
     for (auto* g : w.guards) EXPECT_FALSE(g->animator->GetBool(GuardAnim::kHandsUp));
     // Handed to the deferred deletion.
     w.Run(1.0f);

@@ -44,6 +44,7 @@ struct SecurityWorld : prison_test::PrisonWorld {
     engine::GameObject* banditTemplate = nullptr;
     std::vector<SecurityPersonComponent*> guards;
     engine::ParticleBurst* alarmFX = nullptr;
+    engine::GameObject* alarmLamp = nullptr;
     engine::GameObject* car = nullptr;
     engine::GameObject* bar = nullptr;
     engine::RectWidget* frame = nullptr;
@@ -103,6 +104,7 @@ struct SecurityWorld : prison_test::PrisonWorld {
             guards.push_back(guard);
         }
         alarmFX = world->CreateObject("Alarm")->AddComponent<engine::ParticleBurst>();
+        alarmLamp = world->CreateObject("AlarmLamp");
         car = world->CreateObject("PoliceCar");
         car->SetActive(false);
         engine::GameObject* start = world->CreateObject("PoliceStart");
@@ -152,6 +154,7 @@ struct SecurityWorld : prison_test::PrisonWorld {
         security->progressbar = bar;
         for (auto* g : guards) security->securityPersons.emplace_back(g);
         security->signalizationFXs.emplace_back(alarmFX);
+        security->alarmLamps.emplace_back(alarmLamp);
         security->bandit = banditTemplate->GetComponent<BanditComponent>();
         security->raidSpawnPoint = raidSpawn;
         for (auto* p : checkPoints) security->securityCheckPoints.emplace_back(p);

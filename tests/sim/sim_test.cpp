@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,26 @@ protected:
     }
 
     std::string Fixture(const std::string& name) { return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name; }
+
+    // The walking fixture, changed by `edit`, as a scene of its own (with its
+    // own copy of the configuration) in the test's directory.
+    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit) {
+        const fs::path fixtures = fs::path(CELLBLOCK_TEST_DIR) / "fixtures";
+        json scene = json::parse(std::ifstream(fixtures / "walk.json"));
+        json config = json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
+        for (auto& inc : scene["include"]) inc = (fixtures / inc.get<std::string>()).lexically_normal().string();
+        const auto configPath = dir / ("config" + std::to_string(++scripts) + ".json");
+        scene["config"] = configPath.string();
+        edit(scene, config);
+        // "@HUGE@" stands for 1e400, which no JSON value can hold.
+        std::string text = config.dump();
+        for (auto at = text.find("\"@HUGE@\""); at != std::string::npos; at = text.find("\"@HUGE@\""))
+            text.replace(at, 8, "1e400");
+        std::ofstream(configPath) << text;
+        const auto scenePath = dir / ("scene" + std::to_string(scripts) + ".json");
+        std::ofstream(scenePath) << scene.dump();
+        return scenePath.string();
+    }
 
     std::string WriteScript(const std::string& text) {
         auto p = dir / ("script" + std::to_string(++scripts) + ".txt");
@@ -345,8 +366,61 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
          "line 1: walk 0 0: gave up after 60"},
         {"until timeout", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until money>=1000 2\n"), 1,
          "line 1: until money>=1000: not reached"},
-        {"until unknown field", "--scene " + Fixture("walk.json") + " --script " + WriteScript("until cash=1 1\n"), 1,
-         "no field cash"},
+        // Checked when the script is read: nothing runs.
+        {"until unknown field", "--script " + WriteScript("state\nuntil cash=1 1\n"), 2,
+         "line 2: until: no field cash"},
+        {"until unknown field of a cell", "--script " + WriteScript("until unlockedPrisonSaves.3.beds>=1 1\n"), 2,
+         "no field unlockedPrisonSaves.3.beds"},
+        {"until number against a word", "--script " + WriteScript("until money>=lots 1\n"), 2,
+         "money is a number"},
+        {"until ordering an enumeration", "--script " + WriteScript("until tutorState>=tutorialEnd 1\n"), 2,
+         "an enumeration field takes ="},
+        {"until unknown tutorial state", "--script " + WriteScript("until tutorState=done 1\n"), 2,
+         "no tutorial state done"},
+        {"until true/false ordered", "--script " + WriteScript("until haptic>=true 1\n"), 2,
+         "a true/false field takes ="},
+        {"wait NaN", "--script " + WriteScript("wait nan\n"), 2, "line 1: wait takes one number"},
+        {"wait infinite", "--script " + WriteScript("wait inf\n"), 2, "line 1: wait takes one number"},
+        {"wait too long", "--script " + WriteScript("wait 1e300\n"), 2, "more seconds than a script may simulate"},
+        {"until too long", "--script " + WriteScript("until money>=1 1e12\n"), 2,
+         "more seconds than a script may simulate"},
+        {"seconds NaN", "--seconds nan", 2, "seconds are a number"},
+        {"seconds infinite", "--seconds inf", 2, "seconds are a number"},
+        {"seconds too many", "--seconds 1e300", 2, "seconds are a number"},
+        {"fps NaN", "--fps nan", 2, ""},
+        {"fps infinite", "--fps inf", 2, ""},
+        {"negative seed", "--seed -1", 2, "the seed is a whole number"},
+        {"seed beyond 64 bits", "--seed 18446744073709551616", 2, "the seed is a whole number"},
+        {"seed in exponent form", "--seed 1e3", 2, "the seed is a whole number"},
+        // Content that would crash the game or run one where nothing happens.
+        {"scene without configuration", "--scene " + EditedScene([](json& s, json&) { s.erase("config"); }), 2,
+         "the main scene names no configuration asset"},
+        {"scene without the bootstrap",
+         "--scene " + EditedScene([](json& s, json&) { s["objects"][0]["components"].erase(0); }), 2,
+         "the scene has no Bootstrap component"},
+        {"duplicate root names",
+         "--scene " + EditedScene([](json& s, json&) { s["objects"].push_back(s["objects"][0]); }), 2,
+         "a root object named \"Game\" already exists"},
+        {"null among the prisoner templates",
+         "--scene " + EditedScene([](json&, json& c) { c["prisoners"][0] = nullptr; }), 2, "prisoners[0]: names no template"},
+        {"an item where a prisoner is expected",
+         "--scene " + EditedScene([](json&, json& c) { c["prisoners"][0] = c["items"][0]; }), 2,
+         "has no PrisonerComponent component"},
+        {"a prisoner where an item is expected",
+         "--scene " + EditedScene([](json&, json& c) { c["items"][1] = c["prisoners"][0]; }), 2,
+         "items[1]: \"Prisoner\" has no ItemComponent component"},
+        {"item templates out of their order",
+         "--scene " + EditedScene([](json&, json& c) { std::swap(c["items"][0], c["items"][2]); }), 2,
+         "not the item kind of this position"},
+        {"number beyond a double in the configuration",
+         "--scene " + EditedScene([](json&, json& c) { c["stopRaidCost"] = "@HUGE@"; }), 2, "not valid JSON"},
+        {"position that overflows a float",
+         "--scene " + EditedScene([](json& s, json&) { s["objects"][0]["position"] = {0.0, 1e39, 0.0}; }), 2,
+         "position: number out of range"},
+        // A player cannot tap a window that has not opened yet.
+        {"click on a window not shown",
+         "--script " + WriteScript("goto Cell1Sale\nclick CellWindow/Buy\nstate\n"), 1,
+         "click CellWindow/Buy: its window CellWindow is not shown"},
         {"empty selector", "--scene " + Fixture("walk.json") + " --script " + WriteScript("goto @broken\n"), 1,
          "goto @broken"},
         {"repair with an argument", "--script " + WriteScript("repair 3\n"), 2, "line 1: repair takes no argument"},

@@ -5,11 +5,15 @@
 // A type is loadable when FieldCodec<T> exists for it: numbers, bools,
 // strings, glm vectors, colours, named enums, Ref<T>, std::vector, std::optional
 // and records that declare their fields with a static Describe(Fields<T>&).
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -147,9 +151,23 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         if (!j.is_number()) return ctx.Error(std::string("expected a number, got ") + JsonTypeName(j));
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) return ctx.Error("expected a whole number");
+            // Range-checked: a plain get<T>() would wrap 4294967297 to 1.
+            bool fits = false;
+            if (j.is_number_unsigned()) {
+                fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+            } else {
+                const std::int64_t x = j.get<std::int64_t>();
+                fits = std::cmp_greater_equal(x, std::numeric_limits<T>::min()) &&
+                       std::cmp_less_equal(x, std::numeric_limits<T>::max());
+            }
+            if (!fits) return ctx.Error("whole number out of range");
             v = j.get<T>();
         } else {
-            v = j.get<T>();
+            const double d = j.get<double>();
+            // Finite in T too: 1e39 is a valid double but an infinite float.
+            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+                return ctx.Error("number out of range");
+            v = static_cast<T>(d);
         }
     }
     static void VisitRefs(T&, const RefVisitor&) {}
@@ -184,7 +202,10 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
             return ctx.Error("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) return ctx.Error("expected an array of " + std::to_string(N) + " numbers");
-            v[i] = j[i].get<float>();
+            const double d = j[i].get<double>();
+            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+                return ctx.Error("number out of range");
+            v[i] = static_cast<float>(d);
         }
     }
     static void VisitRefs(V&, const RefVisitor&) {}

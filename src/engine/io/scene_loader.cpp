@@ -1,5 +1,6 @@
 #include "engine/io/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,12 @@ glm::vec3 ReadVec3(const Json& j, const char* key, glm::vec3 fallback, LoadConte
 }  // namespace
 
 bool SceneLoader::ReadJson(const std::string& path, Json& out) {
+    // A device or a pipe named as a scene could be read forever.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        errorList.push_back({path, "", "", "not a regular file"});
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         errorList.push_back({path, "", "", "cannot open the file"});
@@ -30,7 +37,8 @@ bool SceneLoader::ReadJson(const std::string& path, Json& out) {
     buf << in.rdbuf();
     try {
         out = Json::parse(buf.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // parse_error, or out_of_range for a number beyond a double (1e400).
         errorList.push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
         return false;
     }
@@ -42,12 +50,15 @@ void SceneLoader::LoadScene(const std::string& path) {
         world.BeginLoad();
         began = true;
     }
+    if (!CountFile(path)) return;
     Json j;
     if (!ReadJson(path, j)) return;
     if (!j.is_object()) {
         errorList.push_back({path, "", "", "a scene file holds an object with \"templates\" and \"objects\""});
         return;
     }
+    std::error_code ec;
+    includeStack.push_back(std::filesystem::weakly_canonical(path, ec).string());
     const auto dir = std::filesystem::path(path).parent_path();
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "templates" && it.key() != "objects" && it.key() != "include" && it.key() != "config" &&
@@ -106,15 +117,32 @@ void SceneLoader::LoadScene(const std::string& path) {
                     errorList.push_back({path, "", "include", "expected a file path"});
                     continue;
                 }
-                if (++includeDepth > 8) {
+                const std::string target = (dir / inc.get<std::string>()).string();
+                const std::string canonical = std::filesystem::weakly_canonical(target, ec).string();
+                if (std::find(includeStack.begin(), includeStack.end(), canonical) != includeStack.end()) {
+                    std::string cycle;
+                    for (auto it = std::find(includeStack.begin(), includeStack.end(), canonical);
+                         it != includeStack.end(); ++it)
+                        cycle += *it + " -> ";
+                    errorList.push_back({path, "", "include", "include cycle: " + cycle + canonical});
+                } else if (static_cast<int>(includeStack.size()) > kMaxIncludeDepth) {
                     errorList.push_back({path, "", "include", "includes nest too deeply"});
                 } else {
-                    LoadScene((dir / inc.get<std::string>()).string());
+                    LoadScene(target);
                 }
-                --includeDepth;
             }
         }
     }
+    includeStack.pop_back();
+}
+
+bool SceneLoader::CountFile(const std::string& path) {
+    if (++filesRead <= kMaxFiles) return true;
+    // Reported once: later files are skipped silently.
+    if (filesRead == kMaxFiles + 1)
+        errorList.push_back({path, "", "", "more than " + std::to_string(kMaxFiles) +
+                                               " scene and template files are read; the includes fan out too far"});
+    return false;
 }
 
 void SceneLoader::LoadTemplate(const std::string& path) {
@@ -122,13 +150,14 @@ void SceneLoader::LoadTemplate(const std::string& path) {
         world.BeginLoad();
         began = true;
     }
+    if (!CountFile(path)) return;
     Json j;
     if (!ReadJson(path, j)) return;
     LoadObject(j, nullptr, true, path, "", nullptr);
 }
 
 GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTemplate, const std::string& file,
-                                    const std::string& parentPath, GameObject* scopeRoot) {
+                                    const std::string& parentPath, GameObject* scopeRoot, int depth) {
     LoadContext ctx;
     ctx.file = file;
     ctx.errors = &errorList;
@@ -147,6 +176,10 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
         if (world.FindTemplate(name)) ctx.Error("a template named \"" + name + "\" already exists");
         o = world.CreateTemplate(name);
     } else {
+        // Roots are found by name ("parent", references, the game's own
+        // lookups), so two of one name would make the second unreachable.
+        if (!parent && !rootNames.insert(name).second)
+            ctx.Error("a root object named \"" + name + "\" already exists");
         o = world.CreateObject(name, parent);
     }
     if (!scopeRoot && asTemplate) scopeRoot = o;
@@ -211,7 +244,13 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
             LoadContext::Scope s(ctx, "children");
             ctx.Error("expected an array of objects");
         } else {
-            for (const auto& child : j["children"]) LoadObject(child, o, asTemplate, file, path, scopeRoot);
+            if (depth >= kMaxObjectDepth) {
+                LoadContext::Scope s(ctx, "children");
+                ctx.Error("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            } else {
+                for (const auto& child : j["children"])
+                    LoadObject(child, o, asTemplate, file, path, scopeRoot, depth + 1);
+            }
         }
     }
     if (j.contains("active")) {
@@ -243,7 +282,7 @@ GameObject* SceneLoader::Resolve(const PendingRef& ref) const {
     return world.Find(p);
 }
 
-bool SceneLoader::Finish() {
+bool SceneLoader::Finish(const std::function<void(std::vector<LoadError>&)>& check) {
     for (const PendingRef& ref : pendingList) {
         GameObject* target = Resolve(ref);
         if (!target) {
@@ -256,6 +295,7 @@ bool SceneLoader::Finish() {
         }
     }
     pendingList.clear();
+    if (check) check(errorList);
     if (began) world.EndLoad();
     began = false;
     if (!errorList.empty()) {

@@ -4,6 +4,8 @@
 // that resolve to nothing and empty arrays that must not be empty are errors
 // naming the file, the object path and the field. The format is documented in
 // content/README.md.
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ class GameObject;
 
 class SceneLoader {
 public:
+    // Limits that keep a broken scene from exhausting the stack or the clock.
+    static constexpr int kMaxIncludeDepth = 8;
+    static constexpr int kMaxFiles = 256;         // scene and template files, includes counted each time
+    static constexpr int kMaxObjectDepth = 64;    // levels of "children"
+
     SceneLoader(World& world, const ComponentRegistry& registry) : world(world), registry(registry) {}
 
     // Reads a scene file: its template files first, then its objects. Objects
@@ -27,7 +34,9 @@ public:
     // Resolves all references collected so far (from scene, templates and any
     // asset that pushed into pending()). On success wakes the scene and
     // returns true; on any error clears the world and returns false.
-    bool Finish();
+    // `check`, when given, runs after the references resolve and before
+    // anything wakes, to add errors of meaning the caller knows about.
+    bool Finish(const std::function<void(std::vector<LoadError>&)>& check = {});
 
     std::vector<LoadError>& errors() { return errorList; }
     std::vector<PendingRef>& pending() { return pendingList; }
@@ -39,7 +48,9 @@ public:
 private:
     bool ReadJson(const std::string& path, Json& out);
     GameObject* LoadObject(const Json& j, GameObject* parent, bool asTemplate, const std::string& file,
-                           const std::string& parentPath, GameObject* scopeRoot);
+                           const std::string& parentPath, GameObject* scopeRoot, int depth = 0);
+    // False (with an error) when one more file would exceed the budget.
+    bool CountFile(const std::string& path);
     GameObject* Resolve(const PendingRef& ref) const;
 
     World& world;
@@ -47,7 +58,10 @@ private:
     std::vector<LoadError> errorList;
     std::vector<PendingRef> pendingList;
     bool began = false;
-    int includeDepth = 0;
+    // Files being read, outermost first: an include of one of them is a cycle.
+    std::vector<std::string> includeStack;
+    int filesRead = 0;
+    std::set<std::string> rootNames;  // of the scene's root objects read so far
     std::string configFile;
 };
 

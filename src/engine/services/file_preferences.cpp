@@ -108,7 +108,13 @@ void FilePreferences::Load() {
                    entry["i"].get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
             loaded.emplace(key, static_cast<int32_t>(entry["i"].get<int64_t>()));
         } else {
-            return MoveAside("the value of \"" + key + "\" is malformed");
+            // Only this entry is set aside, as its JSON text: the others
+            // (a valid saved game among them) are sound and stay.
+            loaded.insert_or_assign(key + kCorruptSuffix, entry.dump(-1, ' ', false, Json::error_handler_t::replace));
+            if (log)
+                log->Warn("preferences file " + filePath.string() + ": the value of \"" + key +
+                          "\" is malformed; kept aside under \"" + key + kCorruptSuffix + "\"");
+            dirty = true;
         }
     }
     values = std::move(loaded);

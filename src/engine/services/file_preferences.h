@@ -12,7 +12,9 @@
 //
 // A file that cannot be read or parsed is renamed aside to
 // "<name>.corrupt-<unix seconds>" (kept for inspection, never overwritten)
-// and the store starts empty.
+// and the store starts empty. A single malformed entry in a sound file is
+// set aside alone: its JSON text is kept as a string under "KEY.corrupt" and
+// the key itself reads as absent.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +37,7 @@ namespace engine {
 class FilePreferences final : public Preferences {
 public:
     static constexpr const char* kDefaultFileName = "prefs.json";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
 
     // Creates `directory` if missing; throws std::runtime_error naming the
     // directory when it cannot be created. `log` may be null; it hears of

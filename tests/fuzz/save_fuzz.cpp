@@ -1,0 +1,27 @@
+// The save decoder on arbitrary stored text: it answers without crashing,
+// and whatever it accepts survives a save and a load unchanged and is
+// brought into range by the record repair in one pass.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "data/record_repair.h"
+#include "data/save_extension.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto record = SaveExtension::Deserialize(text);
+    if (!record) return 0;
+    auto again = SaveExtension::Deserialize(SaveExtension::Serialize(*record));
+    if (!again || !(*again == *record)) std::abort();
+    RecordLimits limits;
+    limits.securityLevels = 5;
+    limits.speedLevels = 5;
+    limits.stackLevels = 5;
+    limits.bedsPerCell = {3, 3, 1, 3};
+    RepairPlayerData(*record, limits);
+    PlayerData repaired = *record;
+    if (!RepairPlayerData(repaired, limits).empty()) std::abort();
+    return 0;
+}
