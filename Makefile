@@ -3,6 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 DATA_DIR ?=
+WERROR ?= OFF
 
 .PHONY: run test deps configure build sim bench balance soak fuzz clean
 
@@ -10,7 +11,7 @@ deps:
 	@bash scripts/deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) -DCELLBLOCK_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -8,7 +8,7 @@
 
 #include "sim/autoplay.h"
 #include "cli_checks.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "sim/script.h"
 
 int main(int argc, char** argv) {

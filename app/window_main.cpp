@@ -1,6 +1,7 @@
 // cellblock: the game in a window. The game itself runs through GameHost, the
 // same path as the headless simulator; this file adds the window, the
-// renderer, desktop input, the pause panel and screenshots.
+// renderer, desktop input, the pause panel and screenshots. It tells the game
+// only what a front end knows: the screen size (the viewport) and the input.
 //
 // With --screenshot the run is deterministic: virtual clock, the script (if
 // any), then --frames frames drawn off-screen at 540x960, one PNG, exit.
@@ -12,16 +13,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/signals/signal.h"
-#include "events/signals.h"
 #include "engine/ui/joystick.h"
-#include "framework/camera_installer.h"
-#include "logistics/money_system.h"
+#include "events/signals.h"
+#include "host/game_host.h"
 #include "render/audio.h"
-#include "render/demo_scene.h"
 #include "render/frame_timer.h"
 #include "render/gamepad_haptics.h"
 #include "render/input.h"
@@ -31,7 +31,6 @@
 #include "render/switches.h"
 #include "render/window.h"
 #include "cli_checks.h"
-#include "sim/game_host.h"
 #include "sim/script.h"
 
 namespace fs = std::filesystem;
@@ -41,28 +40,48 @@ namespace {
 constexpr int kScreenshotWidth = 540;
 constexpr int kScreenshotHeight = 960;
 constexpr float kFixedDt = 1.0f / 60.0f;
+constexpr int kScriptFps = 60;  // the simulator's default, so scripts run alike
 
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The game, or the renderer's built-in demo scene, behind one face.
-struct Game {
-    std::unique_ptr<GameHost> host;
-    std::unique_ptr<engine::VirtualClock> demoVirtual;
-    std::unique_ptr<engine::RealClock> demoReal;
-    std::unique_ptr<engine::World> demoWorld;
-
-    engine::World& world() { return host ? host->world() : *demoWorld; }
-    void Frame(float dt) {
-        if (host) {
-            host->Frame(dt);
-        } else {
-            demoWorld->Frame(dt);
-        }
-    }
+struct Options {
+    HostOptions host;
+    std::string scriptPath, screenshotPath;
+    std::optional<int> frames;  // screenshot: frames drawn (default 120); live: quit after that many
+    bool stats = false;
+    bool paused = false;  // screenshot of the pause panel
 };
+
+// Parses the command line; returns an exit code when the program should stop.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    CLI::App app{"cellblock: Cellblock in a window"};
+    app.add_option("--scene", o.host.scenePath, "scene file (default: the default prison)");
+    app.add_option(
+        "--data-dir", o.host.dataDir,
+        "where the saved game lives (default: $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock)");
+    app.add_option("--seed", o.host.seed, "random seed")->check(SeedValidator());
+    app.add_option("--script", o.scriptPath,
+                   "script of commands run first (wait, walk, goto, until, click, state)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--screenshot", o.screenshotPath,
+                   "run on the virtual clock, draw off-screen, write this PNG and exit");
+    app.add_option("--frames", o.frames,
+                   "with --screenshot: frames drawn after the script (default 120); "
+                   "in the window: quit after this many frames of play")
+        ->check(CLI::Range(1, 1000000));
+    app.add_flag("--stats", o.stats, "print frame-time median and 99th percentile at exit");
+    app.add_flag("--pause", o.paused, "with --screenshot: draw the pause panel open over the game");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    return std::nullopt;
+}
 
 void PrintStats(const char* what, const render::FrameTimer& timer) {
     std::printf("%s: median %.2f ms, 99th percentile %.2f ms over %zu frames\n", what, timer.Quantile(0.5),
@@ -76,30 +95,11 @@ std::string ScreenshotName() {
     return std::string("screenshot-") + stamp + ".png";
 }
 
-// The parts of the game that map between the world and the screen need the
-// screen's size: the camera adapter keeps the designed horizontal view, the
-// money system places flying coins.
-struct ScreenSizeListeners {
-    std::vector<Velden::CameraInstaller*> cameras;
-    std::vector<MoneySystem*> money;
-};
-
-void ShareScreenSize(engine::World& world, glm::vec2 pixels, ScreenSizeListeners& found) {
-    found.cameras.clear();
-    found.money.clear();
-    world.FindObjectsOfType(found.cameras);
-    world.FindObjectsOfType(found.money);
-    for (Velden::CameraInstaller* c : found.cameras) c->SetScreenSize(pixels);
-    for (MoneySystem* m : found.money) m->screenPixels = pixels;
-    world.viewport.SetSize(pixels);
-}
-
 // The engine's pointer, read by interface widgets such as the paged scroller.
 void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
+            if (e.button.button == SDL_BUTTON_LEFT) pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -148,76 +148,224 @@ bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8
     return true;
 }
 
+// Runs the script on the frame-stepped clock, as the simulator runs it.
+int RunScript(GameHost& host, const std::vector<ScriptCommand>& commands) {
+    if (commands.empty()) return 0;
+    host.SetScriptTime(true);
+    ScriptRunner runner(host, std::cout, std::cerr, kScriptFps);
+    const int errors = runner.Run(commands);
+    host.SetScriptTime(false);
+    return errors;
+}
+
+// The deterministic off-screen run: script, frames, one PNG.
+int RunScreenshot(GameHost& host, render::Renderer& renderer, const Options& o,
+                  const std::vector<ScriptCommand>& commands) {
+    std::string error;
+    render::OffscreenTarget target;
+    if (!target.Create(kScreenshotWidth, kScreenshotHeight, error)) {
+        std::cerr << "cellblock: " << error << "\n";
+        return 1;
+    }
+    const glm::ivec2 size(kScreenshotWidth, kScreenshotHeight);
+    host.world().viewport.SetSize(glm::vec2(size));
+    host.CatchUp();
+    const int scriptErrors = RunScript(host, commands);
+    render::PausePanel pause;
+    engine::Ref<engine::GameObject> pages;
+    if (o.paused) {
+        pause.open = true;
+        ShowPausePages(pages, host.world(), true);
+        pause.backdropInScene = static_cast<bool>(pages);
+    }
+    render::FrameTimer workTimer;
+    for (int i = 0; i < o.frames.value_or(120); ++i) {
+        const double start = NowMs();
+        host.Frame(kFixedDt);
+        target.Bind();
+        renderer.Begin(host.world(), size, kFixedDt, 1.0f);
+        pause.Draw(renderer.batch(), renderer.painter(), host.world().prefs(), glm::vec2(size));
+        renderer.Finish();
+        // Off-screen nothing swaps buffers, so without a finish per frame
+        // the driver queues every frame's commands and memory grows with N.
+        glFinish();
+        workTimer.Add(NowMs() - start);
+    }
+    target.Bind();
+    std::vector<uint8_t> pixels;
+    if (!SaveFramebuffer(o.screenshotPath, size, pixels)) return 1;
+    host.Flush();
+    if (o.stats) {
+        PrintStats("frame time", workTimer);
+        const auto& s = renderer.stats();
+        std::printf("last frame: %d draw calls, %zu instances, %zu shadows, %zu culled, %zu interface quads\n",
+                    s.drawCalls, s.instances, s.shadows, s.culled, s.uiQuads);
+    }
+    return scriptErrors > 0 ? 1 : 0;
+}
+
+// The interactive window: events, input, frames in real time.
+class LiveLoop {
+public:
+    LiveLoop(GameHost& host, render::Window& window, render::Renderer& renderer, std::string dataDir)
+        : host(host), window(window), renderer(renderer), dataDir(std::move(dataDir)) {}
+
+    // The window's sound and controller rumble, behind the pause panel's switches.
+    void OpenSound();
+
+    void Run(std::optional<int> frameLimit);
+    render::FrameTimer intervalTimer, workTimer;
+
+private:
+    void HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawable, float pointScale);
+    void Frame(float dt, glm::ivec2 drawable, float pointScale);
+    void TakeScreenshot(glm::ivec2 drawable);
+    void TogglePause();
+
+    GameHost& host;
+    render::Window& window;
+    render::Renderer& renderer;
+    std::string dataDir;
+    render::GameInput input;
+    render::PausePanel pause;
+    render::Audio audio;
+    render::GamepadHaptics rumble{input};
+    std::unique_ptr<FrontEndServices> frontEnd;
+    engine::Connection alarm;
+    engine::Ref<engine::GameObject> pausePages;
+    engine::Ref<engine::Joystick> joystick;
+    int joystickSearchCountdown = 0;
+    bool running = true, screenshotRequested = false;
+    std::vector<uint8_t> pixels;
+};
+
+void LiveLoop::OpenSound() {
+    if (std::string message; !audio.Open(GameHost::ContentDir() + "/sounds", message) || !message.empty())
+        std::cerr << "cellblock: " << message << "\n";
+    render::ApplySwitches(host.world().prefs(), audio, rumble);
+    audio.StartLoop();
+    frontEnd = std::make_unique<FrontEndServices>(host.world(), audio, rumble);
+    // A raid, however it starts, sounds the alarm.
+    alarm = engine::Signals::Get<JailbreakSignal>().Listen([this](bool started) {
+        if (started) audio.Play(engine::SoundCue::raidAlarm);
+    });
+}
+
+void LiveLoop::TogglePause() {
+    pause.Toggle();
+    input.Cancel();
+    ShowPausePages(pausePages, host.world(), pause.open);
+    pause.backdropInScene = static_cast<bool>(pausePages);
+}
+
+void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawable, float pointScale) {
+    if (e.type == SDL_QUIT) running = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        switch (e.key.keysym.sym) {
+            case SDLK_ESCAPE:
+                TogglePause();
+                break;
+            case SDLK_F11:
+                window.ToggleFullscreen();
+                break;
+            case SDLK_F12:
+                screenshotRequested = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
+    FeedPointer(host.world().pointer, e, pointScale);
+    if (pause.open) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable), host.world().prefs());
+            render::ApplySwitches(host.world().prefs(), audio, rumble);
+            if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
+            host.Flush();
+        }
+        return;
+    }
+    input.Handle(e, pointSize, pointScale, renderer.painter());
+}
+
+void LiveLoop::Frame(float dt, glm::ivec2 drawable, float pointScale) {
+    // The viewport only announces real changes, so this is cheap every frame.
+    host.world().viewport.SetSize(glm::vec2(drawable));
+    if (!pause.open) {
+        if (!joystick && --joystickSearchCountdown <= 0) {
+            joystick = host.world().FindObjectOfType<engine::Joystick>();
+            joystickSearchCountdown = 60;
+        }
+        input.Apply(joystick.Get());
+        host.Frame(dt);
+    } else {
+        // Game time stands still; the pause pages still follow the pointer.
+        host.Frame(0.0f);
+    }
+    render::OffscreenTarget::BindDefault();
+    renderer.Begin(host.world(), drawable, pause.open ? 0.0f : dt, pointScale);
+    pause.Draw(renderer.batch(), renderer.painter(), host.world().prefs(), glm::vec2(drawable));
+    renderer.Finish();
+}
+
+void LiveLoop::TakeScreenshot(glm::ivec2 drawable) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const std::string path = (fs::path(dataDir) / ScreenshotName()).string();
+    if (SaveFramebuffer(path, drawable, pixels)) std::cout << "screenshot: " << path << "\n";
+}
+
+void LiveLoop::Run(std::optional<int> frameLimit) {
+    double last = NowMs();
+    for (int frame = 0; running && (!frameLimit || frame < *frameLimit); ++frame) {
+        const glm::vec2 pointSize(window.PointSize());
+        const glm::ivec2 drawable = window.DrawableSize();
+        const float pointScale = window.PixelScale().x;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e, pointSize, drawable, pointScale);
+        if (pause.quitRequested) running = false;
+        if (!running) break;
+
+        const double now = NowMs();
+        const float dt = static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
+        intervalTimer.Add(now - last);
+        last = now;
+        const double workStart = NowMs();
+        Frame(dt, drawable, pointScale);
+        if (screenshotRequested) {
+            screenshotRequested = false;
+            TakeScreenshot(drawable);
+        }
+        workTimer.Add(NowMs() - workStart);
+        window.Swap();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"cellblock: Cellblock in a window"};
-    HostOptions options;
-    std::string scriptPath, screenshotPath;
-    int frames = 120;
-    bool stats = false, demo = false, paused = false;
-    app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
-    app.add_option(
-        "--data-dir", options.dataDir,
-        "where the saved game lives (default: $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock)");
-    app.add_option("--seed", options.seed, "random seed")->check(SeedValidator());
-    app.add_option("--script", scriptPath,
-                   "script of commands run first (wait, walk, goto, until, click, state)")
-        ->check(CLI::ExistingFile);
-    app.add_option("--screenshot", screenshotPath,
-                   "run on the virtual clock, draw off-screen, write this PNG and exit");
-    app.add_option("--frames", frames, "frames drawn after the script with --screenshot (default 120)")
-        ->check(CLI::Range(1, 1000000));
-    app.add_flag("--stats", stats, "print frame-time median and 99th percentile at exit");
-    app.add_flag("--pause", paused, "with --screenshot: draw the pause panel open over the game");
-    app.add_flag("--demo", demo, "show the renderer's built-in demo scene instead of the game");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : 2;
-    }
-    if (demo && !scriptPath.empty()) {
-        std::cerr << "cellblock: --script drives the game and cannot be used with --demo\n";
-        return 2;
-    }
+    Options o;
+    if (std::optional<int> code = Parse(argc, argv, o)) return *code;
 
     std::vector<ScriptCommand> commands;
-    if (std::string error; !scriptPath.empty() && !LoadScript(scriptPath, commands, error)) {
+    if (std::string error; !o.scriptPath.empty() && !LoadScript(o.scriptPath, commands, error)) {
         std::cerr << error << "\n";
         return 2;
     }
 
-    const bool offscreen = !screenshotPath.empty();
-    options.realClock = !offscreen;
-    options.logSink = [](std::string_view message, engine::LogType type) {
+    const bool offscreen = !o.screenshotPath.empty();
+    o.host.realClock = !offscreen;
+    o.host.logSink = [](std::string_view message, engine::LogType type) {
         if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
     };
-    Game game;
-    if (demo) {
-        engine::Clock* clock;
-        if (offscreen) {
-            game.demoVirtual = std::make_unique<engine::VirtualClock>();
-            clock = game.demoVirtual.get();
-        } else {
-            game.demoReal = std::make_unique<engine::RealClock>();
-            clock = game.demoReal.get();
-        }
-        game.demoWorld = std::make_unique<engine::World>(*clock);
-        render::BuildDemoScene(*game.demoWorld);
-    } else {
-        // Content is checked before any window opens: bad content exits 2 with one line per error.
-        game.host = std::make_unique<GameHost>(options);
-        std::string errors;
-        if (!game.host->Start(errors)) {
-            std::cerr << errors;
-            if (!errors.empty() && errors.back() != '\n') std::cerr << "\n";
-            return 2;
-        }
+    // Content is checked before any window opens: bad content exits 2 with one line per error.
+    GameHost host(o.host);
+    if (std::string errors; !host.Start(errors)) {
+        std::cerr << errors;
+        if (!errors.empty() && errors.back() != '\n') std::cerr << "\n";
+        return 2;
     }
-    const std::string dataDir =
-        game.host ? game.host->options().dataDir
-                  : (options.dataDir.empty() ? GameHost::DefaultDataDir() : options.dataDir);
 
     std::string error;
     render::WindowOptions windowOptions;
@@ -229,187 +377,34 @@ int main(int argc, char** argv) {
     }
     render::Renderer renderer;
     // The baked font is kept in the data directory: later starts skip the bake.
-    if (!renderer.Init(error, (fs::path(dataDir) / "font-atlas.cache").string())) {
+    if (!renderer.Init(error, (fs::path(host.options().dataDir) / "font-atlas.cache").string())) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
-    render::FrameTimer workTimer, intervalTimer;
-    ScreenSizeListeners listeners;
-    std::vector<uint8_t> pixels;
+    if (offscreen) return RunScreenshot(host, renderer, o, commands);
 
-    if (offscreen) {
-        render::OffscreenTarget target;
-        if (!target.Create(kScreenshotWidth, kScreenshotHeight, error)) {
-            std::cerr << "cellblock: " << error << "\n";
-            return 1;
-        }
-        ShareScreenSize(game.world(), glm::vec2(kScreenshotWidth, kScreenshotHeight), listeners);
-        if (game.host) game.host->CatchUp();
-        int scriptErrors = 0;
-        if (game.host && !commands.empty()) {
-            ScriptRunner runner(*game.host, std::cout, std::cerr, 60);
-            scriptErrors = runner.Run(commands);
-        }
-        const glm::ivec2 size(kScreenshotWidth, kScreenshotHeight);
-        render::PausePanel pause;
-        engine::Ref<engine::GameObject> pages;
-        if (paused) {
-            pause.open = true;
-            ShowPausePages(pages, game.world(), true);
-            pause.backdropInScene = static_cast<bool>(pages);
-        }
-        for (int i = 0; i < frames; ++i) {
-            const double start = NowMs();
-            game.Frame(kFixedDt);
-            target.Bind();
-            renderer.Begin(game.world(), size, kFixedDt, 1.0f);
-            pause.Draw(renderer.batch(), renderer.painter(), game.world().prefs(), glm::vec2(size));
-            renderer.Finish();
-            // Off-screen nothing swaps buffers, so without a finish per frame
-            // the driver queues every frame's commands and memory grows with N.
-            glFinish();
-            workTimer.Add(NowMs() - start);
-        }
-        target.Bind();
-        if (!SaveFramebuffer(screenshotPath, size, pixels)) return 1;
-        if (game.host) game.host->Flush();
-        if (stats) {
-            PrintStats("frame time", workTimer);
-            const auto& s = renderer.stats();
-            std::printf(
-                "last frame: %d draw calls, %zu instances, %zu shadows, %zu culled, %zu interface quads\n",
-                s.drawCalls, s.instances, s.shadows, s.culled, s.uiQuads);
-        }
-        return scriptErrors > 0 ? 1 : 0;
-    }
-
-    ShareScreenSize(game.world(), glm::vec2(window->DrawableSize()), listeners);
-    if (game.host) {
-        // The time the game was closed runs before the first frame; a long
-        // catch-up draws its progress bar and keeps the window responsive.
-        game.host->CatchUp([&] {
-            SDL_Event pending;
-            while (SDL_PollEvent(&pending)) {
-            }
-            render::OffscreenTarget::BindDefault();
-            renderer.Begin(game.world(), window->DrawableSize(), 0.0f, window->PixelScale().x);
-            renderer.Finish();
-            window->Swap();
-        });
-    }
-    if (!commands.empty()) {
-        // A script in a window runs first, fast, then play continues by hand.
-        ScriptRunner runner(*game.host, std::cout, std::cerr, 60);
-        runner.Run(commands);
-    }
-
-    render::GameInput input;
-    render::PausePanel pause;
-    render::Audio audio;
-    render::GamepadHaptics rumble(input);
-    if (std::string message; !audio.Open(GameHost::ContentDir() + "/sounds", message) || !message.empty())
-        std::cerr << "cellblock: " << message << "\n";
-    render::ApplySwitches(game.world().prefs(), audio, rumble);
-    audio.StartLoop();
-    FrontEndServices frontEnd(game.world(), audio, rumble);
-    // A raid, however it starts, sounds the alarm.
-    engine::Connection alarm = engine::Signals::Get<JailbreakSignal>().Listen([&audio](bool started) {
-        if (started) audio.Play(engine::SoundCue::raidAlarm);
-    });
-    engine::Ref<engine::GameObject> pausePages;
-    auto togglePause = [&] {
-        pause.Toggle();
-        input.Cancel();
-        ShowPausePages(pausePages, game.world(), pause.open);
-        pause.backdropInScene = static_cast<bool>(pausePages);
-    };
-    engine::Ref<engine::Joystick> joystick;
-    int joystickSearchCountdown = 0;
-    glm::ivec2 sharedSize(0);
-    int shareCountdown = 0;
-    bool running = true, screenshotRequested = false;
-    double last = NowMs();
-    while (running) {
-        const glm::vec2 pointSize(window->PointSize());
-        const glm::ivec2 drawable = window->DrawableSize();
-        const float pointScale = window->PixelScale().x;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                switch (e.key.keysym.sym) {
-                    case SDLK_ESCAPE:
-                        togglePause();
-                        break;
-                    case SDLK_F11:
-                        window->ToggleFullscreen();
-                        break;
-                    case SDLK_F12:
-                        screenshotRequested = true;
-                        break;
-                    default:
-                        break;
-                }
-            }
-            if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                togglePause();
-            FeedPointer(game.world().pointer, e, pointScale);
-            if (pause.open) {
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
-                              game.world().prefs());
-                    render::ApplySwitches(game.world().prefs(), audio, rumble);
-                    if (!pause.open) ShowPausePages(pausePages, game.world(), false);  // Resume
-                    if (game.host) game.host->Flush();
-                }
-                continue;
-            }
-            input.Handle(e, pointSize, pointScale, renderer.painter());
-        }
-        if (pause.quitRequested) running = false;
-        if (!running) break;
-
-        const double now = NowMs();
-        const float dt = static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
-        intervalTimer.Add(now - last);
-        last = now;
-
-        const double workStart = NowMs();
-        // Again after a resize, and now and then in case the scene was reloaded.
-        if (drawable != sharedSize || --shareCountdown <= 0) {
-            ShareScreenSize(game.world(), glm::vec2(drawable), listeners);
-            sharedSize = drawable;
-            shareCountdown = 60;
-        }
-        if (!pause.open) {
-            if (!joystick && --joystickSearchCountdown <= 0) {
-                joystick = game.world().FindObjectOfType<engine::Joystick>();
-                joystickSearchCountdown = 60;
-            }
-            input.Apply(joystick.Get());
-            game.Frame(dt);
-        } else {
-            // Game time stands still; the pause pages still follow the pointer.
-            game.Frame(0.0f);
+    // A script in a window runs first, as fast as the simulator runs it, then
+    // play continues by hand.
+    host.world().viewport.SetSize(glm::vec2(window->DrawableSize()));
+    // The time the game was closed runs before the first frame; a long
+    // catch-up draws its progress bar and keeps the window responsive.
+    host.CatchUp([&] {
+        SDL_Event pending;
+        while (SDL_PollEvent(&pending)) {
         }
         render::OffscreenTarget::BindDefault();
-        renderer.Begin(game.world(), drawable, pause.open ? 0.0f : dt, pointScale);
-        pause.Draw(renderer.batch(), renderer.painter(), game.world().prefs(), glm::vec2(drawable));
+        renderer.Begin(host.world(), window->DrawableSize(), 0.0f, window->PixelScale().x);
         renderer.Finish();
-        if (screenshotRequested) {
-            screenshotRequested = false;
-            std::error_code ec;
-            fs::create_directories(dataDir, ec);
-            const std::string path = (fs::path(dataDir) / ScreenshotName()).string();
-            if (SaveFramebuffer(path, drawable, pixels)) std::cout << "screenshot: " << path << "\n";
-        }
-        workTimer.Add(NowMs() - workStart);
         window->Swap();
+    });
+    const int scriptErrors = RunScript(host, commands);
+    LiveLoop loop(host, *window, renderer, host.options().dataDir);
+    loop.OpenSound();
+    loop.Run(o.frames);
+    host.Flush();
+    if (o.stats) {
+        PrintStats("frame interval", loop.intervalTimer);
+        PrintStats("frame work", loop.workTimer);
     }
-    if (game.host) game.host->Flush();
-    if (stats) {
-        PrintStats("frame interval", intervalTimer);
-        PrintStats("frame work", workTimer);
-    }
-    return 0;
+    return scriptErrors > 0 ? 1 : 0;
 }

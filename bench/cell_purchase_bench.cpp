@@ -12,7 +12,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/signals/signal.h"
 #include "events/signals.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace {
 

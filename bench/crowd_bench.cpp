@@ -16,8 +16,8 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_world.h"
-#include "engine/ui/camera.h"
-#include "sim/game_host.h"
+#include "engine/camera/camera.h"
+#include "host/game_host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/nav/nav_world.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace {
 

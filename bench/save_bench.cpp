@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/services/file_preferences.h"
 
 namespace {
@@ -42,13 +42,13 @@ PlayerData TwentyCells() {
 
 void BM_SaveSerialize20Cells(benchmark::State& state) {
     const PlayerData d = TwentyCells();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveExtension::Serialize(d));
+    for (auto _ : state) benchmark::DoNotOptimize(SaveCodec::Serialize(d));
 }
 BENCHMARK(BM_SaveSerialize20Cells);
 
 void BM_SaveDeserialize20Cells(benchmark::State& state) {
-    const std::string text = SaveExtension::Serialize(TwentyCells());
-    for (auto _ : state) benchmark::DoNotOptimize(SaveExtension::Deserialize(text));
+    const std::string text = SaveCodec::Serialize(TwentyCells());
+    for (auto _ : state) benchmark::DoNotOptimize(SaveCodec::Deserialize(text));
 }
 BENCHMARK(BM_SaveDeserialize20Cells);
 
@@ -59,7 +59,7 @@ void BM_SaveGameIntoStore20Cells(benchmark::State& state) {
     const PlayerData d = TwentyCells();
     const auto dir = std::filesystem::temp_directory_path() / "cellblock-save-bench";
     engine::FilePreferences prefs(dir.string());
-    for (auto _ : state) prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+    for (auto _ : state) prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(d));
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveGameIntoStore20Cells);
@@ -74,7 +74,7 @@ void BM_FrameThatSaves20Cells(benchmark::State& state) {
         engine::FilePreferences prefs(dir.string());
         for (auto _ : state) {
             d.money += 1.0f;
-            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+            prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(d));
             prefs.Flush();
         }
         state.counters["written"] = static_cast<double>(prefs.WriteCount());
@@ -92,7 +92,7 @@ void BM_SaveOnDisk20Cells(benchmark::State& state) {
         engine::FilePreferences prefs(dir.string());
         for (auto _ : state) {
             d.money += 1.0f;
-            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+            prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(d));
             prefs.Flush();
             prefs.WaitForWrites();
         }

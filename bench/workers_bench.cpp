@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -34,7 +34,7 @@
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
 #include "prison/register.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
@@ -93,7 +93,7 @@ struct GrownPrison {
         if (!record) return;
         {
             engine::FilePreferences prefs(dir.string());
-            prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*record));
+            prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*record));
             prefs.Flush();
         }
         HostOptions o;

@@ -14,9 +14,10 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "ui/haptic_system.h"
+#include "engine/anim/anim_params.h"
 
 namespace {
-constexpr engine::AnimParam kCleaning{"Cleaning"};
+using engine::anim::kCleaning;
 
 bool HasRecordOf(const std::vector<PrisonUpgrade>& list, EPrisonInventory kind) {
     return std::any_of(list.begin(), list.end(),
@@ -127,7 +128,7 @@ void PrisonItemsDestroySystem::PlayBreak(PrisonItemComponent& item) {
 }
 
 void PrisonItemsDestroySystem::FinishRepair(PrisonItemComponent& item) {
-    HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::clean);
+    HapticSystem::Play(world(), player->haptic, EHapticType::clean);
     SetCleaning(false);
     RecordRepair(*player, item);
     if (player->tutorState == ETutorState::prisonCellCleaning) tutorSignal->Dispatch();

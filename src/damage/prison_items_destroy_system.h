@@ -7,7 +7,7 @@
 // is far from it.
 #include "engine/core/ref.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class GameObject;
@@ -47,7 +47,7 @@ private:
     engine::Ref<PrisonItemComponent> current;
     PrisonerFreeSignal* prisonerFreeSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };
 
 // A completed repair, whoever made it: the piece intact again with its ring

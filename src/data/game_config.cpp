@@ -1,5 +1,6 @@
 #include "data/game_config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -182,4 +183,28 @@ bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine
         return false;
     }
     return LoadGameConfigJson(j, path, out, errors, pending);
+}
+
+int ClampLevel(int level, const std::vector<Upgrade>& table) {
+    if (table.empty()) return 0;
+    return std::clamp(level, 0, static_cast<int>(table.size()) - 1);
+}
+
+const Upgrade& UpgradeAt(const std::vector<Upgrade>& table, int level) {
+    static constexpr Upgrade kNone{};
+    if (table.empty()) return kNone;
+    return table[static_cast<size_t>(ClampLevel(level, table))];
+}
+
+bool ClampSavedLevels(PlayerData& player, const GameConfig& config) {
+    bool changed = false;
+    auto clamp = [&changed](int& level, const std::vector<Upgrade>& table) {
+        const int valid = ClampLevel(level, table);
+        changed |= valid != level;
+        level = valid;
+    };
+    clamp(player.speedLevel, config.speedUpgrades);
+    clamp(player.stackLevel, config.stackUpgrades);
+    clamp(player.securityLevel, config.securityUpgrades);
+    return changed;
 }

@@ -92,3 +92,14 @@ bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine
 // The same from already parsed JSON; `file` names the source in errors.
 bool LoadGameConfigJson(const nlohmann::json& j, const std::string& file, GameConfig& out,
                         std::vector<engine::LoadError>& errors, std::vector<engine::PendingRef>& pending);
+
+// Saved levels index the upgrade tables through these two, never directly: a
+// level outside its table (a damaged or foreign save) reads as the nearest
+// valid one, 0 below and the last above.
+int ClampLevel(int level, const std::vector<Upgrade>& table);
+// The table's entry for `level`; an empty table gives a zero entry.
+const Upgrade& UpgradeAt(const std::vector<Upgrade>& table, int level);
+// Brings the record's speed, pile and security levels into their tables; the
+// world set-up calls it at load, so the next save writes the repaired record.
+// Returns true when anything changed.
+bool ClampSavedLevels(PlayerData& player, const GameConfig& config);

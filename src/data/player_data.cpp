@@ -1,22 +1,6 @@
 #include "data/player_data.h"
 
-#include <charconv>
-
 #include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
-
-namespace engine {
-
-std::optional<int> ParseIntKey(std::string_view text) {
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') return std::nullopt;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return value;
-}
-
-}  // namespace engine
 
 void UpgradeModel::Describe(engine::Fields<UpgradeModel>& f) {
     f.Field("modelType", &UpgradeModel::modelType)

@@ -137,40 +137,6 @@ struct EnumNames<EPrisonUpgradeType> {
     }};
 };
 
-// Integer-keyed maps are written as JSON objects keyed by the decimal key
-// ({"0": {...}, "3": {...}}), the natural form for per-cell records.
-template <class V>
-struct FieldCodec<std::map<int, V>> {
-    static void Load(std::map<int, V>& m, const Json& j, LoadContext& ctx);
-    static void VisitRefs(std::map<int, V>& m, const RefVisitor& f) {
-        for (auto& [k, v] : m) FieldCodec<V>::VisitRefs(v, f);
-    }
-    static Json ToJson(const std::map<int, V>& m) {
-        Json o = Json::object();
-        for (auto& [k, v] : m) o[std::to_string(k)] = FieldCodec<V>::ToJson(v);
-        return o;
-    }
-};
-
-// Parses a whole decimal int ("12", "-3"); nothing else.
-std::optional<int> ParseIntKey(std::string_view text);
-
-template <class V>
-void FieldCodec<std::map<int, V>>::Load(std::map<int, V>& m, const Json& j, LoadContext& ctx) {
-    if (!j.is_object())
-        return ctx.Error(std::string("expected an object keyed by number, got ") + JsonTypeName(j));
-    m.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        LoadContext::Scope s(ctx, it.key());
-        auto key = ParseIntKey(it.key());
-        if (!key) {
-            ctx.Error("key is not a whole number");
-            continue;
-        }
-        FieldCodec<V>::Load(m[*key], it.value(), ctx);
-    }
-}
-
 }  // namespace engine
 
 // One model of a piece of furniture as it stands in the scene.

@@ -3,6 +3,8 @@
 // start-up (systems table, installers, injection, start events, launch
 // states); afterwards it forwards the frame, late-frame and physics-step
 // callbacks to the current game state.
+#include <span>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -31,6 +33,9 @@ public:
 
     // The configuration asset; handed over by the host before the first frame.
     GameConfig* config = nullptr;
+    // The order in which game systems are called, by registered class name;
+    // handed over by the host. Empty: the order of the scene.
+    std::span<const std::string_view> tickOrder;
     // The launch order, set by GameStateInstaller.
     std::vector<GameStateID> launchStates;
     // The objects injected into every system (see InjectionsInstaller).

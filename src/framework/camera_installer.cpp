@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 
 namespace Velden {
 
@@ -45,6 +45,10 @@ void CameraInstaller::Record(engine::Camera* camera) {
 }
 
 void CameraInstaller::Process() {
+    engine::Viewport& viewport = world().viewport;
+    screenSize = viewport.Size();
+    connections.Clear();
+    connections.Add(viewport.OnResize.Listen([this](glm::vec2 pixels) { SetScreenSize(pixels); }));
     if (!scaleFOV) return;
     if (allCameras) {
         for (engine::Camera* c : world().FindObjectsOfType<engine::Camera>()) Record(c);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/signals/connection_list.h"
 #include "framework/installer.h"
 
 namespace engine {
@@ -26,15 +27,15 @@ public:
     // Each adapted camera's base value: field of view in degrees, or the
     // orthographic size.
     std::vector<std::pair<engine::Ref<engine::Camera>, float>> fovDictionary;
-    // The screen in pixels, kept by the host (SetScreenSize); zero means the
-    // target resolution, which leaves the cameras as authored.
+    // The screen in pixels, followed from the world's viewport; zero means
+    // the target resolution, which leaves the cameras as authored.
     glm::vec2 screenSize{0.0f};
 
     int Order() const override { return 1000; }
     void Process() override;
     void Resize();
     void AddCamera(engine::Camera* camera, bool autoResize);
-    // For the host when the window changes size.
+    // Called when the viewport changes size.
     void SetScreenSize(glm::vec2 pixels, bool resize = true);
 
     float TargetAspect() const;
@@ -50,6 +51,8 @@ public:
 private:
     bool Recorded(const engine::Camera* camera) const;
     void Record(engine::Camera* camera);
+
+    engine::ConnectionList connections;
 };
 
 }  // namespace Velden

@@ -1,5 +1,6 @@
 #include "framework/game_state_component.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
@@ -32,9 +33,18 @@ void GameStateComponent::GetSystemsRecursively(std::vector<SystemEntry>& list,
     for (const engine::GameObject* child : node.children()) GetSystemsRecursively(list, *child);
 }
 
-GameState* GameStateComponent::CreateState() {
+GameState* GameStateComponent::CreateState(std::span<const std::string_view> tickOrder) {
     std::vector<SystemEntry> list;
     GetSystemsRecursively(list, gameObject());
+    if (!tickOrder.empty()) {
+        auto rank = [tickOrder](const SystemEntry& e) {
+            const engine::Component* c = e.alive.Get();
+            const std::string name = c ? SystemName(*c) : std::string();
+            return static_cast<size_t>(std::find(tickOrder.begin(), tickOrder.end(), name) - tickOrder.begin());
+        };
+        std::stable_sort(list.begin(), list.end(),
+                         [&rank](const SystemEntry& a, const SystemEntry& b) { return rank(a) < rank(b); });
+    }
     connections.clear();
     state = std::make_unique<GameState>(id, std::move(list));
 

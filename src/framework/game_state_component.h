@@ -2,6 +2,8 @@
 // GameStateComponent: marks the root of one state's subtree in the scene.
 // Its state holds the game systems found below it.
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,9 @@ public:
 
     // Builds the state from the systems below this object and remembers it.
     // Its per-frame lists are filled by a continuation on the main loop.
-    GameState* CreateState();
+    // With a tick order the systems are called in that order (class names),
+    // those it does not list after the others, in scene order.
+    GameState* CreateState(std::span<const std::string_view> tickOrder = {});
     GameState* GetState() const { return state.get(); }
     // Depth first, parent before children; an inactive node is skipped with
     // its subtree; the first game system of each visited node is taken.

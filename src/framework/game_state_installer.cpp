@@ -1,5 +1,6 @@
 #include "framework/game_state_installer.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -31,6 +32,24 @@ bool Collect(const std::map<GameStateID, GameState*>& byId, const std::vector<Ga
 
 }  // namespace
 
+void GameStateInstaller::CheckTickOrder(const std::vector<GameStateComponent*>& states,
+                                        std::span<const std::string_view> order) {
+    if (order.empty()) return;
+    std::vector<bool> seen(order.size(), false);
+    for (const GameStateComponent* c : states) {
+        for (const std::string& name : c->systemNames) {
+            auto it = std::find(order.begin(), order.end(), name);
+            if (it == order.end()) {
+                world().log.Error("game system " + name + " is not in the tick order; it is called after the others");
+            } else {
+                seen[static_cast<size_t>(it - order.begin())] = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!seen[i]) world().log.Warn("game system " + std::string(order[i]) + " of the tick order is not in the scene");
+}
+
 void GameStateInstaller::Process() {
     Bootstrap* bootstrap = Bootstrap::Instance();
     if (!bootstrap) {
@@ -49,8 +68,9 @@ void GameStateInstaller::Process() {
                             c->gameObject().Path() + ")");
             return;
         }
-        byId[c->ID()] = c->CreateState();
+        byId[c->ID()] = c->CreateState(bootstrap->tickOrder);
     }
+    CheckTickOrder(components, bootstrap->tickOrder);
 
     // 3. The machine, and each state's subscriptions.
     auto machine = std::make_unique<FSMProcessor<GameStateID, GameState>>();

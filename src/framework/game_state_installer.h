@@ -2,6 +2,8 @@
 // GameStateInstaller: builds the game states from the state components of
 // the scene, the state machine that switches between them, and the launch
 // order.
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/signals/signal.h"
@@ -11,6 +13,8 @@
 #include "framework/installer.h"
 
 namespace Velden {
+
+class GameStateComponent;
 
 class GameStateInstaller : public Installer {
 public:
@@ -30,6 +34,11 @@ public:
 
     int Order() const override { return 1; }
     void Process() override;
+
+private:
+    // Reports a system the order does not list and one it lists that no state has.
+    void CheckTickOrder(const std::vector<GameStateComponent*>& states,
+                        std::span<const std::string_view> order);
 };
 
 }  // namespace Velden

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/core/world.h"
 #include "framework/bootstrap.h"
 
@@ -17,24 +17,31 @@ PlayerData PlayerDataInstaller::Load() {
     std::string text = prefs.GetString(saveKey, kNotText);
     const bool isText = text != kNotText;
     if (isText) {
-        if (std::optional<PlayerData> loaded = SaveExtension::Deserialize(text)) return *loaded;
+        if (std::optional<PlayerData> loaded = SaveCodec::Deserialize(text)) return *loaded;
     } else {
         text = std::to_string(prefs.GetInt(saveKey));
     }
 
     // The next save would overwrite the unreadable value; keep it where a
     // person (or a later build) can still get at it.
-    prefs.SetString(SaveExtension::kCorruptKey, text);
+    prefs.SetString(SaveCodec::kCorruptKey, text);
     world().log.Error(std::string("the saved game under \"") + saveKey +
-                      "\" cannot be read; it is kept under \"" + SaveExtension::kCorruptKey +
+                      "\" cannot be read; it is kept under \"" + SaveCodec::kCorruptKey +
                       "\" and the game starts anew");
     return fresh;
 }
 
 void PlayerDataInstaller::Save() {
-    if (!data) return;
+    // Many requests in one frame (every banknote collected) make one save,
+    // written at the end of that frame.
+    savePending = true;
+}
+
+void PlayerDataInstaller::WritePendingSave() {
+    if (!savePending || !data) return;
+    savePending = false;
     data->lastSaveTime = world().clock().WallSeconds();
-    world().prefs().SetString(saveKey, SaveExtension::Serialize(*data));
+    world().prefs().SetString(saveKey, SaveCodec::Serialize(*data));
 }
 
 void PlayerDataInstaller::Process() {
@@ -46,6 +53,7 @@ void PlayerDataInstaller::Process() {
     }
     bootstrap->itemsToInject.push_back(InjectionItem::Owned(data));
     saveConnection = bootstrap->SaveEvent.Listen([this] { Save(); });
+    endOfFrameConnection = world().OnEndOfFrame.Listen([this] { WritePendingSave(); });
 }
 
 }  // namespace Velden

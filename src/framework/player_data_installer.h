@@ -1,6 +1,7 @@
 #pragma once
 // PlayerDataInstaller: loads the player record from the preferences store at
-// start-up, hands it to the injection, and writes it on every save.
+// start-up, hands it to the injection, and writes it at the end of every
+// frame in which a save was asked for.
 #include <memory>
 
 #include "data/player_data.h"
@@ -32,11 +33,16 @@ public:
     // an error on the log) and the game starts from a fresh record.
     PlayerData Load();
     PlayerData HandlePlayerData() { return Load(); }
-    // Writes `data` under "saveKey", replacing the previous value.
+    // Asks for `data` to be written under "saveKey"; the record is
+    // serialized once, at the end of the frame (WritePendingSave).
     void Save();
+    void WritePendingSave();
+    bool SavePending() const { return savePending; }
 
 private:
+    bool savePending = false;
     engine::Connection saveConnection;
+    engine::Connection endOfFrameConnection;
 };
 
 }  // namespace Velden

@@ -1,6 +1,6 @@
 #include "framework/register.h"
 
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "framework/bootstrap.h"
 #include "framework/camera_installer.h"
 #include "framework/game_state_component.h"

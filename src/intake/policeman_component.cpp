@@ -1,12 +1,13 @@
 #include "intake/policeman_component.h"
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 
 namespace {
-constexpr engine::AnimParam kMove{"Move"};
+using engine::anim::kMove;
 }
 
 void PolicemanComponent::Awake() {

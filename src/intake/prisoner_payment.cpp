@@ -13,6 +13,7 @@
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
+#include "data/wallet.h"
 
 namespace {
 // Where the camera target goes to show the money stock, from the stock.
@@ -73,7 +74,7 @@ void PrisonerQueueSystem::CreateMoney(PrisonerComponent* prisoner) {
             amount = 0.0f;
         }
         stockSystem->AddItemToStock(stock, banknote);
-        player->moneyInStack += banknote->moneyCount;
+        Wallet::AddToStock(*player, banknote->moneyCount);
         SaveGame();
     } while (amount > 0.0f);
 }

@@ -13,7 +13,7 @@
 #include "engine/tween/tween.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
@@ -59,6 +59,7 @@ void PrisonerQueueSystem::OnInit() {
         createPrisonerSignal->Listen([this](const std::vector<int>& ids) { CreatePrisoner(ids); }));
     connections.Add(prisonerTakeItemSignal->Listen(
         [this](PrisonerComponent* prisoner) { StartRoutine(OnPrisonerTakeItem(prisoner)); }));
+    dressing.Connect(*this);
     prisonerQueue = world().FindObjectOfType<PrisonerQueueComponent>();
     std::vector<PrisonerSpawnPointComponent*> points =
         world().FindObjectsOfType<PrisonerSpawnPointComponent>();
@@ -103,8 +104,8 @@ void PrisonerQueueSystem::CreatePrisoner(const std::vector<int>& prisonID) {
         game->allPrisoners.emplace_back(prisoner);
         prisoner->movePos = front;
         prisoner->SetAgentDestination(front);
-        prisoner->SetAnimBool(PrisonerAnim::kMove, true);
-        prisoner->SetAnimBool(PrisonerAnim::kHandsUp, true);
+        prisoner->SetAnimBool(engine::anim::kMove, true);
+        prisoner->SetAnimBool(engine::anim::kHandsUp, true);
         prisoner->state = ECharacterState::inQueueToTakeClothes;
         game->changingClothQueue.emplace_back(prisoner);
         StartRoutine(RestructChangeClothPrisonerQueue());
@@ -158,7 +159,7 @@ engine::Routine PrisonerQueueSystem::RestructChangeClothPrisonerQueue() {
             agent->SetEnabled(true);
             agent->SetDestination(slot);
         }
-        prisoner->SetAnimBool(PrisonerAnim::kMove, true);
+        prisoner->SetAnimBool(engine::anim::kMove, true);
         prisoner->state = ECharacterState::inQueueToTakeClothes;
     }
 }
@@ -197,9 +198,9 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
     if (prisoner.state == ECharacterState::inQueueToTakeClothes) {
         if (prisoner.DistanceToMovePos() >= kSlotRadius) return;
         prisoner.state = ECharacterState::stayInQueueToTakeCloth;
-        prisoner.SetAnimBool(PrisonerAnim::kHandsUp, false);
+        prisoner.SetAnimBool(engine::anim::kHandsUp, false);
         if (engine::NavMeshAgent* agent = prisoner.agent.Get()) agent->SetEnabled(false);
-        prisoner.SetAnimBool(PrisonerAnim::kMove, false);
+        prisoner.SetAnimBool(engine::anim::kMove, false);
         engine::Transform& t = prisoner.transform();
         world().tweens().Move(t, prisoner.movePos, kSettleTime);
         world().tweens().RotateEuler(t, glm::vec3(0.0f), kSettleTime);
@@ -214,8 +215,8 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
         if (DoorComponent* door = cell->door.Get()) door->CloseDoor(0.1f);
     }
     if (engine::CapsuleCollider* body = prisoner.capsuleCollider.Get()) body->SetEnabled(false);
-    prisoner.SetAnimBool(PrisonerAnim::kInPrison, true);
-    prisoner.SetAnimBool(PrisonerAnim::kMove, false);
+    prisoner.SetAnimBool(engine::anim::kInPrison, true);
+    prisoner.SetAnimBool(engine::anim::kMove, false);
     if (engine::NavMeshAgent* agent = prisoner.agent.Get()) {
         agent->speed = config->inPrisonSpeed;
         agent->radius = kPrisonerInCellRadius;
@@ -286,8 +287,8 @@ engine::Routine PrisonerQueueSystem::OnPrisonerTakeItem(engine::Ref<PrisonerComp
 
     if (engine::GameObject* outfit = p->prisonerModel.Get())
         p->animator = outfit->GetComponent<engine::Animator>();
-    p->SetAnimBool(PrisonerAnim::kMove, true);
-    p->SetAnimBool(PrisonerAnim::kStack, false);
+    p->SetAnimBool(engine::anim::kMove, true);
+    p->SetAnimBool(engine::anim::kStack, false);
     if (engine::CapsuleCollider* trigger = p->capsuleColliderTrigger.Get()) trigger->SetEnabled(false);
 
     StartRoutine(RestructChangeClothPrisonerQueue());

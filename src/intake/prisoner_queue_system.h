@@ -10,7 +10,8 @@
 #include "engine/signals/signal.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
+#include "intake/prisoner_dressing.h"
 
 namespace engine {
 class GameObject;
@@ -67,5 +68,6 @@ private:
     CreatePrisonerSignal* createPrisonerSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
+    PrisonerDressing dressing;
 };

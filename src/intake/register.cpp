@@ -1,7 +1,6 @@
 #include "intake/register.h"
 
 #include "engine/ui/widgets.h"
-#include "intake/behind_scene_point.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_queue_system.h"
@@ -22,7 +21,6 @@ void RegisterIntakeComponents(engine::ComponentRegistry& r) {
         .Field("clothStock", &PrisonerQueueComponent::clothStock)
         .Field("moneyStock", &PrisonerQueueComponent::moneyStock);
     r.Register<PrisonerSpawnPointComponent>("PrisonerSpawnPointComponent");
-    r.Register<BehindScenePoint>("BehindScenePoint");
     r.Register<PolicemanComponent>("PolicemanComponent").Field("itemPoint", &PolicemanComponent::itemPoint);
 
     Velden::RegisterGameSystem<SelectPrisonerSystem>(r, "SelectPrisonerSystem")

@@ -9,7 +9,7 @@
 #include "engine/signals/signal.h"
 #include "engine/tween/tween.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class Transform;
@@ -51,5 +51,5 @@ private:
     CreatePrisonerSignal* createPrisonerSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     engine::TweenId refill;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -4,12 +4,13 @@
 
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "ui/number_format.h"
+#include "data/wallet.h"
 
 namespace {
 constexpr glm::vec2 kFallbackScreen{1080.0f, 1920.0f};
@@ -25,8 +26,7 @@ void MoneySystem::OnInit() {
         UpdateMoney(value, spawnPoint, animate);
     }));
     // Notes left lying in the money stock last time are paid out now.
-    player->money += player->moneyInStack;
-    player->moneyInStack = 0.0f;
+    Wallet::PayOutStock(*player);
     SaveGame();
     ShowBalance();
     if (!cam) cam = world().FindObjectOfType<engine::Camera>();
@@ -70,7 +70,7 @@ void MoneySystem::ShowBalance() {
 }
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
-    player->money += value;
+    Wallet::Earn(*player, value);
     SaveGame();
     if (value != 0.0f) world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
     if (value > 0.0f) ShowCredit(value);
@@ -81,13 +81,16 @@ void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     }
 }
 
+glm::vec2 MoneySystem::ScreenPixels(const engine::Canvas* canvas) const {
+    // The viewport; a zero one (no screen at all) falls back to the canvas design size.
+    const glm::vec2 screen = world().viewport.Size();
+    if (screen.x > 0.0f && screen.y > 0.0f) return screen;
+    return canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution : kFallbackScreen;
+}
+
 glm::vec2 MoneySystem::WorldToCanvas(const glm::vec3& worldPoint) const {
     engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
-    glm::vec2 screen = screenPixels;
-    if (screen.x <= 0.0f || screen.y <= 0.0f) {
-        screen =
-            canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution : kFallbackScreen;
-    }
+    const glm::vec2 screen = ScreenPixels(canvas);
     const engine::Camera* c = cam.Get();
     if (!c) return screen * 0.5f;
     const glm::vec3 px = c->WorldToScreen(worldPoint, screen.x, screen.y);
@@ -119,9 +122,7 @@ void MoneySystem::AnimateMoney(glm::vec3 spawnTransform) {
     if (engine::GameObject* mp = moneyPoint.Get()) {
         if (auto* targetRect = mp->GetComponent<engine::RectWidget>()) {
             const engine::Canvas* canvas = CanvasAbove(parent);
-            glm::vec2 screen = screenPixels.x > 0.0f                            ? screenPixels
-                               : canvas && canvas->referenceResolution.x > 0.0f ? canvas->referenceResolution
-                                                                                : kFallbackScreen;
+            const glm::vec2 screen = ScreenPixels(canvas);
             target = targetRect->ResolveRect(canvas ? canvas->CanvasSize(screen) : screen).center();
         }
     }

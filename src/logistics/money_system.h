@@ -10,11 +10,12 @@
 #include "engine/core/ref.h"
 #include "engine/signals/signal.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class ButtonWidget;
 class Camera;
+class Canvas;
 class TextWidget;
 }  // namespace engine
 class UpdateMoneySignal;
@@ -29,9 +30,6 @@ public:
     // "+$125" for a moment when money comes in; credits close together add up.
     engine::Ref<engine::TextWidget> creditText;
     engine::Ref<engine::Camera> cam;
-    // Screen size in pixels for mapping world points to the interface; zero
-    // uses the coins' canvas reference resolution. The host may keep it current.
-    glm::vec2 screenPixels{0.0f};
 
     void OnInit() override;
     void OnUpdate() override;
@@ -46,6 +44,8 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& Coins() const { return coins; }
     // Where a world point lands in the coins' parent, in canvas units.
     glm::vec2 WorldToCanvas(const glm::vec3& world) const;
+    // The screen in pixels the coins are placed on.
+    glm::vec2 ScreenPixels(const engine::Canvas* canvas) const;
 
 private:
     void ShowBalance();
@@ -56,6 +56,6 @@ private:
     glm::vec2 creditHome{0.0f};
 
     UpdateMoneySignal* updateMoneySignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
     std::vector<engine::Ref<engine::GameObject>> coins;
 };

@@ -3,7 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/look/look.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/widgets.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
@@ -54,6 +54,5 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("moneyText", &MoneySystem::moneyText)
         .Field("cheatButton", &MoneySystem::cheatButton)
         .Field("creditText", &MoneySystem::creditText)
-        .Field("cam", &MoneySystem::cam)
-        .Field("screenPixels", &MoneySystem::screenPixels);
+        .Field("cam", &MoneySystem::cam);
 }

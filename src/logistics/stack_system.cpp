@@ -6,32 +6,24 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
-#include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "logistics/haptic.h"
+#include "ui/haptic.h"
 #include "logistics/number_text.h"
 #include "logistics/pile_sway.h"
 #include "player/player_component.h"
-#include "prison/prisoner_component.h"
+#include "engine/anim/anim_params.h"
 
 namespace {
-constexpr engine::AnimParam kStack{"Stack"};
+using engine::anim::kStack;
 }  // namespace
 
 void StackSystem::OnInit() {
     addToStackSignal = &engine::Signals::Get<AddToStackSignal>();
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
 
     connections.Add(addToStackSignal->Listen([this](ItemComponent* item) { AddToStack(item); }));
     connections.Add(removeItemInStackSignal->Listen([this] { RemoveLastItemInStack(); }));
-    if (PlayerComponent* p = game->player.Get()) {
-        if (auto* listener = p->triggerListener.Get()) {
-            connections.Add(listener->OnPrisonerEnterEvent.Listen(
-                [this](engine::Transform& other) { OnPrisonerEnter(other); }));
-        }
-    }
     stackText = world().FindObjectOfType<StackTextComponent>();
     RefreshStackText();
 }
@@ -41,7 +33,7 @@ void StackSystem::OnFixedUpdate() {
 }
 
 float StackSystem::Capacity() const {
-    return config->stackUpgrades[player->stackLevel].value;
+    return UpgradeAt(config->stackUpgrades, player->stackLevel).value;
 }
 
 void StackSystem::AddToStack(ItemComponent* item) {
@@ -172,34 +164,4 @@ void StackSystem::AnimateStack() {
             item->gameObject().SetActive(!raid);
     SwayPile(game->playerStack, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
              engine::Time::fixedDeltaTime);
-}
-
-void StackSystem::OnPrisonerEnter(engine::Transform& other) {
-    // The touch volume may sit on a part of the prisoner.
-    PrisonerComponent* prisoner = other.gameObject().GetComponentInParent<PrisonerComponent>();
-    if (!prisoner || prisoner->item) return;
-    auto& stack = game->playerStack;
-    size_t found = stack.size();
-    for (size_t i = stack.size(); i-- > 0;) {
-        ItemComponent* s = stack[i].Get();
-        if (s && s->itemType == EItemType::prisonCloth) {
-            found = i;
-            break;
-        }
-    }
-    if (found == stack.size()) return;
-    ItemComponent* item = stack[found].Get();
-    prisoner->item = item;
-    if (prisoner->animator) prisoner->animator->SetBool(kStack, true);
-    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(found));
-    RemoveLastItemInStack();
-    if (prisonerTakeItemSignal) prisonerTakeItemSignal->Dispatch(prisoner);
-    MoveClothToPrisoner(item, prisoner, 0.5f, 1.0f);
-    if (player->tutorState == ETutorState::moveToPrisoner && tutorSignal) tutorSignal->Dispatch();
-}
-
-void StackSystem::MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,
-                                      float height) {
-    prisoner->item = item;
-    FlyIntoHand(*item, prisoner->itemPoint.Get(), time, height);
 }

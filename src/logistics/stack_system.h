@@ -8,15 +8,13 @@
 #include "engine/core/ref.h"
 #include "engine/signals/signal.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "logistics/item_component.h"
 #include "logistics/stack_text_component.h"
 
 class AddToStackSignal;
 class RemoveItemInStackSignal;
 class TutorSignal;
-class PrisonerTakeItemSignal;
-class PrisonerComponent;
 
 class StackSystem : public Velden::GameSystem {
 public:
@@ -36,8 +34,6 @@ public:
     void RecalculateItemPositions();
     void RefreshStackText();
     void AnimateStack();
-    void OnPrisonerEnter(engine::Transform& other);
-    void MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time, float height);
 
     // The pile's capacity at the bought level; the pile is full exactly when
     // its count equals it.
@@ -47,6 +43,5 @@ private:
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

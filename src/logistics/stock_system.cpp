@@ -6,8 +6,9 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "logistics/haptic.h"
+#include "ui/haptic.h"
 #include "player/player_component.h"
+#include "data/wallet.h"
 
 namespace {
 void SetActiveIfChanged(engine::GameObject* o, bool on) {
@@ -169,14 +170,14 @@ void StockSystem::StepToStack() {
         const glm::vec3 at = note->transform().position();
         // The note leaves the stock before the balance grows, so the save
         // made by the money system never counts it twice.
-        player->moneyInStack -= value;
+        Wallet::TakeFromStock(*player, value);
         if (updateMoneySignal) updateMoneySignal->Dispatch(value, at, true);
         note->KillTweens();
         world().Destroy(&note->gameObject());
         return;
     }
     const auto& pile = game->playerStack;
-    const float capacity = config->stackUpgrades[player->stackLevel].value;
+    const float capacity = UpgradeAt(config->stackUpgrades, player->stackLevel).value;
     if (capacity == static_cast<float>(pile.size())) {
         bool allSame = true;
         for (auto& r : pile) {

@@ -7,7 +7,7 @@
 #include "engine/signals/signal.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "logistics/stock_component.h"
 
 class UpdateMoneySignal;
@@ -49,5 +49,5 @@ private:
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -8,7 +8,7 @@
 #include "engine/signals/signal.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 class ItemComponent;
 class RemoveItemInStackSignal;
@@ -32,5 +32,5 @@ public:
 
 private:
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

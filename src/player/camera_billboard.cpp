@@ -1,7 +1,7 @@
 #include "player/camera_billboard.h"
 
 #include "engine/core/world.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 
 void CameraBillboard::Start() {
     if (!mainCam) {

@@ -47,10 +47,7 @@ void PlayerMoveSystem::OnFixedUpdate() {
         rb->MoveRotation(Nlerp(current, target, std::min(1.0f, config->playerTurnSpeed * dt)));
 
         // A level past the table (a damaged save) walks at the last bought speed.
-        const auto& levels = config->speedUpgrades;
-        const size_t level = std::min<size_t>(static_cast<size_t>(std::max(player->speedLevel, 0)),
-                                              levels.empty() ? 0 : levels.size() - 1);
-        float speed = levels.empty() ? 0.0f : levels[level].value;
+        float speed = UpgradeAt(config->speedUpgrades, player->speedLevel).value;
         if (game->raid) speed *= 0.5f;
         const glm::vec3 forward = current * glm::vec3(0.0f, 0.0f, 1.0f);
         const glm::vec3 pos = rb->position();

@@ -4,12 +4,13 @@
 // that walls still stop it.
 #include <cstdint>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "framework/game_system.h"
 
 class PlayerMoveSystem : public Velden::GameSystem {
 public:
-    std::uint32_t moveHash = engine::AnimatorHash("Move");
+    std::uint32_t moveHash = engine::anim::kMove.hash;
     bool isMoving = false;  // the value last written to "Move"
 
     void OnInit() override;

@@ -4,6 +4,7 @@
 // prison life drive him; he holds his own state and scene parts.
 #include <glm/glm.hpp>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -53,17 +54,6 @@ public:
     float DistanceToMovePos() const;
 };
 
-// Animator parameters of a prisoner.
 // The navigation radius of a prisoner inside his cell, small enough for
 // him to wander between the furniture.
 inline constexpr float kPrisonerInCellRadius = 0.1f;
-
-namespace PrisonerAnim {
-inline constexpr engine::AnimParam kMove{"Move"};
-inline constexpr engine::AnimParam kHandsUp{"HandsUp"};
-inline constexpr engine::AnimParam kStack{"Stack"};
-inline constexpr engine::AnimParam kInPrison{"InPrison"};
-inline constexpr engine::AnimParam kFree{"Free"};
-inline constexpr engine::AnimParam kJailbreak{"Jailbreak"};
-inline constexpr engine::AnimParam kEating{"Eating"};
-}  // namespace PrisonerAnim

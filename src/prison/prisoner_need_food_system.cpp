@@ -90,7 +90,7 @@ void PrisonerNeedFoodSystem::MoveItemToPrisoner(ItemComponent* item, PrisonerCom
 engine::Routine PrisonerNeedFoodSystem::EatingEffect(engine::Ref<PrisonerComponent> prisoner) {
     PrisonerComponent* p = prisoner.Get();
     if (!p) co_return;
-    p->SetAnimTrigger(PrisonerAnim::kEating);
+    p->SetAnimTrigger(engine::anim::kEating);
     engine::Ref<engine::NavMeshAgent> agent = p->agent;
     if (!agent) co_return;
     const float speed = agent->speed;

@@ -8,7 +8,7 @@
 #include "engine/signals/signal.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class Transform;
@@ -44,5 +44,5 @@ public:
 private:
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

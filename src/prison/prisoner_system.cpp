@@ -12,7 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
@@ -152,9 +152,9 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
     if (prisonBreak) {
         if (agent) agent->avoidancePriority = kEscapeePriority;
         if (!prisonerCam) FollowEscapee(*prisoner);
-        prisoner->SetAnimTrigger(PrisonerAnim::kJailbreak);
+        prisoner->SetAnimTrigger(engine::anim::kJailbreak);
     } else {
-        prisoner->SetAnimTrigger(PrisonerAnim::kFree);
+        prisoner->SetAnimTrigger(engine::anim::kFree);
     }
 
     if (!game->behindScenePoints.empty()) {

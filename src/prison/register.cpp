@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "logistics/item_component.h"
+#include "prison/behind_scene_point.h"
 #include "prison/door_component.h"
 #include "prison/need_food_check_component.h"
 #include "prison/prison_component.h"
@@ -38,6 +39,7 @@ void RegisterPrisonComponents(engine::ComponentRegistry& r) {
         .Field("upgradeCameraPoint", &PrisonComponent::upgradeCameraPoint)
         .Field("single", &PrisonComponent::single);
     r.Register<DoorComponent>("DoorComponent");
+    r.Register<BehindScenePoint>("BehindScenePoint");
     r.Register<PrisonItemComponent>("PrisonItemComponent")
         .Field("timeToRecover", &PrisonItemComponent::timeToRecover)
         .Field("itemData", &PrisonItemComponent::itemData)

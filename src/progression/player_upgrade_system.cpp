@@ -12,6 +12,7 @@
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
+#include "data/wallet.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
@@ -90,7 +91,7 @@ void PlayerUpgradeSystem::RefreshUpgradeButton(UpgradeButtonComponent& button,
     if (!atMax) {
         const float cost = table[static_cast<size_t>(level) + 1].cost;
         if (engine::TextWidget* t = button.costText.Get()) t->text = PriceText(cost);
-        SetActive(button.noMoneyButton, cost > player->money);
+        SetActive(button.noMoneyButton, !Wallet::CanAfford(*player, cost));
     } else {
         if (levelText) levelText->text = "MAX";
         // Nothing is left to buy: no price under the overlay.
@@ -111,13 +112,13 @@ void PlayerUpgradeSystem::UpgradeButtonClicked(UpgradeButtonComponent& button) {
     const int level = ClampedLevel(saved, table.size());
     if (table.empty() || static_cast<size_t>(level) + 1 >= table.size()) return;
     const float cost = table[static_cast<size_t>(level) + 1].cost;
-    if (player->money >= cost) {
+    if (Wallet::CanAfford(*player, cost)) {
         saved = level + 1;
         const char* track =
             button.upgrade == EUpgradeType::speed ? "upgrade_speed_lvl" : "upgrade_capacity_lvl";
         world().analytics().DesignEvent(track + std::to_string(saved), 0.0f);
         updateMoneySignal->Dispatch(-cost, glm::vec3(0.0f), false);
-        HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::upgrade);
+        HapticSystem::Play(world(), player->haptic, EHapticType::upgrade);
     }
     // Using the window is the tutorial's task, whether or not it bought.
     if (player->tutorState == ETutorState::playerUpgrade) tutorSignal->Dispatch();

@@ -8,7 +8,7 @@
 #include "data/game_config.h"
 #include "engine/core/ref.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "progression/upgrade_button_component.h"
 
 namespace engine {
@@ -42,5 +42,5 @@ private:
     UpgradeButtonSignal* upgradeSignal = nullptr;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

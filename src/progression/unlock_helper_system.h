@@ -13,7 +13,7 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "player/player_component.h"
 #include "ui/dwell_zone.h"
 #include "ui/windows.h"
@@ -98,5 +98,5 @@ protected:
     UpdateMoneySignal* updateMoneySignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;  // taken, never dispatched: hiring teaches nothing
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -15,6 +15,7 @@
 #include "progression/unlock_zones_system.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "data/wallet.h"
 
 namespace {
 constexpr float kSecurityBarTime = 0.3f;
@@ -72,7 +73,7 @@ void UnlockPrisonSystem::OpenWindow() {
 
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
-    if (!marker || player->money < marker->cost) return;
+    if (!marker || !Wallet::CanAfford(*player, marker->cost)) return;
     // A marker without a saved cell entry cannot be bought: charging for it
     // would take the money and unlock nothing.
     if (!FindPrisonData(*player, marker->saveID)) {
@@ -110,7 +111,7 @@ void UnlockPrisonSystem::UnlockPrison() {
     }
     if (UnlockPrisonComponent* next = m->nextPrisonUnlock.Get()) {
         next->MakeAvailable();
-        HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::unlockZone);
+        HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
     }
     if (cell)
         if (engine::ParticleBurst* fx = cell->unlockFX.Get()) fx->Play(world().time.time);

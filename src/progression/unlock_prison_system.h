@@ -5,7 +5,7 @@
 // belongs to the cell, and saves.
 #include "engine/core/ref.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "progression/unlock_prison_component.h"
 #include "ui/dwell_zone.h"
 
@@ -44,5 +44,5 @@ private:
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     UnlockZonesSystem* unlockZoneSystem = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -16,6 +16,7 @@
 #include "progression/camera_return.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "data/wallet.h"
 
 namespace {
 constexpr float kShowcaseTime = 0.8f;   // purchase showcase: camera to the zone
@@ -84,7 +85,7 @@ void UnlockZonesSystem::OpenWindow() {
 
 void UnlockZonesSystem::BuyPrisonCellButtonClicked() {
     UnlockZoneComponent* zone = dwell.Current();
-    if (!zone || player->money < zone->cost) return;
+    if (!zone || !Wallet::CanAfford(*player, zone->cost)) return;
     updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
     UnlockZone(zone);
     dwell.Close(buyWindow.Get());
@@ -126,7 +127,7 @@ void UnlockZonesSystem::ShowUnlockEffects(UnlockZoneComponent* zone) {
 void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
     zone.ApplyUnlocked();
     RefreshStocks();
-    if (haptic) HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::unlockZone);
+    if (haptic) HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
     buildNavMeshSignal->Dispatch();
 }
 
@@ -178,7 +179,7 @@ engine::Routine UnlockZonesSystem::UnlockFreeZoneRoutine(engine::Ref<UnlockZoneC
         UnlockZonesSystem* s = self.Get();
         UnlockZoneComponent* z = zone.Get();
         if (!s || !z) return;
-        HapticSystem::Haptic(s->world().haptics(), s->player->haptic, EHapticType::unlockZone);
+        HapticSystem::Play(s->world(), s->player->haptic, EHapticType::unlockZone);
         z->ApplyUnlocked();
         ShowUnlockFX(z->unlockFX.Get());
         s->buildNavMeshSignal->Dispatch();

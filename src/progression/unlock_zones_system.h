@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "progression/unlock_zone_component.h"
 #include "ui/dwell_zone.h"
 
@@ -73,5 +73,5 @@ private:
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     CreatePrisonerSignal* createPrisonerSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

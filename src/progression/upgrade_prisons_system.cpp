@@ -16,6 +16,7 @@
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
+#include "data/wallet.h"
 
 namespace {
 int Index(EPrisonUpgradeType m) {
@@ -136,7 +137,7 @@ void UpgradePrisonsSystem::RefreshUpgradeUI() {
             if (engine::TextWidget* t = button->modificatorText.Get())
                 t->text = "+" + PriceText(price->addMoneyModificator);
             if (engine::GameObject* o = button->noMoneyButton.Get())
-                o->SetActive(price->cost > player->money);
+                o->SetActive(!Wallet::CanAfford(*player, price->cost));
         }
     }
 }
@@ -151,7 +152,7 @@ void UpgradePrisonsSystem::OnUpgradeButtonClicked(PrisonUpgradeComponent& upgrad
     const PrisonUpgrade c = upgrade.upgradeData;
     const PrisonUpgrades* price = PriceOf(cell->saveID, c.modelType);
     const float cost = price ? price->cost : 0.0f;
-    if (cost > player->money) return;
+    if (!Wallet::CanAfford(*player, cost)) return;
     TrackAnalytics(c.modelType, cell->saveID);
     if (PrisonItemComponent::IsBedKind(c.itemType)) {
         d->unlockedBedCount += 1;
@@ -191,7 +192,7 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
     CameraShowcase::MoveTarget(world(), *game, to, kCameraToCellTime, [self, item, c] {
         UpgradePrisonsSystem* s = self.Get();
         if (!s) return;
-        HapticSystem::Haptic(s->world().haptics(), s->player->haptic, EHapticType::upgrade);
+        HapticSystem::Play(s->world(), s->player->haptic, EHapticType::upgrade);
         if (PrisonItemComponent* i = item.Get()) {
             i->gameObject().SetActive(true);
             if (auto* fx = i->gameObject().GetComponentInChildren<engine::ParticleBurst>())

@@ -12,7 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "prison/prison_component.h"
 #include "ui/dwell_zone.h"
 
@@ -73,5 +73,5 @@ private:
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -13,6 +13,7 @@
 #include "security/security_person_component.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "data/wallet.h"
 #include "ui/windows_text.h"
 
 void UpgradeSecuritySystem::OnInit() {
@@ -54,7 +55,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
         const float cost = config->securityUpgrades[static_cast<size_t>(L + 1)].cost;
         if (engine::TextWidget* t = w->levelText.Get()) t->text = "LVL " + std::to_string(L);
         if (engine::TextWidget* t = w->moneyText.Get()) t->text = PriceText(cost);
-        if (engine::GameObject* o = w->noMoneyButton.Get()) o->SetActive(cost > player->money);
+        if (engine::GameObject* o = w->noMoneyButton.Get()) o->SetActive(!Wallet::CanAfford(*player, cost));
     } else if (engine::GameObject* o = w->noMoneyButton.Get()) {
         o->SetActive(false);
     }
@@ -76,7 +77,7 @@ void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     const int L = std::max(player->securityLevel, 0);
     if (L >= levels - 1) return;
     const float cost = config->securityUpgrades[static_cast<size_t>(L + 1)].cost;
-    if (player->money < cost) return;
+    if (!Wallet::CanAfford(*player, cost)) return;
     if (player->tutorState == ETutorState::upgradeSecurity) tutorSignal->Dispatch();
     UpgradeSecurityWindowComponent* w = securityWindow.Get();
     if (w) w->HideWindow();
@@ -106,7 +107,7 @@ void UpgradeSecuritySystem::UpgradeSecurityModels(bool FX) {
         if (!guard) continue;
         if (FX) {
             guard->PlayFX(guard->upgradeFX);
-            HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::upgrade);
+            HapticSystem::Play(world(), player->haptic, EHapticType::upgrade);
         }
         guard->ShowModel(player->securityLevel);
     }

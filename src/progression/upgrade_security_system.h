@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class GameObject;
@@ -45,5 +45,5 @@ private:
     UpdateMoneySignal* updateMoneySignal = nullptr;
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

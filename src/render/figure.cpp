@@ -1,5 +1,6 @@
 #include "render/figure.h"
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 
@@ -82,8 +83,7 @@ glm::vec4 Darken(glm::vec4 c, float k) {
 }  // namespace
 
 FigureInput ReadFigureInput(const engine::GameObject& object, double now) {
-    static constexpr engine::AnimParam kMove{"Move"}, kHandsUp{"HandsUp"}, kStack{"Stack"},
-        kCleaning{"Cleaning"};
+    using namespace engine::anim;
     FigureInput in;
     const auto* animator = object.GetComponent<engine::Animator>();
     if (!animator) return in;

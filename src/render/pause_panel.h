@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/services/preferences.h"
+#include "engine/services/settings.h"
 
 namespace render {
 
@@ -13,8 +14,8 @@ class UiPainter;
 
 class PausePanel {
 public:
-    static constexpr const char* kSoundKey = "game.sound.state";
-    static constexpr const char* kHapticKey = "game.haptic.state";
+    static constexpr const char* kSoundKey = engine::settings::kSoundKey;
+    static constexpr const char* kHapticKey = engine::settings::kHapticKey;
 
     bool open = false;
     bool quitRequested = false;

@@ -9,7 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "render/draw_list.h"
 #include "render/font.h"
 #include "render/scene_collector.h"

@@ -1,6 +1,6 @@
 #include "render/scene_collector.h"
 
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 

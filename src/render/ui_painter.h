@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/anim_params.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
@@ -43,11 +44,6 @@ struct EnumNames<EBanditState> {
 };
 }  // namespace engine
 
-namespace BanditAnim {
-inline constexpr engine::AnimParam kMove{"Move"};  // trigger; the bool of that name poses the walk
-inline constexpr engine::AnimParam kRaid{"Raid"};
-inline constexpr engine::AnimParam kHandsUp{"HandsUp"};
-}  // namespace BanditAnim
 
 class BanditComponent : public engine::Component {
 public:

@@ -17,10 +17,7 @@ int UnlockedBeds(const PlayerData& player) {
 }
 
 float Strength(const PlayerData& player, const GameConfig& config) {
-    const auto& table = config.securityUpgrades;
-    if (table.empty()) return 0.0f;
-    const int last = static_cast<int>(table.size()) - 1;
-    return table[static_cast<size_t>(std::clamp(player.securityLevel, 0, last))].value;
+    return UpgradeAt(config.securityUpgrades, player.securityLevel).value;
 }
 
 float Compute(const PlayerData& player, const GameConfig& config) {

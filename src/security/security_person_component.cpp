@@ -15,8 +15,8 @@ namespace {
 void Fire(engine::Animator& a, engine::AnimParam p) {
     a.SetTrigger(p);
     // The pose reads the bool; the trigger marks the moment.
-    if (p == GuardAnim::kHandsUp) a.SetBool(GuardAnim::kHandsUp, true);
-    if (p == GuardAnim::kNormal || p == GuardAnim::kStrong) a.SetBool(GuardAnim::kHandsUp, false);
+    if (p == engine::anim::kHandsUp) a.SetBool(engine::anim::kHandsUp, true);
+    if (p == engine::anim::kNormal || p == engine::anim::kStrong) a.SetBool(engine::anim::kHandsUp, false);
 }
 
 }  // namespace

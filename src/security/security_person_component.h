@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/anim/anim_params.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -14,11 +15,6 @@ class GameObject;
 class ParticleBurst;
 }  // namespace engine
 
-namespace GuardAnim {
-inline constexpr engine::AnimParam kHandsUp{"HandsUp"};
-inline constexpr engine::AnimParam kStrong{"Strong"};
-inline constexpr engine::AnimParam kNormal{"Normal"};
-}  // namespace GuardAnim
 
 class SecurityPersonComponent : public engine::Component {
 public:

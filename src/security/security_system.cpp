@@ -14,7 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "intake/policeman_component.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
@@ -28,11 +28,12 @@
 #include "ui/game_windows_system.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "data/wallet.h"
 #include "ui/windows_text.h"
 
 namespace {
 
-constexpr engine::AnimParam kAvatarRaid{"Raid"};
+constexpr engine::AnimParam kAvatarRaid = engine::anim::kRaid;
 constexpr float kShowcaseFlight = 1.0f;
 constexpr int kShowcaseStayMs = 2000;
 constexpr float kShowcaseReturn = 1.0f;
@@ -192,7 +193,7 @@ void SecuritySystem::TickBandits() {
         }
         if (b->state == EBanditState::moveToSecurityCheck && Distance(*b, b->movePos) <= kCheckpointReach) {
             b->state = EBanditState::readyToSecurityCheck;
-            b->SetBool(BanditAnim::kMove, false);
+            b->SetBool(engine::anim::kMove, false);
             readyBanditCount += 1;
         }
         if (readyBanditCount == static_cast<int>(currentBandits.size())) StartRoutine(CheckSecurity());
@@ -218,7 +219,7 @@ void SecuritySystem::TickBandits() {
 void SecuritySystem::EndRaid() {
     if (engine::GameObject* s = jailbreakScreen.Get()) s->SetActive(false);
     PlayAlarm(false);
-    SetGuardsTrigger(GuardAnim::kNormal);
+    SetGuardsTrigger(engine::anim::kNormal);
 }
 
 void SecuritySystem::TickPolicemen() {
@@ -283,8 +284,8 @@ void SecuritySystem::StartEscape() {
                               : std::min(static_cast<size_t>(i), securityCheckPoints.size() - 1);
         b->GoTo(securityCheckPoints.empty() ? spawn->transform.position()
                                             : PositionOf(securityCheckPoints[at]));
-        b->SetTrigger(BanditAnim::kMove);
-        b->SetBool(BanditAnim::kMove, true);
+        b->SetTrigger(engine::anim::kMove);
+        b->SetBool(engine::anim::kMove, true);
     }
 }
 
@@ -298,7 +299,7 @@ engine::Routine SecuritySystem::CheckSecurity() {
         for (auto& g : securityPersons)
             if (SecurityPersonComponent* p = g.Get()) {
                 p->PlayFX(p->angryFX);
-                p->SetTrigger(GuardAnim::kStrong);
+                p->SetTrigger(engine::anim::kStrong);
             }
         for (auto& ref : currentBandits)
             if (BanditComponent* b = ref.Get()) {
@@ -306,14 +307,14 @@ engine::Routine SecuritySystem::CheckSecurity() {
                 b->ScaleSpeed(1.5f);
             }
         co_await engine::WaitMs(kGuardsCalmMs);
-        SetGuardsTrigger(GuardAnim::kNormal);
+        SetGuardsTrigger(engine::anim::kNormal);
         co_return;
     }
-    HapticSystem::Haptic(world().haptics(), player->haptic, EHapticType::raid);
+    HapticSystem::Play(world(), player->haptic, EHapticType::raid);
     if (engine::GameObject* s = jailbreakScreen.Get()) s->SetActive(true);
     for (auto& g : securityPersons)
         if (SecurityPersonComponent* p = g.Get()) {
-            p->SetTrigger(GuardAnim::kHandsUp);
+            p->SetTrigger(engine::anim::kHandsUp);
             p->PlayFX(p->weaknessFX);
         }
     AssignCells();
@@ -323,13 +324,13 @@ void SecuritySystem::SendToCell(BanditComponent& b, PrisonComponent& cell) {
     b.prison = &cell;
     b.state = EBanditState::moveToPrison;
     b.GoTo(PositionOf(cell.prisonerPoint));
-    b.SetBool(BanditAnim::kMove, true);
+    b.SetBool(engine::anim::kMove, true);
 }
 
 void SecuritySystem::SendAway(BanditComponent& b) {
     b.state = EBanditState::moveToBehindScene;
     b.GoTo(RandomExit());
-    b.SetBool(BanditAnim::kMove, true);
+    b.SetBool(engine::anim::kMove, true);
 }
 
 void SecuritySystem::AssignCells() {
@@ -374,8 +375,8 @@ void SecuritySystem::StartRaidProcess(BanditComponent* b) {
     if (!b) return;
     ShowPoliceButton(false);
     b->state = EBanditState::raidProcess;
-    b->SetTrigger(BanditAnim::kRaid);
-    b->SetBool(BanditAnim::kMove, false);
+    b->SetTrigger(engine::anim::kRaid);
+    b->SetBool(engine::anim::kMove, false);
     b->SetRadius(kRaidRadius);
     if (PrisonComponent* cell = b->prison.Get(); cell && prisonerSystem) {
         freeing.clear();
@@ -394,7 +395,7 @@ engine::Routine SecuritySystem::StopRaidProcess(engine::Ref<BanditComponent> ref
     if (!b || b->state != EBanditState::raidProcess) co_return;
     SendAway(*b);
     b->ScaleSpeed(1.5f);
-    b->SetTrigger(BanditAnim::kMove);
+    b->SetTrigger(engine::anim::kMove);
 }
 
 void SecuritySystem::SetActiveStopRaidButton() {
@@ -402,7 +403,7 @@ void SecuritySystem::SetActiveStopRaidButton() {
     if (StopRaidButtonComponent* s = stopRaidButton.Get()) {
         if (engine::TextWidget* t = s->costText.Get()) t->text = PriceText(config->stopRaidCost);
         if (engine::GameObject* o = s->noMoneyButton.Get())
-            o->SetActive(player->money < config->stopRaidCost);
+            o->SetActive(!Wallet::CanAfford(*player, config->stopRaidCost));
     }
 }
 
@@ -436,7 +437,7 @@ void SecuritySystem::OnExitStopRaidWindowButtonClicked() {
 }
 
 void SecuritySystem::StopRaid() {
-    if (player->money < config->stopRaidCost) return;
+    if (!Wallet::CanAfford(*player, config->stopRaidCost)) return;
     SetAvatarRaid(false);
     game->raid = false;
     jailbreakSignal->Dispatch(false);
@@ -466,12 +467,12 @@ void SecuritySystem::StopRaid() {
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             SendAway(*b);
-            b->SetBool(BanditAnim::kHandsUp, true);
-            b->SetTrigger(BanditAnim::kMove);
+            b->SetBool(engine::anim::kHandsUp, true);
+            b->SetTrigger(engine::anim::kMove);
             b->ScaleSpeed(0.5f);
         }
     PlayAlarm(false);
-    SetGuardsTrigger(GuardAnim::kNormal);
+    SetGuardsTrigger(engine::anim::kNormal);
 }
 
 engine::Routine SecuritySystem::TimeToCreatePolicemans(float time) {

@@ -11,7 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class ButtonWidget;
@@ -120,7 +120,7 @@ private:
     UpdateMoneySignal* updateMoneySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     JailbreakSignal* jailbreakSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
     std::vector<PrisonerComponent*> freeing;  // reused by StartRaidProcess
     std::string costLabel;
     bool alarm = false;

@@ -15,7 +15,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace {
 

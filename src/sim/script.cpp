@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui/joystick.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
 #include "sim/walker.h"

@@ -16,7 +16,7 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "security/bandit_component.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "ui/game_window.h"
 #include "workers/cleaner_component.h"
 #include "workers/food_worker_component.h"

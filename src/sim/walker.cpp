@@ -7,7 +7,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/joystick.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius) {
     std::vector<engine::Collider*> colliders;

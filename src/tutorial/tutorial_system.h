@@ -11,7 +11,7 @@
 #include "engine/core/reflect.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class GameObject;
@@ -68,5 +68,5 @@ private:
     TutorSignal* tutorSignal = nullptr;
     UnlockZonesSystem* unlockZones = nullptr;
     UpgradePrisonsSystem* upgradePrisons = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class ButtonWidget;
@@ -44,5 +44,5 @@ protected:
 
 private:
     bool started = false;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

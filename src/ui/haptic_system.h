@@ -1,6 +1,7 @@
 #pragma once
 // HapticSystem: turns a kind of game event into a vibration, when haptics
-// are allowed. Callers pass PlayerData.haptic as the gate.
+// are allowed: the player's vibration switch is on and the caller's gate
+// (PlayerData.haptic) is open.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -10,7 +11,8 @@
 
 namespace engine {
 class Haptics;
-}
+class World;
+}  // namespace engine
 
 enum class EHapticType : std::int32_t {
     addToStack = 0,
@@ -47,6 +49,8 @@ public:
     // Plays on the haptics service of the running game (the bootstrap's
     // world); does nothing when there is no game running.
     static void Haptic(bool hapticState, EHapticType haptic);
-    // The same on a given service.
+    // On the world's haptics service, when the vibration switch is on.
+    static void Play(engine::World& world, bool hapticState, EHapticType haptic);
+    // The kind's vibration on a given service, whatever the switch says.
     static void Haptic(engine::Haptics& haptics, bool hapticState, EHapticType haptic);
 };

@@ -1,17 +1,13 @@
 #include "ui/settings_data.h"
 
 SettingsData::SettingsData(engine::Preferences& store) : prefs(&store) {
-    SoundState = prefs->GetInt(_soundKey, 1) == 1;
-    HapticState = prefs->GetInt(_hapticKey, 1) == 1;
+    SoundState = engine::settings::SoundOn(*prefs);
+    HapticState = engine::settings::HapticOn(*prefs);
 }
 
-void SettingsData::SaveSound() {
-    prefs->SetInt(_soundKey, SoundState ? 1 : 0);
-}
+void SettingsData::SaveSound() { engine::settings::SetSound(*prefs, SoundState); }
 
-void SettingsData::SaveHaptic() {
-    prefs->SetInt(_hapticKey, HapticState ? 1 : 0);
-}
+void SettingsData::SaveHaptic() { engine::settings::SetHaptic(*prefs, HapticState); }
 
 void SettingsData::SwitchSound() {
     SoundState = !SoundState;

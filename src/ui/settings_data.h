@@ -2,11 +2,12 @@
 // SettingsData: the sound and vibration switches, kept in the preferences
 // store apart from the player record (1 on, 0 off; on when absent).
 #include "engine/services/preferences.h"
+#include "engine/services/settings.h"
 
 class SettingsData {
 public:
-    static constexpr const char* _soundKey = "game.sound.state";
-    static constexpr const char* _hapticKey = "game.haptic.state";
+    static constexpr const char* _soundKey = engine::settings::kSoundKey;
+    static constexpr const char* _hapticKey = engine::settings::kHapticKey;
 
     // Loads both switches; any stored value other than 1 reads as off.
     explicit SettingsData(engine::Preferences& prefs);

@@ -104,20 +104,20 @@ void CleanerSystem::FindPlaceForCleaning(CleanerComponent& c) {
         c.state = ECleanerState::moveToCleanPoint;
         engine::GameObject* spot = item->characterPoint.Get();
         c.WalkTo(spot ? spot->transform.position() : item->transform().position());
-        c.SetAnim(WorkerAnim::kMove, true);
+        c.SetAnim(engine::anim::kMove, true);
         return;
     }
     if (c.movePos == c.startPos) return;  // at or on the way to his post
     c.state = ECleanerState::moveToStartPos;
     c.WalkTo(c.startPos);
-    c.SetAnim(WorkerAnim::kMove, true);
+    c.SetAnim(engine::anim::kMove, true);
 }
 
 void CleanerSystem::MoveToCleanPoint(CleanerComponent& c) {
     PrisonItemComponent* item = c.prisonItem.Get();
     if (!item || !item->destroyed) {
         c.state = ECleanerState::stay;
-        c.SetAnim(WorkerAnim::kMove, false);
+        c.SetAnim(engine::anim::kMove, false);
         FindPlaceForCleaning(c);
         return;
     }
@@ -127,8 +127,8 @@ void CleanerSystem::MoveToCleanPoint(CleanerComponent& c) {
     const glm::vec3 d = piece - c.transform().position();
     const float yaw = glm::degrees(std::atan2(d.x, d.z));
     world().tweens().RotateEuler(c.transform(), glm::vec3(0.0f, yaw, 0.0f), kFaceTime);
-    c.SetAnim(WorkerAnim::kMove, false);
-    c.SetAnim(WorkerAnim::kCleaning, true);
+    c.SetAnim(engine::anim::kMove, false);
+    c.SetAnim(engine::anim::kCleaning, true);
     c.EnableAgent(false);
     if (engine::ParticleBurst* fx = item->cleanFX.Get()) fx->Play(world().time.time);
     ShowRingFrame(*item, true);
@@ -140,8 +140,8 @@ void CleanerSystem::CleanItem(CleanerComponent& c) {
         // Someone else completed it.
         c.state = ECleanerState::stay;
         c.prisonItem = nullptr;
-        c.SetAnim(WorkerAnim::kCleaning, false);
-        c.SetAnim(WorkerAnim::kMove, false);
+        c.SetAnim(engine::anim::kCleaning, false);
+        c.SetAnim(engine::anim::kMove, false);
         return;
     }
     item->currentTime += world().time.deltaTime;
@@ -153,8 +153,8 @@ void CleanerSystem::CleanItem(CleanerComponent& c) {
 void CleanerSystem::CompleteRepair(CleanerComponent& c, PrisonItemComponent& item) {
     c.state = ECleanerState::stay;
     StopFX(item.cleanFX.Get());
-    c.SetAnim(WorkerAnim::kCleaning, false);
-    c.SetAnim(WorkerAnim::kMove, false);
+    c.SetAnim(engine::anim::kCleaning, false);
+    c.SetAnim(engine::anim::kMove, false);
     // No haptic and no tutorial step: only the avatar's own repair gives those.
     RecordRepair(*player, item);
     SaveGame();
@@ -166,7 +166,7 @@ void CleanerSystem::MoveToStartPoint(CleanerComponent& c) {
     if (c.DistanceTo(c.startPos) > kHomeReach) return;
     c.EnableAgent(false);
     c.state = ECleanerState::stay;
-    c.SetAnim(WorkerAnim::kMove, false);
+    c.SetAnim(engine::anim::kMove, false);
     world().tweens().Move(c.transform(), c.startPos, kFaceTime);
     world().tweens().RotateEuler(c.transform(), c.startRotation, kFaceTime);
 }
@@ -183,15 +183,15 @@ void CleanerSystem::OnRaid(bool state) {
                 }
             c->prisonItem = nullptr;
             c->state = ECleanerState::jailbreak;
-            c->SetAnim(WorkerAnim::kMove, false);
-            c->SetAnim(WorkerAnim::kCleaning, false);
-            c->SetAnim(WorkerAnim::kRaid, true);
+            c->SetAnim(engine::anim::kMove, false);
+            c->SetAnim(engine::anim::kCleaning, false);
+            c->SetAnim(engine::anim::kRaid, true);
             c->EnableAgent(false);
         } else {
             c->state = ECleanerState::moveToStartPos;
-            c->SetAnim(WorkerAnim::kRaid, false);
+            c->SetAnim(engine::anim::kRaid, false);
             c->WalkTo(c->startPos);
-            c->SetAnim(WorkerAnim::kMove, true);
+            c->SetAnim(engine::anim::kMove, true);
         }
     }
 }

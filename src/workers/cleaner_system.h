@@ -5,7 +5,7 @@
 // then the next piece or back to the post. Nothing moves during a raid.
 #include "engine/core/ref.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "workers/cleaner_component.h"
 
 class LockCleanerZone;
@@ -34,5 +34,5 @@ public:
 
 private:
     void CompleteRepair(CleanerComponent& cleaner, PrisonItemComponent& item);
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

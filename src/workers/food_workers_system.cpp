@@ -90,21 +90,21 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
         case S::stay:
             if (worker.PileFull()) {
                 if (PrisonerComponent* hungry = FindHungry()) {
-                    worker.SetAnim(WorkerAnim::kMove, true);
+                    worker.SetAnim(engine::anim::kMove, true);
                     GoToCell(worker, *hungry);
                 }
             } else if (StockComponent* stock = foodStock.Get()) {
                 engine::GameObject* spot = stock->charactersPoint.Get();
                 worker.state = S::moveToTakeFood;
                 worker.WalkTo(spot ? spot->transform.position() : stock->transform().position());
-                worker.SetAnim(WorkerAnim::kMove, true);
+                worker.SetAnim(engine::anim::kMove, true);
             }
             break;
         case S::moveToTakeFood:
             if (worker.DistanceToMovePos() <= kArriveReach) {
                 worker.EnableAgent(false);
-                worker.SetAnim(WorkerAnim::kMove, false);
-                worker.SetAnim(WorkerAnim::kStack, true);
+                worker.SetAnim(engine::anim::kMove, false);
+                worker.SetAnim(engine::anim::kStack, true);
                 worker.state = S::takeFood;
                 world().tweens().RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
                 StartRoutine(SendItemToStack(&worker, ++worker.loadRun));
@@ -112,7 +112,7 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
             break;
         case S::takeFood:
             if (worker.PileFull()) {
-                worker.SetAnim(WorkerAnim::kMove, true);
+                worker.SetAnim(engine::anim::kMove, true);
                 if (PrisonerComponent* hungry = FindHungry()) {
                     GoToCell(worker, *hungry);
                 } else {
@@ -126,7 +126,7 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
                     StartRoutine(SendItemInStack(&worker, ++worker.feedRun));
                     worker.state = S::sendFood;
                     worker.EnableAgent(false);
-                    worker.SetAnim(WorkerAnim::kMove, false);
+                    worker.SetAnim(engine::anim::kMove, false);
                 }
             } else {
                 GoHome(worker);
@@ -135,12 +135,12 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
         case S::sendFood:
             if (worker.stack.empty()) {
                 worker.EnableAgent(true);
-                worker.SetAnim(WorkerAnim::kMove, true);
-                worker.SetAnim(WorkerAnim::kStack, false);
+                worker.SetAnim(engine::anim::kMove, true);
+                worker.SetAnim(engine::anim::kStack, false);
                 worker.state = S::stay;
             } else if (!HasHungry(worker.prison.Get())) {
                 worker.EnableAgent(true);
-                worker.SetAnim(WorkerAnim::kMove, true);
+                worker.SetAnim(engine::anim::kMove, true);
                 if (PrisonerComponent* hungry = FindHungry()) {
                     GoToCell(worker, *hungry);
                 } else if (worker.PileFull()) {
@@ -156,7 +156,7 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
             } else if (worker.DistanceToMovePos() <= kArriveReach) {
                 worker.state = S::stay;
                 worker.EnableAgent(false);
-                worker.SetAnim(WorkerAnim::kMove, false);
+                worker.SetAnim(engine::anim::kMove, false);
                 world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
                 world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
             }
@@ -230,15 +230,15 @@ void FoodWorkersSystem::OnRaid(bool state) {
         if (state) {
             w->EnableAgent(false);
             w->state = EFoodWorkerState::jailbreak;
-            w->SetAnim(WorkerAnim::kMove, false);
-            w->SetAnim(WorkerAnim::kStack, false);
-            w->SetAnim(WorkerAnim::kRaid, true);
+            w->SetAnim(engine::anim::kMove, false);
+            w->SetAnim(engine::anim::kStack, false);
+            w->SetAnim(engine::anim::kRaid, true);
             WorkerPile::SetVisible(w->stack, false);
         } else {
             GoHome(*w);
-            w->SetAnim(WorkerAnim::kMove, true);
-            w->SetAnim(WorkerAnim::kRaid, false);
-            w->SetAnim(WorkerAnim::kStack, !w->stack.empty());
+            w->SetAnim(engine::anim::kMove, true);
+            w->SetAnim(engine::anim::kRaid, false);
+            w->SetAnim(engine::anim::kStack, !w->stack.empty());
             WorkerPile::SetVisible(w->stack, true);
         }
     }

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "workers/food_worker_component.h"
 
 class ItemComponent;
@@ -50,5 +50,5 @@ private:
 
     StockSystem* stockSystem = nullptr;
     PrisonerNeedFoodSystem* needFoodSystem = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -5,7 +5,7 @@
 // installed); helpers, prisoners and the avatar's walks all use it.
 #include "engine/core/ref.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 
 namespace engine {
 class NavMeshSurface;
@@ -21,6 +21,6 @@ public:
     int BuildCount() const { return builds; }
 
 private:
-    ConnectionList connections;
+    engine::ConnectionList connections;
     int builds = 0;
 };

@@ -73,7 +73,7 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
             if (worker.DistanceToMovePos() <= kArriveReach) {
                 StartRoutine(SendItemToStack(&worker, ++worker.loadRun));
                 worker.state = S::takeItems;
-                worker.SetAnim(WorkerAnim::kMove, false);
+                worker.SetAnim(engine::anim::kMove, false);
                 worker.EnableAgent(false);
             }
             break;
@@ -101,7 +101,7 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
             if (!worker.stack.empty()) {
                 FindPrisoner(worker);
             } else {
-                worker.SetAnim(WorkerAnim::kStack, false);
+                worker.SetAnim(engine::anim::kStack, false);
                 worker.state = S::stay;
             }
             break;
@@ -110,7 +110,7 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
             if (worker.DistanceToMovePos() <= kArriveReach) {
                 worker.EnableAgent(false);
                 worker.state = S::stay;
-                worker.SetAnim(WorkerAnim::kMove, false);
+                worker.SetAnim(engine::anim::kMove, false);
                 world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
                 world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
             }
@@ -133,7 +133,7 @@ void PantryWorkersSystem::FindPrisoner(PantryWorkerComponent& worker) {
     PrisonerComponent* head = game->changingClothQueue.front().Get();
     if (!head || head->state != ECharacterState::stayInQueueToTakeCloth) return;
     worker.state = EPantryWorkerState::moveToPrisoner;
-    worker.SetAnim(WorkerAnim::kMove, true);
+    worker.SetAnim(engine::anim::kMove, true);
     worker.prisoner = head;
     worker.WalkTo(head->transform().position());
 }
@@ -144,13 +144,13 @@ void PantryWorkersSystem::MoveToTakeClothes(PantryWorkerComponent& worker) {
     engine::GameObject* spot = stock->charactersPoint.Get();
     worker.state = EPantryWorkerState::moveToStock;
     worker.WalkTo(spot ? spot->transform.position() : stock->transform().position());
-    worker.SetAnim(WorkerAnim::kMove, true);
+    worker.SetAnim(engine::anim::kMove, true);
 }
 
 void PantryWorkersSystem::MoveToStartPoint(PantryWorkerComponent& worker) {
     worker.state = EPantryWorkerState::moveToStartPoint;
     worker.WalkTo(worker.startPos);
-    worker.SetAnim(WorkerAnim::kMove, true);
+    worker.SetAnim(engine::anim::kMove, true);
 }
 
 engine::Routine PantryWorkersSystem::SendItemToStack(engine::Ref<PantryWorkerComponent> pantryWorker,
@@ -193,15 +193,15 @@ void PantryWorkersSystem::OnRaid(bool state) {
         if (state) {
             w->EnableAgent(false);
             w->state = EPantryWorkerState::jailbreak;
-            w->SetAnim(WorkerAnim::kMove, false);
-            w->SetAnim(WorkerAnim::kStack, false);
-            w->SetAnim(WorkerAnim::kRaid, true);
+            w->SetAnim(engine::anim::kMove, false);
+            w->SetAnim(engine::anim::kStack, false);
+            w->SetAnim(engine::anim::kRaid, true);
             WorkerPile::SetVisible(w->stack, false);
         } else {
             w->EnableAgent(true);
             w->state = EPantryWorkerState::stay;
-            w->SetAnim(WorkerAnim::kRaid, false);
-            w->SetAnim(WorkerAnim::kStack, !w->stack.empty());
+            w->SetAnim(engine::anim::kRaid, false);
+            w->SetAnim(engine::anim::kStack, !w->stack.empty());
             WorkerPile::SetVisible(w->stack, true);
         }
     }

@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
-#include "logistics/connection_list.h"
+#include "engine/signals/connection_list.h"
 #include "workers/pantry_worker_component.h"
 
 class ItemComponent;
@@ -45,5 +45,5 @@ private:
 
     StockSystem* stockSystem = nullptr;
     PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;
-    ConnectionList connections;
+    engine::ConnectionList connections;
 };

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/anim/anim_params.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -32,9 +33,3 @@ public:
     float DistanceTo(const glm::vec3& p) const;
 };
 
-namespace WorkerAnim {
-inline constexpr engine::AnimParam kMove{"Move"};
-inline constexpr engine::AnimParam kStack{"Stack"};
-inline constexpr engine::AnimParam kRaid{"Raid"};
-inline constexpr engine::AnimParam kCleaning{"Cleaning"};
-}  // namespace WorkerAnim

@@ -24,7 +24,7 @@ ItemComponent* TakeFromStock(StockComponent& stock) {
 
 void AddToPile(WorkerStack& stack, ItemComponent& item, WorkerComponent& worker,
                engine::GameObject* stackPoint) {
-    worker.SetAnim(WorkerAnim::kStack, true);
+    worker.SetAnim(engine::anim::kStack, true);
     stack.emplace_back(&item);
     const size_t n = stack.size();
     engine::GameObject* anchor = stackPoint;

@@ -11,7 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
@@ -48,6 +48,9 @@ void LoadingSystem::OnInit() {
     game->joystick =
         joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
 
+    // A saved level outside its table reads as the nearest valid one; the
+    // repaired record is written with the next save.
+    ClampSavedLevels(*player, *config);
     if (player->firstStart) {
         StartRoutine(Analytics());
         FirstStartInit();
@@ -171,7 +174,7 @@ void LoadingSystem::CreatePrisoner(PrisonComponent& prison) {
             p->animator = outfit->GetComponent<engine::Animator>();
         }
         p->movePos = point;
-        p->SetAnimBool(PrisonerAnim::kInPrison, true);
+        p->SetAnimBool(engine::anim::kInPrison, true);
         if (engine::NavMeshAgent* agent = p->agent.Get()) {
             agent->speed = config->inPrisonSpeed;
             agent->radius = kPrisonerInCellRadius;

@@ -17,7 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
 #include "prison/door_component.h"
@@ -26,7 +26,7 @@
 #include "prison/prison_item_component.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_zone_component.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "tutorial/tutorial_system.h"
 #include "world/loading_system.h"
 

@@ -403,12 +403,18 @@ TEST_F(JsonLinesAnalyticsTest, AppendsOneLinePerEventAcrossRuns) {
     EXPECT_TRUE(logLines.empty());
 }
 
-TEST_F(JsonLinesAnalyticsTest, UnopenableFileReportsNotInitialised) {
+TEST_F(JsonLinesAnalyticsTest, UnopenableFileWarnsOnceAndStillReportsReady) {
     fs::create_directories(dir / "analytics.jsonl");  // a directory in the way
     JsonLinesAnalytics analytics(dir, &log);
-    EXPECT_FALSE(analytics.IsInitialized());
+    // Ready all the same: the first launch must be able to finish without analytics.
+    EXPECT_TRUE(analytics.IsInitialized());
+    EXPECT_FALSE(analytics.Writing());
+    const size_t warnings = logLines.size();
+    EXPECT_EQ(warnings, 1u);
     analytics.DesignEvent("call_police1", 0.0f);  // dropped, no crash
-    EXPECT_EQ(logLines.size(), 1u);
+    analytics.DesignEvent("call_police2", 0.0f);
+    for (size_t i = warnings; i < logLines.size(); ++i)
+        EXPECT_EQ(logLines[i].first.find("cannot"), std::string::npos) << "one warning only: " << logLines[i].first;
 }
 
 }  // namespace

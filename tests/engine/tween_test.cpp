@@ -461,8 +461,11 @@ TEST_F(TweenTest, SequenceLoopsReplayItsChildren) {
 }
 
 TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
+    // A new-expression and its delete may be elided as a pair; through a
+    // volatile pointer they cannot, so the probe really allocates.
     const long probe = allocationCount;
-    delete new int(1);
+    int* volatile probed = new int(1);
+    delete probed;
     if (allocationCount == probe) GTEST_SKIP() << "allocation counter not in use";
 
     std::vector<GameObject*> objects;

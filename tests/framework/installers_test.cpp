@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "framework/camera_installer.h"
 #include "framework_fixture.h"
 
@@ -110,7 +110,7 @@ TEST(CameraInstallerTest, AdaptsTheListedCamerasOnlyWhenScaleFovIsSet) {
     ortho->orthographicSize = 10.0f;
     auto* installer = scene.world->CreateObject("Installer")->AddComponent<CameraInstaller>();
     installer->cameras = {cam, ortho};
-    installer->screenSize = {1080.0f, 2400.0f};
+    scene.world->viewport.SetSize({1080.0f, 2400.0f});
 
     installer->Process();  // scaleFOV off: nothing
     EXPECT_FLOAT_EQ(cam->fieldOfView, 60.0f);
@@ -122,13 +122,13 @@ TEST(CameraInstallerTest, AdaptsTheListedCamerasOnlyWhenScaleFovIsSet) {
     // The orthographic view keeps its width: the half height grows with the narrower screen.
     EXPECT_FLOAT_EQ(ortho->orthographicSize, 12.5f);
 
-    // Base values stay recorded: a resize back to the target restores them.
-    installer->SetScreenSize({1080.0f, 1920.0f});
+    // Base values stay recorded: a resize of the viewport back to the target restores them.
+    scene.world->viewport.SetSize({1080.0f, 1920.0f});
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ortho->orthographicSize, 10.0f);
 
     // A landscape window keeps the designed height and shows more at the sides.
-    installer->SetScreenSize({1920.0f, 1080.0f});
+    scene.world->viewport.SetSize({1920.0f, 1080.0f});
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ortho->orthographicSize, 10.0f);
 

@@ -1,7 +1,7 @@
 // Restart, the save occasions of the bootstrap, and loading the player record.
 #include <gtest/gtest.h>
 
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "events/signals.h"
 #include "framework_fixture.h"
 
@@ -62,14 +62,14 @@ TEST_F(RestartTest, GameRestartEndsOnceSavesAndReloadsWithOnlyTheNewListeners) {
     scene.log.clear();
     scene.bootstrap->GameRestart(3);
     EXPECT_EQ(scene.log, (CallLog{"A.OnGameEnd", "L.OnGameEnd"}));
-    ASSERT_TRUE(scene.prefs.HasKey("saveKey"));
-    auto saved = SaveExtension::Deserialize(scene.prefs.GetString("saveKey"));
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_FLOAT_EQ(saved->money, 777.0f);
-    EXPECT_EQ(reloads, 0);  // the reload happens at the end of the frame
+    EXPECT_EQ(reloads, 0);  // the save and the reload happen at the end of the frame
 
     scene.log.clear();
-    scene.Frame();  // reload at its end
+    scene.Frame();  // the save, then the reload, at its end
+    ASSERT_TRUE(scene.prefs.HasKey("saveKey"));
+    auto saved = SaveCodec::Deserialize(scene.prefs.GetString("saveKey"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FLOAT_EQ(saved->money, 777.0f);
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(requestedIndex, 3);
     // The old scene ran its last frame and was discarded without a second end.
@@ -97,7 +97,11 @@ TEST_F(RestartTest, SaveGameWritesTheLiveRecordAndTheNextStartReadsIt) {
     b->GetPlayerData()->unlockedZones = std::vector<int>{3, 1, 2};
     b->SaveGame();
     b->GetPlayerData()->money = 99.0f;
-    b->SaveGame();  // two saves: the second value stays
+    b->SaveGame();  // two requests in one frame: one save, of the later value
+    EXPECT_FALSE(scene.prefs.HasKey("saveKey")) << "written at the end of the frame, not at each request";
+    scene.Frame();
+    ASSERT_TRUE(scene.prefs.HasKey("saveKey"));
+    EXPECT_FLOAT_EQ(SaveCodec::Deserialize(scene.prefs.GetString("saveKey"))->money, 99.0f);
 
     scene.NewWorld();
     BuildGame(scene);
@@ -107,14 +111,14 @@ TEST_F(RestartTest, SaveGameWritesTheLiveRecordAndTheNextStartReadsIt) {
     EXPECT_FALSE(p->firstStart);
     EXPECT_EQ(p->unlockedZones, (std::optional<std::vector<int>>{{3, 1, 2}}));
     EXPECT_FALSE(p->unlockedCleaners.has_value());
-    EXPECT_FALSE(scene.prefs.HasKey(SaveExtension::kCorruptKey));
+    EXPECT_FALSE(scene.prefs.HasKey(SaveCodec::kCorruptKey));
 }
 
 std::string Truncated() {
     PlayerData d;
     d.unlockedZones = std::vector<int>{1, 2, 3, 4};
-    std::string bytes = *SaveExtension::Base64Decode(SaveExtension::Serialize(d));
-    return SaveExtension::Base64Encode(bytes.substr(0, bytes.size() / 2));
+    std::string bytes = *SaveCodec::Base64Decode(SaveCodec::Serialize(d));
+    return SaveCodec::Base64Encode(bytes.substr(0, bytes.size() / 2));
 }
 
 TEST_F(RestartTest, AnUnreadableSaveStartsAFreshGameAndIsKeptAside) {
@@ -124,9 +128,9 @@ TEST_F(RestartTest, AnUnreadableSaveStartsAFreshGameAndIsKeptAside) {
     };
     const Case cases[] = {
         {"not base64", "this is !! not base64"},
-        {"base64 of garbage", SaveExtension::Base64Encode("\x01\x02garbage bytes")},
+        {"base64 of garbage", SaveCodec::Base64Encode("\x01\x02garbage bytes")},
         {"truncated archive", Truncated()},
-        {"bad padding", SaveExtension::Serialize(PlayerData{}).substr(1)},
+        {"bad padding", SaveCodec::Serialize(PlayerData{}).substr(1)},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -139,13 +143,14 @@ TEST_F(RestartTest, AnUnreadableSaveStartsAFreshGameAndIsKeptAside) {
         const PlayerData* p = s.bootstrap->GetPlayerData();
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(*p, PlayerData{});
-        ASSERT_TRUE(s.prefs.HasKey(SaveExtension::kCorruptKey));
-        EXPECT_EQ(s.prefs.GetString(SaveExtension::kCorruptKey), c.stored);
+        ASSERT_TRUE(s.prefs.HasKey(SaveCodec::kCorruptKey));
+        EXPECT_EQ(s.prefs.GetString(SaveCodec::kCorruptKey), c.stored);
         EXPECT_EQ(s.errors.size(), 1u);
         // The game goes on and saves a readable record; the bad one stays aside.
         s.bootstrap->SaveGame();
-        EXPECT_TRUE(SaveExtension::Deserialize(s.prefs.GetString("saveKey")).has_value());
-        EXPECT_EQ(s.prefs.GetString(SaveExtension::kCorruptKey), c.stored);
+        s.Frame();
+        EXPECT_TRUE(SaveCodec::Deserialize(s.prefs.GetString("saveKey")).has_value());
+        EXPECT_EQ(s.prefs.GetString(SaveCodec::kCorruptKey), c.stored);
     }
 }
 
@@ -154,7 +159,7 @@ TEST_F(RestartTest, ASaveStoredAsANumberIsKeptAsText) {
     BuildGame(scene);
     scene.Frame();
     EXPECT_EQ(*scene.bootstrap->GetPlayerData(), PlayerData{});
-    EXPECT_EQ(scene.prefs.GetString(SaveExtension::kCorruptKey), "7");
+    EXPECT_EQ(scene.prefs.GetString(SaveCodec::kCorruptKey), "7");
 }
 
 }  // namespace

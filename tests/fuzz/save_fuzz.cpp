@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "data/record_repair.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto record = SaveExtension::Deserialize(text);
+    auto record = SaveCodec::Deserialize(text);
     if (!record) return 0;
-    auto again = SaveExtension::Deserialize(SaveExtension::Serialize(*record));
+    auto again = SaveCodec::Deserialize(SaveCodec::Serialize(*record));
     if (!again || !(*again == *record)) std::abort();
     RecordLimits limits;
     limits.securityLevels = 5;

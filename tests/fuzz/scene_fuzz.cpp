@@ -14,7 +14,7 @@
 #include "data/game_config.h"
 #include "engine/core/world.h"
 #include "engine/io/scene_loader.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace {
 const std::filesystem::path& Dir() {

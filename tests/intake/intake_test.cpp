@@ -180,7 +180,7 @@ TEST(ArrivalQueue, ThreeCalledLineUpOneUnitApartWithOneEscort) {
     EXPECT_EQ(w.queueSystem->policemans.size(), 1u);
     for (auto* p : w.Line()) {
         EXPECT_EQ(p->state, ECharacterState::inQueueToTakeClothes);
-        EXPECT_TRUE(p->animator->GetBool(PrisonerAnim::kHandsUp));
+        EXPECT_TRUE(p->animator->GetBool(engine::anim::kHandsUp));
     }
 
     EXPECT_LT(w.RunUntil([&] { return w.AllWaiting(); }, 30.0f), 30.0f);
@@ -192,7 +192,7 @@ TEST(ArrivalQueue, ThreeCalledLineUpOneUnitApartWithOneEscort) {
         EXPECT_EQ(line[i]->movePos, slot) << i;
         EXPECT_LT(glm::distance(line[i]->transform().position(), slot), 0.01f) << i;
         EXPECT_FALSE(line[i]->agent->enabled);
-        EXPECT_FALSE(line[i]->animator->GetBool(PrisonerAnim::kHandsUp));
+        EXPECT_FALSE(line[i]->animator->GetBool(engine::anim::kHandsUp));
     }
     // The escort has reached his point and walks out again, then goes.
     EXPECT_TRUE(w.queueSystem->policemans.empty());
@@ -240,7 +240,7 @@ TEST(ArrivalQueue, DressedPrisonerWalksIntoHisCellAndTheDoorCloses) {
     EXPECT_TRUE(p->radialProgressbar->activeSelf());
     EXPECT_FALSE(p->capsuleCollider->enabled);
     EXPECT_FLOAT_EQ(p->agent->speed, w.config.inPrisonSpeed);
-    EXPECT_TRUE(p->animator->GetBool(PrisonerAnim::kInPrison));
+    EXPECT_TRUE(p->animator->GetBool(engine::anim::kInPrison));
     EXPECT_EQ(w.cells[0].prison->countText->text, "1/1");
     w.Run(0.4f);
     EXPECT_GT(w.cells[0].leaf->transform.position().y, w.cells[0].door->closePosition.y - 0.01f);

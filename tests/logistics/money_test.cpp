@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/rect_widget.h"
 #include "events/signals.h"
 #include "logistics/money_system.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "logistics/stock_component.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../logistics/logistics_world.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "player/camera_billboard.h"
 #include "player/follow_camera.h"

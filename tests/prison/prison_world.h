@@ -23,7 +23,7 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/register.h"
-#include "intake/behind_scene_point.h"
+#include "prison/behind_scene_point.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"

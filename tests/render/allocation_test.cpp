@@ -10,8 +10,8 @@
 
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
-#include "engine/ui/camera.h"
-#include "render/demo_scene.h"
+#include "engine/camera/camera.h"
+#include "demo_scene.h"
 #include "render/font.h"
 #include "render/scene_collector.h"
 #include "render/ui_batch.h"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "framework/camera_installer.h"
 #include "render/draw_list.h"
 #include "render/font.h"
@@ -13,7 +13,7 @@
 #include "render/scene_collector.h"
 #include "render/ui_batch.h"
 #include "render/ui_painter.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace {
 

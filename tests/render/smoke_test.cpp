@@ -1,5 +1,5 @@
 // Runs the built `cellblock` binary: off-screen screenshots of the game and of
-// the built-in demo under a virtual X server, and its error exits.
+// the prison under a virtual X server, and its error exits.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,8 +17,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/look/look.h"
-#include "render/demo_scene.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 namespace fs = std::filesystem;
 
@@ -123,17 +122,6 @@ void ExpectLivelyPicture(const fs::path& png, glm::vec4 avatarBody) {
     ASSERT_EQ(p.height, 960);
     EXPECT_GT(DistinctColours(p), 200u) << "the picture is (nearly) blank";
     EXPECT_GT(PixelsOfColour(p, avatarBody), 30u) << "the avatar's body colour is missing";
-}
-
-TEST_F(CellblockBinary, ScreenshotOfTheDemoScene) {
-    std::string why;
-    if (!NeedDisplay(why)) GTEST_SKIP() << why;
-    const fs::path png = dir / "demo.png";
-    Result r = Cellblock("--demo --screenshot " + Quote(png.string()) + " --frames 30 --data-dir " +
-                         Quote(dir.string()));
-    ASSERT_EQ(r.status, 0) << r.output;
-    const float* c = render::kDemoAvatarBody;
-    ExpectLivelyPicture(png, {c[0], c[1], c[2], c[3]});
 }
 
 TEST_F(CellblockBinary, ScreenshotOfThePrison) {

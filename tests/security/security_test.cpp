@@ -77,7 +77,7 @@ TEST(SecurityLevel, BarWordAndCheckpointByLevel) {
             EXPECT_TRUE(w.game.raid);
             EXPECT_TRUE(w.jailbreak->activeSelf());
             EXPECT_TRUE(w.AllInState(EBanditState::moveToPrison));
-            for (auto* g : w.guards) EXPECT_TRUE(g->animator->GetBool(GuardAnim::kHandsUp));
+            for (auto* g : w.guards) EXPECT_TRUE(g->animator->GetBool(engine::anim::kHandsUp));
             EXPECT_EQ(w.haptics.played.size(), 1u);
         } else {
             EXPECT_FALSE(w.game.raid);
@@ -85,7 +85,7 @@ TEST(SecurityLevel, BarWordAndCheckpointByLevel) {
             EXPECT_FALSE(w.avatarAnimator->GetBool(engine::AnimParam("Raid")));
             EXPECT_TRUE(w.AllInState(EBanditState::moveToBehindScene));
             EXPECT_FALSE(w.alarmFX->gameObject().activeSelf());
-            for (auto* g : w.guards) EXPECT_EQ(g->animator->FireCount(GuardAnim::kStrong), 1u);
+            for (auto* g : w.guards) EXPECT_EQ(g->animator->FireCount(engine::anim::kStrong), 1u);
             EXPECT_TRUE(w.haptics.played.empty());
         }
     }
@@ -181,7 +181,7 @@ TEST_F(WeakPrison, ARaidedCellLosesAllItsPrisonersAndTheRaidEndsWhenTheBanditLea
     EXPECT_FALSE(w.jailbreak->activeSelf());
     EXPECT_FALSE(w.alarmFX->gameObject().activeSelf());
     EXPECT_FALSE(w.alarmLamp->activeSelf());
-    for (auto* g : w.guards) EXPECT_FALSE(g->animator->GetBool(GuardAnim::kHandsUp));
+    for (auto* g : w.guards) EXPECT_FALSE(g->animator->GetBool(engine::anim::kHandsUp));
     // Handed to the deferred deletion.
     w.Run(1.0f);
     EXPECT_TRUE(w.world->FindObjectsOfType<BanditComponent>().empty());
@@ -250,7 +250,7 @@ TEST(TutorialRaid, FeeGrantedPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBand
     EXPECT_FALSE(w.policeRoot->activeSelf());
     EXPECT_TRUE(w.car->activeSelf());
     EXPECT_EQ(b->state, EBanditState::moveToBehindScene);
-    EXPECT_TRUE(b->animator->GetBool(BanditAnim::kHandsUp));
+    EXPECT_TRUE(b->animator->GetBool(engine::anim::kHandsUp));
     EXPECT_FLOAT_EQ(b->agent->speed, SecuritySystem::kFreeSpeed * 0.5f);
 
     // The policemen come 2.5 s later and chase him off.

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/game_host.h"
 #include "sim/autoplay_offers.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ TEST(AutoplayRun, DISABLED_FromAFreshStartItFinishesTheTutorialAndBuysEverything
     const json state = json::parse(out);
     const json& player = state.at("player");
 
-    std::ifstream configIn(std::string(CELLBLOCK_CONTENT_DIR) + "/config/game_config.json");
+    std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
     const json config = json::parse(configIn);
     EXPECT_EQ(player.at("tutorState"), "tutorialEnd");
     const json& cells = player.at("unlockedPrisonSaves");

@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/core/world.h"
 #include "engine/services/file_preferences.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +58,7 @@ protected:
         auto data = PlayerDataFromJson(record);
         ASSERT_TRUE(data.has_value());
         engine::FilePreferences prefs(dir.string());
-        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*data));
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
         prefs.Flush();
     }
 

@@ -25,7 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/services/file_preferences.h"
 #include "tutorial/tutorial_system.h"
 
@@ -126,8 +126,8 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
         {
             engine::FilePreferences prefs(data);
             ASSERT_TRUE(prefs.CorruptFileMovedTo().empty());
-            ASSERT_FALSE(prefs.HasKey(SaveExtension::kCorruptKey));
-            ASSERT_TRUE(SaveExtension::Deserialize(prefs.GetString(SaveExtension::kSaveKey)).has_value());
+            ASSERT_FALSE(prefs.HasKey(SaveCodec::kCorruptKey));
+            ASSERT_TRUE(SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey)).has_value());
         }
         if (printed.is_null()) continue;
         ++checked;

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "engine/services/file_preferences.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ protected:
         auto data = PlayerDataFromJson(record);
         ASSERT_TRUE(data.has_value());
         engine::FilePreferences prefs((dir / "data").string());
-        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(*data));
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
         prefs.Flush();
     }
 
@@ -79,10 +79,32 @@ protected:
     }
 
     SimRun Sim(const std::string& args) {
+        return Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " + args);
+    }
+
+    // The windowed game in its live loop (real time) under a virtual display,
+    // quitting after a few frames of play; empty `why` when it can run.
+    SimRun Window(const std::string& dataDir, const std::string& args, std::string& why) {
+        if (std::string(CELLBLOCK_BIN).empty() || !fs::exists(CELLBLOCK_BIN)) {
+            why = "the windowed game is not built";
+            return {};
+        }
+        std::string prefix;
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            if (std::system("xvfb-run -a -s '-screen 0 1280x1024x24' true >/dev/null 2>&1") != 0) {
+                why = "no DISPLAY and xvfb-run cannot start a virtual display";
+                return {};
+            }
+            prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+        }
+        return Capture(prefix + CELLBLOCK_BIN + " --data-dir " + dataDir + " " + args);
+    }
+
+    SimRun Capture(const std::string& command) {
         SimRun r;
         const auto errFile = dir / "stderr.txt";
-        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " + args +
-                                " 2>" + errFile.string();
+        const std::string cmd = command + " 2>" + errFile.string();
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
         char buf[4096];
@@ -96,7 +118,7 @@ protected:
         r.err = es.str();
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) r.states.push_back(json::parse(line));
+            if (!line.empty() && line.front() == '{') r.states.push_back(json::parse(line));
         return r;
     }
 };
@@ -436,6 +458,72 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
     }
 }
 
+TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
+    // Two walks with the selection zone's camera showcase between them: the
+    // showcase waits real milliseconds, which a script in the live window
+    // must see pass as the simulator does.
+    const std::string script = WriteScript("walk 3 -16\ngoto SelectZone\nwait 3\nwalk 3 -16\nstate\n");
+    const SimRun sim = Sim("--script " + script);
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    ASSERT_EQ(sim.states.size(), 1u);
+    std::string why;
+    const SimRun window = Window((dir / "window").string(), "--script " + script + " --frames 2", why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(window.status, 0) << window.err;
+    ASSERT_EQ(window.states.size(), 1u) << window.out;
+    const json& avatar = sim.states[0]["world"]["avatar"];
+    EXPECT_NEAR(avatar["x"].get<double>(), 3.0, 0.3);
+    EXPECT_NEAR(avatar["z"].get<double>(), -16.0, 0.3);
+    EXPECT_EQ(window.states[0], sim.states[0]);
+}
+
+TEST_F(SimTest, ASavedLevelOutsideItsTableReadsAsTheNearestOne) {
+    // A damaged record: a pile level far past the table and a negative speed level.
+    SeedRecord({{"tutorState", "tutorialEnd"}, {"firstStart", false}, {"stackLevel", 1000000}, {"speedLevel", -1}});
+    const SimRun r = Sim("--script " + WriteScript("goto ClothesStock\nwait 3\nstate\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    const json& player = r.states[0]["player"];
+    EXPECT_GE(player["stackLevel"].get<int>(), 0);
+    EXPECT_LT(player["stackLevel"].get<int>(), 1000000);
+    EXPECT_EQ(player["speedLevel"], 0);
+    // The pile carries as much as the last capacity level allows.
+    EXPECT_GT(r.states[0]["world"]["playerStack"].size(), 5u);
+}
+
+TEST_F(SimTest, WhateverStandsAtTheAnalyticsPathNoProgressIsLost) {
+    // The analytics sink appends to DATA/analytics.jsonl. Whether a file is
+    // already there or a directory blocks it, the first launch finishes and a
+    // restart keeps the record; a sink that cannot write says so once.
+    struct Case {
+        const char* what;
+        bool directoryInTheWay;
+    };
+    for (const Case c : {Case{"an existing file", false}, Case{"a directory in the way", true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        const fs::path sink = dir / "data" / "analytics.jsonl";
+        if (c.directoryInTheWay) {
+            fs::create_directories(sink / "blocked");
+        } else {
+            std::ofstream(sink).flush();
+        }
+        const SimRun first = Sim("--script " + WriteScript("wait 1\nstate\n"));
+        ASSERT_EQ(first.status, 0) << first.err;
+        ASSERT_EQ(first.states.size(), 1u);
+        EXPECT_FALSE(first.states[0]["player"]["firstStart"].get<bool>());
+        const SimRun second = Sim("--script " + WriteScript("state\n"));
+        ASSERT_EQ(second.status, 0) << second.err;
+        ASSERT_EQ(second.states.size(), 1u);
+        EXPECT_EQ(first.states[0]["player"], second.states[0]["player"]);
+        if (c.directoryInTheWay) {
+            EXPECT_NE(first.err.find("analytics"), std::string::npos) << "a warning says why";
+        } else {
+            EXPECT_GT(fs::file_size(sink), 0u) << "the first launch's events are appended";
+        }
+    }
+}
 
 // A grown prison: every cell bought, the kitchen and the helper rooms open,
 // the tutorial over, money enough to hire one helper of each kind.

@@ -114,4 +114,37 @@ TEST(HapticSystemTest, ReachesTheRunningGamesHapticsThroughTheBootstrap) {
     EXPECT_EQ(haptics.played, (std::vector<HapticKind>{HapticKind::Medium}));
 }
 
+TEST(HapticSystemTest, TheVibrationSwitchGatesEveryVibration) {
+    // The pause panel and the settings panel write the switch; the game reads
+    // it before every vibration.
+    engine::VirtualClock clock;
+    engine::RecordingHaptics haptics;
+    engine::MemoryPreferences prefs;
+    engine::World world(clock);
+    world.services.haptics = &haptics;
+    world.services.prefs = &prefs;
+    struct Case {
+        const char* what;
+        int stored;  // -1: nothing stored
+        bool gate;   // PlayerData.haptic
+        size_t played;
+    };
+    for (const Case c : {Case{"nothing stored", -1, true, 1}, Case{"switched on", 1, true, 1},
+                         Case{"switched off", 0, true, 0}, Case{"record gate closed", 1, false, 0}}) {
+        SCOPED_TRACE(c.what);
+        haptics.played.clear();
+        prefs.DeleteKey(engine::settings::kHapticKey);
+        if (c.stored >= 0) prefs.SetInt(engine::settings::kHapticKey, c.stored);
+        HapticSystem::Play(world, c.gate, EHapticType::addMoney);
+        EXPECT_EQ(haptics.played.size(), c.played);
+    }
+    // A switch flipped through the settings panel's data is what the gate reads.
+    SettingsData data(prefs);
+    data.HapticState = true;
+    data.SwitchHaptic();
+    haptics.played.clear();
+    HapticSystem::Play(world, true, EHapticType::raid);
+    EXPECT_TRUE(haptics.played.empty());
+}
+
 }  // namespace

@@ -306,8 +306,8 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
         EXPECT_TRUE(frozen[i].jailbreak);
         EXPECT_TRUE(Near(frozen[i].worker->transform().position(), at[i], 0.01f));
         EXPECT_FALSE(frozen[i].worker->agent->enabled);
-        EXPECT_TRUE(frozen[i].worker->animator->GetBool(WorkerAnim::kRaid));
-        EXPECT_FALSE(frozen[i].worker->animator->GetBool(WorkerAnim::kMove));
+        EXPECT_TRUE(frozen[i].worker->animator->GetBool(engine::anim::kRaid));
+        EXPECT_FALSE(frozen[i].worker->animator->GetBool(engine::anim::kMove));
     }
     EXPECT_EQ(Visible(pantry->stack), 0);
     EXPECT_EQ(Visible(food->stack), 0);
@@ -323,7 +323,7 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     for (WorkerComponent* h : {static_cast<WorkerComponent*>(pantry), static_cast<WorkerComponent*>(food),
                                static_cast<WorkerComponent*>(cleaner)}) {
         EXPECT_TRUE(h->agent->enabled);
-        EXPECT_FALSE(h->animator->GetBool(WorkerAnim::kRaid));
+        EXPECT_FALSE(h->animator->GetBool(engine::anim::kRaid));
     }
     w.Frame();
     EXPECT_EQ(Visible(pantry->stack), 3);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "data/player_data.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "data/game_data.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -26,7 +26,7 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "progression/unlock_prison_component.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "world/loading_system.h"
 
 namespace fs = std::filesystem;
@@ -150,7 +150,7 @@ TEST_F(RestartTest, EverythingBoughtComesBackTheSameAfterARestart) {
     fs::remove_all(dataDir);
     {
         engine::FilePreferences prefs(dataDir);
-        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(bought));
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(bought));
     }
 
     Start(1.0f);
@@ -228,7 +228,7 @@ TEST_F(RestartTest, PrisonersStillWalkingInAreNotBroughtBack) {
     fs::remove_all(dataDir);
     {
         engine::FilePreferences prefs(dataDir);
-        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(d));
     }
     Start(0.5f);
     PrisonComponent* cell = Cell(0);
@@ -253,7 +253,7 @@ TEST_F(RestartTest, DuringTheTutorialPrisonersAreNotBroughtBack) {
     fs::remove_all(dataDir);
     {
         engine::FilePreferences prefs(dataDir);
-        prefs.SetString(SaveExtension::kSaveKey, SaveExtension::Serialize(d));
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(d));
     }
     Start(0.5f);
     EXPECT_TRUE(host->world().FindObjectsOfType<PrisonerComponent>().empty());

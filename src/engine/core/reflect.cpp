@@ -1,5 +1,7 @@
 #include "engine/core/reflect.h"
 
+#include <charconv>
+
 namespace engine {
 
 std::string LoadError::ToString() const {
@@ -80,6 +82,16 @@ void AddPendingRef(LoadContext& ctx, const std::string& path, std::string wanted
     }
     ctx.pending->push_back(
         {path, ctx.file, ctx.objectPath, ctx.FieldPath(), std::move(bind), std::move(wanted), ctx.scopeRoot});
+}
+
+std::optional<int> ParseIntKey(std::string_view text) {
+    int value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') return std::nullopt;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+    return value;
 }
 
 }  // namespace engine

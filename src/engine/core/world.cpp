@@ -73,7 +73,7 @@ constexpr double kStepEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
-World::World(Clock& clock) : clockSource(&clock), virtualClock(dynamic_cast<VirtualClock*>(&clock)) {
+World::World(Clock& clock) : clockSource(&clock) {
     physicsWorld = std::make_unique<PhysicsWorld>(*this);
     navWorld = std::make_unique<NavWorld>(*this);
     tweenRunner = std::make_unique<TweenRunner>(*this);
@@ -459,6 +459,11 @@ void World::RunDestruction() {
 
 void World::Defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
 
+void World::EndOfFrame() {
+    OnEndOfFrame.Dispatch();
+    prefs().Flush();
+}
+
 void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
     // Components added during the pass have not started and wait for the next frame.
     const size_t count = list.size();
@@ -480,7 +485,7 @@ void World::RunStarts() {
 }
 
 void World::Frame(float dt) {
-    if (virtualClock) virtualClock->Advance(dt);
+    clockSource->FrameStep(dt);
     time.deltaTime = dt;
     time.time += dt;
     const double realNow = clockSource->RealSeconds() - startReal;
@@ -515,7 +520,7 @@ void World::Frame(float dt) {
     }
 
     RunDestruction();
-    prefs().Flush();
+    EndOfFrame();
     pointer.EndFrame();
 
     if (pendingSceneLoad >= 0) {

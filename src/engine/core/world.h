@@ -14,7 +14,9 @@
 //   8. late update      LateUpdate()
 //   9. deferred         continuations queued with Defer()
 //  10. destruction      objects destroyed this frame (and delayed ones now due)
-//  11. preferences      the store's file is written if anything changed
+//  11. end of frame     OnEndOfFrame listeners (the coalesced save of the
+//                       player record), then the preferences store's file
+//                       is written if anything changed
 //  12. scene load       a requested scene reload happens here
 //  (13. drawing         by the host, after Frame returns)
 #include <functional>
@@ -134,6 +136,11 @@ public:
     // called after that point). Continuations queued by continuations run in
     // the same pass.
     void Defer(std::function<void()> fn);
+    // Work collected during a frame and done once at its end (step 11).
+    Signal<> OnEndOfFrame;
+    // Step 11 on demand: the host calls it before it quits, so nothing
+    // asked for in the last frame (or between frames) is lost.
+    void EndOfFrame();
     // Asks for the scene to be reloaded at the end of this frame.
     void RequestSceneLoad(int sceneIndex) { pendingSceneLoad = sceneIndex; }
     std::function<void(World&, int)> sceneLoader;  // set by the host
@@ -170,7 +177,6 @@ private:
                   std::vector<GameObject*>& created);
 
     Clock* clockSource;
-    VirtualClock* virtualClock;  // advanced by each frame's dt, when the clock is one
     HandleTable handleTable;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<NavWorld> navWorld;

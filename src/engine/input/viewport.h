@@ -1,8 +1,11 @@
 #pragma once
 // The screen the game is shown on, in pixels. Both front ends set it (the
-// simulator to the default portrait size), so layout and pointer hit tests
-// take one path with and without a window.
+// window from its drawable size, the simulator to the default portrait size),
+// so layout, pointer hit tests and the camera adapter take one path with and
+// without a window.
 #include <glm/glm.hpp>
+
+#include "engine/signals/signal.h"
 
 namespace engine {
 
@@ -10,7 +13,14 @@ class Viewport {
 public:
     static constexpr glm::vec2 kDefaultPortrait{540.0f, 960.0f};
     glm::vec2 Size() const { return size; }
-    void SetSize(glm::vec2 pixels) { size = pixels; }
+    // Announces a real change only, so the window may call it every frame.
+    void SetSize(glm::vec2 pixels) {
+        if (pixels == size) return;
+        size = pixels;
+        OnResize.Dispatch(size);
+    }
+
+    Signal<glm::vec2> OnResize;
 
 private:
     glm::vec2 size = kDefaultPortrait;

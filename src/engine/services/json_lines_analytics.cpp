@@ -24,7 +24,7 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory, std::str
     std::filesystem::create_directories(directory, ec);
     fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0 && log)
-        log->Error("analytics: cannot open " + filePath.string() + ": " + std::strerror(errno) +
+        log->Warn("analytics: cannot open " + filePath.string() + ": " + std::strerror(errno) +
                    "; events are dropped");
 }
 

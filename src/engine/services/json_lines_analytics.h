@@ -17,8 +17,8 @@ public:
     static constexpr const char* kDefaultFileName = "analytics.jsonl";
 
     // Creates `directory` if missing. When the file cannot be opened the
-    // service reports not initialised and drops events (analytics never stop
-    // the game); the reason goes to `log`, which may be null.
+    // service logs one warning to `log` (which may be null), drops events and
+    // still reports ready: analytics never hold back the game or its saving.
     explicit JsonLinesAnalytics(std::filesystem::path directory, std::string fileName = kDefaultFileName,
                                 LogStream* log = nullptr);
     JsonLinesAnalytics(std::filesystem::path directory, LogStream* log);
@@ -26,7 +26,8 @@ public:
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
-    bool IsInitialized() const override { return fd >= 0; }
+    bool IsInitialized() const override { return true; }
+    bool Writing() const { return fd >= 0; }
     void DesignEvent(std::string_view name, float value) override;
 
     const std::filesystem::path& FilePath() const { return filePath; }

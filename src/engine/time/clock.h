@@ -15,14 +15,18 @@ public:
     // Calendar time in seconds since the Unix epoch: what a save is stamped
     // with, so that the next start knows how long the game was closed.
     virtual double WallSeconds() const = 0;
+    // Called by the world at the start of each frame of dt game seconds.
+    virtual void FrameStep(double /*dt*/) {}
 };
+
+inline double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 class RealClock final : public Clock {
 public:
-    double RealSeconds() const override {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
-    }
+    double RealSeconds() const override { return SteadySeconds(); }
     double WallSeconds() const override { return SystemWallSeconds(); }
 
     static double SystemWallSeconds() {
@@ -43,10 +47,38 @@ public:
     // Moves the calendar time without touching game time: the catch-up on
     // time away runs virtual seconds that already passed on the calendar.
     void ShiftWall(double by) { wallOrigin += by; }
+    void FrameStep(double dt) override { Advance(dt); }
 
 private:
     double seconds = 0.0;
     double wallOrigin;
+};
+
+// The window's clock: real time, except while a script drives the game. Then
+// it steps with the frames as the virtual clock does, so a script runs as in
+// the simulator however fast its frames go by; afterwards real time goes on
+// from there. It never runs backwards.
+class SteppableRealClock final : public Clock {
+public:
+    double RealSeconds() const override { return stepping ? seconds : SteadySeconds() + offset; }
+    void FrameStep(double dt) override {
+        if (stepping) seconds += dt;
+    }
+    void SetStepping(bool on) {
+        if (on == stepping) return;
+        if (on) {
+            seconds = RealSeconds();
+        } else {
+            offset = seconds - SteadySeconds();
+        }
+        stepping = on;
+    }
+    bool Stepping() const { return stepping; }
+
+private:
+    bool stepping = false;
+    double seconds = 0.0;
+    double offset = 0.0;
 };
 
 // Frame timing as the game reads it.

@@ -2,7 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/look/look.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"

@@ -1,4 +1,4 @@
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 
 #include <array>
 #include <cmath>
@@ -328,7 +328,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     d.lastSaveTime = version >= 3 ? ReadDouble(ar) : 0.0;
 }
 
-namespace SaveExtension {
+namespace SaveCodec {
 
 namespace {
 
@@ -441,4 +441,4 @@ std::optional<PlayerData> Deserialize(std::string_view text) {
     }
 }
 
-}  // namespace SaveExtension
+}  // namespace SaveCodec

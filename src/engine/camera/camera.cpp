@@ -1,4 +1,4 @@
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 
 #include <cmath>
 

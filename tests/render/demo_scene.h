@@ -1,8 +1,8 @@
 #pragma once
 // A small built-in scene for trying the renderer without the game's content:
 // a floor with walls and a cell, one character of every kind in a different
-// pose, items, particles, world-space labels and a HUD. Used by
-// `cellblock --demo` and the renderer's tests.
+// pose, items, particles, world-space labels and a HUD. A fixture of the
+// renderer's tests.
 namespace engine {
 class World;
 }

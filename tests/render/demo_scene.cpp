@@ -1,4 +1,4 @@
-#include "render/demo_scene.h"
+#include "demo_scene.h"
 
 #include <cmath>
 #include <string>
@@ -6,7 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
-#include "engine/ui/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"

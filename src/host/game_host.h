@@ -24,6 +24,8 @@ struct HostOptions {
     std::string dataDir;    // empty: the default data directory
     uint64_t seed = 1;
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
+    // The screen until the front end says otherwise (the window sets its own).
+    glm::vec2 screenSize = engine::Viewport::kDefaultPortrait;
     bool persist = true;     // false: preferences in memory only (unit tests)
     // Receives the game's log stream (the executables print warnings and errors).
     std::function<void(std::string_view, engine::LogType)> logSink;
@@ -60,6 +62,9 @@ public:
     static constexpr float kCatchUpStep = 0.1f;
     // Writes pending preferences (also done by the destructor).
     void Flush();
+    // While on, a real-time host steps its clock with the frames, as the
+    // simulator does: a script then runs exactly as in cellblock-sim.
+    void SetScriptTime(bool on);
 
     engine::World& world() { return *gameWorld; }
     const engine::ComponentRegistry& registry() const { return components; }
@@ -77,6 +82,7 @@ private:
 
     HostOptions opts;
     std::unique_ptr<engine::Clock> clock;
+    engine::SteppableRealClock* realClock = nullptr;
     engine::ComponentRegistry components;
     std::unique_ptr<engine::Preferences> prefs;
     std::unique_ptr<engine::Analytics> analytics;

@@ -1,4 +1,4 @@
-#include "sim/content_check.h"
+#include "host/content_check.h"
 
 #include "data/game_config.h"
 #include "engine/core/world.h"

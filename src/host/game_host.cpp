@@ -1,4 +1,4 @@
-#include "sim/game_host.h"
+#include "host/game_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +10,10 @@
 #include "engine/services/json_lines_analytics.h"
 #include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 #include "framework/bootstrap.h"
-#include "sim/content_check.h"
+#include "host/content_check.h"
+#include "host/tick_order.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,9 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
     if (opts.scenePath.empty()) opts.scenePath = DefaultScenePath();
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
     if (opts.realClock) {
-        clock = std::make_unique<engine::RealClock>();
+        auto real = std::make_unique<engine::SteppableRealClock>();
+        realClock = real.get();
+        clock = std::move(real);
     } else {
         clock = opts.wallClockStart ? std::make_unique<engine::VirtualClock>(*opts.wallClockStart)
                                     : std::make_unique<engine::VirtualClock>();
@@ -54,6 +57,7 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
 
 GameHost::~GameHost() {
     if (gameWorld) {
+        Flush();
         gameWorld->ClearScene();
         Flush();
         gameWorld.reset();
@@ -64,6 +68,7 @@ bool GameHost::Start(std::string& errors) {
     gameWorld = std::make_unique<engine::World>(*clock);
     gameWorld->registry = &components;
     gameWorld->random.Seed(opts.seed);
+    gameWorld->viewport.SetSize(opts.screenSize);
     if (opts.logSink) logConnection = gameWorld->log.Subscribe(opts.logSink);
     if (opts.persist) {
         std::error_code ec;
@@ -78,7 +83,8 @@ bool GameHost::Start(std::string& errors) {
             errors = std::string("cannot use the data directory: ") + e.what() + "\n";
             return false;
         }
-        analytics = std::make_unique<engine::JsonLinesAnalytics>((fs::path(opts.dataDir) / "analytics.jsonl").string());
+        analytics = std::make_unique<engine::JsonLinesAnalytics>(
+            opts.dataDir, engine::JsonLinesAnalytics::kDefaultFileName, &gameWorld->log);
     } else {
         prefs = std::make_unique<engine::MemoryPreferences>();
         analytics = std::make_unique<engine::RecordingAnalytics>();
@@ -112,7 +118,10 @@ bool GameHost::LoadContent(std::string& errors) {
         return false;
     }
     // The bootstrap's designer reference to the configuration asset.
-    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) b->config = &gameConfig;
+    for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
+        b->config = &gameConfig;
+        b->tickOrder = kTickOrder;
+    }
     return true;
 }
 
@@ -120,9 +129,9 @@ bool GameHost::LoadContent(std::string& errors) {
 // and that save would stamp the record with the present.
 void GameHost::MeasureTimeAway() {
     awaySeconds = 0.0;
-    if (!prefs->HasKey(SaveExtension::kSaveKey)) return;
+    if (!prefs->HasKey(SaveCodec::kSaveKey)) return;
     const std::optional<PlayerData> saved =
-        SaveExtension::Deserialize(prefs->GetString(SaveExtension::kSaveKey, ""));
+        SaveCodec::Deserialize(prefs->GetString(SaveCodec::kSaveKey, ""));
     if (!saved || saved->firstStart || saved->lastSaveTime <= 0.0) return;
     const double away = clock->WallSeconds() - saved->lastSaveTime;
     if (away >= kMinAwaySeconds) awaySeconds = std::min(away, kMaxAwaySeconds);
@@ -158,7 +167,13 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
 
 void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
 
+void GameHost::SetScriptTime(bool on) {
+    if (realClock) realClock->SetStepping(on);
+}
+
 void GameHost::Flush() {
+    // A save asked for since the last frame is written first.
+    if (gameWorld) gameWorld->EndOfFrame();
     if (prefs) {
         prefs->Flush();
         prefs->WaitForWrites();

@@ -6,16 +6,20 @@
 
 #include "engine/signals/signal.h"
 
+namespace engine {
+
 class ConnectionList {
 public:
     ConnectionList() = default;
     ConnectionList(const ConnectionList&) {}
     ConnectionList& operator=(const ConnectionList&) { return *this; }
 
-    void Add(engine::Connection c) { list.push_back(std::move(c)); }
+    void Add(Connection c) { list.push_back(std::move(c)); }
     void Clear() { list.clear(); }
     size_t size() const { return list.size(); }
 
 private:
-    std::vector<engine::Connection> list;
+    std::vector<Connection> list;
 };
+
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "prison/register.h"
 #include "progression/register.h"
 #include "security/register.h"
-#include "sim/game_host.h"
+#include "host/game_host.h"
 #include "tutorial/register.h"
 #include "ui/register.h"
 #include "ui/windows_register.h"

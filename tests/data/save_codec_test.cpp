@@ -1,4 +1,4 @@
-#include "data/save_extension.h"
+#include "data/save_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +59,15 @@ PlayerData FullRecord() {
 }
 
 std::string Bytes(const PlayerData& d) {
-    return *SaveExtension::Base64Decode(SaveExtension::Serialize(d));
+    return *SaveCodec::Base64Decode(SaveCodec::Serialize(d));
 }
 
 }  // namespace
 
-TEST(SaveExtension, RoundTripRestoresEveryField) {
+TEST(SaveCodec, RoundTripRestoresEveryField) {
     const PlayerData original = FullRecord();
-    const std::string text = SaveExtension::Serialize(original);
-    auto restored = SaveExtension::Deserialize(text);
+    const std::string text = SaveCodec::Serialize(original);
+    auto restored = SaveCodec::Deserialize(text);
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(*restored, original);
     // Spot checks that equality alone could hide behind a wrong operator==.
@@ -82,16 +82,16 @@ TEST(SaveExtension, RoundTripRestoresEveryField) {
     EXPECT_EQ(cell0.brokenItems[1].itemType, EPrisonInventory::bed_1);
     EXPECT_EQ(restored->unlockedPrisonSaves->at(1).brokenItems[0].modelType, EPrisonUpgradeType::shelf_2);
     // Saving again gives the same text: nothing was lost or reordered.
-    EXPECT_EQ(SaveExtension::Serialize(*restored), text);
+    EXPECT_EQ(SaveCodec::Serialize(*restored), text);
 }
 
-TEST(SaveExtension, FreshRecordKeepsItsCollectionsAbsent) {
+TEST(SaveCodec, FreshRecordKeepsItsCollectionsAbsent) {
     const PlayerData fresh;
     EXPECT_EQ(fresh.money, 300.0f);
     EXPECT_TRUE(fresh.firstStart);
     EXPECT_TRUE(fresh.haptic);
     EXPECT_EQ(fresh.tutorState, ETutorState::moveToSelectPrisoner);
-    auto restored = SaveExtension::Deserialize(SaveExtension::Serialize(fresh));
+    auto restored = SaveCodec::Deserialize(SaveCodec::Serialize(fresh));
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(*restored, fresh);
     EXPECT_FALSE(restored->unlockedZones.has_value());
@@ -100,25 +100,25 @@ TEST(SaveExtension, FreshRecordKeepsItsCollectionsAbsent) {
     // An empty map is not an absent one.
     PlayerData emptied;
     emptied.unlockedPrisonSaves.emplace();
-    auto back = SaveExtension::Deserialize(SaveExtension::Serialize(emptied));
+    auto back = SaveCodec::Deserialize(SaveCodec::Serialize(emptied));
     ASSERT_TRUE(back && back->unlockedPrisonSaves.has_value());
     EXPECT_TRUE(back->unlockedPrisonSaves->empty());
 }
 
-TEST(SaveExtension, SceneModelsAreNotSaved) {
+TEST(SaveCodec, SceneModelsAreNotSaved) {
     PlayerData d;
     PrisonUpgrade piece(EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1);
     piece.upgradeModels.push_back({EPrisonUpgradeType::bed_1, nullptr, nullptr});
     PrisonData cell;
     cell.prisonUpgrades.push_back(piece);
     d.unlockedPrisonSaves = std::map<int, PrisonData>{{0, cell}};
-    auto back = SaveExtension::Deserialize(SaveExtension::Serialize(d));
+    auto back = SaveCodec::Deserialize(SaveCodec::Serialize(d));
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(back->unlockedPrisonSaves->at(0).prisonUpgrades[0].upgradeModels.empty());
 }
 
-TEST(SaveExtension, RejectsTextThatIsNotASave) {
-    const std::string valid = SaveExtension::Serialize(FullRecord());
+TEST(SaveCodec, RejectsTextThatIsNotASave) {
+    const std::string valid = SaveCodec::Serialize(FullRecord());
     struct Case {
         const char* name;
         std::string text;
@@ -133,18 +133,18 @@ TEST(SaveExtension, RejectsTextThatIsNotASave) {
         {"line break", valid.substr(0, 8) + "\n" + valid.substr(8)},
         {"non-zero bits under the padding", "QR=="},
         {"valid base64, not an archive", "SGVsbG8sIHdvcmxkIQ=="},
-        {"only the byte order flag", SaveExtension::Base64Encode(std::string(1, '\x01'))},
-        {"zero bytes", SaveExtension::Base64Encode(std::string(64, '\0'))},
-        {"trailing byte", SaveExtension::Base64Encode(Bytes(FullRecord()) + '\0')},
+        {"only the byte order flag", SaveCodec::Base64Encode(std::string(1, '\x01'))},
+        {"zero bytes", SaveCodec::Base64Encode(std::string(64, '\0'))},
+        {"trailing byte", SaveCodec::Base64Encode(Bytes(FullRecord()) + '\0')},
         {"valid save with a stray character", valid + "A"},
     };
-    for (const auto& c : cases) EXPECT_FALSE(SaveExtension::Deserialize(c.text).has_value()) << c.name;
+    for (const auto& c : cases) EXPECT_FALSE(SaveCodec::Deserialize(c.text).has_value()) << c.name;
 }
 
-TEST(SaveExtension, RejectsEveryTruncation) {
+TEST(SaveCodec, RejectsEveryTruncation) {
     const std::string bytes = Bytes(FullRecord());
     for (size_t n = 0; n < bytes.size(); ++n) {
-        EXPECT_FALSE(SaveExtension::Deserialize(SaveExtension::Base64Encode(bytes.substr(0, n))).has_value())
+        EXPECT_FALSE(SaveCodec::Deserialize(SaveCodec::Base64Encode(bytes.substr(0, n))).has_value())
             << "cut at " << n << " of " << bytes.size();
     }
 }
@@ -158,11 +158,11 @@ constexpr size_t kHapticAt = 13;
 constexpr size_t kZonesPresentAt = 45;
 constexpr size_t kZonesSizeAt = 46;
 
-TEST(SaveExtension, RejectsDamagedFields) {
+TEST(SaveCodec, RejectsDamagedFields) {
     PlayerData d;
     d.unlockedZones = std::vector<int>{1, 2};
     const std::string good = Bytes(d);
-    ASSERT_TRUE(SaveExtension::Deserialize(SaveExtension::Base64Encode(good)));
+    ASSERT_TRUE(SaveCodec::Deserialize(SaveCodec::Base64Encode(good)));
     ASSERT_EQ(good[kZonesPresentAt], '\x01');
 
     // Resealed, so that each field check is reached past the checksum.
@@ -170,8 +170,8 @@ TEST(SaveExtension, RejectsDamagedFields) {
         std::string b = good;
         size_t i = at;
         for (unsigned char c : with) b[i++] = static_cast<char>(c);
-        SaveExtension::SealArchive(b);
-        return SaveExtension::Base64Encode(b);
+        SaveCodec::SealArchive(b);
+        return SaveCodec::Base64Encode(b);
     };
     std::string wrongSum = good;
     wrongSum[kCrcAt] ^= 1;
@@ -181,7 +181,7 @@ TEST(SaveExtension, RejectsDamagedFields) {
     };
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
-        {"checksum that does not match", SaveExtension::Base64Encode(wrongSum)},
+        {"checksum that does not match", SaveCodec::Base64Encode(wrongSum)},
         {"version from a newer build", patched(kVersionAt, {4, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
@@ -192,10 +192,10 @@ TEST(SaveExtension, RejectsDamagedFields) {
         {"huge length", patched(kZonesSizeAt, {0, 0, 0, 0x10, 0, 0, 0, 0})},
         {"largest length", patched(kZonesSizeAt, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
     };
-    for (const auto& c : cases) EXPECT_FALSE(SaveExtension::Deserialize(c.text).has_value()) << c.name;
+    for (const auto& c : cases) EXPECT_FALSE(SaveCodec::Deserialize(c.text).has_value()) << c.name;
 }
 
-TEST(SaveExtension, RejectsRepeatedCellIds) {
+TEST(SaveCodec, RejectsRepeatedCellIds) {
     PlayerData d;
     d.unlockedPrisonSaves = std::map<int, PrisonData>{{4, PrisonData{}}, {5, PrisonData{}}};
     std::string b = Bytes(d);
@@ -204,11 +204,11 @@ TEST(SaveExtension, RejectsRepeatedCellIds) {
     auto at = b.rfind(std::string(five, 4));
     ASSERT_NE(at, std::string::npos);
     b[at] = 4;
-    SaveExtension::SealArchive(b);
-    EXPECT_FALSE(SaveExtension::Deserialize(SaveExtension::Base64Encode(b)).has_value());
+    SaveCodec::SealArchive(b);
+    EXPECT_FALSE(SaveCodec::Deserialize(SaveCodec::Base64Encode(b)).has_value());
 }
 
-TEST(SaveExtension, SurvivesRandomDamage) {
+TEST(SaveCodec, SurvivesRandomDamage) {
     // Whatever the bytes, Deserialize answers without crashing; the sanitizer
     // build turns any out-of-bounds read or giant allocation into a failure.
     const std::string good = Bytes(FullRecord());
@@ -218,34 +218,34 @@ TEST(SaveExtension, SurvivesRandomDamage) {
         const int flips = 1 + static_cast<int>(rng() % 4);
         for (int f = 0; f < flips; ++f) b[rng() % b.size()] ^= static_cast<char>(1u << (rng() % 8));
         // Every other round resealed, so that the damage reaches the fields.
-        if (round % 2 == 0) SaveExtension::SealArchive(b);
-        (void)SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
+        if (round % 2 == 0) SaveCodec::SealArchive(b);
+        (void)SaveCodec::Deserialize(SaveCodec::Base64Encode(b));
     }
     for (int round = 0; round < 1000; ++round) {
         std::string b(rng() % 200, '\0');
         for (auto& c : b) c = static_cast<char>(rng());
         if (!b.empty()) b[0] = 1;
-        (void)SaveExtension::Deserialize(SaveExtension::Base64Encode(b));
+        (void)SaveCodec::Deserialize(SaveCodec::Base64Encode(b));
     }
 }
 
-TEST(SaveExtension, EverySingleCharacterChangeIsRefused) {
+TEST(SaveCodec, EverySingleCharacterChangeIsRefused) {
     // A changed character of the stored text alters at most two bytes of the
     // archive, which the checksum always notices: nothing loads as a
     // different record (unlockedBedCount 1 turning into -1072758783).
-    const std::string text = SaveExtension::Serialize(FullRecord());
+    const std::string text = SaveCodec::Serialize(FullRecord());
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (size_t i = 0; i < text.size(); ++i) {
         for (char c : std::string_view(kAlphabet)) {
             if (c == text[i]) continue;
             std::string damaged = text;
             damaged[i] = c;
-            ASSERT_FALSE(SaveExtension::Deserialize(damaged).has_value()) << "character " << i << " -> " << c;
+            ASSERT_FALSE(SaveCodec::Deserialize(damaged).has_value()) << "character " << i << " -> " << c;
         }
     }
 }
 
-TEST(SaveExtension, RecordOfTheFirstFormatStillLoads) {
+TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     // Format 1 had no checksum after the version and no servingCount in a
     // cell; every prisoner it counted was taken to be serving.
     PlayerData original = FullRecord();
@@ -264,7 +264,7 @@ TEST(SaveExtension, RecordOfTheFirstFormatStillLoads) {
     v1.erase(v1.size() - 20, 4);
     v1.erase(kCrcAt, 4);
     v1[kVersionAt] = 1;
-    auto restored = SaveExtension::Deserialize(SaveExtension::Base64Encode(v1));
+    auto restored = SaveCodec::Deserialize(SaveCodec::Base64Encode(v1));
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(*restored, original);
     // The next save writes the current format, with its checksum.
@@ -284,13 +284,13 @@ TEST(Base64, MatchesTheStandardVectors) {
         {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : vectors) {
-        EXPECT_EQ(SaveExtension::Base64Encode(plain), encoded);
-        EXPECT_EQ(SaveExtension::Base64Decode(encoded), std::optional<std::string>(plain));
+        EXPECT_EQ(SaveCodec::Base64Encode(plain), encoded);
+        EXPECT_EQ(SaveCodec::Base64Decode(encoded), std::optional<std::string>(plain));
     }
     std::string all(256, '\0');
     for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
-    const std::string text = SaveExtension::Base64Encode(all);
+    const std::string text = SaveCodec::Base64Encode(all);
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
-    EXPECT_EQ(SaveExtension::Base64Decode(text), all);
+    EXPECT_EQ(SaveCodec::Base64Decode(text), all);
 }

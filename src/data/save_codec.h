@@ -8,7 +8,7 @@
 
 #include "data/player_data.h"
 
-namespace SaveExtension {
+namespace SaveCodec {
 
 inline constexpr const char* kSaveKey = "saveKey";
 // Where an unreadable save is kept aside instead of being overwritten.
@@ -35,4 +35,4 @@ std::string Base64Encode(std::string_view bytes);
 // alphabet, '=' only as one or two final characters, unused bits zero.
 std::optional<std::string> Base64Decode(std::string_view text);
 
-}  // namespace SaveExtension
+}  // namespace SaveCodec
