@@ -61,6 +61,7 @@ private:
 class SteppableRealClock final : public Clock {
 public:
     double RealSeconds() const override { return stepping ? seconds : SteadySeconds() + offset; }
+    double WallSeconds() const override { return RealClock::SystemWallSeconds(); }
     void FrameStep(double dt) override {
         if (stepping) seconds += dt;
     }
