@@ -8,12 +8,19 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -47,12 +54,53 @@ double NowMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Milliseconds since the process began (the loader and static set-up
+// included), from the kernel's record of its start; to the tick (10 ms here)
+// only. Negative where /proc is not there to ask.
+double MsSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The command name may hold spaces and parentheses: fields count from the last ')'.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i != 22) continue;
+        timespec now{};
+        const long ticks = sysconf(_SC_CLK_TCK);
+        if (ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+        const double startMs = std::stod(field) * 1000.0 / static_cast<double>(ticks);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs;
+    }
+    return -1.0;
+}
+
+// Where the time to the first frame went, for --stats.
+struct StartTimes {
+    double mainEntered = 0.0;  // NowMs() at the top of main
+    double beforeMain = 0.0;   // process start to main, where the kernel says
+    double game = 0.0, window = 0.0, renderer = 0.0;
+    bool printed = false;
+
+    void PrintOnce() {
+        if (printed) return;
+        printed = true;
+        const double total = beforeMain + (NowMs() - mainEntered);
+        std::printf("first frame: %.0f ms (before main %.0f, game %.0f, window %.0f, renderer %.0f)\n", total,
+                    beforeMain, game, window, renderer);
+        std::fflush(stdout);
+    }
+};
+
 struct Options {
     HostOptions host;
     std::string scriptPath, screenshotPath;
     std::optional<int> frames;  // screenshot: frames drawn (default 120); live: quit after that many
     bool stats = false;
     bool paused = false;  // screenshot of the pause panel
+    StartTimes startTimes;
 };
 
 // Parses the command line; returns an exit code when the program should stop.
@@ -72,7 +120,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                    "with --screenshot: frames drawn after the script (default 120); "
                    "in the window: quit after this many frames of play")
         ->check(CLI::Range(1, 1000000));
-    app.add_flag("--stats", o.stats, "print frame-time median and 99th percentile at exit");
+    app.add_flag("--stats", o.stats, "print the time from start to the first frame, and frame-time median and 99th percentile at exit");
     app.add_flag("--pause", o.paused, "with --screenshot: draw the pause panel open over the game");
     try {
         app.parse(argc, argv);
@@ -159,7 +207,7 @@ int RunScript(GameHost& host, const std::vector<ScriptCommand>& commands) {
 }
 
 // The deterministic off-screen run: script, frames, one PNG.
-int RunScreenshot(GameHost& host, render::Renderer& renderer, const Options& o,
+int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
                   const std::vector<ScriptCommand>& commands) {
     std::string error;
     render::OffscreenTarget target;
@@ -190,6 +238,8 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, const Options& o,
         // the driver queues every frame's commands and memory grows with N.
         glFinish();
         workTimer.Add(NowMs() - start);
+        // After a script the first frame says nothing about starting.
+        if (o.stats && commands.empty()) o.startTimes.PrintOnce();
     }
     target.Bind();
     std::vector<uint8_t> pixels;
@@ -209,6 +259,9 @@ class LiveLoop {
 public:
     LiveLoop(GameHost& host, render::Window& window, render::Renderer& renderer, std::string dataDir)
         : host(host), window(window), renderer(renderer), dataDir(std::move(dataDir)) {}
+
+    // Told of the first frame on screen (--stats).
+    StartTimes* startTimes = nullptr;
 
     // The window's sound and controller rumble, behind the pause panel's switches.
     void OpenSound();
@@ -339,6 +392,7 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
         }
         workTimer.Add(NowMs() - workStart);
         window.Swap();
+        if (startTimes) startTimes->PrintOnce();
     }
 }
 
@@ -346,6 +400,8 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
 
 int main(int argc, char** argv) {
     Options o;
+    o.startTimes.mainEntered = NowMs();
+    o.startTimes.beforeMain = std::max(0.0, MsSinceProcessStart());
     if (std::optional<int> code = Parse(argc, argv, o)) return *code;
 
     std::vector<ScriptCommand> commands;
@@ -359,6 +415,7 @@ int main(int argc, char** argv) {
     o.host.logSink = [](std::string_view message, engine::LogType type) {
         if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
     };
+    double phaseStart = NowMs();
     // Content is checked before any window opens: bad content exits 2 with one line per error.
     GameHost host(o.host);
     if (std::string errors; !host.Start(errors)) {
@@ -367,6 +424,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    o.startTimes.game = NowMs() - phaseStart;
+    phaseStart = NowMs();
     std::string error;
     render::WindowOptions windowOptions;
     windowOptions.hidden = offscreen;
@@ -375,12 +434,15 @@ int main(int argc, char** argv) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
+    o.startTimes.window = NowMs() - phaseStart;
+    phaseStart = NowMs();
     render::Renderer renderer;
     // The baked font is kept in the data directory: later starts skip the bake.
     if (!renderer.Init(error, (fs::path(host.options().dataDir) / "font-atlas.cache").string())) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
+    o.startTimes.renderer = NowMs() - phaseStart;
     if (offscreen) return RunScreenshot(host, renderer, o, commands);
 
     // A script in a window runs first, as fast as the simulator runs it, then
@@ -399,6 +461,7 @@ int main(int argc, char** argv) {
     });
     const int scriptErrors = RunScript(host, commands);
     LiveLoop loop(host, *window, renderer, host.options().dataDir);
+    if (o.stats && commands.empty()) loop.startTimes = &o.startTimes;
     loop.OpenSound();
     loop.Run(o.frames);
     host.Flush();

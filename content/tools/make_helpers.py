@@ -32,20 +32,37 @@ KINDS = {
              [0.95, 0.55, 0.2, 0.55]),
 }
 
+# kind: (name in the hiring window, the same on the pad, broken to fit the pad, pad icon)
+TITLES = {
+    "admin": ("ADMIN", "ADMIN", "gear"),
+    "cleaner": ("CLEANER", "CLEANER", "wrench"),
+    "pantry": ("CLOTHES DELIVERER", "CLOTHES\nDELIVERER", "cloth"),
+    "food": ("FOOD DELIVERER", "FOOD\nDELIVERER", "food"),
+}
+
 ADMIN_LOOK = {"type": "FigureLook", "kind": "helper", "bodyColor": [0.3, 0.25, 0.45, 1],
               "legColor": [0.15, 0.15, 0.2, 1], "skinColor": [0.9, 0.75, 0.6, 1],
               "hatColor": [0.55, 0.3, 0.8, 1], "height": 1.75}
 
 
+def pad_icon(sprite, size):
+    """The icon in the middle of a marker's ring: who is hired there."""
+    return {"name": "Icon", "components": [{"type": "RectWidget", "sizeDelta": [size, size]},
+                                           {"type": "ImageWidget", "sprite": sprite, "color": [1, 1, 1, 0.95]}]}
+
+
 def marker(kind, name, pos):
     cls, tag, room, _, post, color = KINDS[kind]
+    title, pad_name, icon = TITLES[kind]
     children = [{"name": "Trigger", "tag": tag, "comment": "Stand here to open the hiring window.",
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [TRIGGER, 2, TRIGGER],
                                  "center": [0, 1, 0]},
                                 look("disc", [TRIGGER, 1, TRIGGER], color, [0, 0.01, 0])],
                  "children": [world_canvas("Marker", [0, 0.03, 0], fill(130)),
+                              world_canvas("Icon", [0, 0.04, 0], pad_icon(icon, 66)),
+                              world_canvas("Name", [0, 0.05, 1.0], text("Text", pad_name, (200, 80), 36)),
                               world_canvas("Label", [0, 0.05, -0.95], text("Text", "", (200, 70), 44))]}]
-    fields = {"type": cls, "triggerImage": name + "/Trigger/Marker/Fill", "unlockFX": name + "/UnlockFX",
+    fields = {"type": cls, "displayName": title, "triggerImage": name + "/Trigger/Marker/Fill", "unlockFX": name + "/UnlockFX",
               "boxCollider": name + "/Trigger", "costText": name + "/Trigger/Label/Text"}
     if kind == "admin":
         children.append({"name": "Admin", "active": False, "position": [0, 0, 2.7], "rotation": [0, 180, 0],

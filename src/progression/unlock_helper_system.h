@@ -46,6 +46,7 @@ public:
         Zone* zone = dwell.Current();
         if (!w || !zone) return;
         w->ShowPrice(zone->cost, player->money);
+        w->ShowName(zone->displayName);
         w->ShowWindow();
     }
 

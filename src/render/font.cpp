@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -97,15 +99,50 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::str
     ascentPerSize = static_cast<float>(ascent) * scale / bakePixels;
     lineHeight = static_cast<float>(ascent - descent + gap) * scale / bakePixels;
 
+    // The glyphs in the order they are packed. Their distance fields are the
+    // cost of a bake and need nothing from one another, so they are worked
+    // out on a few threads first; packing stays in this order, so the atlas
+    // is the same however many threads there were.
+    std::vector<uint32_t> order{'?'};
+    for (uint32_t cp = 32; cp < kDirect; ++cp)
+        if (cp < 0x7F || cp >= 0xA0) order.push_back(cp);
+    std::vector<uint32_t> symbols(std::begin(kExtraSymbols), std::end(kExtraSymbols));
+    std::sort(symbols.begin(), symbols.end());
+    order.insert(order.end(), symbols.begin(), symbols.end());
+    struct FreeSdf {
+        void operator()(unsigned char* p) const { stbtt_FreeSDF(p, nullptr); }
+    };
+    struct Rendered {
+        int index = 0, w = 0, h = 0, xoff = 0, yoff = 0;
+        std::unique_ptr<unsigned char, FreeSdf> sdf;
+    };
+    std::vector<Rendered> rendered(order.size());
+    auto render = [&](size_t first, size_t step) {
+        for (size_t i = first; i < order.size(); i += step) {
+            Rendered& r = rendered[i];
+            r.index = stbtt_FindGlyphIndex(&info, static_cast<int>(order[i]));
+            if (r.index == 0 && order[i] != '?') continue;
+            r.sdf.reset(stbtt_GetGlyphSDF(&info, scale, r.index, kPadding, 128, 128.0f / kPadding, &r.w, &r.h,
+                                          &r.xoff, &r.yoff));
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(render, t, threads);
+        render(0, threads);
+    }
+    size_t next = 0;
+
     auto bakeOne = [&](uint32_t cp, Glyph& g) -> bool {
-        int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        Rendered& r = rendered[next++];  // called in the order of `order`
+        const int index = r.index;
         if (index == 0 && cp != '?') return false;
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+        const int w = r.w, h = r.h, xoff = r.xoff, yoff = r.yoff;
+        const unsigned char* sdf = r.sdf.get();
         if (!sdf) {
             g.visible = false;
             return true;
@@ -116,14 +153,13 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::str
             rowHeight = 0;
         }
         if (penY + h + 1 > atlasHeight) {
-            stbtt_FreeSDF(sdf, nullptr);
             overflowed = true;
             return false;
         }
         for (int y = 0; y < h; ++y) {
             std::copy_n(sdf + y * w, w, atlas.begin() + (penY + y) * atlasWidth + penX);
         }
-        stbtt_FreeSDF(sdf, nullptr);
+        r.sdf.reset();
         g.visible = true;
         g.offsetMin = {static_cast<float>(xoff), static_cast<float>(yoff)};
         g.offsetMax = g.offsetMin + glm::vec2(static_cast<float>(w), static_cast<float>(h));
@@ -146,8 +182,6 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::str
     }
     face.extra.clear();
     face.extraCodepoints.clear();
-    std::vector<uint32_t> symbols(std::begin(kExtraSymbols), std::end(kExtraSymbols));
-    std::sort(symbols.begin(), symbols.end());
     for (uint32_t cp : symbols) {
         Glyph g;
         if (bakeOne(cp, g)) {

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/look/look.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/services/sounds.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
@@ -464,6 +465,7 @@ void SecuritySystem::StopRaid() {
     }
     StartRoutine(TimeToCreatePolicemans(kPoliceDelay));
     if (engine::GameObject* car = stopRaidCar.Get()) car->SetActive(true);
+    world().sounds().Play(engine::SoundCue::siren);  // the car comes now; the men follow it
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             SendAway(*b);
@@ -519,7 +521,10 @@ void SecuritySystem::PlayAlarm(bool on) {
         if (engine::ParticleBurst* b = fx.Get()) b->gameObject().SetActive(false);
     for (auto& lamp : alarmLamps)
         if (engine::GameObject* o = lamp.Get()) o->SetActive(false);
-    if (on) FlashAlarm();
+    if (on) {
+        world().sounds().Play(engine::SoundCue::raidAlarm);
+        FlashAlarm();
+    }
 }
 
 void SecuritySystem::FlashAlarm() {

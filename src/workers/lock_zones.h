@@ -3,6 +3,7 @@
 // The hiring systems (progression) buy them; the worker systems read their
 // spawn points and save ids when they bring the hired helpers back at start,
 // which is why the markers live down here with the workers.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,6 +28,7 @@ public:
     int saveID = 0;
     engine::Ref<engine::BoxCollider> boxCollider;
     engine::Ref<engine::TextWidget> costText;  // price label on the floor
+    std::string displayName;  // who is hired here ("CLEANER"), in the hiring window
 
     // Sets the price and writes it on the label.
     void SetCost(float newCost);

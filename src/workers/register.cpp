@@ -21,7 +21,8 @@ void LockZoneFields(engine::ComponentRegistry::Builder<T>& b) {
         .Field("unlockFX", &T::unlockFX)
         .Field("saveID", &T::saveID)
         .Field("boxCollider", &T::boxCollider)
-        .Field("costText", &T::costText);
+        .Field("costText", &T::costText)
+        .Field("displayName", &T::displayName);
 }
 
 template <class T>

@@ -57,6 +57,7 @@ struct Window {
     engine::ButtonWidget* exit = nullptr;
     engine::GameObject* noMoney = nullptr;
     engine::TextWidget* price = nullptr;
+    engine::TextWidget* name = nullptr;  // what is for sale, under the title
     engine::RectWidget* rect = nullptr;
 };
 
@@ -138,6 +139,7 @@ struct ProgWorld : test_support::SystemWorld {
         w.exit = world->CreateObject("Exit", w.object)->AddComponent<engine::ButtonWidget>();
         w.noMoney = world->CreateObject("NoMoney", w.object);
         w.price = world->CreateObject("Price", w.object)->AddComponent<engine::TextWidget>();
+        w.name = world->CreateObject("Name", w.object)->AddComponent<engine::TextWidget>();
         W* window = w.object->AddComponent<W>();
         window->hidePosition = glm::vec3(0.0f, -2000.0f, 0.0f);
         if constexpr (std::is_base_of_v<GameBuyWindow, W>) {
@@ -145,6 +147,7 @@ struct ProgWorld : test_support::SystemWorld {
             window->exitButton = w.exit;
             window->noMoneyButton = w.noMoney;
             window->moneyText = w.price;
+            window->nameText = w.name;
         } else if constexpr (requires { window->exitButton; }) {
             window->exitButton = w.exit;
         }

@@ -192,6 +192,33 @@ TEST(HireHelpers, EachKindOfHire) {
         EXPECT_TRUE(h.Sent(e)) << e;
 }
 
+// Each hiring window names who its marker hires, beside the price.
+TEST(HireHelpers, TheWindowNamesTheHelperOfItsMarker) {
+    HireWorld h;
+    const struct {
+        Marker HireWorld::*marker;
+        Window HireWorld::*window;
+        const char* name;
+        float cost;
+    } cases[] = {{&HireWorld::admin, &HireWorld::adminWin, "ADMIN", 1500.0f},
+                 {&HireWorld::cleaner, &HireWorld::cleanerWin, "CLEANER", 800.0f},
+                 {&HireWorld::pantryMarker, &HireWorld::pantryWin, "CLOTHES DELIVERER", 1000.0f},
+                 {&HireWorld::foodMarker, &HireWorld::foodWin, "FOOD DELIVERER", 1000.0f}};
+    for (const auto& c : cases) (h.*c.marker).root->GetComponent<LockZoneBase>()->displayName = c.name;
+    h.Start(0.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Marker& m = h.*c.marker;
+        Window& win = h.*c.window;
+        h.w.Enter(m.trigger);
+        h.w.Run(1.1f);
+        EXPECT_EQ(win.name->text, c.name);
+        EXPECT_EQ(win.price->text, PriceText(c.cost));
+        h.w.Exit(m.trigger->tag);
+        h.w.Run(1.0f);
+    }
+}
+
 TEST(HireHelpers, AMarkerEnteredDuringARaidIsIgnored) {
     HireWorld h;
     h.Start(10000.0f);

@@ -144,6 +144,7 @@ TEST_F(CellblockBinary, ScreenshotOfThePrison) {
                          Quote((dir / "data").string()));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("99th percentile"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("first frame: "), std::string::npos) << r.output;
     ExpectLivelyPicture(png, look->bodyColor);
 }
 

@@ -2,6 +2,9 @@
 // the checkpoint to the cells, the jailbreak, and the police call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/services/recording_services.h"
 #include "events/signals.h"
 #include "security/security_level.h"
 #include "security_world.h"
@@ -268,6 +271,30 @@ TEST(TutorialRaid, FeeGrantedPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBand
     w.Run(4.0f);
     EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);
     EXPECT_TRUE(w.joystick->IsActive());
+}
+
+// The alarm sounds once as the raid begins; the siren when the police car comes.
+TEST(RaidSounds, AlarmAtTheBreakInSirenWithThePoliceCar) {
+    engine::RecordingSounds sounds;  // outlives the world that plays into it
+    SecurityWorld w;
+    w.world->services.sounds = &sounds;
+    w.config.securityUpgrades = {{0.0f, 0.0f}};  // every roll a raid, guards give up
+    w.player.money = 1000.0f;
+    w.AddCell(-6, 2);
+    w.Start();
+    auto count = [&](engine::SoundCue cue) { return std::count(sounds.played.begin(), sounds.played.end(), cue); };
+    w.Roll();
+    ASSERT_TRUE(w.game.raid);
+    EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);
+    w.Run(1.0f);  // the lamps blink on and off; the alarm is not restarted with them
+    EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);
+    EXPECT_EQ(count(engine::SoundCue::siren), 0);
+    w.policeButton->Click();
+    w.callButton->Click();
+    ASSERT_FALSE(w.game.raid);
+    EXPECT_TRUE(w.car->activeSelf());
+    EXPECT_EQ(count(engine::SoundCue::siren), 1);
+    EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);
 }
 
 }  // namespace
