@@ -42,7 +42,6 @@ void PrisonItemsDestroySystem::OnInit() {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnPrisonItemEnterEvent.Listen([this](engine::Transform& t) { OnPrisonItemEnter(t); }));
-            connections.Add(l->OnPrisonItemExitEvent.Listen([this] { OnPrisonItemExit(); }));
         }
     }
 }

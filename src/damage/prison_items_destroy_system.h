@@ -28,7 +28,6 @@ public:
     void PrisonerFree(PrisonComponent* prison);
     void BrokeItem(PrisonItemComponent* prisonItem, int prisonID);
     void OnPrisonItemEnter(engine::Transform& other);
-    void OnPrisonItemExit() {}
     void CleanArrow();
 
     PrisonItemComponent* currentItem() const { return current.Get(); }

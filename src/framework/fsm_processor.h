@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/enum_names.h"
 #include "engine/signals/signal.h"
-#include "framework/log_extensions.h"
 
 namespace Velden {
 
@@ -41,7 +39,6 @@ public:
         TState* next = GetState(key);
         if (!next) return false;
         if (current) OnStateExit.Dispatch(currentKey);
-        LogExtensions::Log("State changed to <color=orange>" + KeyName(key) + "</color>");
         current = next;
         currentKey = key;
         OnStateEnter.Dispatch(key);
@@ -49,15 +46,6 @@ public:
     }
 
 private:
-    static std::string KeyName(TKey key) {
-        if constexpr (engine::NamedEnum<TKey>) {
-            return std::string(engine::EnumToString(key));
-        } else if constexpr (std::is_enum_v<TKey>) {
-            return std::to_string(static_cast<long long>(key));
-        } else {
-            return std::to_string(key);
-        }
-    }
     TKey currentKey{};
     TState* current = nullptr;
 };

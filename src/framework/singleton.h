@@ -21,7 +21,6 @@ public:
         T* self = static_cast<T*>(this);
         for (T* other : world().template FindObjectsOfType<T>()) {
             if (other == self) continue;
-            WarnAboutDuplicate(other->gameObject());
             if (IsSelfOrAncestor(other->gameObject())) {
                 // Removing the duplicate's object would take this one with it.
                 world().DestroyImmediate(static_cast<engine::Component*>(other));
@@ -36,12 +35,6 @@ public:
         if (instance == static_cast<T*>(this)) instance = nullptr;
     }
 
-    // Hook for derived classes; the duplicate is removed either way.
-    virtual void WarnAboutDuplicate(engine::GameObject& /*duplicate*/) {}
-
-protected:
-    static void SetInstance(T* t) { instance = t; }
-
 private:
     bool IsSelfOrAncestor(const engine::GameObject& o) const {
         for (const engine::GameObject* p = &gameObject(); p; p = p->parent())
@@ -49,23 +42,6 @@ private:
         return false;
     }
     static inline T* instance = nullptr;
-};
-
-// A singleton whose object is meant to outlive scene loads: the first
-// instance stays, later ones remove themselves. The engine's scene reload
-// clears every root, so such an object survives only as long as the host
-// keeps it; the game defines no class on it.
-template <class T>
-class DontDestroySingleton : public Singleton<T> {
-public:
-    void Awake() override {
-        if (Singleton<T>::Instance() && Singleton<T>::Instance() != static_cast<T*>(this)) {
-            this->world().DestroyImmediate(&this->gameObject());
-            return;
-        }
-        Singleton<T>::SetInstance(static_cast<T*>(this));
-        if (this->gameObject().parent()) this->gameObject().SetParent(nullptr, true);
-    }
 };
 
 }  // namespace Velden

@@ -16,7 +16,6 @@
 
 void SelectPrisonerSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
-    tutorSignal = &engine::Signals::Get<TutorSignal>();
     PlayerComponent* avatar = game->player.Get();
     PlayerTriggerListenerComponent* listener = avatar ? avatar->triggerListener.Get() : nullptr;
     if (!listener) return;

@@ -16,7 +16,6 @@ class Transform;
 }
 class SelectZoneComponent;
 class CreatePrisonerSignal;
-class TutorSignal;
 
 class SelectPrisonerSystem : public Velden::GameSystem {
 public:
@@ -49,7 +48,6 @@ private:
     float bubbleLeft = 0.0f;
 
     CreatePrisonerSignal* createPrisonerSignal = nullptr;
-    TutorSignal* tutorSignal = nullptr;
     engine::TweenId refill;
     engine::ConnectionList connections;
 };

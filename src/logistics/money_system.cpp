@@ -30,8 +30,6 @@ void MoneySystem::OnInit() {
     SaveGame();
     ShowBalance();
     if (!cam) cam = world().FindObjectOfType<engine::Camera>();
-    if (engine::ButtonWidget* b = cheatButton.Get())
-        connections.Add(b->onClick.Listen([this] { CheatMoney(); }));
 }
 
 void MoneySystem::ShowCredit(float value) {

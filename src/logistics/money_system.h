@@ -13,7 +13,6 @@
 #include "engine/signals/connection_list.h"
 
 namespace engine {
-class ButtonWidget;
 class Camera;
 class Canvas;
 class TextWidget;
@@ -26,7 +25,6 @@ public:
     engine::Ref<engine::GameObject> moneyParent;        // interface parent of the coins
     engine::Ref<engine::GameObject> moneyPoint;         // where coins land: the balance
     engine::Ref<engine::TextWidget> moneyText;          // the balance; its parent pulses
-    engine::Ref<engine::ButtonWidget> cheatButton;
     // "+$125" for a moment when money comes in; credits close together add up.
     engine::Ref<engine::TextWidget> creditText;
     engine::Ref<engine::Camera> cam;
@@ -38,7 +36,6 @@ public:
     void UpdateMoney(float value, glm::vec3 spawnPoint, bool animate);
     void AnimateMoney(glm::vec3 spawnTransform);
     void ActivateRefreshEffect();
-    void CheatMoney() {}
 
     // Coins now in flight, oldest first (the renderer draws them as widgets).
     const std::vector<engine::Ref<engine::GameObject>>& Coins() const { return coins; }

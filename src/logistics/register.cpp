@@ -52,7 +52,6 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("moneyParent", &MoneySystem::moneyParent)
         .Field("moneyPoint", &MoneySystem::moneyPoint)
         .Field("moneyText", &MoneySystem::moneyText)
-        .Field("cheatButton", &MoneySystem::cheatButton)
         .Field("creditText", &MoneySystem::creditText)
         .Field("cam", &MoneySystem::cam);
 }

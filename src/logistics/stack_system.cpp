@@ -20,7 +20,6 @@ using engine::anim::kStack;
 void StackSystem::OnInit() {
     addToStackSignal = &engine::Signals::Get<AddToStackSignal>();
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
-    tutorSignal = &engine::Signals::Get<TutorSignal>();
 
     connections.Add(addToStackSignal->Listen([this](ItemComponent* item) { AddToStack(item); }));
     connections.Add(removeItemInStackSignal->Listen([this] { RemoveLastItemInStack(); }));

@@ -14,7 +14,6 @@
 
 class AddToStackSignal;
 class RemoveItemInStackSignal;
-class TutorSignal;
 
 class StackSystem : public Velden::GameSystem {
 public:
@@ -42,6 +41,5 @@ public:
 private:
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
-    TutorSignal* tutorSignal = nullptr;
     engine::ConnectionList connections;
 };

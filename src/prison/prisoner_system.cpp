@@ -31,7 +31,6 @@ constexpr float kFollowReturn = 0.5f;
 void PrisonerSystem::OnInit() {
     refreshReqSignal = &engine::Signals::Get<RefreshRequirementsSignal>();
     prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
-    updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     RefreshPrisons();
     freePrisoners.clear();

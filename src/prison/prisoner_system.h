@@ -19,7 +19,6 @@ class PrisonerComponent;
 class PrisonComponent;
 class RefreshRequirementsSignal;
 class PrisonerFreeSignal;
-class UpdateMoneySignal;
 class TutorSignal;
 
 class PrisonerSystem : public Velden::GameSystem {
@@ -61,6 +60,5 @@ private:
 
     RefreshRequirementsSignal* refreshReqSignal = nullptr;
     PrisonerFreeSignal* prisonerFreeSignal = nullptr;
-    UpdateMoneySignal* updateMoneySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
 };

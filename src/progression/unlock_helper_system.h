@@ -70,7 +70,6 @@ protected:
     void Wire(Event enter, ExitEvent exit) {
         updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
         buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
-        tutorSignal = &engine::Signals::Get<TutorSignal>();
         if (PlayerComponent* avatar = game->player.Get()) {
             if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
                 connections.Add((l->*enter).Listen([this](engine::Transform& t) { OnUnlockItemEnter(t); }));
@@ -98,6 +97,5 @@ protected:
     DwellZone<Zone> dwell;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;
-    TutorSignal* tutorSignal = nullptr;  // taken, never dispatched: hiring teaches nothing
     engine::ConnectionList connections;
 };

@@ -14,7 +14,6 @@ namespace render {
 
 namespace {
 
-using engine::FigureKind;
 using engine::Shape;
 
 constexpr float kPi = 3.14159265358979f;
@@ -80,6 +79,83 @@ glm::vec4 Darken(glm::vec4 c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+// A broom held in both hands, its head on the floor ahead, grown in by `cleaning`.
+void EmitBroom(const glm::mat4& torso, const glm::vec3 (&handPos)[2], float sweep, float hipY, float cleaning,
+               float u, DrawList& out) {
+    glm::vec3 grip = (handPos[0] + handPos[1]) * 0.5f;
+    glm::vec3 brushPoint{sweep * 0.25f * u, -hipY + 0.06f * u, 0.62f * u};
+    glm::vec3 top = grip + (grip - brushPoint) * 0.25f;
+    glm::vec4 wood{0.55f, 0.38f, 0.2f, 1.0f};
+    out.Add(Shape::cylinder, Segment(torso, brushPoint, top, 0.045f * u * cleaning), wood);
+    out.Add(Shape::box, Box(torso, brushPoint, glm::vec3(0.3f, 0.1f, 0.12f) * u * cleaning),
+            {0.85f, 0.75f, 0.3f, 1.0f});
+}
+
+// Where the head sits on the torso, for the headwear placed around it.
+struct HeadFrame {
+    glm::vec3 headCentre;
+    float headSize;
+    float neckY;
+    glm::vec3 bodySize;
+    float breathe;
+    float u;
+};
+
+// The cap, beanie or hat and the marks (badge, mask, apron) of each kind.
+void EmitHeadwear(const engine::FigureLook& look, FigureStyle style, const glm::mat4& torso, const HeadFrame& f,
+                  DrawList& out) {
+    const glm::vec3 headCentre = f.headCentre;
+    const glm::vec3 bodySize = f.bodySize;
+    const float neckY = f.neckY;
+    const float breathe = f.breathe;
+    const float u = f.u;
+    const float headTop = headCentre.y + f.headSize * 0.5f;
+    const bool hasHat = look.hatColor.a > 0.0f;
+    switch (style) {
+        case FigureStyle::policeman: {
+            glm::vec4 cap = hasHat ? look.hatColor : glm::vec4(0.1f, 0.14f, 0.35f, 1.0f);
+            out.Add(Shape::cylinder,
+                    Box(torso, {0, headTop - 0.02f * u, 0}, glm::vec3(0.4f, 0.12f, 0.4f) * u), cap);
+            out.Add(Shape::box,
+                    Box(torso, {0, headTop - 0.07f * u, 0.2f * u}, glm::vec3(0.3f, 0.03f, 0.14f) * u),
+                    Darken(cap, 0.5f));
+            out.Add(
+                Shape::box,
+                Box(torso, {0.12f * u, neckY * 0.72f, bodySize.z * 0.5f}, glm::vec3(0.09f, 0.09f, 0.03f) * u),
+                {1.0f, 0.82f, 0.2f, 1.0f});
+            break;
+        }
+        case FigureStyle::bandit: {
+            glm::vec4 beanie = hasHat ? look.hatColor : glm::vec4(0.12f, 0.12f, 0.12f, 1.0f);
+            out.Add(Shape::sphere,
+                    Box(torso, {0, headTop - 0.08f * u, 0}, glm::vec3(0.38f, 0.22f, 0.38f) * u), beanie);
+            out.Add(Shape::box,
+                    Box(torso, headCentre + glm::vec3(0, 0.03f * u, 0), glm::vec3(0.385f, 0.09f, 0.385f) * u),
+                    {0.05f, 0.05f, 0.05f, 1.0f});
+            break;
+        }
+        case FigureStyle::helper: {
+            glm::vec4 cap = hasHat ? look.hatColor : glm::vec4(0.2f, 0.65f, 0.3f, 1.0f);
+            out.Add(Shape::sphere, Box(torso, {0, headTop - 0.07f * u, 0}, glm::vec3(0.37f, 0.2f, 0.37f) * u),
+                    cap);
+            out.Add(Shape::box,
+                    Box(torso, {0, headTop - 0.08f * u, 0.2f * u}, glm::vec3(0.26f, 0.03f, 0.16f) * u), cap);
+            out.Add(Shape::box,
+                    Box(torso, {0, neckY * 0.45f, bodySize.z * 0.5f},
+                        glm::vec3(0.36f, 0.5f, 0.02f) * u * glm::vec3(1, breathe, 1)),
+                    {0.95f, 0.95f, 0.92f, 1.0f});
+            break;
+        }
+        case FigureStyle::avatar:
+        case FigureStyle::plain:
+            if (hasHat) {
+                out.Add(Shape::cylinder, Box(torso, {0, headTop, 0}, glm::vec3(0.3f, 0.1f, 0.3f) * u),
+                        look.hatColor);
+            }
+            break;
+    }
+}
+
 }  // namespace
 
 FigureInput ReadFigureInput(const engine::GameObject& object, double now) {
@@ -110,7 +186,7 @@ void StepFigureBlend(FigureBlend& blend, const FigureInput& input, float dt) {
     blend.idlePhase = std::fmod(blend.idlePhase + dt * 2.2f, 2.0f * kPi * 64.0f);
 }
 
-void EmitFigure(const engine::FigureLook& look, const FigureBlend& blend, float gestureAge,
+void EmitFigure(const engine::FigureLook& look, FigureStyle style, const FigureBlend& blend, float gestureAge,
                 const glm::mat4& world, DrawList& out) {
     const float u = std::max(look.height, 0.1f) / 1.7f;
     const float walk = blend.move;
@@ -177,63 +253,11 @@ void EmitFigure(const engine::FigureLook& look, const FigureBlend& blend, float 
     }
 
     // A broom while sweeping: from the hands down to the floor ahead.
-    if (blend.cleaning > 0.05f) {
-        glm::vec3 grip = (handPos[0] + handPos[1]) * 0.5f;
-        glm::vec3 brushPoint{sweep * 0.25f * u, -hipY + 0.06f * u, 0.62f * u};
-        glm::vec3 top = grip + (grip - brushPoint) * 0.25f;
-        glm::vec4 wood{0.55f, 0.38f, 0.2f, 1.0f};
-        out.Add(Shape::cylinder, Segment(torso, brushPoint, top, 0.045f * u * blend.cleaning), wood);
-        out.Add(Shape::box, Box(torso, brushPoint, glm::vec3(0.3f, 0.1f, 0.12f) * u * blend.cleaning),
-                {0.85f, 0.75f, 0.3f, 1.0f});
-    }
+    if (blend.cleaning > 0.05f) EmitBroom(torso, handPos, sweep, hipY, blend.cleaning, u, out);
 
     // Headwear and marks that tell the kinds apart at a glance.
-    const float headTop = headCentre.y + headSize * 0.5f;
-    const bool hasHat = look.hatColor.a > 0.0f;
-    switch (look.kind) {
-        case FigureKind::policeman: {
-            glm::vec4 cap = hasHat ? look.hatColor : glm::vec4(0.1f, 0.14f, 0.35f, 1.0f);
-            out.Add(Shape::cylinder,
-                    Box(torso, {0, headTop - 0.02f * u, 0}, glm::vec3(0.4f, 0.12f, 0.4f) * u), cap);
-            out.Add(Shape::box,
-                    Box(torso, {0, headTop - 0.07f * u, 0.2f * u}, glm::vec3(0.3f, 0.03f, 0.14f) * u),
-                    Darken(cap, 0.5f));
-            out.Add(
-                Shape::box,
-                Box(torso, {0.12f * u, neckY * 0.72f, bodySize.z * 0.5f}, glm::vec3(0.09f, 0.09f, 0.03f) * u),
-                {1.0f, 0.82f, 0.2f, 1.0f});
-            break;
-        }
-        case FigureKind::bandit: {
-            glm::vec4 beanie = hasHat ? look.hatColor : glm::vec4(0.12f, 0.12f, 0.12f, 1.0f);
-            out.Add(Shape::sphere,
-                    Box(torso, {0, headTop - 0.08f * u, 0}, glm::vec3(0.38f, 0.22f, 0.38f) * u), beanie);
-            out.Add(Shape::box,
-                    Box(torso, headCentre + glm::vec3(0, 0.03f * u, 0), glm::vec3(0.385f, 0.09f, 0.385f) * u),
-                    {0.05f, 0.05f, 0.05f, 1.0f});
-            break;
-        }
-        case FigureKind::helper: {
-            glm::vec4 cap = hasHat ? look.hatColor : glm::vec4(0.2f, 0.65f, 0.3f, 1.0f);
-            out.Add(Shape::sphere, Box(torso, {0, headTop - 0.07f * u, 0}, glm::vec3(0.37f, 0.2f, 0.37f) * u),
-                    cap);
-            out.Add(Shape::box,
-                    Box(torso, {0, headTop - 0.08f * u, 0.2f * u}, glm::vec3(0.26f, 0.03f, 0.16f) * u), cap);
-            out.Add(Shape::box,
-                    Box(torso, {0, neckY * 0.45f, bodySize.z * 0.5f},
-                        glm::vec3(0.36f, 0.5f, 0.02f) * u * glm::vec3(1, breathe, 1)),
-                    {0.95f, 0.95f, 0.92f, 1.0f});
-            break;
-        }
-        case FigureKind::avatar:
-        case FigureKind::prisoner:
-            if (hasHat) {
-                out.Add(Shape::cylinder, Box(torso, {0, headTop, 0}, glm::vec3(0.3f, 0.1f, 0.3f) * u),
-                        look.hatColor);
-            }
-            break;
-    }
-    if (look.kind == FigureKind::avatar) {
+    EmitHeadwear(look, style, torso, {headCentre, headSize, neckY, bodySize, breathe, u}, out);
+    if (style == FigureStyle::avatar) {
         // A bright ring under the avatar's feet finds it in a crowd.
         out.Add(Shape::disc, Box(world, {0, 0.012f, 0}, glm::vec3(1.05f, 1.0f, 1.05f) * u),
                 {0.35f, 0.9f, 1.0f, 0.45f});
@@ -249,11 +273,21 @@ FigureBlend& FigureBlendCache::For(engine::HandleId id) {
     if (e.generation != id.generation) {
         e.generation = id.generation;
         e.blend = FigureBlend{};
+        e.styled = false;
         // Spread idle phases by slot so a crowd does not move in lockstep.
         e.blend.idlePhase = static_cast<float>((id.index * 2654435761u) % 6283u) * 0.001f;
         e.blend.walkPhase = e.blend.idlePhase * 3.0f;
     }
     return e.blend;
+}
+
+FigureStyle FigureBlendCache::StyleOf(engine::HandleId id, const engine::FigureLook& look) {
+    Entry& e = entries[id.index];
+    if (!e.styled) {
+        e.style = FigureStyleNamed(look.kind);
+        e.styled = true;
+    }
+    return e.style;
 }
 
 }  // namespace render

@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/look/look.h"
 #include "render/draw_list.h"
+#include "render/figure_style.h"
 
 namespace render {
 
@@ -40,21 +41,25 @@ struct FigureBlend {
 // Advances `blend` towards `input` over `dt` seconds.
 void StepFigureBlend(FigureBlend& blend, const FigureInput& input, float dt);
 
-// Appends the figure's parts, posed by `blend` and `input.gestureAge`, at the
-// object's world matrix `world` (feet at its origin, facing +z), plus its shadow.
-void EmitFigure(const engine::FigureLook& look, const FigureBlend& blend, float gestureAge,
+// Appends the figure's parts in `style`, posed by `blend` and `gestureAge`, at
+// the object's world matrix `world` (feet at its origin, facing +z), plus its shadow.
+void EmitFigure(const engine::FigureLook& look, FigureStyle style, const FigureBlend& blend, float gestureAge,
                 const glm::mat4& world, DrawList& out);
 
-// Per-figure blends indexed by the look component's handle; a recycled slot
-// (new generation) starts afresh. Grows only when new handles appear.
+// Per-figure blends and styles indexed by the look component's handle; a
+// recycled slot (new generation) starts afresh. Grows only when new handles appear.
 class FigureBlendCache {
 public:
     FigureBlend& For(engine::HandleId id);
+    // The style `look` names, read once per figure (call after For).
+    FigureStyle StyleOf(engine::HandleId id, const engine::FigureLook& look);
 
 private:
     struct Entry {
         uint32_t generation = 0;
         FigureBlend blend;
+        FigureStyle style = FigureStyle::plain;
+        bool styled = false;
     };
     std::vector<Entry> entries;
 };

@@ -93,14 +93,15 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
                 const auto& look = static_cast<const engine::FigureLook&>(c);
                 FigureInput input = ReadFigureInput(object, now);
                 FigureBlend& blend = blends.For(c.handle());
+                const FigureStyle style = blends.StyleOf(c.handle(), look);
                 StepFigureBlend(blend, input, input.frozen ? 0.0f : frameDt);
                 glm::vec3 feet(world[3]);
-                if (look.kind == engine::FigureKind::avatar) {
+                if (style == FigureStyle::avatar) {
                     avatarAt = feet;
                     avatarTall = look.height;
                 }
                 if (Visible(feet + glm::vec3(0, look.height * 0.5f, 0), look.height * 0.8f)) {
-                    EmitFigure(look, blend, input.gestureAge, world, *target);
+                    EmitFigure(look, style, blend, input.gestureAge, world, *target);
                 } else {
                     ++culled;
                 }

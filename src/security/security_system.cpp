@@ -87,7 +87,6 @@ void SecuritySystem::OnInit() {
             if (auto* rect = frame->GetComponent<engine::RectWidget>())
                 startPosPb = glm::vec3(rect->anchoredPosition, 0.0f);
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
-    prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     jailbreakSignal = &engine::Signals::Get<JailbreakSignal>();

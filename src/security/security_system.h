@@ -27,7 +27,6 @@ class JailbreakSignal;
 class PolicemanComponent;
 class PrisonComponent;
 class PrisonerComponent;
-class PrisonerFreeSignal;
 class PrisonerSystem;
 class SecurityPersonComponent;
 class StopRaidButtonComponent;
@@ -116,7 +115,6 @@ private:
     PrisonerSystem* prisonerSystem = nullptr;
     GameWindowsSystem* gameWindowsSystem = nullptr;
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
-    PrisonerFreeSignal* prisonerFreeSignal = nullptr;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     JailbreakSignal* jailbreakSignal = nullptr;

@@ -206,16 +206,4 @@ TEST_F(GameLoopTest, ANewerBootstrapReplacesTheOlderOne) {
     EXPECT_EQ(Velden::Bootstrap::Instance(), nullptr);  // never left pointing at a dead scene
 }
 
-class Keeper : public Velden::DontDestroySingleton<Keeper> {};
-
-TEST_F(GameLoopTest, ADontDestroySingletonKeepsTheFirstInstanceAtTheRoot) {
-    engine::GameObject* parent = scene.world->CreateObject("Parent");
-    Keeper* first = scene.world->CreateObject("First", parent)->AddComponent<Keeper>();
-    EXPECT_EQ(Keeper::Instance(), first);
-    EXPECT_EQ(first->gameObject().parent(), nullptr);
-    scene.world->CreateObject("Second")->AddComponent<Keeper>();
-    EXPECT_EQ(Keeper::Instance(), first);
-    EXPECT_EQ(scene.world->Find("Second"), nullptr);
-}
-
 }  // namespace

@@ -30,7 +30,7 @@ GameObject* Mesh(engine::World& w, GameObject* parent, const char* name, Shape s
     return o;
 }
 
-GameObject* Figure(engine::World& w, const char* name, engine::FigureKind kind, glm::vec3 pos, float yaw,
+GameObject* Figure(engine::World& w, const char* name, const char* kind, glm::vec3 pos, float yaw,
                    glm::vec4 body, glm::vec4 legs, glm::vec4 hat = glm::vec4(0.0f)) {
     GameObject* o = w.CreateObject(name);
     o->transform.SetLocalPosition(pos);
@@ -158,7 +158,7 @@ void BuildDemoScene(engine::World& w) {
 
     // Characters, one of each kind.
     GameObject* avatar =
-        Figure(w, "Avatar", engine::FigureKind::avatar, {0, 0, 0}, 25, avatarBody, {0.15f, 0.2f, 0.35f, 1});
+        Figure(w, "Avatar", "avatar", {0, 0, 0}, 25, avatarBody, {0.15f, 0.2f, 0.35f, 1});
     avatar->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Move"), true);
     avatar->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Stack"), true);
     GameObject* stackPoint = w.CreateObject("StackPoint", avatar);
@@ -167,16 +167,16 @@ void BuildDemoScene(engine::World& w) {
         Mesh(w, stackPoint, "Item", Shape::box, {0, 0.14f * static_cast<float>(i), 0}, {0.5f, 0.12f, 0.4f},
              i < 3 ? orange : glm::vec4(0.3f, 0.72f, 0.35f, 1), true);
     }
-    Figure(w, "Prisoner", engine::FigureKind::prisoner, {-2.2f, 0, -3.5f}, 0, {0.45f, 0.7f, 0.4f, 1},
+    Figure(w, "Prisoner", "prisoner", {-2.2f, 0, -3.5f}, 0, {0.45f, 0.7f, 0.4f, 1},
            {0.3f, 0.3f, 0.5f, 1});
-    Figure(w, "PrisonerDressed", engine::FigureKind::prisoner, {-4.0f, 0, 8.5f}, 160, orange, orange);
-    GameObject* police = Figure(w, "Policeman", engine::FigureKind::policeman, {-3.6f, 0, -3.0f}, 10,
+    Figure(w, "PrisonerDressed", "prisoner", {-4.0f, 0, 8.5f}, 160, orange, orange);
+    GameObject* police = Figure(w, "Policeman", "policeman", {-3.6f, 0, -3.0f}, 10,
                                 {0.2f, 0.3f, 0.65f, 1}, {0.12f, 0.14f, 0.25f, 1});
     police->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Move"), true);
-    GameObject* bandit = Figure(w, "Bandit", engine::FigureKind::bandit, {2.5f, 0, 2.0f}, 200,
+    GameObject* bandit = Figure(w, "Bandit", "bandit", {2.5f, 0, 2.0f}, 200,
                                 {0.25f, 0.25f, 0.28f, 1}, {0.15f, 0.15f, 0.15f, 1});
     bandit->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("HandsUp"), true);
-    GameObject* helper = Figure(w, "Cleaner", engine::FigureKind::helper, {-1.0f, 0, 5.5f}, 140,
+    GameObject* helper = Figure(w, "Cleaner", "helper", {-1.0f, 0, 5.5f}, 140,
                                 {0.3f, 0.7f, 0.6f, 1}, {0.2f, 0.3f, 0.3f, 1});
     helper->GetComponent<engine::Animator>()->SetBool(engine::AnimatorHash("Cleaning"), true);
 

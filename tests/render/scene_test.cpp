@@ -140,7 +140,7 @@ render::DrawList Pose(const engine::FigureLook& look, const render::FigureInput&
     render::FigureBlend blend;
     for (float t = 0; t < seconds; t += 1.0f / 60.0f) render::StepFigureBlend(blend, input, 1.0f / 60.0f);
     render::DrawList list;
-    render::EmitFigure(look, blend, input.gestureAge, glm::mat4(1.0f), list);
+    render::EmitFigure(look, render::FigureStyleNamed(look.kind), blend, input.gestureAge, glm::mat4(1.0f), list);
     return list;
 }
 
@@ -174,10 +174,11 @@ TEST(Figure, PosesBlendInsteadOfSnapping) {
 
 TEST(Figure, KindsAndPosesAddTheirOwnParts) {
     engine::FigureLook prisoner, police, bandit, helper, avatar;
-    police.kind = engine::FigureKind::policeman;
-    bandit.kind = engine::FigureKind::bandit;
-    helper.kind = engine::FigureKind::helper;
-    avatar.kind = engine::FigureKind::avatar;
+    prisoner.kind = "prisoner";
+    police.kind = "policeman";
+    bandit.kind = "bandit";
+    helper.kind = "helper";
+    avatar.kind = "avatar";
     render::FigureInput idle, cleaning;
     cleaning.cleaning = true;
     const size_t base = Pose(prisoner, idle, 0.5f).InstanceCount();
@@ -189,6 +190,16 @@ TEST(Figure, KindsAndPosesAddTheirOwnParts) {
     EXPECT_FALSE(Pose(prisoner, cleaning, 0.5f).opaque[render::ShapeIndex(Shape::cylinder)].empty())
         << "sweeping shows a broom";
     EXPECT_GT(TopOf(Pose(prisoner, idle, 0.5f), Shape::sphere), 1.3f);
+}
+
+TEST(Figure, KindNamesTheStyleAndAnUnknownOneIsPlain) {
+    const std::pair<const char*, render::FigureStyle> cases[] = {
+        {"avatar", render::FigureStyle::avatar},   {"prisoner", render::FigureStyle::plain},
+        {"policeman", render::FigureStyle::policeman}, {"bandit", render::FigureStyle::bandit},
+        {"helper", render::FigureStyle::helper},   {"", render::FigureStyle::plain},
+        {"Policeman", render::FigureStyle::plain}, {"policeman ", render::FigureStyle::plain},
+    };
+    for (const auto& [name, style] : cases) EXPECT_EQ(render::FigureStyleNamed(name), style) << '"' << name << '"';
 }
 
 TEST(Figure, AnimatorParametersDrivePoseAndTriggersGesture) {

@@ -65,19 +65,7 @@ void SceneLoader::LoadScene(const std::string& path) {
             it.key() != "comment")
             errorList.push_back({path, "", it.key(), "unknown key of a scene file"});
     }
-    if (j.contains("templates")) {
-        if (!j["templates"].is_array()) {
-            errorList.push_back({path, "", "templates", "expected an array of template file paths"});
-        } else {
-            for (const auto& t : j["templates"]) {
-                if (!t.is_string()) {
-                    errorList.push_back({path, "", "templates", "expected a file path"});
-                    continue;
-                }
-                LoadTemplate((dir / t.get<std::string>()).string());
-            }
-        }
-    }
+    if (j.contains("templates")) LoadTemplateList(j["templates"], path, dir);
     if (j.contains("config")) {
         if (!j["config"].is_string()) {
             errorList.push_back({path, "", "config", "expected the path of the configuration asset"});
@@ -85,55 +73,74 @@ void SceneLoader::LoadScene(const std::string& path) {
             configFile = (dir / j["config"].get<std::string>()).lexically_normal().string();
         }
     }
-    if (j.contains("objects")) {
-        if (!j["objects"].is_array()) {
-            errorList.push_back({path, "", "objects", "expected an array of objects"});
-        } else {
-            for (const auto& o : j["objects"]) {
-                // A root may name an existing parent ("parent": "Game/GameState"),
-                // so that an included file can add systems under a state.
-                GameObject* parent = nullptr;
-                std::string parentPath;
-                if (o.is_object() && o.contains("parent")) {
-                    if (!o["parent"].is_string() || !(parent = world.Find(o["parent"].get<std::string>()))) {
-                        errorList.push_back({path, o.value("name", std::string()), "parent",
-                                             "the parent must name an object loaded before this file"});
-                        continue;
-                    }
-                    parentPath = parent->Path();
-                }
-                LoadObject(o, parent, false, path, parentPath, nullptr);
-            }
-        }
-    }
+    if (j.contains("objects")) LoadRootObjects(j["objects"], path);
     // Included files add their templates and root objects after these, so
     // the scene can be split by subsystem; references resolve across files.
-    if (j.contains("include")) {
-        if (!j["include"].is_array()) {
-            errorList.push_back({path, "", "include", "expected an array of scene file paths"});
-        } else {
-            for (const auto& inc : j["include"]) {
-                if (!inc.is_string()) {
-                    errorList.push_back({path, "", "include", "expected a file path"});
-                    continue;
-                }
-                const std::string target = (dir / inc.get<std::string>()).string();
-                const std::string canonical = std::filesystem::weakly_canonical(target, ec).string();
-                if (std::find(includeStack.begin(), includeStack.end(), canonical) != includeStack.end()) {
-                    std::string cycle;
-                    for (auto it = std::find(includeStack.begin(), includeStack.end(), canonical);
-                         it != includeStack.end(); ++it)
-                        cycle += *it + " -> ";
-                    errorList.push_back({path, "", "include", "include cycle: " + cycle + canonical});
-                } else if (static_cast<int>(includeStack.size()) > kMaxIncludeDepth) {
-                    errorList.push_back({path, "", "include", "includes nest too deeply"});
-                } else {
-                    LoadScene(target);
-                }
+    if (j.contains("include")) LoadIncludes(j["include"], path, dir);
+    includeStack.pop_back();
+}
+
+void SceneLoader::LoadTemplateList(const Json& list, const std::string& path, const std::filesystem::path& dir) {
+    if (!list.is_array()) {
+        errorList.push_back({path, "", "templates", "expected an array of template file paths"});
+        return;
+    }
+    for (const auto& t : list) {
+        if (!t.is_string()) {
+            errorList.push_back({path, "", "templates", "expected a file path"});
+            continue;
+        }
+        LoadTemplate((dir / t.get<std::string>()).string());
+    }
+}
+
+void SceneLoader::LoadRootObjects(const Json& list, const std::string& path) {
+    if (!list.is_array()) {
+        errorList.push_back({path, "", "objects", "expected an array of objects"});
+        return;
+    }
+    for (const auto& o : list) {
+        // A root may name an existing parent ("parent": "Game/GameState"),
+        // so that an included file can add systems under a state.
+        GameObject* parent = nullptr;
+        std::string parentPath;
+        if (o.is_object() && o.contains("parent")) {
+            if (!o["parent"].is_string() || !(parent = world.Find(o["parent"].get<std::string>()))) {
+                errorList.push_back({path, o.value("name", std::string()), "parent",
+                                     "the parent must name an object loaded before this file"});
+                continue;
             }
+            parentPath = parent->Path();
+        }
+        LoadObject(o, parent, false, path, parentPath, nullptr);
+    }
+}
+
+void SceneLoader::LoadIncludes(const Json& list, const std::string& path, const std::filesystem::path& dir) {
+    if (!list.is_array()) {
+        errorList.push_back({path, "", "include", "expected an array of scene file paths"});
+        return;
+    }
+    std::error_code ec;
+    for (const auto& inc : list) {
+        if (!inc.is_string()) {
+            errorList.push_back({path, "", "include", "expected a file path"});
+            continue;
+        }
+        const std::string target = (dir / inc.get<std::string>()).string();
+        const std::string canonical = std::filesystem::weakly_canonical(target, ec).string();
+        if (std::find(includeStack.begin(), includeStack.end(), canonical) != includeStack.end()) {
+            std::string cycle;
+            for (auto it = std::find(includeStack.begin(), includeStack.end(), canonical); it != includeStack.end();
+                 ++it)
+                cycle += *it + " -> ";
+            errorList.push_back({path, "", "include", "include cycle: " + cycle + canonical});
+        } else if (static_cast<int>(includeStack.size()) > kMaxIncludeDepth) {
+            errorList.push_back({path, "", "include", "includes nest too deeply"});
+        } else {
+            LoadScene(target);
         }
     }
-    includeStack.pop_back();
 }
 
 bool SceneLoader::CountFile(const std::string& path) {
@@ -203,42 +210,7 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
     o->transform.SetLocalEulerAngles(ReadVec3(j, "rotation", {0, 0, 0}, ctx));
     o->transform.SetLocalScale(ReadVec3(j, "scale", {1, 1, 1}, ctx));
 
-    if (j.contains("components")) {
-        const Json& comps = j["components"];
-        if (!comps.is_array()) {
-            LoadContext::Scope s(ctx, "components");
-            ctx.Error("expected an array of components");
-        } else {
-            for (size_t i = 0; i < comps.size(); ++i) {
-                const Json& c = comps[i];
-                LoadContext::Scope s(ctx, "components[" + std::to_string(i) + "]");
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                    ctx.Error("a component needs a \"type\" string");
-                    continue;
-                }
-                const std::string typeName = c["type"].get<std::string>();
-                const ComponentType* type = registry.Find(typeName);
-                if (!type || !type->create) {
-                    LoadContext::Scope t(ctx, "type");
-                    ctx.Error("unknown component type \"" + typeName + "\"");
-                    continue;
-                }
-                LoadContext::Scope t(ctx, typeName);
-                auto comp = type->create();
-                Json fields = c;
-                fields.erase("type");
-                if (fields.contains("enabled")) {
-                    LoadContext::Scope e(ctx, "enabled");
-                    FieldCodec<bool>::Load(comp->enabled, fields["enabled"], ctx);
-                    fields.erase("enabled");
-                }
-                // Adding before loading keeps the component's address stable
-                // for the references its fields leave pending.
-                Component* added = o->AddComponentRaw(std::move(comp), type->callbacks, type);
-                LoadFields(added, type->fields, fields, ctx, typeName);
-            }
-        }
-    }
+    if (j.contains("components")) LoadComponents(*o, j["components"], ctx);
     if (j.contains("children")) {
         if (!j["children"].is_array()) {
             LoadContext::Scope s(ctx, "children");
@@ -260,6 +232,42 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
         if (!active) o->SetActive(false);
     }
     return o;
+}
+
+void SceneLoader::LoadComponents(GameObject& o, const Json& comps, LoadContext& ctx) {
+    if (!comps.is_array()) {
+        LoadContext::Scope s(ctx, "components");
+        ctx.Error("expected an array of components");
+        return;
+    }
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const Json& c = comps[i];
+        LoadContext::Scope s(ctx, "components[" + std::to_string(i) + "]");
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            ctx.Error("a component needs a \"type\" string");
+            continue;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = registry.Find(typeName);
+        if (!type || !type->create) {
+            LoadContext::Scope t(ctx, "type");
+            ctx.Error("unknown component type \"" + typeName + "\"");
+            continue;
+        }
+        LoadContext::Scope t(ctx, typeName);
+        auto comp = type->create();
+        Json fields = c;
+        fields.erase("type");
+        if (fields.contains("enabled")) {
+            LoadContext::Scope e(ctx, "enabled");
+            FieldCodec<bool>::Load(comp->enabled, fields["enabled"], ctx);
+            fields.erase("enabled");
+        }
+        // Adding before loading keeps the component's address stable
+        // for the references its fields leave pending.
+        Component* added = o.AddComponentRaw(std::move(comp), type->callbacks, type);
+        LoadFields(added, type->fields, fields, ctx, typeName);
+    }
 }
 
 GameObject* SceneLoader::Resolve(const PendingRef& ref) const {

@@ -4,6 +4,7 @@
 // that resolve to nothing and empty arrays that must not be empty are errors
 // naming the file, the object path and the field. The format is documented in
 // content/README.md.
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -49,6 +50,11 @@ private:
     bool ReadJson(const std::string& path, Json& out);
     GameObject* LoadObject(const Json& j, GameObject* parent, bool asTemplate, const std::string& file,
                            const std::string& parentPath, GameObject* scopeRoot, int depth = 0);
+    // The parts of a scene file, each checked for its shape.
+    void LoadTemplateList(const Json& list, const std::string& path, const std::filesystem::path& dir);
+    void LoadRootObjects(const Json& list, const std::string& path);
+    void LoadIncludes(const Json& list, const std::string& path, const std::filesystem::path& dir);
+    void LoadComponents(GameObject& o, const Json& comps, LoadContext& ctx);
     // False (with an error) when one more file would exceed the budget.
     bool CountFile(const std::string& path);
     GameObject* Resolve(const PendingRef& ref) const;

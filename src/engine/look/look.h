@@ -1,6 +1,8 @@
 #pragma once
 // Look components: what an object looks like, as plain state. The renderer
 // draws them; the game and content only set them.
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -33,24 +35,15 @@ public:
     bool castShadow = false;  // soft round shadow on the floor
 };
 
-enum class FigureKind { avatar, prisoner, policeman, bandit, helper };
-
-template <>
-struct EnumNames<FigureKind> {
-    static constexpr std::array<std::pair<FigureKind, std::string_view>, 5> values{
-        {{FigureKind::avatar, "avatar"},
-         {FigureKind::prisoner, "prisoner"},
-         {FigureKind::policeman, "policeman"},
-         {FigureKind::bandit, "bandit"},
-         {FigureKind::helper, "helper"}}};
-};
-
 // A character drawn as a figure of primitives (body, head, arms, legs),
-// posed from the Animator on the same object, if any.
+// posed from the Animator on the same object, if any. `kind` names the
+// figure's style (its headwear and marks) for the renderer, which reads it
+// when it first draws the figure; the engine gives it no meaning, and an
+// empty or unknown kind is a plain figure.
 class FigureLook : public Component {
 public:
     FigureLook() : Component(DrawKind::figure) {}
-    FigureKind kind = FigureKind::prisoner;
+    std::string kind;
     glm::vec4 bodyColor{0.9f, 0.5f, 0.1f, 1.0f};
     glm::vec4 legColor{0.2f, 0.2f, 0.3f, 1.0f};
     glm::vec4 skinColor{0.95f, 0.8f, 0.65f, 1.0f};

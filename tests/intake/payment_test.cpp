@@ -5,7 +5,7 @@
 
 #include "intake/prisoner_queue_system.h"
 #include "logistics/stock_system.h"
-#include "prison_world.h"
+#include "../prison/prison_world.h"
 
 namespace prison_test {
 namespace {
