@@ -80,6 +80,200 @@ Sprite ResolveSprite(std::string_view name) {
     return Sprite::rounded;
 }
 
+namespace {
+
+void DrawCloth(UiBatch& batch, const UiBox& box, float m) {
+    const glm::vec2 c = box.centre;
+    const glm::vec4 color = box.color;
+    const float rotation = box.rotation;
+    const glm::vec4 shirt = Tint({1.0f, 0.56f, 0.16f, 1.0f}, color);
+    UiBox sleeve = box;
+    sleeve.color = shirt;
+    sleeve.size = {m * 0.26f, m * 0.5f};
+    sleeve.cornerRadius = m * 0.07f;
+    sleeve.centre = c + glm::vec2(-m * 0.3f, -m * 0.12f);
+    sleeve.rotation = rotation + 0.7f;
+    batch.Box(sleeve);
+    sleeve.centre = c + glm::vec2(m * 0.3f, -m * 0.12f);
+    sleeve.rotation = rotation - 0.7f;
+    batch.Box(sleeve);
+    UiBox torso = box;
+    torso.color = shirt;
+    torso.size = {m * 0.52f, m * 0.78f};
+    torso.cornerRadius = m * 0.08f;
+    batch.Box(torso);
+    UiBox collar = torso;
+    collar.size = glm::vec2(m * 0.22f);
+    collar.centre = c - glm::vec2(0, m * 0.38f);
+    collar.cornerRadius = m * 0.11f;
+    collar.color = Tint({0.75f, 0.35f, 0.05f, 1.0f}, color);
+    batch.Box(collar);
+}
+
+void DrawFood(UiBatch& batch, const UiBox& box, float m) {
+    const glm::vec2 c = box.centre;
+    const glm::vec4 color = box.color;
+    UiBox part = box;
+    part.size = {m * 0.86f, m * 0.34f};
+    part.cornerRadius = m * 0.17f;
+    part.centre = c - glm::vec2(0, m * 0.2f);
+    part.color = Tint({0.95f, 0.66f, 0.28f, 1.0f}, color);
+    batch.Box(part);
+    part.size = {m * 0.9f, m * 0.14f};
+    part.centre = c + glm::vec2(0, m * 0.02f);
+    part.cornerRadius = m * 0.07f;
+    part.color = Tint({0.45f, 0.75f, 0.25f, 1.0f}, color);
+    batch.Box(part);
+    part.centre = c + glm::vec2(0, m * 0.12f);
+    part.size = {m * 0.84f, m * 0.14f};
+    part.color = Tint({0.5f, 0.28f, 0.15f, 1.0f}, color);
+    batch.Box(part);
+    part.size = {m * 0.86f, m * 0.16f};
+    part.centre = c + glm::vec2(0, m * 0.26f);
+    part.cornerRadius = m * 0.08f;
+    part.color = Tint({0.95f, 0.66f, 0.28f, 1.0f}, color);
+    batch.Box(part);
+}
+
+void DrawFace(UiBatch& batch, const UiBox& box, float m, Sprite sprite) {
+    const glm::vec2 c = box.centre;
+    const glm::vec4 color = box.color;
+    const float rotation = box.rotation;
+    const glm::vec4 dark = Tint({0.25f, 0.15f, 0.05f, 1.0f}, glm::vec4(1, 1, 1, color.a));
+    UiBox face = box;
+    face.size = glm::vec2(m);
+    face.cornerRadius = m * 0.5f;
+    face.fill = UiFill::none;
+    face.color = Tint({1.0f, 0.84f, 0.25f, 1.0f}, color);
+    batch.Box(face);
+    face.ring = m * 0.05f;
+    face.color = Tint({0.8f, 0.55f, 0.1f, 1.0f}, glm::vec4(1, 1, 1, color.a));
+    batch.Box(face);
+    UiBox mouth = box;
+    mouth.size = glm::vec2(m * (sprite == Sprite::angry ? 0.46f : 0.56f));
+    mouth.cornerRadius = mouth.size.x * 0.5f;
+    mouth.ring = m * 0.07f;
+    mouth.fill = UiFill::radial;
+    mouth.fillAmount = 0.5f;
+    mouth.color = dark;
+    if (sprite == Sprite::angry) {
+        // The upper half of a ring, lowered: a frown.
+        mouth.rotation = rotation - 1.5707963f;
+        mouth.centre = c + glm::vec2(0, m * 0.3f);
+    } else {
+        // The lower half of a ring: a smile.
+        mouth.rotation = rotation + 1.5707963f;
+        mouth.centre = c + glm::vec2(0, m * 0.04f);
+    }
+    batch.Box(mouth);
+    UiBox eye = box;
+    eye.fill = UiFill::none;
+    eye.color = dark;
+    if (sprite == Sprite::cool) {
+        eye.size = {m * 0.3f, m * 0.2f};
+        eye.cornerRadius = m * 0.08f;
+        for (float side : {-1.0f, 1.0f}) {
+            eye.centre = c + glm::vec2(side * m * 0.18f, -m * 0.12f);
+            batch.Box(eye);
+        }
+        eye.size = {m * 0.5f, m * 0.05f};
+        eye.centre = c + glm::vec2(0, -m * 0.17f);
+        batch.Box(eye);
+    } else {
+        eye.size = glm::vec2(m * 0.12f, m * 0.16f);
+        eye.cornerRadius = m * 0.06f;
+        for (float side : {-1.0f, 1.0f}) {
+            eye.centre = c + glm::vec2(side * m * 0.16f, -m * 0.12f);
+            batch.Box(eye);
+        }
+    }
+}
+
+void DrawWrench(UiBatch& batch, const UiBox& box, float m) {
+    const glm::vec2 c = box.centre;
+    const float rotation = box.rotation;
+    // A bar at 45 degrees with an open ring at its upper end.
+    const float a = rotation + 0.785398f;
+    const glm::vec2 along(std::sin(a), -std::cos(a));  // towards the upper right
+    UiBox bar = box;
+    bar.fill = UiFill::none;
+    bar.size = {m * 0.2f, m * 0.75f};
+    bar.cornerRadius = m * 0.1f;
+    bar.rotation = a;
+    bar.centre = c - along * (m * 0.08f);
+    batch.Box(bar);
+    UiBox head = box;
+    head.fill = UiFill::radial;
+    head.fillAmount = 0.8f;
+    head.size = glm::vec2(m * 0.42f);
+    head.cornerRadius = m * 0.21f;
+    head.ring = m * 0.11f;
+    head.rotation = a + 0.63f;
+    head.centre = c + along * (m * 0.3f);
+    batch.Box(head);
+}
+
+void DrawLock(UiBatch& batch, const UiBox& box, float m) {
+    const glm::vec2 c = box.centre;
+    UiBox shackle = box;
+    shackle.size = glm::vec2(m * 0.56f);
+    shackle.centre = c - glm::vec2(0, m * 0.16f);
+    shackle.cornerRadius = m * 0.28f;
+    shackle.ring = m * 0.1f;
+    batch.Box(shackle);
+    UiBox body = box;
+    body.size = {m * 0.8f, m * 0.52f};
+    body.centre = c + glm::vec2(0, m * 0.2f);
+    body.cornerRadius = m * 0.1f;
+    batch.Box(body);
+}
+
+void DrawBubble(UiBatch& batch, const UiBox& box) {
+    const glm::vec2 c = box.centre;
+    const glm::vec2 size = box.size;
+    const glm::vec4 color = box.color;
+    UiBox body = box;
+    body.size = {size.x, size.y * 0.82f};
+    body.centre = c - glm::vec2(0, size.y * 0.09f);
+    body.cornerRadius = 0.3f * std::min(body.size.x, body.size.y);
+    batch.Box(body);
+    // The tail: a small down arrow under the body's centre.
+    UiText s;
+    s.size = size.y * 0.4f;
+    s.color = color;
+    batch.TextInRect(s, "\u25BC", glm::vec2(c.x - size.x * 0.5f, c.y + size.y * 0.2f),
+                     glm::vec2(c.x + size.x * 0.5f, c.y + size.y * 0.56f), TextAlign::centre, 0.0f);
+}
+
+void DrawVibration(UiBatch& batch, const UiBox& box, float m) {
+    const glm::vec2 c = box.centre;
+    UiBox phone = box;
+    phone.size = {m * 0.42f, m * 0.72f};
+    phone.cornerRadius = m * 0.08f;
+    phone.ring = m * 0.07f;
+    batch.Box(phone);
+    UiBox mark = box;
+    mark.size = {m * 0.07f, m * 0.36f};
+    mark.cornerRadius = m * 0.035f;
+    for (float side : {-1.0f, 1.0f}) {
+        mark.centre = c + glm::vec2(side * m * 0.34f, 0);
+        batch.Box(mark);
+    }
+}
+
+void DrawPause(UiBatch& batch, const UiBox& box, float m) {
+    const glm::vec2 c = box.centre;
+    UiBox bar = box;
+    bar.size = {m * 0.26f, m * 0.8f};
+    bar.cornerRadius = m * 0.08f;
+    bar.centre = c - glm::vec2(m * 0.2f, 0);
+    batch.Box(bar);
+    bar.centre = c + glm::vec2(m * 0.2f, 0);
+    batch.Box(bar);
+}
+
+}  // namespace
+
 void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, float rotation, glm::vec4 color,
                 UiFill fill, float fillAmount) {
     const float m = std::min(size.x, size.y);
@@ -172,164 +366,33 @@ void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, floa
             glyph("\u266A", color, 1.1f);
             return;
         case Sprite::pause: {
-            UiBox bar = box;
-            bar.size = {m * 0.26f, m * 0.8f};
-            bar.cornerRadius = m * 0.08f;
-            bar.centre = c - glm::vec2(m * 0.2f, 0);
-            batch.Box(bar);
-            bar.centre = c + glm::vec2(m * 0.2f, 0);
-            batch.Box(bar);
+            DrawPause(batch, box, m);
             return;
         }
         case Sprite::lock: {
-            UiBox shackle = box;
-            shackle.size = glm::vec2(m * 0.56f);
-            shackle.centre = c - glm::vec2(0, m * 0.16f);
-            shackle.cornerRadius = m * 0.28f;
-            shackle.ring = m * 0.1f;
-            batch.Box(shackle);
-            UiBox body = box;
-            body.size = {m * 0.8f, m * 0.52f};
-            body.centre = c + glm::vec2(0, m * 0.2f);
-            body.cornerRadius = m * 0.1f;
-            batch.Box(body);
+            DrawLock(batch, box, m);
             return;
         }
         case Sprite::bubble: {
-            UiBox body = box;
-            body.size = {size.x, size.y * 0.82f};
-            body.centre = c - glm::vec2(0, size.y * 0.09f);
-            body.cornerRadius = 0.3f * std::min(body.size.x, body.size.y);
-            batch.Box(body);
-            // The tail: a small down arrow under the body's centre.
-            UiText s;
-            s.size = size.y * 0.4f;
-            s.color = color;
-            batch.TextInRect(s, "\u25BC", glm::vec2(c.x - size.x * 0.5f, c.y + size.y * 0.2f),
-                             glm::vec2(c.x + size.x * 0.5f, c.y + size.y * 0.56f), TextAlign::centre, 0.0f);
+            DrawBubble(batch, box);
             return;
         }
         case Sprite::cloth: {
-            const glm::vec4 shirt = Tint({1.0f, 0.56f, 0.16f, 1.0f}, color);
-            UiBox sleeve = box;
-            sleeve.color = shirt;
-            sleeve.size = {m * 0.26f, m * 0.5f};
-            sleeve.cornerRadius = m * 0.07f;
-            sleeve.centre = c + glm::vec2(-m * 0.3f, -m * 0.12f);
-            sleeve.rotation = rotation + 0.7f;
-            batch.Box(sleeve);
-            sleeve.centre = c + glm::vec2(m * 0.3f, -m * 0.12f);
-            sleeve.rotation = rotation - 0.7f;
-            batch.Box(sleeve);
-            UiBox torso = box;
-            torso.color = shirt;
-            torso.size = {m * 0.52f, m * 0.78f};
-            torso.cornerRadius = m * 0.08f;
-            batch.Box(torso);
-            UiBox collar = torso;
-            collar.size = glm::vec2(m * 0.22f);
-            collar.centre = c - glm::vec2(0, m * 0.38f);
-            collar.cornerRadius = m * 0.11f;
-            collar.color = Tint({0.75f, 0.35f, 0.05f, 1.0f}, color);
-            batch.Box(collar);
+            DrawCloth(batch, box, m);
             return;
         }
         case Sprite::food: {
-            UiBox part = box;
-            part.size = {m * 0.86f, m * 0.34f};
-            part.cornerRadius = m * 0.17f;
-            part.centre = c - glm::vec2(0, m * 0.2f);
-            part.color = Tint({0.95f, 0.66f, 0.28f, 1.0f}, color);
-            batch.Box(part);
-            part.size = {m * 0.9f, m * 0.14f};
-            part.centre = c + glm::vec2(0, m * 0.02f);
-            part.cornerRadius = m * 0.07f;
-            part.color = Tint({0.45f, 0.75f, 0.25f, 1.0f}, color);
-            batch.Box(part);
-            part.centre = c + glm::vec2(0, m * 0.12f);
-            part.size = {m * 0.84f, m * 0.14f};
-            part.color = Tint({0.5f, 0.28f, 0.15f, 1.0f}, color);
-            batch.Box(part);
-            part.size = {m * 0.86f, m * 0.16f};
-            part.centre = c + glm::vec2(0, m * 0.26f);
-            part.cornerRadius = m * 0.08f;
-            part.color = Tint({0.95f, 0.66f, 0.28f, 1.0f}, color);
-            batch.Box(part);
+            DrawFood(batch, box, m);
             return;
         }
         case Sprite::smile:
         case Sprite::cool:
         case Sprite::angry: {
-            const glm::vec4 dark = Tint({0.25f, 0.15f, 0.05f, 1.0f}, glm::vec4(1, 1, 1, color.a));
-            UiBox face = box;
-            face.size = glm::vec2(m);
-            face.cornerRadius = m * 0.5f;
-            face.fill = UiFill::none;
-            face.color = Tint({1.0f, 0.84f, 0.25f, 1.0f}, color);
-            batch.Box(face);
-            face.ring = m * 0.05f;
-            face.color = Tint({0.8f, 0.55f, 0.1f, 1.0f}, glm::vec4(1, 1, 1, color.a));
-            batch.Box(face);
-            UiBox mouth = box;
-            mouth.size = glm::vec2(m * (sprite == Sprite::angry ? 0.46f : 0.56f));
-            mouth.cornerRadius = mouth.size.x * 0.5f;
-            mouth.ring = m * 0.07f;
-            mouth.fill = UiFill::radial;
-            mouth.fillAmount = 0.5f;
-            mouth.color = dark;
-            if (sprite == Sprite::angry) {
-                // The upper half of a ring, lowered: a frown.
-                mouth.rotation = rotation - 1.5707963f;
-                mouth.centre = c + glm::vec2(0, m * 0.3f);
-            } else {
-                // The lower half of a ring: a smile.
-                mouth.rotation = rotation + 1.5707963f;
-                mouth.centre = c + glm::vec2(0, m * 0.04f);
-            }
-            batch.Box(mouth);
-            UiBox eye = box;
-            eye.fill = UiFill::none;
-            eye.color = dark;
-            if (sprite == Sprite::cool) {
-                eye.size = {m * 0.3f, m * 0.2f};
-                eye.cornerRadius = m * 0.08f;
-                for (float side : {-1.0f, 1.0f}) {
-                    eye.centre = c + glm::vec2(side * m * 0.18f, -m * 0.12f);
-                    batch.Box(eye);
-                }
-                eye.size = {m * 0.5f, m * 0.05f};
-                eye.centre = c + glm::vec2(0, -m * 0.17f);
-                batch.Box(eye);
-            } else {
-                eye.size = glm::vec2(m * 0.12f, m * 0.16f);
-                eye.cornerRadius = m * 0.06f;
-                for (float side : {-1.0f, 1.0f}) {
-                    eye.centre = c + glm::vec2(side * m * 0.16f, -m * 0.12f);
-                    batch.Box(eye);
-                }
-            }
+            DrawFace(batch, box, m, sprite);
             return;
         }
         case Sprite::wrench: {
-            // A bar at 45 degrees with an open ring at its upper end.
-            const float a = rotation + 0.785398f;
-            const glm::vec2 along(std::sin(a), -std::cos(a));  // towards the upper right
-            UiBox bar = box;
-            bar.fill = UiFill::none;
-            bar.size = {m * 0.2f, m * 0.75f};
-            bar.cornerRadius = m * 0.1f;
-            bar.rotation = a;
-            bar.centre = c - along * (m * 0.08f);
-            batch.Box(bar);
-            UiBox head = box;
-            head.fill = UiFill::radial;
-            head.fillAmount = 0.8f;
-            head.size = glm::vec2(m * 0.42f);
-            head.cornerRadius = m * 0.21f;
-            head.ring = m * 0.11f;
-            head.rotation = a + 0.63f;
-            head.centre = c + along * (m * 0.3f);
-            batch.Box(head);
+            DrawWrench(batch, box, m);
             return;
         }
         case Sprite::bed1:
@@ -354,18 +417,7 @@ void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, floa
             return;
         }
         case Sprite::vibration: {
-            UiBox phone = box;
-            phone.size = {m * 0.42f, m * 0.72f};
-            phone.cornerRadius = m * 0.08f;
-            phone.ring = m * 0.07f;
-            batch.Box(phone);
-            UiBox mark = box;
-            mark.size = {m * 0.07f, m * 0.36f};
-            mark.cornerRadius = m * 0.035f;
-            for (float side : {-1.0f, 1.0f}) {
-                mark.centre = c + glm::vec2(side * m * 0.34f, 0);
-                batch.Box(mark);
-            }
+            DrawVibration(batch, box, m);
             return;
         }
     }
