@@ -5,7 +5,7 @@ BUILD := build/$(PRESET)
 DATA_DIR ?=
 WERROR ?= OFF
 
-.PHONY: run test deps configure build sim bench fuzz clean
+.PHONY: run test deps configure build sim bench balance soak fuzz clean
 
 deps:
 	@bash scripts/deps.sh
@@ -25,6 +25,22 @@ test: build
 
 bench: build
 	@$(BUILD)/cellblock-bench
+
+# The autoplay player on the default prison from a fresh start: the balance
+# report (JSON) and plot (SVG) for designers, in build/balance/.
+BALANCE_SECONDS ?= 9000
+balance: build
+	@rm -rf build/balance && mkdir -p build/balance
+	@$(BUILD)/cellblock-sim --data-dir build/balance/data --autoplay --seconds $(BALANCE_SECONDS) --fps 30 \
+		--report build/balance/report.json --plot build/balance/plot.svg >/dev/null
+	@echo "build/balance/report.json build/balance/plot.svg"
+
+# Hours of autoplay under the sanitizers; fails on a report, an error line or
+# object counts that keep growing. .ci/run runs one simulated hour.
+SOAK_SECONDS ?= 28800
+soak:
+	@$(MAKE) --no-print-directory build PRESET=asan JOBS=$(JOBS)
+	@python3 scripts/soak.py build/asan $(SOAK_SECONDS)
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS on its committed seeds in
 # tests/fuzz/corpus plus what earlier runs found (build/fuzz/corpus); a crash

@@ -3,8 +3,10 @@
 // JSON lines.
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <iostream>
 
+#include "sim/autoplay.h"
 #include "cli_checks.h"
 #include "host/game_host.h"
 #include "sim/script.h"
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     double seconds = 60.0;
     int fps = 60;
+    bool autoplay = false;
+    std::string reportPath, plotPath;
+    double stateEvery = 0.0;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
     app.add_option("--data-dir", options.dataDir,
                    "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
@@ -23,7 +28,17 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--seconds", seconds, "simulated seconds of idle play without --script")
         ->check(SecondsValidator());
+    app.add_option("--now", options.wallClockStart,
+                   "calendar time the run starts at, in Unix seconds (default: the system's); saves carry it")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--fps", fps, "simulated frames per second")->check(CLI::Range(1, 1000));
+    auto* autoFlag = app.add_flag("--autoplay", autoplay, "play --seconds of the game as a player would");
+    app.add_option("--report", reportPath, "with --autoplay: write the balance report (JSON) here")->needs(autoFlag);
+    app.add_option("--plot", plotPath, "with --autoplay: write the balance plot (SVG) here")->needs(autoFlag);
+    app.add_option("--state-every", stateEvery, "with --autoplay: print the state line every S simulated seconds")
+        ->needs(autoFlag)
+        ->check(CLI::PositiveNumber);
+    autoFlag->excludes("--script");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -47,9 +62,24 @@ int main(int argc, char** argv) {
         std::cerr << errors;
         return 2;
     }
+    host.CatchUp();
     ScriptRunner runner(host, std::cout, std::cerr, fps);
     int errorLines = 0;
-    if (scriptPath.empty()) {
+    if (autoplay) {
+        AutoPlayer player(host, fps);
+        if (stateEvery > 0) player.Every(stateEvery, [&runner] { runner.PrintState(); });
+        player.Play(seconds);
+        auto write = [](const std::string& path, const std::string& text) {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.close();
+            if (!out) std::cerr << path << ": cannot write the file\n";
+            return static_cast<bool>(out);
+        };
+        if (!reportPath.empty() && !write(reportPath, player.log().ToJson().dump(2) + "\n")) ++errorLines;
+        if (!plotPath.empty() && !write(plotPath, player.log().ToSvg())) ++errorLines;
+        runner.PrintState();
+    } else if (scriptPath.empty()) {
         runner.Idle(seconds);
     } else {
         errorLines = runner.Run(commands);

@@ -220,6 +220,7 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
     }
     const glm::ivec2 size(kScreenshotWidth, kScreenshotHeight);
     host.world().viewport.SetSize(glm::vec2(size));
+    host.CatchUp();
     const int scriptErrors = RunScript(host, commands);
     render::PausePanel pause;
     engine::Ref<engine::GameObject> pages;
@@ -452,6 +453,17 @@ int main(int argc, char** argv) {
     // A script in a window runs first, as fast as the simulator runs it, then
     // play continues by hand.
     host.world().viewport.SetSize(glm::vec2(window->DrawableSize()));
+    // The time the game was closed runs before the first frame; a long
+    // catch-up draws its progress bar and keeps the window responsive.
+    host.CatchUp([&] {
+        SDL_Event pending;
+        while (SDL_PollEvent(&pending)) {
+        }
+        render::OffscreenTarget::BindDefault();
+        renderer.Begin(host.world(), window->DrawableSize(), 0.0f, window->PixelScale().x);
+        renderer.Finish();
+        window->Swap();
+    });
     const int scriptErrors = RunScript(host, commands);
     LiveLoop loop(host, *window, renderer, host.options().dataDir);
     if (o.stats && commands.empty()) loop.startTimes = &o.startTimes;

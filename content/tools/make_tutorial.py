@@ -17,18 +17,18 @@ STEPS = [
     ("moveToSelectPrisoner", [-1, 0, -24], False, True, "Stand in the yellow zone to call prisoners"),
     ("takeClothes", [3, 0, -16], False, True, "Take prison clothes"),
     ("moveToPrisoner", [-5, 0, -16], False, True, "Bring the clothes to the prisoner"),
-    ("waitingPrisonerN_5", [-17.5, 0, 19], False, True, "Prisoners serve their time in the cell"),
+    ("waitingPrisonerN_5", [-17.5, 0, 19], False, True, "Serve prisoners {count}/5"),
     ("prisonCellCleaning", [-19.25, 0, 23.6], False, True, "Repair the broken bed"),
-    ("waitingPrisonerN_8", [-9, 0, -16], False, True, "Collect the money"),
+    ("waitingPrisonerN_8", [-9, 0, -16], False, True, "Collect the money. Serve prisoners {count}/8"),
     ("unlockSecondPrisonCell", [-12.5, 0, 16], False, True, "Buy a new cell"),
-    ("waitingPrisonerN_15", [-9, 0, -16], False, False, "Keep the prison running"),
+    ("waitingPrisonerN_15", [-9, 0, -16], False, False, "Prisoners in the prison {count}/15"),
     ("prisonUpgrade", [-17.5, 0, 13], True, True, "Upgrade your cell"),
-    ("waitingPrisonerN_35", [-9, 0, -16], False, False, "Keep the prison running"),
+    ("waitingPrisonerN_35", [-9, 0, -16], False, False, "Prisoners in the prison {count}/35"),
     ("waitingRaid", [-15, 0, -23], False, False, "Watch out for raids"),
     ("upgradeSecurity", [-15, 0, -23], True, True, "Upgrade your security"),
     ("playerUpgrade", [-12, 0, -26], True, True, "Upgrade yourself"),
-    ("waitingPrisonerN_50", [-9, 0, -16], False, False, "Keep the prison running"),
-    ("waitingPrisonerHungry", [-17.5, 0, 19], False, False, "Prisoners get hungry"),
+    ("waitingPrisonerN_50", [-9, 0, -16], False, False, "Serve prisoners {count}/50"),
+    ("waitingPrisonerHungry", [-17.5, 0, 19], False, False, "Prisoners get hungry: watch your cells"),
     ("lookHungryPrisonerAndUnlockDinningRoom", [14, 0, 2], True, False, "A dining room is open"),
     ("moveToTakeFood", [14, 0, -3], False, True, "Take food"),
     ("feedPrisoner", [-17.5, 0, 18], False, True, "Feed the hungry prisoner"),
@@ -36,16 +36,47 @@ STEPS = [
 ]
 
 
+def goal(t):
+    """The count a hint counts up to: the number after "{count}/"."""
+    at = t.find("{count}/")
+    return int(t[at + len("{count}/"):].split()[0]) if at >= 0 else 0
+
+
 # Areas a step reveals for good when it is entered.
 PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerUpgrades"]}
 
 
 def hint(i, t):
+    components = [rect([980, 110], (0, 150), (0.5, 0)), image([0.08, 0.1, 0.18, 0.72], "rounded")]
+    if "{count}" in t:
+        components.append({"type": "TutorialHintComponent", "text": t, "goal": goal(t),
+                           "label": "TutorialHints/Hint%d/Text" % i})
     return {"name": "Hint%d" % i, "active": False,
             "comment": "At the bottom of the screen: the avatar stands in the lower third and the targets lie ahead.",
-            "components": [rect([980, 110], (0, 150), (0.5, 0)), image([0.08, 0.1, 0.18, 0.72], "rounded")],
+            "components": components,
             "children": [{"name": "Text",
-                          "components": [rect([960, 100]), {"type": "TextWidget", "text": t, "fontSize": 52}]}]}
+                          "components": [rect([960, 100]), {"type": "TextWidget", "text": t.replace("{count}", "0"),
+                                                            "fontSize": 52}]}]}
+
+
+# Zones the player is told about once the balance pays for them.
+ZONE_HINTS = [("LaundryZone", "You can buy the laundry now"),
+              ("ShowerZone", "You can buy the shower now")]
+
+
+def zone_hints():
+    kids = []
+    for i, (zone, t) in enumerate(ZONE_HINTS):
+        kids.append({"name": "ZoneHint%d" % i, "comment": "Watches %s; shows its banner when it is affordable." % zone,
+                     "components": [{"type": "ZoneHintComponent", "zone": zone,
+                                     "hint": "ZoneHints/ZoneHint%d/Banner" % i}],
+                     "children": [{"name": "Banner", "active": False,
+                                   "components": [rect([900, 90], (0, -180 - 100 * i), (0.5, 1)),
+                                                  image([0.1, 0.35, 0.15, 0.7])],
+                                   "children": [{"name": "Text",
+                                                 "components": [rect([880, 80]),
+                                                                {"type": "TextWidget", "text": t, "fontSize": 44}]}]}]})
+    return {"name": "ZoneHints", "components": [screen_canvas(14)], "children": kids}
 
 
 def area(name, position, color, comment):
@@ -64,6 +95,7 @@ def build():
     objects = [
         {"name": "TutorPoints", "comment": "The target of each tutorial state, by state value.", "children": points},
         {"name": "TutorialHints", "components": [screen_canvas(15)], "children": hints},
+        zone_hints(),
         {"name": "TutorArrow", "active": False, "comment": "World marker over the current target.",
          "children": [{"name": "Pin", "position": [0, 2.2, 0],
                        "components": [look("cylinder", [0.15, 1.2, 0.15], [1, 0.85, 0.1, 1])]},

@@ -44,7 +44,8 @@ void PlayerData::Describe(engine::Fields<PlayerData>& f) {
         .Field("unlockedAdmins", &PlayerData::unlockedAdmins)
         .Field("unlockedPantryWorkers", &PlayerData::unlockedPantryWorkers)
         .Field("unlockedFoodWorkers", &PlayerData::unlockedFoodWorkers)
-        .Field("unlockedPrisonSaves", &PlayerData::unlockedPrisonSaves);
+        .Field("unlockedPrisonSaves", &PlayerData::unlockedPrisonSaves)
+        .Field("lastSaveTime", &PlayerData::lastSaveTime);
 }
 
 nlohmann::json PlayerDataToJson(const PlayerData& data) {

@@ -205,6 +205,9 @@ struct PlayerData {
     std::optional<std::vector<int>> unlockedPantryWorkers;
     std::optional<std::vector<int>> unlockedFoodWorkers;
     std::optional<std::map<int, PrisonData>> unlockedPrisonSaves;
+    // Calendar time of the last save, seconds since the Unix epoch; 0 before
+    // the first save. A start after a long pause catches up on the time away.
+    double lastSaveTime = 0.0;
 
     bool operator==(const PlayerData&) const = default;
     static void Describe(engine::Fields<PlayerData>& f);

@@ -17,12 +17,13 @@
 //   2: a CRC-32 right after the version, over every other byte of the
 //      archive, so that a damaged record is refused instead of read as
 //      different numbers; each cell's servingCount after currentUpgrade.
+//   3: lastSaveTime (the calendar time of the save) at the end.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 2)
+CEREAL_CLASS_VERSION(PlayerData, 3)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 2;
+constexpr std::uint32_t kPlayerDataVersion = 3;
 constexpr std::uint32_t kFirstCheckedVersion = 2;
 // The archive's header: the byte order flag and the class version; from
 // version 2 the checksum follows.
@@ -126,6 +127,14 @@ bool ReadBool(Ar& ar) {
 template <class Ar>
 float ReadFloat(Ar& ar) {
     float f = 0.0f;
+    ar(f);
+    if (!std::isfinite(f)) throw CorruptSave("bad number");
+    return f;
+}
+
+template <class Ar>
+double ReadDouble(Ar& ar) {
+    double f = 0.0;
     ar(f);
     if (!std::isfinite(f)) throw CorruptSave("bad number");
     return f;
@@ -277,6 +286,7 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
             WriteCell(ar, cell);
         }
     }
+    ar(d.lastSaveTime);
 }
 
 template <class Ar>
@@ -303,19 +313,21 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     ReadInts(ar, d.unlockedAdmins);
     ReadInts(ar, d.unlockedPantryWorkers);
     ReadInts(ar, d.unlockedFoodWorkers);
-    if (!ReadBool(ar)) {
+    if (ReadBool(ar)) {
+        const std::size_t n = ReadSize(ar, kPrisonEntryBytes);
+        auto& saves = d.unlockedPrisonSaves.emplace();
+        for (std::size_t i = 0; i < n; ++i) {
+            const int id = ReadInt(ar);
+            PrisonData cell;
+            ReadCell(ar, cell, version);
+            // A repeated cell id cannot come from a map; the bytes are damaged.
+            if (!saves.emplace(id, std::move(cell)).second) throw CorruptSave("repeated cell id");
+        }
+    } else {
         d.unlockedPrisonSaves.reset();
-        return;
     }
-    const std::size_t n = ReadSize(ar, kPrisonEntryBytes);
-    auto& saves = d.unlockedPrisonSaves.emplace();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int id = ReadInt(ar);
-        PrisonData cell;
-        ReadCell(ar, cell, version);
-        // A repeated cell id cannot come from a map; the bytes are damaged.
-        if (!saves.emplace(id, std::move(cell)).second) throw CorruptSave("repeated cell id");
-    }
+    // Older records do not know when they were saved: 0, as in a fresh one.
+    d.lastSaveTime = version >= 3 ? ReadDouble(ar) : 0.0;
 }
 
 namespace SaveCodec {

@@ -40,6 +40,7 @@ void PlayerDataInstaller::Save() {
 void PlayerDataInstaller::WritePendingSave() {
     if (!savePending || !data) return;
     savePending = false;
+    data->lastSaveTime = world().clock().WallSeconds();
     world().prefs().SetString(saveKey, SaveCodec::Serialize(*data));
 }
 

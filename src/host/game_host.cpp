@@ -1,5 +1,7 @@
 #include "host/game_host.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,9 +10,11 @@
 #include "engine/services/json_lines_analytics.h"
 #include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
+#include "data/save_codec.h"
 #include "framework/bootstrap.h"
 #include "host/content_check.h"
 #include "host/tick_order.h"
+#include "world/away_window.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +52,8 @@ GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
         realClock = real.get();
         clock = std::move(real);
     } else {
-        clock = std::make_unique<engine::VirtualClock>();
+        clock = opts.wallClockStart ? std::make_unique<engine::VirtualClock>(*opts.wallClockStart)
+                                    : std::make_unique<engine::VirtualClock>();
     }
     RegisterAllComponents(components);
 }
@@ -93,6 +98,7 @@ bool GameHost::Start(std::string& errors) {
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
     };
+    MeasureTimeAway();
     if (!LoadContent(errors)) return false;
     // A zero-length first frame runs the start-up, so the game is up (and its
     // record loaded) before the caller's first real frame.
@@ -122,9 +128,47 @@ bool GameHost::LoadContent(std::string& errors) {
     return true;
 }
 
-void GameHost::Frame(float dt) {
-    gameWorld->Frame(dt);
+// Read from the stored record before the game starts: the start-up saves,
+// and that save would stamp the record with the present.
+void GameHost::MeasureTimeAway() {
+    awaySeconds = 0.0;
+    if (!prefs->HasKey(SaveCodec::kSaveKey)) return;
+    const std::optional<PlayerData> saved =
+        SaveCodec::Deserialize(prefs->GetString(SaveCodec::kSaveKey, ""));
+    if (!saved || saved->firstStart || saved->lastSaveTime <= 0.0) return;
+    const double away = clock->WallSeconds() - saved->lastSaveTime;
+    if (away >= kMinAwaySeconds) awaySeconds = std::min(away, kMaxAwaySeconds);
 }
+
+void GameHost::CatchUp(const std::function<void()>& draw) {
+    if (awaySeconds <= 0.0 || !gameWorld) return;
+    const double total = awaySeconds;
+    awaySeconds = 0.0;
+    AwayWindowComponent* window = gameWorld->FindObjectOfType<AwayWindowComponent>();
+    if (window) window->Begin(total);
+    engine::Joystick* stick = joystick();
+    const auto started = std::chrono::steady_clock::now();
+    double done = 0.0;
+    long frames = 0;
+    while (done < total) {
+        if (stick) stick->SetInput({0, 0});
+        const float step = static_cast<float>(std::min<double>(kCatchUpStep, total - done));
+        gameWorld->Frame(step);
+        done += step;
+        // Look at the wall clock now and then, not every frame.
+        if (++frames % 64 != 0) continue;
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (real < kProgressAfter) continue;
+        if (window) window->ShowProgress(static_cast<float>(done / total));
+        if (draw) draw();
+    }
+    // The simulated seconds already passed on the calendar.
+    if (auto* virtualClock = dynamic_cast<engine::VirtualClock*>(clock.get())) virtualClock->ShiftWall(-total);
+    if (window) window->Finish();
+    if (auto* boot = gameWorld->FindObjectOfType<Velden::Bootstrap>()) boot->SaveGame();
+}
+
+void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
 
 void GameHost::SetScriptTime(bool on) {
     if (realClock) realClock->SetStepping(on);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/game_config.h"
@@ -28,6 +29,9 @@ struct HostOptions {
     bool persist = true;  // false: preferences in memory only (unit tests)
     // Receives the game's log stream (the executables print warnings and errors).
     std::function<void(std::string_view, engine::LogType)> logSink;
+    // Calendar time (Unix seconds) at which the virtual clock starts; unset:
+    // the system's time. Tests set it to stand "an hour after" a save.
+    std::optional<double> wallClockStart;
 };
 
 class GameHost {
@@ -42,6 +46,20 @@ public:
     bool Start(std::string& errors);
     // One frame of dt game seconds.
     void Frame(float dt);
+
+    // Seconds the saved game was closed, capped at kMaxAwaySeconds, when
+    // that was at least kMinAwaySeconds; 0 otherwise. Known after Start.
+    double AwaySeconds() const { return awaySeconds; }
+    // Simulates the time away headlessly, with the avatar standing still,
+    // then shows the "While you were away" window. When it takes longer
+    // than kProgressAfter seconds of real time the window shows a progress
+    // bar, and `draw` is called between chunks so that a front end can
+    // show it. Does nothing when there is no time away.
+    void CatchUp(const std::function<void()>& draw = {});
+    static constexpr double kMinAwaySeconds = 60.0;
+    static constexpr double kMaxAwaySeconds = 2.0 * 3600.0;
+    static constexpr double kProgressAfter = 0.5;
+    static constexpr float kCatchUpStep = 0.1f;
     // Writes pending preferences (also done by the destructor).
     void Flush();
     // While on, a real-time host steps its clock with the frames, as the
@@ -60,6 +78,7 @@ public:
 
 private:
     bool LoadContent(std::string& errors);
+    void MeasureTimeAway();
 
     HostOptions opts;
     std::unique_ptr<engine::Clock> clock;
@@ -71,6 +90,7 @@ private:
     std::unique_ptr<engine::World> gameWorld;
     GameConfig gameConfig;
     engine::Connection logConnection;
+    double awaySeconds = 0.0;
 };
 
 // Registers every component class of the engine and the game.

@@ -7,19 +7,18 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/nav/nav_world.h"
-#include "engine/physics/collider.h"
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 #include "host/game_host.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
+#include "sim/walker.h"
 
 namespace {
 
 constexpr double kWalkTimeout = 60.0;
-constexpr float kArriveDistance = 0.3f;
-constexpr double kReplanInterval = 0.5;
 
 bool ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -158,86 +157,25 @@ void ScriptRunner::PrintState() {
     out << StateJson(host).dump() << std::endl;
 }
 
-namespace {
-
-// Whether the avatar (a circle of `radius` at p) overlaps a trigger volume of
-// `target` or its children: that is when the volume reports it inside.
-bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius) {
-    std::vector<engine::Collider*> colliders;
-    target.GetComponentsInChildren<engine::Collider>(colliders, false);
-    for (engine::Collider* c : colliders) {
-        if (!c->isTrigger) continue;
-        const engine::Transform& t = c->transform();
-        const glm::vec3 local = t.InverseTransformPoint(p) - c->center;
-        if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
-            const float dx = std::max(0.0f, std::abs(local.x) - box->size.x * 0.5f);
-            const float dz = std::max(0.0f, std::abs(local.z) - box->size.z * 0.5f);
-            if (dx * dx + dz * dz < radius * radius) return true;
-        } else if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c)) {
-            const float r = cap->radius + radius;
-            if (local.x * local.x + local.z * local.z < r * r) return true;
-        } else if (auto* sph = dynamic_cast<engine::SphereCollider*>(c)) {
-            const float r = sph->radius + radius;
-            if (local.x * local.x + local.z * local.z < r * r) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line,
-                        const std::string& what) {
-    engine::World& w = host.world();
-    engine::GameObject* avatar = w.Find("Avatar");
-    engine::Joystick* stick = host.joystick();
-    if (!avatar || !stick) {
+bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what) {
+    AvatarWalker walker(host);
+    if (!walker.Ready()) {
         Error(line, what + ": the scene has no Avatar or joystick");
         return false;
     }
-    glm::vec3 target(x, 0, z);
-    std::vector<glm::vec3> path;
-    double planned = -1e9;
-    size_t next = 1;
+    engine::World& w = host.world();
+    walker.Start(glm::vec3(x, 0, z), targetObject);
     const double start = w.time.time;
-    const engine::Ref<engine::GameObject> targetRef = targetObject;
-    float radius = 0.0f;
-    for (auto& c : avatar->components())
-        if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger)
-            radius = cap->radius;
-    while (w.time.time - start < kWalkTimeout) {
-        glm::vec3 p = avatar->transform.position();
-        p.y = 0;
-        if (glm::distance(p, target) <= kArriveDistance) break;
-        if (targetRef && InsideTriggerOf(*targetRef, p, radius)) break;
-        if (w.time.time - planned >= kReplanInterval) {
-            // A goto follows its object if it moves (a prisoner walking up to the queue).
-            if (targetRef) {
-                const glm::vec3 t = targetRef->transform.position();
-                target = {t.x, 0, t.z};
-            }
-            path.clear();
-            if (!w.navigation().FindPath(p, target, path) || path.size() < 2) path = {p, target};
-            next = 1;  // the first corner is where the avatar stands
-            planned = w.time.time;
-        }
-        // Steer at the next corner; corners reached are passed.
-        while (next + 1 < path.size() && glm::distance(glm::vec3(path[next].x, 0, path[next].z), p) < 0.3f)
-            ++next;
-        const glm::vec3 aim(path[next].x, 0, path[next].z);
-        glm::vec2 d(aim.x - p.x, aim.z - p.z);
-        const float len = glm::length(d);
-        stick->SetInput(len > 1e-5f ? d / len : glm::vec2(0));
+    while (w.time.time - start < kWalkTimeout && !walker.Arrived()) {
+        walker.Steer();
         Step();
     }
-    stick->SetInput({0, 0});
-    glm::vec3 p = avatar->transform.position();
-    p.y = 0;
-    if (glm::distance(p, target) <= kArriveDistance ||
-        (targetRef && InsideTriggerOf(*targetRef, p, radius))) {
+    walker.Stop();
+    if (walker.Arrived()) {
         Step();  // let the idle stick register
         return true;
     }
+    const glm::vec3 p = walker.AvatarPosition();
     std::ostringstream m;
     m << std::fixed << std::setprecision(2) << what << ": gave up after " << kWalkTimeout << " s at (" << p.x
       << ", " << p.z << ")";

@@ -5,6 +5,9 @@
 
 #include "data/game_data.h"
 #include "data/player_data.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween.h"
+#include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
 #include "logistics/item_component.h"
@@ -51,7 +54,32 @@ int CellIndex(const GameData& game, const PrisonComponent* cell) {
     return -1;
 }
 
+size_t ConnectionCount() {
+    using engine::Signals;
+    return Signals::Get<AddToStackSignal>().ListenerCount() + Signals::Get<BuildNavMeshSignal>().ListenerCount() +
+           Signals::Get<CreatePrisonerSignal>().ListenerCount() + Signals::Get<JailbreakSignal>().ListenerCount() +
+           Signals::Get<PrisonerFreeSignal>().ListenerCount() + Signals::Get<PrisonerTakeItemSignal>().ListenerCount() +
+           Signals::Get<RefreshRequirementsSignal>().ListenerCount() +
+           Signals::Get<RemoveItemInStackSignal>().ListenerCount() + Signals::Get<TutorSignal>().ListenerCount() +
+           Signals::Get<UpdateMoneySignal>().ListenerCount() + Signals::Get<UpdateSecuritySignal>().ListenerCount() +
+           Signals::Get<UpgradeButtonSignal>().ListenerCount();
+}
+
 }  // namespace
+
+// What a long run watches for leaks: each of these must level off.
+json CountsJson(GameHost& host) {
+    engine::World& w = host.world();
+    const GameData* game = Game();
+    size_t prisoners = 0;
+    if (game)
+        for (const auto& p : game->allPrisoners) prisoners += p ? 1 : 0;
+    return {{"objects", w.ObjectCount()},
+            {"prisoners", prisoners},
+            {"items", w.FindObjectsOfType<ItemComponent>().size()},
+            {"effects", w.tweens().ActiveCount() + w.routines().Count()},
+            {"connections", ConnectionCount()}};
+}
 
 json StateJson(GameHost& host) {
     engine::World& w = host.world();
@@ -127,6 +155,7 @@ json StateJson(GameHost& host) {
         bandits.push_back({{"state", std::string(engine::EnumToString(b->state))}, {"x", p.x}, {"z", p.z}});
     }
     world["bandits"] = bandits;
+    world["counts"] = CountsJson(host);
     state["world"] = world;
     return state;
 }

@@ -8,6 +8,9 @@
 class GameHost;
 
 nlohmann::json StateJson(GameHost& host);
+// Objects, prisoners, items, running effects (tweens and routines) and
+// signal connections: the numbers a long run checks for leaks.
+nlohmann::json CountsJson(GameHost& host);
 
 enum class ConditionResult { False, True, Invalid };
 // FIELD is a PlayerData field or a dotted path into it; OP one of = >= <= > <;

@@ -1,6 +1,9 @@
 #include "tutorial/register.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
+#include "progression/unlock_zone_component.h"
+#include "tutorial/tutorial_hint_component.h"
 #include "tutorial/tutorial_system.h"
 
 void RegisterTutorialComponents(engine::ComponentRegistry& r) {
@@ -12,4 +15,11 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
         .Field("secondUpgradeZone", &TutorialSystem::secondUpgradeZone)
         .Field("securityUpgrades", &TutorialSystem::securityUpgrades)
         .Field("playerUpgrades", &TutorialSystem::playerUpgrades);
+    r.Register<TutorialHintComponent>("TutorialHintComponent")
+        .Field("text", &TutorialHintComponent::text)
+        .Field("goal", &TutorialHintComponent::goal)
+        .Field("label", &TutorialHintComponent::label);
+    r.Register<ZoneHintComponent>("ZoneHintComponent")
+        .Field("zone", &ZoneHintComponent::zone)
+        .Field("hint", &ZoneHintComponent::hint);
 }

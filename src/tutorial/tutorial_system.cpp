@@ -56,6 +56,13 @@ TutorialSystem::TutorStep* TutorialSystem::Step(ETutorState s) {
                                                                 : nullptr;
 }
 
+int TutorialSystem::UnlockedCellCount() const {
+    if (!player->unlockedPrisonSaves) return 0;
+    int n = 0;
+    for (const auto& [id, cell] : *player->unlockedPrisonSaves) n += cell.prisonUnlocked ? 1 : 0;
+    return n;
+}
+
 ETutorState TutorialSystem::ResumeState(ETutorState saved) {
     switch (saved) {
         case ETutorState::takeClothes:
@@ -170,6 +177,11 @@ engine::Routine TutorialSystem::MoveCameraToPlayer(int delayTime, float moveToPl
 
 void TutorialSystem::OnUpdate() {
     if (player->tutorState == ETutorState::tutorialEnd) return;
+    // Any cell bought counts, also one bought before this step came.
+    if (player->tutorState == ETutorState::unlockSecondPrisonCell && UnlockedCellCount() > 1) {
+        tutorSignal->Dispatch();
+        return;
+    }
     TutorStep* step = Step(player->tutorState);
     engine::GameObject* arrow = playerArrow.Get();
     if (!step || !arrow) return;

@@ -61,6 +61,7 @@ public:
 
 private:
     TutorStep* Step(ETutorState s);
+    int UnlockedCellCount() const;
     void ShowArrows(const TutorStep& step);
     void ArrivedAtNewZone(int stepIndex);
 

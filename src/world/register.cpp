@@ -2,6 +2,8 @@
 #include "engine/core/world.h"
 
 #include "engine/ui/joystick.h"
+#include "engine/ui/widgets.h"
+#include "world/away_window.h"
 #include "world/loading_system.h"
 
 void RegisterWorldComponents(engine::ComponentRegistry& r) {
@@ -14,4 +16,15 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("pantryWorkerZones", &LoadingSystem::pantryWorkerZones)
         .Field("foodWorkerZones", &LoadingSystem::foodWorkerZones)
         .Field("joystick", &LoadingSystem::joystick);
+    r.Register<AwayWindowComponent>("AwayWindowComponent")
+        .Field("hidePosition", &AwayWindowComponent::hidePosition)
+        .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)
+        .Field("progressGroup", &AwayWindowComponent::progressGroup)
+        .Field("progressBar", &AwayWindowComponent::progressBar)
+        .Field("resultGroup", &AwayWindowComponent::resultGroup)
+        .Field("timeText", &AwayWindowComponent::timeText)
+        .Field("moneyText", &AwayWindowComponent::moneyText)
+        .Field("servedText", &AwayWindowComponent::servedText)
+        .Field("brokenText", &AwayWindowComponent::brokenText)
+        .Field("collectButton", &AwayWindowComponent::collectButton);
 }

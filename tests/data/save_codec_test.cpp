@@ -54,6 +54,7 @@ PlayerData FullRecord() {
     cells[1] = single;
     cells[7] = PrisonData{};  // locked, defaults
     d.unlockedPrisonSaves = cells;
+    d.lastSaveTime = 1766540000.25;
     return d;
 }
 
@@ -181,7 +182,7 @@ TEST(SaveCodec, RejectsDamagedFields) {
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
         {"checksum that does not match", SaveCodec::Base64Encode(wrongSum)},
-        {"version from a newer build", patched(kVersionAt, {3, 0, 0, 0})},
+        {"version from a newer build", patched(kVersionAt, {4, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -256,7 +257,10 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     cell.servingCount = 2;
     original.unlockedPrisonSaves = std::map<int, PrisonData>{{3, cell}};
     std::string v1 = Bytes(original);
-    // The one cell ends the archive: ..., currentUpgrade, servingCount, two empty lists.
+    // Format 1 did not know when it was saved either: the save time ends the archive.
+    v1.resize(v1.size() - sizeof(double));
+    original.lastSaveTime = 0.0;
+    // The one cell ends the rest: ..., currentUpgrade, servingCount, two empty lists.
     v1.erase(v1.size() - 20, 4);
     v1.erase(kCrcAt, 4);
     v1[kVersionAt] = 1;
@@ -265,8 +269,8 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     EXPECT_EQ(*restored, original);
     // The next save writes the current format, with its checksum.
     const std::string resaved = Bytes(*restored);
-    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 2u);
-    EXPECT_EQ(resaved.size(), v1.size() + 8);
+    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 3u);
+    EXPECT_EQ(resaved.size(), v1.size() + 8 + sizeof(double));
 }
 
 TEST(Base64, MatchesTheStandardVectors) {

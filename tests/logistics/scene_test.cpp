@@ -20,7 +20,8 @@ struct SceneRun {
               .scenePath = std::string(CELLBLOCK_TEST_DIR) + "/fixtures/logistics_scene.json",
               .dataDir = (std::filesystem::temp_directory_path() / "cellblock-logistics-test").string(),
               .persist = false,
-              .logSink = {}}) {}
+              .logSink = {},
+              .wallClockStart = {}}) {}
     bool Start() {
         std::string errors;
         const bool ok = host.Start(errors);

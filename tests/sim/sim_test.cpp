@@ -492,7 +492,11 @@ TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     const json& avatar = sim.states[0]["world"]["avatar"];
     EXPECT_NEAR(avatar["x"].get<double>(), 3.0, 0.3);
     EXPECT_NEAR(avatar["z"].get<double>(), -16.0, 0.3);
-    EXPECT_EQ(window.states[0], sim.states[0]);
+    // Alike but for the calendar time each run's saves carry.
+    json windowState = window.states[0], simState = sim.states[0];
+    windowState["player"].erase("lastSaveTime");
+    simState["player"].erase("lastSaveTime");
+    EXPECT_EQ(windowState, simState);
 }
 
 TEST_F(SimTest, ASavedLevelOutsideItsTableReadsAsTheNearestOne) {
@@ -535,7 +539,10 @@ TEST_F(SimTest, WhateverStandsAtTheAnalyticsPathNoProgressIsLost) {
         const SimRun second = Sim("--script " + WriteScript("state\n"));
         ASSERT_EQ(second.status, 0) << second.err;
         ASSERT_EQ(second.states.size(), 1u);
-        EXPECT_EQ(first.states[0]["player"], second.states[0]["player"]);
+        json before = first.states[0]["player"], after = second.states[0]["player"];
+        before.erase("lastSaveTime");  // each run saves with its own calendar time
+        after.erase("lastSaveTime");
+        EXPECT_EQ(before, after);
         if (c.directoryInTheWay) {
             EXPECT_NE(first.err.find("analytics"), std::string::npos) << "a warning says why";
         } else {

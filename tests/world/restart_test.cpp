@@ -63,6 +63,7 @@ Snapshot Take(GameHost& host) {
     for (PrisonerComponent* p : host.world().FindObjectsOfType<PrisonerComponent>())
         if (p->state == ECharacterState::inPrison && p->prison) ++s.prisonersInCell[p->prison->saveID];
     s.record = PlayerDataToJson(*Velden::Bootstrap::Instance()->GetPlayerData());
+    s.record.erase("lastSaveTime");  // each start saves, stamped with its own time
     const GameData& game = *Velden::Bootstrap::Instance()->GetGameData();
     s.helpers = {game.cleaners.size(), game.pantryWorkers.size(), game.foodWorkers.size()};
     return s;
@@ -84,7 +85,7 @@ protected:
     void Start(float seconds) {
         host.reset();  // one game at a time: its store is flushed first
         host = std::make_unique<GameHost>(HostOptions{
-            .scenePath = GameHost::DefaultScenePath(), .dataDir = dataDir.string(), .logSink = {}});
+            .scenePath = GameHost::DefaultScenePath(), .dataDir = dataDir.string(), .logSink = {}, .wallClockStart = {}});
         std::string errors;
         ASSERT_TRUE(host->Start(errors)) << errors;
         for (float t = 0; t < seconds; t += kFrame) host->Frame(kFrame);

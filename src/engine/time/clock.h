@@ -12,6 +12,9 @@ public:
     virtual ~Clock() = default;
     // Seconds of real time since an arbitrary origin.
     virtual double RealSeconds() const = 0;
+    // Calendar time in seconds since the Unix epoch: what a save is stamped
+    // with, so that the next start knows how long the game was closed.
+    virtual double WallSeconds() const = 0;
     // Called by the world at the start of each frame of dt game seconds.
     virtual void FrameStep(double /*dt*/) {}
 };
@@ -24,16 +27,31 @@ inline double SteadySeconds() {
 class RealClock final : public Clock {
 public:
     double RealSeconds() const override { return SteadySeconds(); }
+    double WallSeconds() const override { return SystemWallSeconds(); }
+
+    static double SystemWallSeconds() {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    }
 };
 
+// Its calendar time starts where it is set (the system's time unless a test
+// picks another) and advances with the virtual seconds.
 class VirtualClock final : public Clock {
 public:
+    VirtualClock() : wallOrigin(RealClock::SystemWallSeconds()) {}
+    explicit VirtualClock(double wallStart) : wallOrigin(wallStart) {}
     double RealSeconds() const override { return seconds; }
+    double WallSeconds() const override { return wallOrigin + seconds; }
     void Advance(double dt) { seconds += dt; }
+    // Moves the calendar time without touching game time: the catch-up on
+    // time away runs virtual seconds that already passed on the calendar.
+    void ShiftWall(double by) { wallOrigin += by; }
     void FrameStep(double dt) override { Advance(dt); }
 
 private:
     double seconds = 0.0;
+    double wallOrigin;
 };
 
 // The window's clock: real time, except while a script drives the game. Then
@@ -43,6 +61,7 @@ private:
 class SteppableRealClock final : public Clock {
 public:
     double RealSeconds() const override { return stepping ? seconds : SteadySeconds() + offset; }
+    double WallSeconds() const override { return RealClock::SystemWallSeconds(); }
     void FrameStep(double dt) override {
         if (stepping) seconds += dt;
     }

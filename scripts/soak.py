@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The soak: hours of autoplay under the address and undefined-behaviour
+sanitizers. Fails on any sanitizer report or error line (anything on
+standard error), a non-zero exit, or object counts that keep growing once
+the prison has stopped growing.
+
+    python3 scripts/soak.py BUILD_DIR SECONDS
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+COUNTS = ("objects", "prisoners", "items", "effects", "connections")
+
+
+def growing(samples):
+    """True when the floor of the last third lies above the ceiling of the
+    first third: a count that only climbs (a leak), not one that swings."""
+    third = len(samples) // 3
+    if third < 3:
+        return False
+    first, last = samples[:third], samples[-third:]
+    return min(last) > max(first)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    build, seconds = sys.argv[1], sys.argv[2]
+    sim = os.path.join(build, "cellblock-sim")
+    with tempfile.TemporaryDirectory(prefix="cellblock-soak-") as data:
+        env = dict(os.environ)
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
+        env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
+        report = os.path.join(data, "report.json")
+        run = subprocess.run([sim, "--data-dir", os.path.join(data, "game"), "--autoplay", "--seconds", seconds,
+                              "--fps", "30", "--state-every", "60", "--report", report],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        failures = []
+        if run.returncode != 0:
+            failures.append("exit status %d" % run.returncode)
+        if run.stderr.strip():
+            failures.append("standard error:\n" + run.stderr.strip()[-4000:])
+        states = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
+        last_purchase = 0.0
+        if os.path.exists(report):
+            with open(report, encoding="utf-8") as f:
+                last_purchase = json.load(f).get("lastPurchase") or 0.0
+        # While the player still buys, the prison grows; judge only the time after.
+        settled = [s for s in states[:-1] if s["time"] > last_purchase + 120]
+        for name in COUNTS:
+            samples = [s["world"]["counts"][name] for s in settled]
+            if growing(samples):
+                failures.append("%s keep growing after the last purchase: %s" % (name, samples[::max(1, len(samples) // 12)]))
+        print("soak: %s simulated seconds, %d state lines, %d after the last purchase (%.0f s)"
+              % (seconds, len(states), len(settled), last_purchase))
+        if states:
+            print("soak: last counts", json.dumps(states[-1]["world"]["counts"]))
+        if failures:
+            for f in failures:
+                print("soak: FAILED: " + f, file=sys.stderr)
+            return 1
+        print("soak: passed")
+        return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

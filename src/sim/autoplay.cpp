@@ -1,0 +1,517 @@
+#include "sim/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/game_config.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "engine/core/world.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/widgets.h"
+#include "framework/bootstrap.h"
+#include "logistics/item_component.h"
+#include "logistics/stock_component.h"
+#include "prison/prison_component.h"
+#include "prison/prison_item_component.h"
+#include "prison/prisoner_component.h"
+#include "host/game_host.h"
+#include "sim/state_json.h"
+#include "ui/game_window.h"
+
+namespace {
+
+constexpr double kMinute = 60.0;
+constexpr double kIdleStep = 1.0;
+// A zone whose window offered nothing to buy is left alone this long.
+constexpr double kSoldOutPause = 90.0;
+// A task that got nowhere (an empty stock, a prisoner out of reach) waits this long.
+constexpr double kTaskRest = 15.0;
+
+const PlayerData* Player() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? b->GetPlayerData() : nullptr;
+}
+
+const GameData* Game() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? b->GetGameData() : nullptr;
+}
+
+// A button the player can tap: shown, and on a window that is on screen
+// (hidden windows wait below the screen, still active).
+bool Usable(engine::GameObject* o) {
+    if (!o || !o->activeInHierarchy()) return false;
+    auto* b = o->GetComponent<engine::ButtonWidget>();
+    if (!b || !b->enabled || !b->interactable) return false;
+    for (engine::GameObject* up = o; up; up = up->parent())
+        if (auto* w = up->GetComponent<GameWindow>()) return w->show;
+    return true;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(GameHost& host, int fps, std::vector<OfferKind> kinds)
+    : host(host), dt(1.0f / static_cast<float>(fps > 0 ? fps : 60)), kinds(std::move(kinds)), walker(host) {
+    lastWealth = Wealth();
+}
+
+// --- what the player sees ---------------------------------------------------
+
+int AutoPlayer::StackCount(int itemType) const {
+    const GameData* g = Game();
+    if (!g) return 0;
+    int n = 0;
+    for (const auto& item : g->playerStack)
+        if (item && static_cast<int>(item->itemType) == itemType) ++n;
+    return n;
+}
+
+int AutoPlayer::StackCapacity() const {
+    const PlayerData* p = Player();
+    const auto& levels = host.config().stackUpgrades;
+    if (!p || levels.empty()) return 5;
+    const size_t level = std::min(static_cast<size_t>(std::max(p->stackLevel, 0)), levels.size() - 1);
+    return std::max(1, static_cast<int>(levels[level].value));
+}
+
+int AutoPlayer::FreeBeds() const {
+    const PlayerData* p = Player();
+    if (!p || !p->unlockedPrisonSaves) return 0;
+    int n = 0;
+    for (const auto& [id, cell] : *p->unlockedPrisonSaves)
+        if (cell.prisonUnlocked) n += std::max(0, cell.freeBedCount);
+    return n;
+}
+
+int AutoPlayer::MoneyStockCount() const {
+    engine::GameObject* o = host.world().Find("MoneyStock");
+    auto* s = o ? o->GetComponent<StockComponent>() : nullptr;
+    if (!s) return 0;
+    int n = 0;
+    for (const auto& i : s->items)
+        if (i) ++n;
+    return n;
+}
+
+float AutoPlayer::Balance() const {
+    const PlayerData* p = Player();
+    return p ? p->money : 0.0f;
+}
+
+float AutoPlayer::Wealth() const {
+    const PlayerData* p = Player();
+    return p ? p->money + p->moneyInStack : 0.0f;
+}
+
+int AutoPlayer::PrisonersInPrison() const {
+    const GameData* g = Game();
+    if (!g) return 0;
+    int n = 0;
+    for (const auto& p : g->allPrisoners)
+        if (p) ++n;
+    return n;
+}
+
+// --- the clock ----------------------------------------------------------------
+
+void AutoPlayer::Observe() {
+    engine::World& w = host.world();
+    const double now = w.time.time;
+    if (const PlayerData* p = Player()) {
+        const std::string state(engine::EnumToString(p->tutorState));
+        if (state != lastTutorState) {
+            record.tutorial.push_back({now, state});
+            lastTutorState = state;
+        }
+    }
+    if (const GameData* g = Game()) {
+        const bool raidOn = g->raid;
+        const bool open = !record.raids.empty() && record.raids.back().end < 0;
+        if (raidOn && !open) {
+            record.raids.push_back({now});
+            record.raids.back().prisonersBefore = PrisonersInPrison();
+        } else if (!raidOn && open) {
+            record.raids.back().end = now;
+            record.raids.back().prisonersAfter = PrisonersInPrison();
+        }
+    }
+    if (tick && tickEvery > 0.0 && now >= nextTick) {
+        nextTick = now + tickEvery;
+        tick();
+    }
+    if (now >= nextMinute) {
+        const double wealth = Wealth();
+        const PlayerData* p = Player();
+        record.minutes.push_back({now, Balance(), p ? p->moneyInStack : 0.0f,
+                                  static_cast<float>(wealth - lastWealth + spentSinceMinute), PrisonersInPrison(),
+                                  p ? p->prisonerCount : 0});
+        lastWealth = wealth;
+        spentSinceMinute = 0.0;
+        nextMinute += kMinute;
+    }
+}
+
+void AutoPlayer::Step() {
+    host.Frame(dt);
+    Observe();
+    if (host.world().time.time >= nextRaidCheck) {
+        nextRaidCheck = host.world().time.time + 0.25;
+        HandleRaid();
+    }
+}
+
+bool AutoPlayer::TapIfUsable(const std::string& buttonPath) {
+    engine::GameObject* o = host.world().Find(buttonPath);
+    if (!Usable(o)) return false;
+    const float before = Balance();
+    o->GetComponent<engine::ButtonWidget>()->Click();
+    host.Frame(dt);
+    spentSinceMinute += std::max(0.0f, before - Balance());
+    return true;
+}
+
+// The police button shows while a raid threatens; the call window then asks
+// for the fee. Both are tapped only when the balance pays for it (the first
+// call of the tutorial is on the house).
+void AutoPlayer::HandleRaid() {
+    const PlayerData* p = Player();
+    if (!p) return;
+    const bool free = p->tutorState == ETutorState::waitingRaid;
+    if (!free && Balance() < host.config().stopRaidCost) return;
+    TapIfUsable("PoliceButton");
+    if (TapIfUsable("StopRaidWindow/Call") && !record.raids.empty() && record.raids.back().end < 0)
+        record.raids.back().police = true;
+}
+
+bool AutoPlayer::WalkTo(engine::GameObject* target, double timeout) {
+    if (!target || !walker.Ready()) return false;
+    engine::World& w = host.world();
+    const engine::Ref<engine::GameObject> ref = target;
+    walker.Start(target->transform.position(), target);
+    const double start = w.time.time;
+    while (w.time.time - start < timeout) {
+        if (!ref) break;
+        if (walker.Arrived()) {
+            walker.Stop();
+            Step();
+            return true;
+        }
+        walker.Steer();
+        Step();
+    }
+    walker.Stop();
+    return false;
+}
+
+template <class Done>
+AutoPlayer::Outcome AutoPlayer::StandUntil(double maxSeconds, Done done) {
+    walker.Stop();
+    const double start = host.world().time.time;
+    while (host.world().time.time - start < maxSeconds) {
+        if (done()) return Outcome::done;
+        Step();
+    }
+    return done() ? Outcome::done : Outcome::timeout;
+}
+
+void AutoPlayer::Idle(double seconds) {
+    walker.Stop();
+    const double start = host.world().time.time;
+    while (host.world().time.time - start < seconds) Step();
+}
+
+// --- tasks, each true when it did something -----------------------------------
+
+bool AutoPlayer::Resting(const char* task) const {
+    auto r = cooldown.find(task);
+    return r != cooldown.end() && host.world().time.time < r->second;
+}
+
+void AutoPlayer::Rest(const char* task) { cooldown[task] = host.world().time.time + kTaskRest; }
+
+bool AutoPlayer::ServeHungry() {
+    const GameData* g = Game();
+    if (!g || Resting("feed")) return false;
+    int hungry = 0;
+    for (const auto& p : g->allPrisoners)
+        if (p && p->foodNeeded && p->state == ECharacterState::inPrison) ++hungry;
+    if (hungry == 0) return false;
+    std::string why;
+    if (StackCount(static_cast<int>(EItemType::food)) == 0) {
+        engine::GameObject* food = host.world().Find("FoodStock");
+        if (!food || !food->activeInHierarchy()) return false;
+        auto* stock = food->GetComponent<StockComponent>();
+        if (stock && stock->Count() == 0 && !stock->infinity) return false;
+        if (!WalkTo(food)) return false;
+        const int want = std::min(hungry, StackCapacity());
+        StandUntil(8.0, [&] { return StackCount(static_cast<int>(EItemType::food)) >= want; });
+        if (StackCount(static_cast<int>(EItemType::food)) == 0) Rest("feed");
+        return true;
+    }
+    engine::GameObject* feed = ResolveSelector(host, "@hungry-feed", why);
+    if (!feed) return false;
+    const int before = StackCount(static_cast<int>(EItemType::food));
+    StepOutOf(*feed);
+    if (!WalkTo(feed)) return false;
+    StandUntil(1.5, [] { return false; });
+    if (StackCount(static_cast<int>(EItemType::food)) >= before) Rest("feed");
+    return true;
+}
+
+// Zones react to the avatar walking in; one it already stands in (a piece
+// that broke beside it) needs a step out first.
+void AutoPlayer::StepOutOf(engine::GameObject& zone) {
+    engine::GameObject* away = host.world().Find("SelectZone");
+    if (!away || !walker.Inside(zone)) return;
+    const engine::Ref<engine::GameObject> ref = &zone;
+    walker.Start(away->transform.position(), away);
+    const double start = host.world().time.time;
+    double outside = -1.0;
+    while (host.world().time.time - start < 8.0 && ref) {
+        if (!walker.Inside(*ref) && outside < 0.0) outside = host.world().time.time;
+        if (outside >= 0.0 && host.world().time.time - outside > 0.4) break;
+        walker.Steer();
+        Step();
+    }
+    walker.Stop();
+}
+
+bool AutoPlayer::Repair() {
+    std::string why;
+    engine::GameObject* broken = ResolveSelector(host, "@broken", why);
+    if (!broken) return false;
+    const engine::Ref<PrisonItemComponent> piece = broken->GetComponent<PrisonItemComponent>();
+    if (Resting("repair")) return false;
+    StepOutOf(*broken);
+    if (!piece || !WalkTo(broken)) return false;
+    if (StandUntil(15.0, [&] { return !piece || !piece->destroyed; }) != Outcome::done) Rest("repair");
+    return true;
+}
+
+bool AutoPlayer::ServeQueue() {
+    const GameData* g = Game();
+    if (!g || Resting("queue")) return false;
+    int waiting = 0;
+    for (const auto& p : g->changingClothQueue)
+        if (p) ++waiting;
+    if (waiting == 0) return false;
+    const int cloth = static_cast<int>(EItemType::prisonCloth);
+    if (StackCount(cloth) == 0) {
+        engine::GameObject* clothes = host.world().Find("ClothesStock");
+        if (!clothes || !WalkTo(clothes)) return false;
+        const int want = std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
+        StandUntil(10.0, [&] { return StackCount(cloth) >= std::max(1, want); });
+        if (StackCount(cloth) == 0) Rest("queue");  // the stock is empty (or helpers took it)
+        return true;
+    }
+    std::string why;
+    engine::GameObject* head = ResolveSelector(host, "@queue-head", why);
+    if (!head) return false;
+    const int before = StackCount(cloth);
+    WalkTo(head, 20.0);
+    if (StandUntil(1.0, [&] { return StackCount(cloth) < before; }) != Outcome::done) Rest("queue");
+    return true;
+}
+
+bool AutoPlayer::CallPrisoners() {
+    const GameData* g = Game();
+    if (!g || FreeBeds() == 0 || Resting("call")) return false;
+    for (const auto& p : g->allPrisoners)
+        if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison) return false;
+    engine::GameObject* zone = host.world().Find("SelectZone");
+    if (!zone || !WalkTo(zone)) return false;
+    const int before = PrisonersInPrison();
+    if (StandUntil(4.0, [&] { return PrisonersInPrison() > before; }) != Outcome::done) Rest("call");
+    return true;
+}
+
+bool AutoPlayer::CollectMoney(bool any) {
+    const int count = MoneyStockCount();
+    if (count == 0 || (!any && count < 10) || Resting("collect")) return false;
+    engine::GameObject* stock = host.world().Find("MoneyStock");
+    if (!stock || !WalkTo(stock)) return false;
+    const int before = MoneyStockCount();
+    StandUntil(10.0, [&] { return MoneyStockCount() == 0; });
+    if (MoneyStockCount() >= before) Rest("collect");
+    return true;
+}
+
+// Items the pile holds that nobody waits for go to the trash when the pile
+// is full, so the next load has room.
+bool AutoPlayer::DumpUnneeded() {
+    const GameData* g = Game();
+    if (!g || static_cast<int>(g->playerStack.size()) < StackCapacity()) return false;
+    engine::GameObject* trash = host.world().Find("Trash");
+    if (!trash || !WalkTo(trash)) return false;
+    StandUntil(6.0, [&] { return g->playerStack.empty(); });
+    return true;
+}
+
+const OfferKind* AutoPlayer::TutorialKind() const {
+    const PlayerData* p = Player();
+    if (!p) return nullptr;
+    const char* kind = nullptr;
+    switch (p->tutorState) {
+        case ETutorState::unlockSecondPrisonCell: kind = "cell"; break;
+        case ETutorState::prisonUpgrade: kind = "cellUpgrade"; break;
+        case ETutorState::upgradeSecurity: kind = "security"; break;
+        case ETutorState::playerUpgrade: kind = "playerUpgrade"; break;
+        default: return nullptr;
+    }
+    for (const OfferKind& k : kinds)
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+float AutoPlayer::KnownPrice(const Offer& offer) const {
+    if (offer.price >= 0.0f) return offer.price;
+    auto seen = seenPrices.find(offer.zone->name);
+    return seen == seenPrices.end() ? 0.0f : seen->second;
+}
+
+// Stands in the zone until its window shows, then taps its buy buttons while
+// one of them buys; reads the window's prices for the next decision.
+bool AutoPlayer::Visit(const Offer& offer) {
+    engine::World& w = host.world();
+    const std::string zoneName = offer.zone->name;
+    if (!WalkTo(offer.zone)) return false;
+    lastVisit = zoneName;
+    engine::GameObject* windowObject = w.Find(offer.kind->window);
+    const engine::Ref<GameWindow> window = windowObject ? windowObject->GetComponent<GameWindow>() : nullptr;
+    if (!window) return false;
+    const float openWait = host.config().timeToOpenWindow + 1.5f;
+    if (StandUntil(openWait, [&] { return window && window->show; }) != Outcome::done) {
+        soldOut[zoneName] = w.time.time;  // nothing opens here now
+        return true;
+    }
+    StandUntil(0.4, [] { return false; });  // the slide-in
+    const bool tutorialPress = offer.kind == TutorialKind() && offer.kind->kind == "playerUpgrade";
+    bool boughtAny = false;
+    for (int round = 0; round < 12; ++round) {
+        bool bought = false;
+        float cheapestShown = -1.0f;
+        for (const std::string& path : offer.kind->buttons) {
+            engine::GameObject* button = w.Find(path);
+            if (!button || !button->activeInHierarchy()) continue;
+            // A price on the button, else the window's own price label.
+            float price = PriceUnder(*button);
+            if (price < 0.0f && windowObject)
+                if (engine::GameObject* label = w.Find(offer.kind->window + "/Price"))
+                    if (label->activeInHierarchy()) price = PriceUnder(*label);
+            if (price >= 0.0f && (cheapestShown < 0.0f || price < cheapestShown)) cheapestShown = price;
+            if (!Usable(button)) continue;
+            if (price > Balance() && !tutorialPress) continue;
+            const float before = Balance();
+            TapIfUsable(path);
+            StandUntil(0.6, [] { return false; });
+            if (Balance() < before - 0.5f) {
+                record.purchases.push_back({w.time.time, offer.kind->kind, zoneName, before - Balance()});
+                bought = boughtAny = true;
+                break;
+            }
+            if (tutorialPress) return true;
+        }
+        if (cheapestShown >= 0.0f) seenPrices[zoneName] = cheapestShown;
+        if (!bought) break;
+        // Windows that stay open after a purchase offer the next level.
+        if (!window || !window->show) break;
+    }
+    // Without a price to wait for, come back only after a while.
+    if (!boughtAny && (seenPrices.find(zoneName) == seenPrices.end() || seenPrices[zoneName] <= Balance()))
+        soldOut[zoneName] = w.time.time;
+    return true;
+}
+
+bool AutoPlayer::Buy(bool tutorialOnly) {
+    const OfferKind* target = TutorialKind();
+    if (tutorialOnly && !target) return false;
+    const double now = host.world().time.time;
+    std::vector<Offer> offers = OffersOnScene(host, kinds);
+    const Offer* best = nullptr;
+    float bestPrice = 0.0f;
+    bool targetOnOffer = false;
+    for (const Offer& o : offers) {
+        // Walk out first so that the window can open again.
+        if (o.zone->name == lastVisit && walker.Inside(*o.zone)) continue;
+        if (auto s = soldOut.find(o.zone->name); s != soldOut.end() && now - s->second < kSoldOutPause) continue;
+        const bool isTarget = target && o.kind == target;
+        targetOnOffer = targetOnOffer || isTarget;
+        if (tutorialOnly && !isTarget) continue;
+        const float price = KnownPrice(o);
+        if (!best || price < bestPrice) {
+            best = &o;
+            bestPrice = price;
+        }
+    }
+    // While the tutorial's target is on offer the money is kept for it.
+    if (!tutorialOnly && targetOnOffer) return false;
+    if (!best) return false;
+    const bool tutorialPress = tutorialOnly && target->kind == "playerUpgrade";
+    if (bestPrice > Balance() && !tutorialPress) return false;
+    return Visit(*best);
+}
+
+bool AutoPlayer::TutorialTarget() {
+    const PlayerData* p = Player();
+    if (!p) return false;
+    switch (p->tutorState) {
+        case ETutorState::moveToTakeFood: {
+            engine::GameObject* food = host.world().Find("FoodStock");
+            if (!food || !WalkTo(food)) return false;
+            StandUntil(3.0, [&] { return Player()->tutorState != ETutorState::moveToTakeFood; });
+            return true;
+        }
+        default: return Buy(true);
+    }
+}
+
+void AutoPlayer::Play(double seconds) {
+    engine::World& w = host.world();
+    const double end = w.time.time + seconds;
+    record.seconds = seconds;
+    record.seed = host.options().seed;
+    nextMinute = w.time.time + kMinute;
+    nextTick = w.time.time + tickEvery;
+    Observe();
+    while (w.time.time < end) {
+        const GameData* g = Game();
+        // The order is the priority: the tutorial's target, the cheapest
+        // purchase the balance pays for, what keeps prisoners paying, then
+        // the money.
+        const bool busy = (g && g->raid) ? false
+                                         : (TutorialTarget() || Buy(false) || ServeHungry() || Repair() ||
+                                            ServeQueue() || CallPrisoners() || CollectMoney(false) ||
+                                            CollectMoney(true) || DumpUnneeded());
+        const double now = w.time.time;
+        if (busy) {
+            if (idleSince >= 0.0) {
+                const double stretch = now - idleSince;
+                if (stretch > record.longestIdle) {
+                    record.longestIdle = stretch;
+                    record.longestIdleStart = idleSince;
+                }
+                if (idleSince < 3600.0 && std::min(now, 3600.0) - idleSince > record.longestIdleFirstHour) {
+                    record.longestIdleFirstHour = std::min(now, 3600.0) - idleSince;
+                    record.longestIdleFirstHourStart = idleSince;
+                }
+            }
+            idleSince = -1.0;
+            continue;
+        }
+        if (idleSince < 0.0) idleSince = now;
+        // Standing in the zone just bought from keeps its window from opening again.
+        if (engine::GameObject* last = lastVisit.empty() ? nullptr : w.Find(lastVisit); last && walker.Inside(*last)) {
+            lastVisit.clear();
+            StepOutOf(*last);
+            continue;
+        }
+        Idle(kIdleStep);
+    }
+    if (idleSince >= 0.0 && w.time.time - idleSince > record.longestIdle) {
+        record.longestIdle = w.time.time - idleSince;
+        record.longestIdleStart = idleSince;
+    }
+    for (const Offer& o : OffersOnScene(host, kinds)) record.stillOnOffer.push_back(o.zone->name);
+    if (const PlayerData* p = Player()) record.end = PlayerDataToJson(*p);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The autoplay player: plays the game headless through the same inputs as a
+// person (the joystick toward targets on the navigation mesh, standing in
+// zones, tapping window buttons), reading only what a player sees: the
+// scene and the record. It serves prisoners, collects money, repairs, feeds,
+// calls the police when a raid threatens and it can pay, and buys by a
+// simple rule: the tutorial's target first, then the cheapest thing on offer.
+// It keeps a log for designers (AutoplayLog) written as JSON and SVG.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/autoplay_offers.h"
+#include "sim/walker.h"
+
+class GameHost;
+namespace engine {
+class GameObject;
+}
+
+struct AutoplayLog {
+    struct Step {
+        double time;
+        std::string state;
+    };
+    struct Purchase {
+        double time;
+        std::string kind;
+        std::string zone;
+        float price;
+    };
+    struct Minute {
+        double time;
+        float balance;       // money in hand
+        float stock;         // money waiting in the money stock
+        float income;        // earned in the minute before
+        int prisoners;       // in the prison (queued, walking or serving)
+        int served;          // prisonerCount of the record
+    };
+    struct Raid {
+        double start;
+        double end = -1.0;
+        bool police = false;
+        int prisonersBefore = 0;
+        int prisonersAfter = 0;
+    };
+    double seconds = 0.0;
+    uint64_t seed = 0;
+    std::vector<Step> tutorial;
+    std::vector<Purchase> purchases;
+    std::vector<Minute> minutes;
+    std::vector<Raid> raids;
+    double longestIdle = 0.0, longestIdleStart = 0.0;
+    double longestIdleFirstHour = 0.0, longestIdleFirstHourStart = 0.0;
+    std::vector<std::string> stillOnOffer;  // zones still selling something at the end
+    nlohmann::json end;                     // the record at the end
+
+    nlohmann::json ToJson() const;
+    // Balance, income per minute and prisoners over time, purchases marked.
+    std::string ToSvg() const;
+};
+
+class AutoPlayer {
+public:
+    AutoPlayer(GameHost& host, int fps, std::vector<OfferKind> kinds = DefaultOfferKinds());
+    // Plays `seconds` of game time.
+    void Play(double seconds);
+    // Calls `f` every `seconds` of game time while playing (the state line
+    // of a soak run).
+    void Every(double seconds, std::function<void()> f) {
+        tickEvery = seconds;
+        tick = std::move(f);
+    }
+    const AutoplayLog& log() const { return record; }
+
+private:
+    enum class Outcome { done, timeout };
+
+    void Step();
+    void Observe();
+    void HandleRaid();
+    bool TapIfUsable(const std::string& buttonPath);
+    // Walks to the object; false if it is gone or not reached in time.
+    bool WalkTo(engine::GameObject* target, double timeout = 40.0);
+    template <class Done>
+    Outcome StandUntil(double maxSeconds, Done done);
+    void Idle(double seconds);
+    void StepOutOf(engine::GameObject& zone);
+    bool Resting(const char* task) const;
+    void Rest(const char* task);
+
+    bool ServeHungry();
+    bool Repair();
+    bool ServeQueue();
+    bool CallPrisoners();
+    bool CollectMoney(bool any);
+    bool Buy(bool tutorialOnly);
+    bool Visit(const Offer& offer);
+    bool TutorialTarget();
+    bool DumpUnneeded();
+
+    int StackCount(int itemType) const;
+    int StackCapacity() const;
+    int FreeBeds() const;
+    int MoneyStockCount() const;
+    float Balance() const;
+    float Wealth() const;
+    int PrisonersInPrison() const;
+    const OfferKind* TutorialKind() const;
+    float KnownPrice(const Offer& offer) const;
+
+    GameHost& host;
+    float dt;
+    std::vector<OfferKind> kinds;
+    AvatarWalker walker;
+    AutoplayLog record;
+    std::map<std::string, float> seenPrices;  // zone -> price shown in its window
+    std::map<std::string, double> soldOut;     // zone -> time its window offered nothing to buy
+    std::map<std::string, double> cooldown;    // task -> game time until which it is not tried
+    std::string lastVisit;                     // the zone stood in for the last purchase
+    double nextMinute = 60.0;
+    double lastWealth = 0.0;
+    double spentSinceMinute = 0.0;
+    double idleSince = -1.0;
+    double nextRaidCheck = 0.0;
+    std::string lastTutorState;
+    double tickEvery = 0.0, nextTick = 0.0;
+    std::function<void()> tick;
+};

@@ -1,0 +1,46 @@
+#include "tutorial/tutorial_hint_component.h"
+
+#include <algorithm>
+
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/widgets.h"
+#include "framework/bootstrap.h"
+#include "progression/unlock_zone_component.h"
+
+std::string TutorialHintComponent::Format(const std::string& text, int count, int goal) {
+    const std::string key = "{count}";
+    const auto at = text.find(key);
+    if (at == std::string::npos) return text;
+    const int shownCount = goal > 0 ? std::clamp(count, 0, goal) : std::max(count, 0);
+    return text.substr(0, at) + std::to_string(shownCount) + text.substr(at + key.size());
+}
+
+void TutorialHintComponent::Refresh() {
+    auto* boot = Velden::Bootstrap::Instance();
+    const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
+    engine::TextWidget* t = label.Get();
+    if (!player || !t) return;
+    const int count = goal > 0 ? std::min(player->prisonerCount, goal) : player->prisonerCount;
+    if (count == shown) return;
+    shown = count;
+    t->text = Format(text, count, goal);
+}
+
+void ZoneHintComponent::Update() {
+    engine::GameObject* h = hint.Get();
+    UnlockZoneComponent* z = zone.Get();
+    if (!h) return;
+    auto* boot = Velden::Bootstrap::Instance();
+    const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
+    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    bool forSale = false;
+    if (z && player && z->gameObject().activeInHierarchy()) {
+        const engine::BoxCollider* trigger = z->boxCollider.Get();
+        forSale = trigger && trigger->enabled && trigger->gameObject().activeInHierarchy();
+    }
+    const bool on = forSale && player->money >= z->cost && !(game && game->raid);
+    if (h->activeSelf() != on) h->SetActive(on);
+}

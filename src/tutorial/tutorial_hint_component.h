@@ -1,0 +1,44 @@
+#pragma once
+// Hints that follow the record while they show.
+//
+// TutorialHintComponent: a tutorial step's hint with progress toward the
+// step's count ("Serve prisoners 3/5"). `text` holds "{count}" where the
+// number of prisoners taken in so far goes, capped at `goal`.
+//
+// ZoneHintComponent: shows `hint` while the zone is for sale and the
+// balance pays for it, so the player learns that it can be bought now.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class GameObject;
+class TextWidget;
+}  // namespace engine
+class UnlockZoneComponent;
+
+class TutorialHintComponent : public engine::Component {
+public:
+    std::string text;
+    int goal = 0;
+    engine::Ref<engine::TextWidget> label;
+
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+    // Writes the label when the count changed.
+    void Refresh();
+    // `text` with the count put in.
+    static std::string Format(const std::string& text, int count, int goal);
+
+private:
+    int shown = -1;
+};
+
+class ZoneHintComponent : public engine::Component {
+public:
+    engine::Ref<UnlockZoneComponent> zone;
+    engine::Ref<engine::GameObject> hint;
+
+    void Update() override;
+};

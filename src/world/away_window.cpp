@@ -1,0 +1,93 @@
+#include "world/away_window.h"
+
+#include <cmath>
+
+#include "data/player_data.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
+#include "framework/bootstrap.h"
+
+namespace {
+
+PlayerData* Player() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? b->GetPlayerData() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.Get()) g->SetActive(on);
+}
+
+void SetText(const engine::Ref<engine::TextWidget>& t, std::string text) {
+    if (engine::TextWidget* w = t.Get()) w->text = std::move(text);
+}
+
+}  // namespace
+
+std::string AwayWindowComponent::DurationText(double seconds) {
+    const long total = std::lround(std::max(0.0, seconds));
+    const long h = total / 3600, m = (total % 3600) / 60, s = total % 60;
+    if (h > 0) return std::to_string(h) + " h " + std::to_string(m) + " min";
+    if (m > 0) return std::to_string(m) + " min " + std::to_string(s) + " s";
+    return std::to_string(s) + " s";
+}
+
+void AwayWindowComponent::OnWindowStart() {
+    if (engine::ButtonWidget* b = collectButton.Get()) {
+        engine::Ref<AwayWindowComponent> self = this;
+        collectConnection = b->onClick.Listen([self] {
+            if (AwayWindowComponent* w = self.Get()) w->HideWindow();
+        });
+    }
+}
+
+int AwayWindowComponent::BrokenNow() const {
+    const PlayerData* p = Player();
+    if (!p || !p->unlockedPrisonSaves) return 0;
+    int n = 0;
+    for (const auto& [id, cell] : *p->unlockedPrisonSaves) n += static_cast<int>(cell.brokenItems.size());
+    return n;
+}
+
+void AwayWindowComponent::Begin(double seconds) {
+    StartWindow();
+    const PlayerData* p = Player();
+    moneyBefore = p ? p->moneyInStack : 0.0f;
+    servedBefore = p ? p->prisonerCount : 0;
+    brokenLast = BrokenNow();
+    result = Summary{};
+    result.seconds = seconds;
+    catchingUp = true;
+    SetActive(resultGroup, false);
+    SetActive(progressGroup, false);
+}
+
+void AwayWindowComponent::ShowProgress(float fraction) {
+    SetActive(progressGroup, true);
+    if (engine::ImageWidget* bar = progressBar.Get()) bar->SetFillAmount(fraction);
+    ShowWindow();
+}
+
+// Pieces break one at a time and helpers repair them meanwhile, so breaks
+// are counted as they happen, not as a difference at the end.
+void AwayWindowComponent::Update() {
+    if (!catchingUp) return;
+    const int now = BrokenNow();
+    if (now > brokenLast) result.broken += now - brokenLast;
+    brokenLast = now;
+}
+
+void AwayWindowComponent::Finish() {
+    Update();
+    catchingUp = false;
+    const PlayerData* p = Player();
+    result.money = std::max(0.0f, (p ? p->moneyInStack : 0.0f) - moneyBefore);
+    result.served = std::max(0, (p ? p->prisonerCount : 0) - servedBefore);
+    SetText(timeText, DurationText(result.seconds) + " simulated");
+    SetText(moneyText, "Money in the stock: +" + std::to_string(std::lround(result.money)));
+    SetText(servedText, "Prisoners served: " + std::to_string(result.served));
+    SetText(brokenText, "Pieces broken: " + std::to_string(result.broken));
+    SetActive(progressGroup, false);
+    SetActive(resultGroup, true);
+    ShowWindow();
+}

@@ -1,0 +1,144 @@
+// Progress while the game was closed: a start long enough after the last save
+// simulates the time away before the first frame and sums it up in the
+// "While you were away" window; a short pause starts as always.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/player_data.h"
+#include "data/save_codec.h"
+#include "engine/core/world.h"
+#include "engine/services/file_preferences.h"
+#include "engine/ui/widgets.h"
+#include "framework/bootstrap.h"
+#include "host/game_host.h"
+#include "world/away_window.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr double kNow = 1766538000.0;  // the calendar time the game starts at
+
+class AwayTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("cellblock-away-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A running prison: four cells, the tutorial done, saved `ago` seconds
+    // before kNow (0: a record from before saves carried their time).
+    void Seed(double ago, json extra = json::object()) {
+        json cells = json::object();
+        for (int i = 0; i < 8; ++i)
+            cells[std::to_string(i)] = {{"prisonUnlocked", i < 4}, {"unlockedBedCount", 1}, {"freeBedCount", 1}};
+        json record = {{"tutorState", "tutorialEnd"},
+                       {"firstStart", false},
+                       {"money", 500.0},
+                       {"prisonerCount", 60},
+                       {"unlockedZones", json::array({0, 1, 2, 3, 4, 5, 6})},
+                       {"unlockedCleaners", json::array()},
+                       {"unlockedAdmins", json::array()},
+                       {"unlockedPantryWorkers", json::array()},
+                       {"unlockedFoodWorkers", json::array()},
+                       {"unlockedPrisonSaves", cells},
+                       {"lastSaveTime", ago > 0 ? kNow - ago : 0.0}};
+        record.update(extra);
+        auto data = PlayerDataFromJson(record);
+        ASSERT_TRUE(data.has_value());
+        engine::FilePreferences prefs(dir.string());
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
+        prefs.Flush();
+    }
+
+    std::unique_ptr<GameHost> Start() {
+        HostOptions o;
+        o.dataDir = dir.string();
+        o.wallClockStart = kNow;
+        auto host = std::make_unique<GameHost>(o);
+        std::string errors;
+        EXPECT_TRUE(host->Start(errors)) << errors;
+        return host;
+    }
+
+    static const PlayerData& Record() { return *Velden::Bootstrap::Instance()->GetPlayerData(); }
+    static AwayWindowComponent* Window(GameHost& h) { return h.world().FindObjectOfType<AwayWindowComponent>(); }
+};
+
+TEST_F(AwayTest, TheTimeAwayIsMeasuredFromTheLastSave) {
+    struct Case {
+        const char* name;
+        double ago;
+        json extra;
+        double expected;
+    };
+    const Case cases[] = {
+        {"ten seconds ago", 10, json::object(), 0},
+        {"just under a minute", 59, json::object(), 0},
+        {"a minute ago", 60, json::object(), 60},
+        {"an hour ago", 3600, json::object(), 3600},
+        {"a day ago: two hours at most", 86400, json::object(), GameHost::kMaxAwaySeconds},
+        {"a record that does not know when it was saved", 0, json::object(), 0},
+        {"saved in the future (the clock went back)", -600, json::object(), 0},
+        {"a first start", 3600, {{"firstStart", true}}, 0},
+    };
+    for (const Case& c : cases) {
+        Seed(c.ago, c.extra);
+        auto host = Start();
+        EXPECT_DOUBLE_EQ(host->AwaySeconds(), c.expected) << c.name;
+    }
+}
+
+TEST_F(AwayTest, ASavedSecondsAgoStartsAsToday) {
+    Seed(10);
+    auto host = Start();
+    const PlayerData before = Record();
+    host->CatchUp();
+    EXPECT_DOUBLE_EQ(host->world().time.time, 0.0);
+    EXPECT_FLOAT_EQ(Record().moneyInStack, before.moneyInStack);
+    EXPECT_EQ(Record().prisonerCount, before.prisonerCount);
+    ASSERT_NE(Window(*host), nullptr);
+    EXPECT_FALSE(Window(*host)->show);
+}
+
+TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
+    Seed(3600);
+    auto host = Start();
+    host->CatchUp();
+    EXPECT_NEAR(host->world().time.time, 3600.0, 0.5);
+    AwayWindowComponent* window = Window(*host);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->show);
+    EXPECT_DOUBLE_EQ(window->summary().seconds, 3600.0);
+    auto text = [&](const char* path) { return host->world().Find(path)->GetComponent<engine::TextWidget>()->text; };
+    EXPECT_EQ(text("AwayWindow/Result/Time"), "1 h 0 min simulated");
+    EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(window->summary().served));
+    // The save after the catch-up carries the present, not the simulated future.
+    EXPECT_NEAR(Record().lastSaveTime, kNow, 1.0);
+    // Collect closes the window.
+    engine::GameObject* collect = host->world().Find("AwayWindow/Result/Collect");
+    ASSERT_NE(collect, nullptr);
+    ASSERT_TRUE(collect->activeInHierarchy());
+    collect->GetComponent<engine::ButtonWidget>()->Click();
+    host->Frame(0.5f);
+    EXPECT_FALSE(window->show);
+}
+
+TEST(AwayWindowText, Durations) {
+    const std::pair<double, const char*> cases[] = {
+        {45, "45 s"}, {60, "1 min 0 s"}, {725, "12 min 5 s"}, {3600, "1 h 0 min"}, {7200, "2 h 0 min"}};
+    for (auto [seconds, text] : cases) EXPECT_EQ(AwayWindowComponent::DurationText(seconds), text) << seconds;
+}
+
+}  // namespace
