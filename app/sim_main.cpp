@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "sim/autoplay.h"
 #include "cli_checks.h"
 #include "host/game_host.h"
+#include "sim/autoplay.h"
 #include "sim/script.h"
 
 int main(int argc, char** argv) {
@@ -33,9 +33,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--fps", fps, "simulated frames per second")->check(CLI::Range(1, 1000));
     auto* autoFlag = app.add_flag("--autoplay", autoplay, "play --seconds of the game as a player would");
-    app.add_option("--report", reportPath, "with --autoplay: write the balance report (JSON) here")->needs(autoFlag);
+    app.add_option("--report", reportPath, "with --autoplay: write the balance report (JSON) here")
+        ->needs(autoFlag);
     app.add_option("--plot", plotPath, "with --autoplay: write the balance plot (SVG) here")->needs(autoFlag);
-    app.add_option("--state-every", stateEvery, "with --autoplay: print the state line every S simulated seconds")
+    app.add_option("--state-every", stateEvery,
+                   "with --autoplay: print the state line every S simulated seconds")
         ->needs(autoFlag)
         ->check(CLI::PositiveNumber);
     autoFlag->excludes("--script");

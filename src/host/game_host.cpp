@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/save_codec.h"
 #include "engine/io/scene_loader.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
 #include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
-#include "data/save_codec.h"
 #include "framework/bootstrap.h"
 #include "host/content_check.h"
 #include "host/tick_order.h"
@@ -133,8 +133,7 @@ bool GameHost::LoadContent(std::string& errors) {
 void GameHost::MeasureTimeAway() {
     awaySeconds = 0.0;
     if (!prefs->HasKey(SaveCodec::kSaveKey)) return;
-    const std::optional<PlayerData> saved =
-        SaveCodec::Deserialize(prefs->GetString(SaveCodec::kSaveKey, ""));
+    const std::optional<PlayerData> saved = SaveCodec::Deserialize(prefs->GetString(SaveCodec::kSaveKey, ""));
     if (!saved || saved->firstStart || saved->lastSaveTime <= 0.0) return;
     const double away = clock->WallSeconds() - saved->lastSaveTime;
     if (away >= kMinAwaySeconds) awaySeconds = std::min(away, kMaxAwaySeconds);
@@ -163,12 +162,15 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
         if (draw) draw();
     }
     // The simulated seconds already passed on the calendar.
-    if (auto* virtualClock = dynamic_cast<engine::VirtualClock*>(clock.get())) virtualClock->ShiftWall(-total);
+    if (auto* virtualClock = dynamic_cast<engine::VirtualClock*>(clock.get()))
+        virtualClock->ShiftWall(-total);
     if (window) window->Finish();
     if (auto* boot = gameWorld->FindObjectOfType<Velden::Bootstrap>()) boot->SaveGame();
 }
 
-void GameHost::Frame(float dt) { gameWorld->Frame(dt); }
+void GameHost::Frame(float dt) {
+    gameWorld->Frame(dt);
+}
 
 void GameHost::SetScriptTime(bool on) {
     if (realClock) realClock->SetStepping(on);

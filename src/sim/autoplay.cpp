@@ -10,12 +10,12 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "host/game_host.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
-#include "host/game_host.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
 
@@ -144,8 +144,8 @@ void AutoPlayer::Observe() {
         const double wealth = Wealth();
         const PlayerData* p = Player();
         record.minutes.push_back({now, Balance(), p ? p->moneyInStack : 0.0f,
-                                  static_cast<float>(wealth - lastWealth + spentSinceMinute), PrisonersInPrison(),
-                                  p ? p->prisonerCount : 0});
+                                  static_cast<float>(wealth - lastWealth + spentSinceMinute),
+                                  PrisonersInPrison(), p ? p->prisonerCount : 0});
         lastWealth = wealth;
         spentSinceMinute = 0.0;
         nextMinute += kMinute;
@@ -228,7 +228,9 @@ bool AutoPlayer::Resting(const char* task) const {
     return r != cooldown.end() && host.world().time.time < r->second;
 }
 
-void AutoPlayer::Rest(const char* task) { cooldown[task] = host.world().time.time + kTaskRest; }
+void AutoPlayer::Rest(const char* task) {
+    cooldown[task] = host.world().time.time + kTaskRest;
+}
 
 bool AutoPlayer::ServeHungry() {
     const GameData* g = Game();
@@ -300,7 +302,8 @@ bool AutoPlayer::ServeQueue() {
     if (StackCount(cloth) == 0) {
         engine::GameObject* clothes = host.world().Find("ClothesStock");
         if (!clothes || !WalkTo(clothes)) return false;
-        const int want = std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
+        const int want =
+            std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
         StandUntil(10.0, [&] { return StackCount(cloth) >= std::max(1, want); });
         if (StackCount(cloth) == 0) Rest("queue");  // the stock is empty (or helpers took it)
         return true;
@@ -318,7 +321,8 @@ bool AutoPlayer::CallPrisoners() {
     const GameData* g = Game();
     if (!g || FreeBeds() == 0 || Resting("call")) return false;
     for (const auto& p : g->allPrisoners)
-        if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison) return false;
+        if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison)
+            return false;
     engine::GameObject* zone = host.world().Find("SelectZone");
     if (!zone || !WalkTo(zone)) return false;
     const int before = PrisonersInPrison();
@@ -353,11 +357,20 @@ const OfferKind* AutoPlayer::TutorialKind() const {
     if (!p) return nullptr;
     const char* kind = nullptr;
     switch (p->tutorState) {
-        case ETutorState::unlockSecondPrisonCell: kind = "cell"; break;
-        case ETutorState::prisonUpgrade: kind = "cellUpgrade"; break;
-        case ETutorState::upgradeSecurity: kind = "security"; break;
-        case ETutorState::playerUpgrade: kind = "playerUpgrade"; break;
-        default: return nullptr;
+        case ETutorState::unlockSecondPrisonCell:
+            kind = "cell";
+            break;
+        case ETutorState::prisonUpgrade:
+            kind = "cellUpgrade";
+            break;
+        case ETutorState::upgradeSecurity:
+            kind = "security";
+            break;
+        case ETutorState::playerUpgrade:
+            kind = "playerUpgrade";
+            break;
+        default:
+            return nullptr;
     }
     for (const OfferKind& k : kinds)
         if (k.kind == kind) return &k;
@@ -434,7 +447,8 @@ bool AutoPlayer::Buy(bool tutorialOnly) {
     for (const Offer& o : offers) {
         // Walk out first so that the window can open again.
         if (o.zone->name == lastVisit && walker.Inside(*o.zone)) continue;
-        if (auto s = soldOut.find(o.zone->name); s != soldOut.end() && now - s->second < kSoldOutPause) continue;
+        if (auto s = soldOut.find(o.zone->name); s != soldOut.end() && now - s->second < kSoldOutPause)
+            continue;
         const bool isTarget = target && o.kind == target;
         targetOnOffer = targetOnOffer || isTarget;
         if (tutorialOnly && !isTarget) continue;
@@ -462,7 +476,8 @@ bool AutoPlayer::TutorialTarget() {
             StandUntil(3.0, [&] { return Player()->tutorState != ETutorState::moveToTakeFood; });
             return true;
         }
-        default: return Buy(true);
+        default:
+            return Buy(true);
     }
 }
 
@@ -479,10 +494,10 @@ void AutoPlayer::Play(double seconds) {
         // The order is the priority: the tutorial's target, the cheapest
         // purchase the balance pays for, what keeps prisoners paying, then
         // the money.
-        const bool busy = (g && g->raid) ? false
-                                         : (TutorialTarget() || Buy(false) || ServeHungry() || Repair() ||
-                                            ServeQueue() || CallPrisoners() || CollectMoney(false) ||
-                                            CollectMoney(true) || DumpUnneeded());
+        const bool busy =
+            (g && g->raid) ? false
+                           : (TutorialTarget() || Buy(false) || ServeHungry() || Repair() || ServeQueue() ||
+                              CallPrisoners() || CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {
@@ -501,7 +516,8 @@ void AutoPlayer::Play(double seconds) {
         }
         if (idleSince < 0.0) idleSince = now;
         // Standing in the zone just bought from keeps its window from opening again.
-        if (engine::GameObject* last = lastVisit.empty() ? nullptr : w.Find(lastVisit); last && walker.Inside(*last)) {
+        if (engine::GameObject* last = lastVisit.empty() ? nullptr : w.Find(lastVisit);
+            last && walker.Inside(*last)) {
             lastVisit.clear();
             StepOutOf(*last);
             continue;

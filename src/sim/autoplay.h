@@ -34,11 +34,11 @@ struct AutoplayLog {
     };
     struct Minute {
         double time;
-        float balance;       // money in hand
-        float stock;         // money waiting in the money stock
-        float income;        // earned in the minute before
-        int prisoners;       // in the prison (queued, walking or serving)
-        int served;          // prisonerCount of the record
+        float balance;  // money in hand
+        float stock;    // money waiting in the money stock
+        float income;   // earned in the minute before
+        int prisoners;  // in the prison (queued, walking or serving)
+        int served;     // prisonerCount of the record
     };
     struct Raid {
         double start;
@@ -118,9 +118,9 @@ private:
     AvatarWalker walker;
     AutoplayLog record;
     std::map<std::string, float> seenPrices;  // zone -> price shown in its window
-    std::map<std::string, double> soldOut;     // zone -> time its window offered nothing to buy
-    std::map<std::string, double> cooldown;    // task -> game time until which it is not tried
-    std::string lastVisit;                     // the zone stood in for the last purchase
+    std::map<std::string, double> soldOut;    // zone -> time its window offered nothing to buy
+    std::map<std::string, double> cooldown;   // task -> game time until which it is not tried
+    std::string lastVisit;                    // the zone stood in for the last purchase
     double nextMinute = 60.0;
     double lastWealth = 0.0;
     double spentSinceMinute = 0.0;

@@ -8,7 +8,9 @@ using nlohmann::json;
 
 namespace {
 
-double Round1(double v) { return std::round(v * 10.0) / 10.0; }
+double Round1(double v) {
+    return std::round(v * 10.0) / 10.0;
+}
 
 std::string Number(double v) {
     char buf[32];
@@ -19,11 +21,16 @@ std::string Number(double v) {
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -37,7 +44,8 @@ json AutoplayLog::ToJson() const {
     json steps = json::array();
     for (const Step& s : tutorial) steps.push_back({{"time", Round1(s.time)}, {"state", s.state}});
     j["tutorial"] = steps;
-    auto reached = std::find_if(tutorial.begin(), tutorial.end(), [](const Step& s) { return s.state == "tutorialEnd"; });
+    auto reached = std::find_if(tutorial.begin(), tutorial.end(),
+                                [](const Step& s) { return s.state == "tutorialEnd"; });
     j["tutorialEnd"] = reached == tutorial.end() ? json() : json(Round1(reached->time));
     json bought = json::array();
     double spent = 0.0;
@@ -67,7 +75,8 @@ json AutoplayLog::ToJson() const {
     }
     j["raids"] = rs;
     j["longestIdle"] = {{"seconds", Round1(longestIdle)}, {"start", Round1(longestIdleStart)}};
-    j["longestIdleFirstHour"] = {{"seconds", Round1(longestIdleFirstHour)}, {"start", Round1(longestIdleFirstHourStart)}};
+    j["longestIdleFirstHour"] = {{"seconds", Round1(longestIdleFirstHour)},
+                                 {"start", Round1(longestIdleFirstHourStart)}};
     j["stillOnOffer"] = stillOnOffer;
     j["end"] = end;
     return j;
@@ -87,8 +96,8 @@ std::string AutoplayLog::ToSvg() const {
     auto x = [&](double t) { return left + plotW * t / tMax; };
     auto y = [&](double v, double vmax) { return top + plotH * (1.0 - std::clamp(v / vmax, 0.0, 1.0)); };
     std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 " << W
-      << " " << H << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+      << "\" viewBox=\"0 0 " << W << " " << H << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     s << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     s << "<text x=\"" << left << "\" y=\"20\" font-size=\"14\">Autoplay: balance (max " << Number(balanceMax)
       << "), income per minute (max " << Number(incomeMax) << "), prisoners (max " << Number(prisonersMax)
@@ -96,15 +105,16 @@ std::string AutoplayLog::ToSvg() const {
     s << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
       << "\" fill=\"none\" stroke=\"#999\"/>\n";
     for (double t = 0; t <= tMax; t += 600) {
-        s << "<line x1=\"" << x(t) << "\" y1=\"" << top + plotH << "\" x2=\"" << x(t) << "\" y2=\"" << top + plotH + 5
-          << "\" stroke=\"#666\"/><text x=\"" << x(t) << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">"
-          << static_cast<int>(t / 60) << "</text>\n";
+        s << "<line x1=\"" << x(t) << "\" y1=\"" << top + plotH << "\" x2=\"" << x(t) << "\" y2=\""
+          << top + plotH + 5 << "\" stroke=\"#666\"/><text x=\"" << x(t) << "\" y=\"" << top + plotH + 18
+          << "\" text-anchor=\"middle\">" << static_cast<int>(t / 60) << "</text>\n";
     }
-    s << "<text x=\"" << left + plotW / 2 << "\" y=\"" << H - 8 << "\" text-anchor=\"middle\">minutes</text>\n";
+    s << "<text x=\"" << left + plotW / 2 << "\" y=\"" << H - 8
+      << "\" text-anchor=\"middle\">minutes</text>\n";
     for (const Purchase& p : purchases)
-        s << "<line x1=\"" << x(p.time) << "\" y1=\"" << top << "\" x2=\"" << x(p.time) << "\" y2=\"" << top + plotH
-          << "\" stroke=\"#ccc\" stroke-dasharray=\"2,3\"><title>" << Escape(p.kind + " " + p.zone + " " + Number(p.price))
-          << "</title></line>\n";
+        s << "<line x1=\"" << x(p.time) << "\" y1=\"" << top << "\" x2=\"" << x(p.time) << "\" y2=\""
+          << top + plotH << "\" stroke=\"#ccc\" stroke-dasharray=\"2,3\"><title>"
+          << Escape(p.kind + " " + p.zone + " " + Number(p.price)) << "</title></line>\n";
     for (const Raid& r : raids)
         s << "<rect x=\"" << x(r.start) << "\" y=\"" << top << "\" width=\""
           << std::max(1.0, x(r.end < 0 ? tMax : r.end) - x(r.start)) << "\" height=\"" << plotH
@@ -114,15 +124,18 @@ std::string AutoplayLog::ToSvg() const {
         for (const Minute& m : minutes) s << x(m.time) << "," << y(value(m), vmax) << " ";
         s << "\"/>\n";
     };
-    series("#2a9d2a", [](const Minute& m) { return static_cast<double>(m.balance); }, balanceMax);
-    series("#2a5db0", [](const Minute& m) { return static_cast<double>(m.income); }, incomeMax);
-    series("#e07b00", [](const Minute& m) { return static_cast<double>(m.prisoners); }, prisonersMax);
+    series(
+        "#2a9d2a", [](const Minute& m) { return static_cast<double>(m.balance); }, balanceMax);
+    series(
+        "#2a5db0", [](const Minute& m) { return static_cast<double>(m.income); }, incomeMax);
+    series(
+        "#e07b00", [](const Minute& m) { return static_cast<double>(m.prisoners); }, prisonersMax);
     const char* names[] = {"balance", "income / min", "prisoners", "purchase", "raid"};
     const char* colours[] = {"#2a9d2a", "#2a5db0", "#e07b00", "#bbb", "#f99"};
     for (int i = 0; i < 5; ++i)
-        s << "<rect x=\"" << left + 10 + i * 130 << "\" y=\"" << top + 8 << "\" width=\"12\" height=\"12\" fill=\""
-          << colours[i] << "\"/><text x=\"" << left + 26 + i * 130 << "\" y=\"" << top + 18 << "\">" << names[i]
-          << "</text>\n";
+        s << "<rect x=\"" << left + 10 + i * 130 << "\" y=\"" << top + 8
+          << "\" width=\"12\" height=\"12\" fill=\"" << colours[i] << "\"/><text x=\"" << left + 26 + i * 130
+          << "\" y=\"" << top + 18 << "\">" << names[i] << "</text>\n";
     s << "</svg>\n";
     return s.str();
 }

@@ -8,13 +8,12 @@
 #include <sstream>
 
 #include "engine/core/world.h"
-#include "engine/ui/widgets.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 #include "host/game_host.h"
 #include "sim/state_json.h"
-#include "ui/game_window.h"
 #include "sim/walker.h"
+#include "ui/game_window.h"
 
 namespace {
 
@@ -157,7 +156,8 @@ void ScriptRunner::PrintState() {
     out << StateJson(host).dump() << std::endl;
 }
 
-bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line, const std::string& what) {
+bool ScriptRunner::Walk(float x, float z, engine::GameObject* targetObject, int line,
+                        const std::string& what) {
     AvatarWalker walker(host);
     if (!walker.Ready()) {
         Error(line, what + ": the scene has no Avatar or joystick");

@@ -56,12 +56,16 @@ int CellIndex(const GameData& game, const PrisonComponent* cell) {
 
 size_t ConnectionCount() {
     using engine::Signals;
-    return Signals::Get<AddToStackSignal>().ListenerCount() + Signals::Get<BuildNavMeshSignal>().ListenerCount() +
-           Signals::Get<CreatePrisonerSignal>().ListenerCount() + Signals::Get<JailbreakSignal>().ListenerCount() +
-           Signals::Get<PrisonerFreeSignal>().ListenerCount() + Signals::Get<PrisonerTakeItemSignal>().ListenerCount() +
+    return Signals::Get<AddToStackSignal>().ListenerCount() +
+           Signals::Get<BuildNavMeshSignal>().ListenerCount() +
+           Signals::Get<CreatePrisonerSignal>().ListenerCount() +
+           Signals::Get<JailbreakSignal>().ListenerCount() +
+           Signals::Get<PrisonerFreeSignal>().ListenerCount() +
+           Signals::Get<PrisonerTakeItemSignal>().ListenerCount() +
            Signals::Get<RefreshRequirementsSignal>().ListenerCount() +
-           Signals::Get<RemoveItemInStackSignal>().ListenerCount() + Signals::Get<TutorSignal>().ListenerCount() +
-           Signals::Get<UpdateMoneySignal>().ListenerCount() + Signals::Get<UpdateSecuritySignal>().ListenerCount() +
+           Signals::Get<RemoveItemInStackSignal>().ListenerCount() +
+           Signals::Get<TutorSignal>().ListenerCount() + Signals::Get<UpdateMoneySignal>().ListenerCount() +
+           Signals::Get<UpdateSecuritySignal>().ListenerCount() +
            Signals::Get<UpgradeButtonSignal>().ListenerCount();
 }
 

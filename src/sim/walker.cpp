@@ -36,7 +36,8 @@ AvatarWalker::AvatarWalker(GameHost& host) : host(host) {
     stick = host.joystick();
     if (engine::GameObject* a = avatar.Get())
         for (auto& c : a->components())
-            if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger) radius = cap->radius;
+            if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger)
+                radius = cap->radius;
 }
 
 glm::vec3 AvatarWalker::AvatarPosition() const {
@@ -47,7 +48,9 @@ glm::vec3 AvatarWalker::AvatarPosition() const {
     return p;
 }
 
-bool AvatarWalker::Inside(const engine::GameObject& o) const { return InsideTriggerOf(o, AvatarPosition(), radius); }
+bool AvatarWalker::Inside(const engine::GameObject& o) const {
+    return InsideTriggerOf(o, AvatarPosition(), radius);
+}
 
 void AvatarWalker::Start(glm::vec3 point, engine::GameObject* target) {
     goal = {point.x, 0, point.z};
@@ -79,7 +82,8 @@ void AvatarWalker::Steer() {
         planned = w.time.time;
     }
     // Steer at the next corner; corners reached are passed.
-    while (next + 1 < path.size() && glm::distance(glm::vec3(path[next].x, 0, path[next].z), p) < 0.3f) ++next;
+    while (next + 1 < path.size() && glm::distance(glm::vec3(path[next].x, 0, path[next].z), p) < 0.3f)
+        ++next;
     const glm::vec3 aim(path[next].x, 0, path[next].z);
     glm::vec2 d(aim.x - p.x, aim.z - p.z);
     const float len = glm::length(d);

@@ -51,8 +51,10 @@ protected:
             fs::temp_directory_path() / ("cellblock-content-" + std::to_string(::getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
-        host = std::make_unique<GameHost>(HostOptions{
-            .scenePath = GameHost::DefaultScenePath(), .dataDir = dataDir.string(), .logSink = {}, .wallClockStart = {}});
+        host = std::make_unique<GameHost>(HostOptions{.scenePath = GameHost::DefaultScenePath(),
+                                                      .dataDir = dataDir.string(),
+                                                      .logSink = {},
+                                                      .wallClockStart = {}});
         std::string errors;
         ASSERT_TRUE(host->Start(errors)) << "the default prison does not load:\n" << errors;
         ASSERT_TRUE(errors.empty()) << errors;

@@ -3,13 +3,13 @@
 // way the labels write them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,7 @@ namespace {
 TEST(AutoplayPrices, ReadAsTheLabelsWriteThem) {
     const std::pair<const char*, float> cases[] = {
         {"300", 300.0f}, {"1,250", 1250.0f}, {"12.5K", 12500.0f}, {"1.2M", 1200000.0f},
-        {"$ 80", 80.0f},  {"MAX", -1.0f},     {"", -1.0f},         {"BUY 40", 40.0f},
+        {"$ 80", 80.0f}, {"MAX", -1.0f},     {"", -1.0f},         {"BUY 40", 40.0f},
     };
     for (auto [text, price] : cases) EXPECT_FLOAT_EQ(PriceInText(text), price) << text;
 }
@@ -35,7 +35,8 @@ TEST(AutoplayPrices, ReadAsTheLabelsWriteThem) {
 // last helpers unbought. Re-enable once the autoplay and the balance agree again.
 TEST(AutoplayRun, DISABLED_FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "two and a half simulated hours; under the sanitizers the soak plays the autoplay instead";
+    GTEST_SKIP()
+        << "two and a half simulated hours; under the sanitizers the soak plays the autoplay instead";
 #endif
     const fs::path dir = fs::temp_directory_path() / ("cellblock-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(dir);

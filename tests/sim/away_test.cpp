@@ -3,9 +3,9 @@
 // "While you were away" window; a short pause starts as always.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +30,8 @@ protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("cellblock-away-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              ("cellblock-away-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -42,7 +43,8 @@ protected:
     void Seed(double ago, json extra = json::object()) {
         json cells = json::object();
         for (int i = 0; i < 8; ++i)
-            cells[std::to_string(i)] = {{"prisonUnlocked", i < 4}, {"unlockedBedCount", 1}, {"freeBedCount", 1}};
+            cells[std::to_string(i)] = {
+                {"prisonUnlocked", i < 4}, {"unlockedBedCount", 1}, {"freeBedCount", 1}};
         json record = {{"tutorState", "tutorialEnd"},
                        {"firstStart", false},
                        {"money", 500.0},
@@ -73,7 +75,9 @@ protected:
     }
 
     static const PlayerData& Record() { return *Velden::Bootstrap::Instance()->GetPlayerData(); }
-    static AwayWindowComponent* Window(GameHost& h) { return h.world().FindObjectOfType<AwayWindowComponent>(); }
+    static AwayWindowComponent* Window(GameHost& h) {
+        return h.world().FindObjectOfType<AwayWindowComponent>();
+    }
 };
 
 TEST_F(AwayTest, TheTimeAwayIsMeasuredFromTheLastSave) {
@@ -121,9 +125,12 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->show);
     EXPECT_DOUBLE_EQ(window->summary().seconds, 3600.0);
-    auto text = [&](const char* path) { return host->world().Find(path)->GetComponent<engine::TextWidget>()->text; };
+    auto text = [&](const char* path) {
+        return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
+    };
     EXPECT_EQ(text("AwayWindow/Result/Time"), "1 h 0 min simulated");
-    EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(window->summary().served));
+    EXPECT_EQ(text("AwayWindow/Result/Served"),
+              "Prisoners served: " + std::to_string(window->summary().served));
     // The save after the catch-up carries the present, not the simulated future.
     EXPECT_NEAR(Record().lastSaveTime, kNow, 1.0);
     // Collect closes the window.

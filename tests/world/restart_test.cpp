@@ -84,8 +84,10 @@ protected:
     }
     void Start(float seconds) {
         host.reset();  // one game at a time: its store is flushed first
-        host = std::make_unique<GameHost>(HostOptions{
-            .scenePath = GameHost::DefaultScenePath(), .dataDir = dataDir.string(), .logSink = {}, .wallClockStart = {}});
+        host = std::make_unique<GameHost>(HostOptions{.scenePath = GameHost::DefaultScenePath(),
+                                                      .dataDir = dataDir.string(),
+                                                      .logSink = {},
+                                                      .wallClockStart = {}});
         std::string errors;
         ASSERT_TRUE(host->Start(errors)) << errors;
         for (float t = 0; t < seconds; t += kFrame) host->Frame(kFrame);
