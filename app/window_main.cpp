@@ -25,7 +25,7 @@
 
 #include "cli_checks.h"
 #include "engine/core/world.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "engine/ui/joystick.h"
 #include "events/signals.h"
 #include "host/game_host.h"
@@ -288,7 +288,6 @@ private:
     render::Audio audio;
     render::GamepadHaptics rumble{input};
     std::unique_ptr<FrontEndServices> frontEnd;
-    engine::Connection alarm;
     engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
@@ -302,10 +301,6 @@ void LiveLoop::OpenSound() {
     render::ApplySwitches(host.world().prefs(), audio, rumble);
     audio.StartLoop();
     frontEnd = std::make_unique<FrontEndServices>(host.world(), audio, rumble);
-    // A raid, however it starts, sounds the alarm.
-    alarm = engine::Signals::Get<JailbreakSignal>().Listen([this](bool started) {
-        if (started) audio.Play(engine::SoundCue::raidAlarm);
-    });
 }
 
 void LiveLoop::TogglePause() {

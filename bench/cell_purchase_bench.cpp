@@ -10,7 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "events/signals.h"
 #include "host/game_host.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/game_system.h"
 
 namespace engine {

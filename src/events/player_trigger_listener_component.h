@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace engine {
 class Collider;

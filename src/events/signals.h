@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 class ItemComponent;
 class PrisonComponent;

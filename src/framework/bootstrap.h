@@ -15,7 +15,7 @@
 #include "data/game_data.h"
 #include "data/player_data.h"
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/fsm_processor.h"
 #include "framework/game_state.h"
 #include "framework/game_state_id.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace Velden {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/game_state.h"
 #include "framework/game_state_id.h"
 

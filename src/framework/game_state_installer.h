@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/fsm_processor.h"
 #include "framework/game_state.h"
 #include "framework/game_state_id.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/game_system.h"
 #include "framework/injection.h"
 #include "framework/installer.h"

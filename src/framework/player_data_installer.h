@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/player_data.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/installer.h"
 
 namespace Velden {

@@ -12,7 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "framework/game_state_id.h"
 #include "framework/ui_screen.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "engine/tween/tween.h"
 #include "framework/game_system.h"
 

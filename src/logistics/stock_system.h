@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/signals/connection_list.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
 #include "logistics/stock_component.h"

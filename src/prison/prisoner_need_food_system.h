@@ -6,7 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"
 

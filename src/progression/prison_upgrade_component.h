@@ -5,7 +5,7 @@
 #include "data/player_data.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace engine {
 class ButtonWidget;

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace engine {
 class GameObject;

@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 #include "ui/game_window.h"
 
 namespace engine {

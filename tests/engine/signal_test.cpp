@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 // without a window.
 #include <glm/glm.hpp>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace engine {
 

@@ -41,14 +41,10 @@ struct DetailDeleter {
 
 constexpr unsigned short kWalkableFlag = 1;
 
-}  // namespace
-
-dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
+// Recast's settings for the input's agent and cell sizes, bounded by the
+// floors with room above for the agents' height.
+rcConfig MakeConfig(const BuildInput& input) {
     const BuildSettings& s = input.settings;
-    if (input.floors.empty()) {
-        error = "no walkable floor";
-        return nullptr;
-    }
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = std::clamp(s.cellSize, 0.05f, 2.0f);
@@ -65,7 +61,6 @@ dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
 
-    // Bounds: the floors, with room above for the agents' height.
     float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
     for (const Footprint& f : input.floors) {
         for (const glm::vec3& c : f.corners) {
@@ -84,8 +79,16 @@ dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
 
-    BuildContext ctx;
+using CompactField = std::unique_ptr<rcCompactHeightfield, CompactDeleter>;
+
+// The floors rasterised and compacted, with the obstacles cut out and the
+// walkable area eroded by the agents' radius, split into regions.
+CompactField BuildWalkableField(const BuildInput& input, const rcConfig& cfg, BuildContext& ctx,
+                                std::string& error) {
+    const BuildSettings& s = input.settings;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         error = "could not create the height field: " + ctx.lastError;
@@ -116,7 +119,7 @@ dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
     }
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    CompactField chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
         error = "could not compact the height field: " + ctx.lastError;
         return nullptr;
@@ -142,55 +145,74 @@ dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
         error = "could not build regions: " + ctx.lastError;
         return nullptr;
     }
+    return chf;
+}
 
+struct PolyMeshes {
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> poly;
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail;
+};
+
+// The regions traced into polygons and their detail meshes; false (with
+// `error`) when nothing walkable is left.
+bool BuildPolyMeshes(rcCompactHeightfield& chf, const rcConfig& cfg, BuildContext& ctx, PolyMeshes& out,
+                     std::string& error) {
     std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+    if (!cset || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
         error = "could not build contours: " + ctx.lastError;
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+    out.poly.reset(rcAllocPolyMesh());
+    if (!out.poly || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *out.poly)) {
         error = "could not build polygons: " + ctx.lastError;
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    out.detail.reset(rcAllocPolyMeshDetail());
+    if (!out.detail || !rcBuildPolyMeshDetail(&ctx, *out.poly, chf, cfg.detailSampleDist,
+                                              cfg.detailSampleMaxError, *out.detail)) {
         error = "could not build the detail mesh: " + ctx.lastError;
-        return nullptr;
+        return false;
     }
-    if (pmesh->npolys == 0 || pmesh->nverts == 0) {
+    rcPolyMesh& pmesh = *out.poly;
+    if (pmesh.npolys == 0 || pmesh.nverts == 0) {
         error = "no walkable area left after obstacles and agent radius";
-        return nullptr;
+        return false;
     }
-    if (pmesh->nverts >= 0xffff) {
+    if (pmesh.nverts >= 0xffff) {
         error = "navigation mesh too large";
-        return nullptr;
+        return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
-        pmesh->flags[i] = kWalkableFlag;
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        if (pmesh.areas[i] == RC_WALKABLE_AREA) pmesh.areas[i] = 0;
+        pmesh.flags[i] = kWalkableFlag;
     }
+    return true;
+}
 
+// Detour's mesh made from Recast's polygons.
+dtNavMesh* CreateDetourMesh(const PolyMeshes& meshes, const rcConfig& cfg, const BuildSettings& s,
+                            std::string& error) {
+    const rcPolyMesh& pmesh = *meshes.poly;
+    const rcPolyMeshDetail& dmesh = *meshes.detail;
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -210,6 +232,22 @@ dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
         return nullptr;
     }
     return mesh;
+}
+
+}  // namespace
+
+dtNavMesh* BuildMesh(const BuildInput& input, std::string& error) {
+    if (input.floors.empty()) {
+        error = "no walkable floor";
+        return nullptr;
+    }
+    const rcConfig cfg = MakeConfig(input);
+    BuildContext ctx;
+    CompactField chf = BuildWalkableField(input, cfg, ctx, error);
+    if (!chf) return nullptr;
+    PolyMeshes meshes;
+    if (!BuildPolyMeshes(*chf, cfg, ctx, meshes, error)) return nullptr;
+    return CreateDetourMesh(meshes, cfg, input.settings, error);
 }
 
 }  // namespace engine::nav

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace engine {
 

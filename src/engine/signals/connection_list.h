@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/signals/signal.h"
+#include "engine/signals/signal_hub.h"
 
 namespace engine {
 
