@@ -104,7 +104,11 @@ protected:
             }
             prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
         }
-        return Capture(prefix + CELLBLOCK_BIN + " --data-dir " + dataDir + " " + args);
+        // Under the leak checker, the system libraries a live window loads (D-Bus, audio and GL
+        // drivers) keep allocations that it reports as leaks; the game's own are checked by the
+        // simulator runs.
+        return Capture("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + prefix + CELLBLOCK_BIN +
+                       " --data-dir " + dataDir + " " + args);
     }
 
     SimRun Capture(const std::string& command) {
