@@ -26,7 +26,10 @@ StockComponent::StockComponent(const StockComponent& o)
       radialProgress(o.radialProgress) {}
 
 void StockComponent::Awake() {
-    items.reserve(static_cast<size_t>(std::max(maxCount, 0)) + 1);
+    // Designer data: a stock holds a pile a player can see, never millions.
+    constexpr int kMostItems = 1000;
+    maxCount = std::clamp(maxCount, 0, kMostItems);
+    items.reserve(static_cast<size_t>(maxCount) + 1);
     RefreshCountText();
 }
 

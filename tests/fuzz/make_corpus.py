@@ -106,6 +106,8 @@ def scenes():
     write("scene_fuzz", "number_beyond_double", '{"objects": [{"name": "A", "position": [1e400, 0, 0]}]}')
     write("scene_fuzz", "whole_number_wraps",
           '{"objects": [{"name": "A", "components": [{"type": "StockComponent", "maxCount": 4294967297}]}]}')
+    write("scene_fuzz", "stock_max_count_huge",
+          '{"objects": [{"name": "A", "components": [{"type": "StockComponent", "maxCount": 2147483647}]}]}')
     write("scene_fuzz", "float_overflows", '{"objects": [{"name": "A", "position": [0, 1e39, 0]}]}')
     write("scene_fuzz", "includes_itself_ten_times", json.dumps({"include": ["scene.json"] * 10}))
     write("scene_fuzz", "duplicate_roots", '{"objects": [{"name": "A"}, {"name": "A"}]}')
