@@ -33,7 +33,8 @@ inline CLI::Validator SecondsValidator() {
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
             if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > kMaxScriptSeconds)
-                return "seconds are a number from 0 to " + std::to_string(static_cast<long>(kMaxScriptSeconds));
+                return "seconds are a number from 0 to " +
+                       std::to_string(static_cast<long>(kMaxScriptSeconds));
             return {};
         },
         "SECONDS", "seconds");
