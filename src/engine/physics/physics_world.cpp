@@ -322,7 +322,8 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         const float angle = PlaneAngle(t.rotation());
         const b2Vec2 d = target - r.ownBody->GetPosition();
         const float turn = WrapAngle(angle - r.ownBody->GetAngle());
-        if (d.x == 0.0f && d.y == 0.0f && turn == 0.0f) continue;  // a second collider of a body moved already
+        if (d.x == 0.0f && d.y == 0.0f && turn == 0.0f)
+            continue;  // a second collider of a body moved already
         if (d.Length() > kTeleportDistance || std::abs(turn) > kTeleportTurn) {
             // A jump, not a walk: put it there without flinging what it lands on.
             r.ownBody->SetTransform(target, angle);
