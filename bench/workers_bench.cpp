@@ -281,8 +281,9 @@ struct SyntheticPrison : test_support::SystemWorld {
 
     void Cell(int i, const engine::GameObject& prisonerTemplate) {
         engine::GameObject* root = world->CreateObject("Cell" + std::to_string(i));
+        const int column = i % 8, row = i / 8;
         root->transform.SetPosition(
-            {-49.0f + 14.0f * static_cast<float>(i % 8), 0, -30.0f + 15.0f * (i / 8)});
+            {-49.0f + 14.0f * static_cast<float>(column), 0, -30.0f + 15.0f * static_cast<float>(row)});
         engine::GameObject* entry = world->CreateObject("Entry", root);
         entry->transform.SetLocalPosition({0, 0, -1.5f});
         engine::GameObject* furniture = world->CreateObject("Furniture", root);
@@ -334,7 +335,9 @@ struct SyntheticPrison : test_support::SystemWorld {
     template <class Z>
     Z* Zone(int i, float x) {
         engine::GameObject* o = world->CreateObject("Hire");
-        o->transform.SetPosition({x + 1.2f * static_cast<float>(i % 10) - 6.0f, 0, -45.0f - 1.2f * (i / 10)});
+        const int column = i % 10, row = i / 10;
+        o->transform.SetPosition(
+            {x + 1.2f * static_cast<float>(column) - 6.0f, 0, -45.0f - 1.2f * static_cast<float>(row)});
         return o->AddComponent<Z>();
     }
 

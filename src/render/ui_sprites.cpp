@@ -294,17 +294,20 @@ void DrawShape(UiBatch& batch, UiBox box, float m, Sprite sprite) {
 }
 
 // One glyph of the icon font, `height` pixels high and as wide as the sprite.
-void DrawGlyph(UiBatch& batch, const char* utf8, glm::vec4 color, glm::vec2 centre, glm::vec2 size, float height) {
+void DrawGlyph(UiBatch& batch, const char* utf8, glm::vec4 color, glm::vec2 centre, glm::vec2 size,
+               float height) {
     const UiText s = IconStyle(color, height);
-    batch.TextInRect(s, utf8, centre - glm::vec2(size.x, height) * 0.5f, centre + glm::vec2(size.x, height) * 0.5f,
-                     TextAlign::centre, 0.5f);
+    batch.TextInRect(s, utf8, centre - glm::vec2(size.x, height) * 0.5f,
+                     centre + glm::vec2(size.x, height) * 0.5f, TextAlign::centre, 0.5f);
 }
 
 // The coin and the banknote: a tinted body, an inner rim and a dollar sign.
 void DrawMoney(UiBatch& batch, UiBox box, float m, Sprite sprite) {
     const glm::vec4 color = box.color;
     const glm::vec2 size = box.size;
-    auto dollar = [&](glm::vec4 col, float scale) { DrawGlyph(batch, "$", col, box.centre, size, m * scale); };
+    auto dollar = [&](glm::vec4 col, float scale) {
+        DrawGlyph(batch, "$", col, box.centre, size, m * scale);
+    };
     if (sprite == Sprite::coin) {
         box.size = glm::vec2(m);
         box.cornerRadius = 0.5f * m;
@@ -338,10 +341,11 @@ struct GlyphIcon {
 
 // The icons that are a single glyph of the icon font.
 constexpr GlyphIcon kGlyphIcons[] = {
-    {Sprite::arrowDown, "\u25BC", 1.25f}, {Sprite::arrowUp, "\u25B2", 1.25f}, {Sprite::arrowLeft, "\u25C0", 1.25f},
-    {Sprite::arrowRight, "\u25B6", 1.25f}, {Sprite::check, "\u2714", 1.1f},  {Sprite::cross, "\u2716", 1.1f},
-    {Sprite::star, "\u2605", 1.2f},        {Sprite::heart, "\u2764", 1.1f},  {Sprite::gear, "\u2699", 1.1f},
-    {Sprite::sound, "\u266A", 1.1f},
+    {Sprite::arrowDown, "\u25BC", 1.25f}, {Sprite::arrowUp, "\u25B2", 1.25f},
+    {Sprite::arrowLeft, "\u25C0", 1.25f}, {Sprite::arrowRight, "\u25B6", 1.25f},
+    {Sprite::check, "\u2714", 1.1f},      {Sprite::cross, "\u2716", 1.1f},
+    {Sprite::star, "\u2605", 1.2f},       {Sprite::heart, "\u2764", 1.1f},
+    {Sprite::gear, "\u2699", 1.1f},       {Sprite::sound, "\u266A", 1.1f},
 };
 
 const GlyphIcon* FindGlyphIcon(Sprite sprite) {

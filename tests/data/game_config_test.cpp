@@ -34,9 +34,9 @@ class GameConfigLoad : public ::testing::Test {
 protected:
     std::string Write(const std::string& text) {
         // ctest runs tests as parallel processes: one file per test and process.
-        const std::string path = ::testing::TempDir() + "game_config_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(::getpid()) + ".json";
+        std::string path = ::testing::TempDir() + "game_config_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(::getpid()) + ".json";
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

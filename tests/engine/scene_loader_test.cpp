@@ -256,7 +256,8 @@ TEST_F(SceneLoaderTest, NamedKindsMustBeOnesTheGameKnows) {
         {"a known kind", &looks, R"("avatar")", nullptr},
         {"an empty kind is a plain figure", &looks, R"("")", nullptr},
         {"a misspelt kind", &looks, R"("prisonr")",
-         "scene.json: Guard/Body: components[0].FigureLook.kind: unknown look kind 'prisonr'; known: prisoner, "
+         "scene.json: Guard/Body: components[0].FigureLook.kind: unknown look kind 'prisonr'; known: "
+         "prisoner, "
          "avatar"},
         {"the case matters", &looks, R"("Avatar")", "unknown look kind 'Avatar'"},
         {"not a string: the type error alone", &looks, "3", "kind: expected a string"},

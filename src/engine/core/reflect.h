@@ -118,8 +118,8 @@ public:
     // name is an error rather than a silent default. `what` names the value
     // in the error ("unknown look kind 'x'; known: a, b").
     Fields& OneOf(std::vector<std::string> names, std::string what) {
-        out.back().load = [load = std::move(out.back().load), names = std::move(names), what = std::move(what)](
-                              void* o, const Json& j, LoadContext& ctx) {
+        out.back().load = [load = std::move(out.back().load), names = std::move(names),
+                           what = std::move(what)](void* o, const Json& j, LoadContext& ctx) {
             load(o, j, ctx);
             if (j.is_string()) CheckOneOf(j.get_ref<const std::string&>(), names, what, ctx);
         };
