@@ -115,7 +115,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                    "script of commands run first (wait, walk, goto, until, click, state)")
         ->check(CLI::ExistingFile);
     auto* screenshot = app.add_option("--screenshot", o.screenshotPath,
-                   "run on the virtual clock, draw off-screen, write this PNG and exit");
+                                      "run on the virtual clock, draw off-screen, write this PNG and exit");
     app.add_option("--frames", o.frames,
                    "with --screenshot: frames drawn after the script (default 120); "
                    "in the window: quit after this many frames of play")
