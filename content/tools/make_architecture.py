@@ -116,7 +116,7 @@ def cell_stand_in(n):
 def build():
     areas = [
         area("CellBlockFloor", (0, 21), (40, 18), [0.88, 0.82, 0.7, 1]),
-        area("HallFloor", (0, -1), (40, 26), [0.84, 0.85, 0.86, 1]),  # with the others: the whole floor
+        area("HallFloor", (0, 0), (40, 24), [0.84, 0.85, 0.86, 1]),  # with the others: the whole floor, no overlap
         area("IntakeFloor", (0, -21), (40, 18), [0.76, 0.82, 0.9, 1]),
         area("Walkway", (-5, -21), (4, 18), [0.93, 0.89, 0.72, 1], y=0.005),  # on the intake floor
     ]
