@@ -27,6 +27,11 @@ constexpr double kIdleStep = 1.0;
 constexpr double kSoldOutPause = 90.0;
 // A task that got nowhere (an empty stock, a prisoner out of reach) waits this long.
 constexpr double kTaskRest = 15.0;
+// How long a purchase's showcase may keep its window away before it comes back.
+constexpr double kShowcaseWait = 3.0;
+// The security bar on the screen: its word and its fill.
+constexpr const char* kSecurityWord = "SecurityHud/SecurityBar/Frame/Word";
+constexpr const char* kSecurityFill = "SecurityHud/SecurityBar/Frame/Fill";
 
 const PlayerData* Player() {
     auto* b = Velden::Bootstrap::Instance();
@@ -113,6 +118,29 @@ int AutoPlayer::PrisonersInPrison() const {
     return n;
 }
 
+// The bar reads "BAD!" when the guards would give up, and at half or less it
+// is one cell or bed away from that: then security comes before more beds,
+// and the police fee stays in hand.
+bool AutoPlayer::SecurityLow() const {
+    engine::GameObject* word = host.world().Find(kSecurityWord);
+    if (!buySecurity || !word || !word->activeInHierarchy()) return false;
+    auto* text = word->GetComponent<engine::TextWidget>();
+    if (text && text->text == "BAD!") return true;
+    engine::GameObject* fill = host.world().Find(kSecurityFill);
+    auto* image = fill ? fill->GetComponent<engine::ImageWidget>() : nullptr;
+    return image && image->fillAmount() <= 0.5f + 1e-3f;
+}
+
+bool AutoPlayer::SecurityBad() const {
+    engine::GameObject* word = host.world().Find(kSecurityWord);
+    auto* text = word && word->activeInHierarchy() ? word->GetComponent<engine::TextWidget>() : nullptr;
+    return text && text->text == "BAD!";
+}
+
+float AutoPlayer::Reserve() const {
+    return SecurityBad() ? host.config().stopRaidCost : 0.0f;
+}
+
 // --- the clock ----------------------------------------------------------------
 
 void AutoPlayer::Observe() {
@@ -135,6 +163,9 @@ void AutoPlayer::Observe() {
             record.raids.back().end = now;
             record.raids.back().prisonersAfter = PrisonersInPrison();
         }
+        if (raidOn && !record.raids.empty() && !record.raids.back().jailbreak)
+            if (engine::GameObject* screen = w.Find("JailbreakScreen"); screen && screen->activeInHierarchy())
+                record.raids.back().jailbreak = true;
     }
     if (tick && tickEvery > 0.0 && now >= nextTick) {
         nextTick = now + tickEvery;
@@ -241,6 +272,13 @@ bool AutoPlayer::ServeHungry() {
     if (hungry == 0) return false;
     std::string why;
     if (StackCount(static_cast<int>(EItemType::food)) == 0) {
+        if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) {
+            // Clothes for the queue go there first; else the pile makes room.
+            bool queued = false;
+            for (const auto& q : g->changingClothQueue) queued = queued || q;
+            if (queued && StackCount(static_cast<int>(EItemType::prisonCloth)) > 0) return false;
+            return DumpUnneeded();
+        }
         engine::GameObject* food = host.world().Find("FoodStock");
         if (!food || !food->activeInHierarchy()) return false;
         auto* stock = food->GetComponent<StockComponent>();
@@ -300,6 +338,8 @@ bool AutoPlayer::ServeQueue() {
     if (waiting == 0) return false;
     const int cloth = static_cast<int>(EItemType::prisonCloth);
     if (StackCount(cloth) == 0) {
+        // A pile full of food nobody asks for goes to the trash first.
+        if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) return DumpUnneeded();
         engine::GameObject* clothes = host.world().Find("ClothesStock");
         if (!clothes || !WalkTo(clothes)) return false;
         const int want =
@@ -377,10 +417,12 @@ const OfferKind* AutoPlayer::TutorialKind() const {
     return nullptr;
 }
 
+// The dearer of the marker's label and what its window showed last: a window
+// that asked for more than the floor says is not worth a walk back each time.
 float AutoPlayer::KnownPrice(const Offer& offer) const {
-    if (offer.price >= 0.0f) return offer.price;
     auto seen = seenPrices.find(offer.zone->name);
-    return seen == seenPrices.end() ? 0.0f : seen->second;
+    const float shown = seen == seenPrices.end() ? 0.0f : seen->second;
+    return std::max(offer.price, shown);
 }
 
 // Stands in the zone until its window shows, then taps its buy buttons while
@@ -400,7 +442,7 @@ bool AutoPlayer::Visit(const Offer& offer) {
     }
     StandUntil(0.4, [] { return false; });  // the slide-in
     const bool tutorialPress = offer.kind == TutorialKind() && offer.kind->kind == "playerUpgrade";
-    bool boughtAny = false;
+    bool boughtAny = false, sawPrice = false;
     for (int round = 0; round < 12; ++round) {
         bool bought = false;
         float cheapestShown = -1.0f;
@@ -426,44 +468,85 @@ bool AutoPlayer::Visit(const Offer& offer) {
             if (tutorialPress) return true;
         }
         if (cheapestShown >= 0.0f) seenPrices[zoneName] = cheapestShown;
+        sawPrice = sawPrice || cheapestShown >= 0.0f;
         if (!bought) break;
-        // Windows that stay open after a purchase offer the next level.
+        // Windows that stay open after a purchase offer the next level; a
+        // showcase takes the window away for a moment, so the player waits.
+        if (window && !window->show) StandUntil(kShowcaseWait, [&] { return !window || window->show; });
         if (!window || !window->show) break;
+        StandUntil(0.4, [] { return false; });
     }
+    // Nothing but MAX on show: this zone has sold all it has.
+    if (!boughtAny && !sawPrice) maxedOut.insert(zoneName);
     // Without a price to wait for, come back only after a while.
     if (!boughtAny && (seenPrices.find(zoneName) == seenPrices.end() || seenPrices[zoneName] <= Balance()))
         soldOut[zoneName] = w.time.time;
     return true;
 }
 
-bool AutoPlayer::Buy(bool tutorialOnly) {
-    const OfferKind* target = TutorialKind();
-    if (tutorialOnly && !target) return false;
+// The tutorial's target; else security while the bar is low.
+const OfferKind* AutoPlayer::PriorityKind() const {
+    if (const OfferKind* k = TutorialKind()) return k;
+    if (!SecurityLow()) return nullptr;
+    for (const OfferKind& k : kinds)
+        if (k.gain == OfferGain::security) return &k;
+    return nullptr;
+}
+
+std::optional<Offer> AutoPlayer::Choose(bool priorityOnly, float& price) const {
+    const OfferKind* target = PriorityKind();
+    if (priorityOnly && !target) return std::nullopt;
     const double now = host.world().time.time;
-    std::vector<Offer> offers = OffersOnScene(host, kinds);
-    const Offer* best = nullptr;
-    float bestPrice = 0.0f;
-    bool targetOnOffer = false;
-    for (const Offer& o : offers) {
+    std::optional<Offer> best, priority;
+    float bestPrice = 0.0f, priorityPrice = 0.0f;
+    for (const Offer& o : OffersOnScene(host, kinds)) {
+        if (maxedOut.count(o.zone->name)) continue;
+        // Without security buying only the tutorial's one level is bought.
+        if (!buySecurity && o.kind->gain == OfferGain::security && o.kind != target) continue;
         // Walk out first so that the window can open again.
         if (o.zone->name == lastVisit && walker.Inside(*o.zone)) continue;
         if (auto s = soldOut.find(o.zone->name); s != soldOut.end() && now - s->second < kSoldOutPause)
             continue;
-        const bool isTarget = target && o.kind == target;
-        targetOnOffer = targetOnOffer || isTarget;
-        if (tutorialOnly && !isTarget) continue;
-        const float price = KnownPrice(o);
-        if (!best || price < bestPrice) {
-            best = &o;
-            bestPrice = price;
+        const float p = KnownPrice(o);
+        if (target && o.kind == target && (!priority || p < priorityPrice)) {
+            priority = o;
+            priorityPrice = p;
+        }
+        if (!best || p < bestPrice) {
+            best = o;
+            bestPrice = p;
         }
     }
-    // While the tutorial's target is on offer the money is kept for it.
-    if (!tutorialOnly && targetOnOffer) return false;
-    if (!best) return false;
-    const bool tutorialPress = tutorialOnly && target->kind == "playerUpgrade";
-    if (bestPrice > Balance() && !tutorialPress) return false;
+    // While the priority's zone is on offer the money is kept for it.
+    if (priority || priorityOnly) {
+        price = priorityPrice;
+        return priority;
+    }
+    price = bestPrice;
+    return best;
+}
+
+bool AutoPlayer::Buy(bool priorityOnly) {
+    float price = 0.0f;
+    const std::optional<Offer> best = Choose(priorityOnly, price);
+    if (!best || (!priorityOnly && best->kind == PriorityKind())) return false;
+    const bool tutorialPress = best->kind == TutorialKind() && best->kind->kind == "playerUpgrade";
+    // Security itself is what the kept fee waits for.
+    const float reserve = best->kind->gain == OfferGain::security ? 0.0f : Reserve();
+    if (price > Balance() - reserve && !tutorialPress) return false;
     return Visit(*best);
+}
+
+// Money from the stock when it makes the next purchase (or the police fee
+// while the bar reads BAD!) affordable.
+bool AutoPlayer::CollectForPurchase() {
+    if (MoneyStockCount() == 0 || Resting("collect")) return false;
+    float price = 0.0f;
+    const std::optional<Offer> next = Choose(false, price);
+    float want = Reserve();
+    if (next) want = std::max(want, price + (next->kind->gain == OfferGain::security ? 0.0f : Reserve()));
+    if (want <= Balance() || want > Wealth()) return false;
+    return CollectMoney(true);
 }
 
 bool AutoPlayer::TutorialTarget() {
@@ -491,13 +574,14 @@ void AutoPlayer::Play(double seconds) {
     Observe();
     while (w.time.time < end) {
         const GameData* g = Game();
-        // The order is the priority: the tutorial's target, the cheapest
-        // purchase the balance pays for, what keeps prisoners paying, then
-        // the money.
-        const bool busy =
-            (g && g->raid) ? false
-                           : (TutorialTarget() || Buy(false) || ServeHungry() || Repair() || ServeQueue() ||
-                              CallPrisoners() || CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
+        // The order is the priority: the tutorial's target (or security when
+        // the bar is low), the cheapest purchase the balance pays for, the
+        // money that pays for the next one, what keeps prisoners paying,
+        // then the rest of the money.
+        const bool busy = (g && g->raid) ? false
+                                         : (TutorialTarget() || Buy(false) || CollectForPurchase() ||
+                                            ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
+                                            CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {
@@ -528,6 +612,7 @@ void AutoPlayer::Play(double seconds) {
         record.longestIdle = w.time.time - idleSince;
         record.longestIdleStart = idleSince;
     }
-    for (const Offer& o : OffersOnScene(host, kinds)) record.stillOnOffer.push_back(o.zone->name);
+    for (const Offer& o : OffersOnScene(host, kinds))
+        if (!maxedOut.count(o.zone->name)) record.stillOnOffer.push_back(o.zone->name);
     if (const PlayerData* p = Player()) record.end = PlayerDataToJson(*p);
 }
