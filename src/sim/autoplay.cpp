@@ -27,6 +27,11 @@ constexpr double kIdleStep = 1.0;
 constexpr double kSoldOutPause = 90.0;
 // A task that got nowhere (an empty stock, a prisoner out of reach) waits this long.
 constexpr double kTaskRest = 15.0;
+// An avatar that moved less than this in kStuckTime seconds is hemmed in and
+// wriggles for kWriggleTime.
+constexpr float kStuckDistance = 0.25f;
+constexpr double kStuckTime = 1.5;
+constexpr double kWriggleTime = 0.6;
 // How long a purchase's showcase may keep its window away before it comes back.
 constexpr double kShowcaseWait = 3.0;
 // The security bar on the screen: its word and its fill.
@@ -221,12 +226,32 @@ bool AutoPlayer::WalkTo(engine::GameObject* target, double timeout) {
     const engine::Ref<engine::GameObject> ref = target;
     walker.Start(target->transform.position(), target);
     const double start = w.time.time;
+    glm::vec3 anchor = walker.AvatarPosition();
+    double anchorTime = start;
+    int wriggles = 0;
     while (w.time.time - start < timeout) {
         if (!ref) break;
         if (walker.Arrived()) {
             walker.Stop();
             Step();
             return true;
+        }
+        // Hemmed in (prisoners queueing all round): push the stick a
+        // different way each time until the avatar moves again.
+        const glm::vec3 p = walker.AvatarPosition();
+        if (glm::distance(p, anchor) > kStuckDistance) {
+            anchor = p;
+            anchorTime = w.time.time;
+        } else if (w.time.time - anchorTime > kStuckTime) {
+            const float a = static_cast<float>(wriggles++) * 2.4f;  // about 137 degrees apart
+            const double until = w.time.time + kWriggleTime;
+            while (w.time.time < until) {
+                walker.Push({std::cos(a), std::sin(a)});
+                Step();
+            }
+            anchor = walker.AvatarPosition();
+            anchorTime = w.time.time;
+            continue;
         }
         walker.Steer();
         Step();
