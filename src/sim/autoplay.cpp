@@ -308,7 +308,7 @@ bool AutoPlayer::ServeHungry() {
         if (!food || !food->activeInHierarchy()) return false;
         auto* stock = food->GetComponent<StockComponent>();
         if (stock && stock->Count() == 0 && !stock->infinity) return false;
-        if (!WalkTo(food)) return false;
+        if (!Approach(food)) return false;
         const int want = std::min(hungry, StackCapacity());
         StandUntil(8.0, [&] { return StackCount(static_cast<int>(EItemType::food)) >= want; });
         if (StackCount(static_cast<int>(EItemType::food)) == 0) Rest("feed");
@@ -327,8 +327,12 @@ bool AutoPlayer::ServeHungry() {
 // Zones react to the avatar walking in; one it already stands in (a piece
 // that broke beside it) needs a step out first.
 void AutoPlayer::StepOutOf(engine::GameObject& zone) {
-    engine::GameObject* away = host.world().Find("SelectZone");
-    if (!away || !walker.Inside(zone)) return;
+    if (!walker.Inside(zone)) return;
+    // Toward a landmark that is not this zone.
+    engine::GameObject* away = nullptr;
+    for (const char* name : {"SelectZone", "ClothesStock"})
+        if (engine::GameObject* o = host.world().Find(name); o && o != &zone && !away) away = o;
+    if (!away) return;
     const engine::Ref<engine::GameObject> ref = &zone;
     walker.Start(away->transform.position(), away);
     const double start = host.world().time.time;
@@ -340,6 +344,14 @@ void AutoPlayer::StepOutOf(engine::GameObject& zone) {
         Step();
     }
     walker.Stop();
+}
+
+// A stock gives only to an avatar that walks in; one already standing there
+// (it came in during a raid, or the last load stalled) steps out first.
+bool AutoPlayer::Approach(engine::GameObject* zone) {
+    if (!zone) return false;
+    StepOutOf(*zone);
+    return WalkTo(zone);
 }
 
 bool AutoPlayer::Repair() {
@@ -366,7 +378,7 @@ bool AutoPlayer::ServeQueue() {
         // A pile full of food nobody asks for goes to the trash first.
         if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) return DumpUnneeded();
         engine::GameObject* clothes = host.world().Find("ClothesStock");
-        if (!clothes || !WalkTo(clothes)) return false;
+        if (!Approach(clothes)) return false;
         const int want =
             std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
         StandUntil(10.0, [&] { return StackCount(cloth) >= std::max(1, want); });
@@ -388,8 +400,7 @@ bool AutoPlayer::CallPrisoners() {
     for (const auto& p : g->allPrisoners)
         if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison)
             return false;
-    engine::GameObject* zone = host.world().Find("SelectZone");
-    if (!zone || !WalkTo(zone)) return false;
+    if (!Approach(host.world().Find("SelectZone"))) return false;
     const int before = PrisonersInPrison();
     if (StandUntil(4.0, [&] { return PrisonersInPrison() > before; }) != Outcome::done) Rest("call");
     return true;
@@ -399,7 +410,7 @@ bool AutoPlayer::CollectMoney(bool any) {
     const int count = MoneyStockCount();
     if (count == 0 || (!any && count < 10) || Resting("collect")) return false;
     engine::GameObject* stock = host.world().Find("MoneyStock");
-    if (!stock || !WalkTo(stock)) return false;
+    if (!Approach(stock)) return false;
     const int before = MoneyStockCount();
     StandUntil(10.0, [&] { return MoneyStockCount() == 0; });
     if (MoneyStockCount() >= before) Rest("collect");
@@ -580,7 +591,7 @@ bool AutoPlayer::TutorialTarget() {
     switch (p->tutorState) {
         case ETutorState::moveToTakeFood: {
             engine::GameObject* food = host.world().Find("FoodStock");
-            if (!food || !WalkTo(food)) return false;
+            if (!Approach(food)) return false;
             StandUntil(3.0, [&] { return Player()->tutorState != ETutorState::moveToTakeFood; });
             return true;
         }

@@ -95,6 +95,7 @@ private:
     Outcome StandUntil(double maxSeconds, Done done);
     void Idle(double seconds);
     void StepOutOf(engine::GameObject& zone);
+    bool Approach(engine::GameObject* zone);
     bool Resting(const char* task) const;
     void Rest(const char* task);
 
