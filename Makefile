@@ -38,9 +38,10 @@ balance: build
 # Hours of autoplay under the sanitizers; fails on a report, an error line or
 # object counts that keep growing. .ci/run runs one simulated hour.
 SOAK_SECONDS ?= 28800
+SOAK_SEED ?= 1
 soak:
 	@$(MAKE) --no-print-directory build PRESET=asan JOBS=$(JOBS)
-	@python3 scripts/soak.py build/asan $(SOAK_SECONDS)
+	@python3 scripts/soak.py build/asan $(SOAK_SECONDS) $(SOAK_SEED)
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS on its committed seeds in
 # tests/fuzz/corpus plus what earlier runs found (build/fuzz/corpus); a crash

@@ -4,7 +4,7 @@ sanitizers. Fails on any sanitizer report or error line (anything on
 standard error), a non-zero exit, or object counts that keep growing once
 the prison has stopped growing.
 
-    python3 scripts/soak.py BUILD_DIR SECONDS
+    python3 scripts/soak.py BUILD_DIR SECONDS [SEED]
 """
 import json
 import os
@@ -26,17 +26,18 @@ def growing(samples):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     build, seconds = sys.argv[1], sys.argv[2]
+    seed = sys.argv[3] if len(sys.argv) == 4 else "1"
     sim = os.path.join(build, "cellblock-sim")
     with tempfile.TemporaryDirectory(prefix="cellblock-soak-") as data:
         env = dict(os.environ)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
         env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
         report = os.path.join(data, "report.json")
-        run = subprocess.run([sim, "--data-dir", os.path.join(data, "game"), "--autoplay", "--seconds", seconds,
+        run = subprocess.run([sim, "--data-dir", os.path.join(data, "game"), "--autoplay", "--seconds", seconds, "--seed", seed,
                               "--fps", "30", "--state-every", "60", "--report", report],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
         failures = []
@@ -55,8 +56,8 @@ def main():
             samples = [s["world"]["counts"][name] for s in settled]
             if growing(samples):
                 failures.append("%s keep growing after the last purchase: %s" % (name, samples[::max(1, len(samples) // 12)]))
-        print("soak: %s simulated seconds, %d state lines, %d after the last purchase (%.0f s)"
-              % (seconds, len(states), len(settled), last_purchase))
+        print("soak: %s simulated seconds (seed %s), %d state lines, %d after the last purchase (%.0f s)"
+              % (seconds, seed, len(states), len(settled), last_purchase))
         if states:
             print("soak: last counts", json.dumps(states[-1]["world"]["counts"]))
         if failures:

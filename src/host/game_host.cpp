@@ -146,6 +146,11 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
     AwayWindowComponent* window = gameWorld->FindObjectOfType<AwayWindowComponent>();
     if (window) window->Begin(total);
     engine::Joystick* stick = joystick();
+    // The window's clock steps with the frames meanwhile: waits in real
+    // milliseconds (a prisoner changing, a raid) would otherwise last whole
+    // simulated minutes while the frames race by, and freeze the helpers.
+    const bool wasStepping = realClock && realClock->Stepping();
+    SetScriptTime(true);
     const auto started = std::chrono::steady_clock::now();
     double done = 0.0;
     long frames = 0;
@@ -161,6 +166,7 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
         if (window) window->ShowProgress(static_cast<float>(done / total));
         if (draw) draw();
     }
+    SetScriptTime(wasStepping);
     // The simulated seconds already passed on the calendar.
     if (auto* virtualClock = dynamic_cast<engine::VirtualClock*>(clock.get()))
         virtualClock->ShiftWall(-total);

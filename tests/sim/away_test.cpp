@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "data/save_codec.h"
 #include "engine/core/world.h"
 #include "engine/services/file_preferences.h"
+#include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
@@ -64,10 +67,27 @@ protected:
         prefs.Flush();
     }
 
-    std::unique_ptr<GameHost> Start() {
+    // The prison of fixtures/away_helpers.json, changed by `edit`, saved at
+    // calendar time `savedAt`.
+    void SeedPrison(double savedAt, const std::function<void(json&)>& edit = {}) {
+        json record =
+            json::parse(std::ifstream(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/away_helpers.json"));
+        record.erase("comment");
+        record["lastSaveTime"] = savedAt;
+        if (edit) edit(record);
+        std::vector<engine::LoadError> errors;
+        auto data = PlayerDataFromJson(record, &errors);
+        ASSERT_TRUE(data.has_value()) << (errors.empty() ? "" : errors.front().ToString());
+        engine::FilePreferences prefs(dir.string());
+        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
+        prefs.Flush();
+    }
+
+    std::unique_ptr<GameHost> Start(bool realClock = false) {
         HostOptions o;
         o.dataDir = dir.string();
-        o.wallClockStart = kNow;
+        o.realClock = realClock;
+        if (!realClock) o.wallClockStart = kNow;
         auto host = std::make_unique<GameHost>(o);
         std::string errors;
         EXPECT_TRUE(host->Start(errors)) << errors;
@@ -140,6 +160,111 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     collect->GetComponent<engine::ButtonWidget>()->Click();
     host->Frame(0.5f);
     EXPECT_FALSE(window->show);
+}
+
+int BrokenPieces(const PlayerData& p) {
+    int n = 0;
+    for (const auto& [id, cell] : *p.unlockedPrisonSaves) n += static_cast<int>(cell.brokenItems.size());
+    return n;
+}
+
+// Food deliverers for the fixture prison: without them every prisoner gets
+// hungry halfway through his term and waits there for a meal.
+void HireFoodDeliverers(json& r) {
+    r["unlockedFoodWorkers"] = json::array({0, 1});
+}
+
+// The window sums up what the hour changed in the record. With helpers the
+// prison goes on without the player: the admin calls prisoners for the free
+// beds, the clothes deliverers dress them (they pay into the money stock),
+// the cleaners repair what is broken; with food deliverers too, terms end
+// and the beds fill again all hour. Without helpers nothing comes in.
+TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
+    const auto noHelpers = [](json& r) {
+        for (const char* list : {"unlockedAdmins", "unlockedCleaners", "unlockedPantryWorkers"})
+            r[list] = json::array();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(json&)> edit;
+        int minServed;  // 0: none at all
+        float minMoney;
+    };
+    const Case cases[] = {
+        // The two free beds fill; then the prisoners wait, hungry, for a meal.
+        {"the admin, two cleaners and two clothes deliverers", {}, 2, 100.0f},
+        {"with two food deliverers too", HireFoodDeliverers, 20, 1000.0f},
+        {"no helpers", noHelpers, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedPrison(kNow - 3600, c.edit);
+        auto host = Start();
+        const PlayerData before = Record();
+        host->CatchUp();
+        const PlayerData& after = Record();
+        AwayWindowComponent* window = Window(*host);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->show);
+        const AwayWindowComponent::Summary& sum = window->summary();
+        EXPECT_DOUBLE_EQ(sum.seconds, 3600.0);
+        EXPECT_FLOAT_EQ(sum.money, after.moneyInStack - before.moneyInStack);
+        EXPECT_EQ(sum.served, after.prisonerCount - before.prisonerCount);
+        // Pieces broken while away, less those repaired, is what the record gained.
+        EXPECT_GE(sum.broken, BrokenPieces(after) - BrokenPieces(before));
+        auto text = [&](const char* path) {
+            return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
+        };
+        EXPECT_EQ(text("AwayWindow/Result/Money"),
+                  "Money in the stock: +" + std::to_string(std::lround(sum.money)));
+        EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
+        EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
+        if (c.minServed > 0) {
+            EXPECT_GE(sum.served, c.minServed);
+            EXPECT_GE(sum.money, c.minMoney);
+            // The cleaners repaired the toilet broken at the save, or what broke since.
+            EXPECT_LT(BrokenPieces(after), BrokenPieces(before) + sum.broken);
+        } else {
+            EXPECT_EQ(sum.served, 0);
+            EXPECT_FLOAT_EQ(sum.money, 0.0f);
+            EXPECT_EQ(BrokenPieces(after), BrokenPieces(before) + sum.broken);
+        }
+    }
+}
+
+// Saved ten seconds ago, the helpers' prison plays on exactly as a record
+// that never knew its save time: nothing runs before the first frame.
+TEST_F(AwayTest, ThePrisonSavedSecondsAgoStartsAsToday) {
+    auto play = [&](double savedAt) {
+        SeedPrison(savedAt);
+        auto host = Start();
+        host->CatchUp();
+        EXPECT_DOUBLE_EQ(host->world().time.time, 0.0);
+        EXPECT_FALSE(Window(*host)->show);
+        for (int i = 0; i < 300; ++i) host->Frame(0.1f);
+        PlayerData record = Record();
+        record.lastSaveTime = 0.0;
+        return record;
+    };
+    const PlayerData recent = play(kNow - 10);
+    const PlayerData timeless = play(0.0);
+    EXPECT_EQ(recent, timeless);
+    EXPECT_GT(recent.prisonerCount, 96) << "the admin called nobody";
+}
+
+// The window runs on real time. Its catch-up steps that clock with the
+// frames, so a wait in real milliseconds (a prisoner changing, a raid) lasts
+// as long as in play and does not stretch over simulated minutes.
+TEST_F(AwayTest, TheWindowsClockStepsThroughTheTimeAway) {
+    SeedPrison(engine::RealClock::SystemWallSeconds() - 3600, HireFoodDeliverers);
+    auto host = Start(/*realClock=*/true);
+    ASSERT_GT(host->AwaySeconds(), 3599.0);
+    const double realBefore = host->world().time.realTime;
+    host->CatchUp();
+    EXPECT_GT(host->world().time.realTime - realBefore, 3599.0);
+    const AwayWindowComponent::Summary& sum = Window(*host)->summary();
+    EXPECT_GE(sum.served, 20);
+    EXPECT_GE(sum.money, 1000.0f);
 }
 
 TEST(AwayWindowText, Durations) {

@@ -51,6 +51,10 @@ public:
             fields.NonEmpty();
             return *this;
         }
+        Builder& OneOf(std::vector<std::string> names, std::string what) {
+            fields.OneOf(std::move(names), std::move(what));
+            return *this;
+        }
         // Takes the fields a base class registered with RegisterBaseFields.
         template <class Base>
         Builder& Inherit(void (*describe)(Fields<Base>&)) {
