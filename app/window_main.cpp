@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -437,10 +438,15 @@ static int Run(int argc, char** argv) {
     std::unique_ptr<GameHost> hostPtr;
     std::string startErrors;
     bool started = false;
+    std::exception_ptr startFailure;  // thrown on the thread, rethrown here after the join
     std::thread starter([&] {
         const double t = NowMs();
-        hostPtr = std::make_unique<GameHost>(o.host);
-        started = hostPtr->Start(startErrors);
+        try {
+            hostPtr = std::make_unique<GameHost>(o.host);
+            started = hostPtr->Start(startErrors);
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
         o.startTimes.game = NowMs() - t;
     });
     double phaseStart = NowMs();
@@ -461,6 +467,10 @@ static int Run(int argc, char** argv) {
     }
     o.startTimes.renderer = NowMs() - phaseStart;
     starter.join();
+    if (startFailure) {
+        window.reset();
+        std::rethrow_exception(startFailure);
+    }
     if (!started) {
         window.reset();
         std::cerr << startErrors;

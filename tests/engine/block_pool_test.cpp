@@ -13,6 +13,7 @@
 #include "engine/core/block_pool.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 namespace {
@@ -81,7 +82,8 @@ TEST(BlockPoolTest, AWorldSpawningAndDestroyingACrowdHoldsOneCrowdOfBlocks) {
     size_t afterFirstCrowd = 0;
     for (int round = 0; round < 3; ++round) {
         std::vector<GameObject*> crowd;
-        for (int i = 0; i < 300; ++i) crowd.push_back(world.Instantiate(*tmpl, {i * 0.1f, 0, 0}, {1, 0, 0, 0}));
+        for (int i = 0; i < 300; ++i)
+            crowd.push_back(world.Instantiate(*tmpl, {i * 0.1f, 0, 0}, {1, 0, 0, 0}));
         world.Frame(1.0f / 60.0f);
         const size_t live = world.blockPool().LiveBlocks();
         if (round == 0) afterFirstCrowd = live;
@@ -92,7 +94,9 @@ TEST(BlockPoolTest, AWorldSpawningAndDestroyingACrowdHoldsOneCrowdOfBlocks) {
         EXPECT_EQ(world.physics().ColliderCount(), 0u);
     }
     // Three objects and two components per walker.
-    if (BlockPool::kPooling) EXPECT_EQ(afterFirstCrowd - baseline, 300u * 5u);
+    if (BlockPool::kPooling) {
+        EXPECT_EQ(afterFirstCrowd - baseline, 300u * 5u);
+    }
 }
 
 }  // namespace

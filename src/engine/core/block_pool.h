@@ -45,7 +45,9 @@ public:
     static void Release(void* memory) noexcept;
 
     // Blocks handed out and not released (for tests and leak checks).
-    size_t LiveBlocks() const { return live; }
+    size_t LiveBlocks() const {
+        return live;
+    }
 
 private:
     struct Header {

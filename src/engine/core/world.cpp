@@ -496,7 +496,8 @@ void World::RunDestruction() {
     for (size_t i = 0; i < destroyQueue.size(); ++i) {
         // As when freeing: the memory of the objects a few places ahead is
         // asked for early, so that its misses overlap with this one's work.
-        if (i + kObjectsAhead < destroyQueue.size()) __builtin_prefetch(destroyQueue[i + kObjectsAhead].Get());
+        if (i + kObjectsAhead < destroyQueue.size())
+            __builtin_prefetch(destroyQueue[i + kObjectsAhead].Get());
         if (i + kPartsAhead < destroyQueue.size())
             if (const GameObject* ahead = destroyQueue[i + kPartsAhead].Get()) {
                 for (const auto& c : ahead->components()) __builtin_prefetch(c.get());
