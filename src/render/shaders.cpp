@@ -31,9 +31,10 @@ void main() {
                       texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
     vec4 color = texelFetch(uInstances, at + ivec2(4, 0), 0);
     vec4 world = model * vec4(aPos, 1.0);
-    // The inverse transpose of rotation times scale: each axis divided by its squared length.
+    // Normals go through the cofactor matrix (the inverse transpose up to scale): right
+    // under any scale or shear, and still a direction when one axis is squashed to nothing.
     mat3 m = mat3(model);
-    vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
     n = faceforward(n, world.xyz - uEye, n);
     float diffuse = max(dot(n, uLightDir), 0.0);
     vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);

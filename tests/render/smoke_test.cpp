@@ -102,15 +102,16 @@ size_t DistinctColours(const Picture& p) {
     return seen.size();
 }
 
-// Pixels of the colour's hue under any light: same chromaticity, not too dark.
-size_t PixelsOfColour(const Picture& p, glm::vec4 colour) {
+// Pixels of the colour's hue under any light: same chromaticity (within
+// `tolerance`), not too dark.
+size_t PixelsOfColour(const Picture& p, glm::vec4 colour, float tolerance = 0.025f) {
     const glm::vec3 target = glm::vec3(colour) / (colour.r + colour.g + colour.b);
     size_t n = 0;
     for (auto& c : p.pixels) {
         glm::vec3 v(c[0], c[1], c[2]);
         float sum = v.r + v.g + v.b;
         if (sum < 60.0f) continue;
-        if (glm::length(v / sum - target) < 0.025f) ++n;
+        if (glm::length(v / sum - target) < tolerance) ++n;
     }
     return n;
 }
@@ -191,9 +192,11 @@ TEST_F(CellblockBinary, FlatShapesAtEveryHeightShowAndOnlyFloorsCarryTiles) {
             EXPECT_EQ(ShadesOfColour(p, c.colour), 1u) << c.what << ": one flat colour";
         }
     }
-    // The box: its lit top and its darker sides.
+    // The box: its lit top and its darker sides; the squashed one still lit, not black.
     EXPECT_GT(PixelsOfColour(p, {0.1f, 0.8f, 0.8f, 1}), 1000u);
     EXPECT_GT(ShadesOfColour(p, {0.1f, 0.8f, 0.8f, 1}), 2u);
+    // (A saturated orange shifts most under the tinted light, hence the wider match.)
+    EXPECT_GT(PixelsOfColour(p, {0.95f, 0.55f, 0.1f, 1}, 0.06f), 1000u) << "a box of no height";
 }
 
 TEST_F(CellblockBinary, BadContentExitsTwoWithOneLinePerError) {
