@@ -7,11 +7,12 @@
 #include <iostream>
 
 #include "cli_checks.h"
+#include "guarded_main.h"
 #include "host/game_host.h"
 #include "sim/autoplay.h"
 #include "sim/script.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App app{"cellblock-sim: runs Cellblock headless on a virtual clock"};
     HostOptions options;
     std::string scriptPath;
@@ -88,4 +89,8 @@ int main(int argc, char** argv) {
     }
     host.Flush();
     return errorLines > 0 ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    return GuardedMain("cellblock-sim", [&] { return Run(argc, argv); });
 }

@@ -28,6 +28,7 @@
 #include "engine/signals/signal_hub.h"
 #include "engine/ui/joystick.h"
 #include "events/signals.h"
+#include "guarded_main.h"
 #include "host/game_host.h"
 #include "render/audio.h"
 #include "render/frame_timer.h"
@@ -398,7 +399,7 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     Options o;
     o.startTimes.mainEntered = NowMs();
     o.startTimes.beforeMain = std::max(0.0, MsSinceProcessStart());
@@ -470,4 +471,8 @@ int main(int argc, char** argv) {
         PrintStats("frame work", loop.workTimer);
     }
     return scriptErrors > 0 ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    return GuardedMain("cellblock", [&] { return Run(argc, argv); });
 }

@@ -21,7 +21,6 @@
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/services/file_preferences.h"
-#include "engine/services/recording_services.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/register.h"
 #include "events/signals.h"
@@ -35,6 +34,7 @@
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
 #include "prison/register.h"
+#include "support/system_world.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
@@ -162,39 +162,21 @@ BENCHMARK(BM_BusyHourOfTheGrownPrison)->Unit(benchmark::kSecond)->Iterations(1);
 
 // --- a larger synthetic prison with 200 helpers ------------------------------
 
-// Drives the systems as the game state does, and keeps work coming: the
-// queue refills, stocks restock, prisoners get hungry, furniture breaks.
-class BenchDriver : public engine::Component {
+// Keeps work coming each frame, before the systems update: the queue
+// refills, stocks restock, prisoners get hungry, furniture breaks.
+class WorkSupply : public engine::Component {
 public:
-    std::vector<Velden::GameSystem*> systems;
     std::function<void()> everyFrame;
     void Update() override {
         if (everyFrame) everyFrame();
-        for (auto* s : systems) s->OnUpdate();
     }
 };
 
-struct SyntheticPrison {
+struct SyntheticPrison : test_support::SystemWorld {
     static constexpr int kCells = 48;  // six rows of eight
     static constexpr int kPantry = 70, kFood = 70, kCleaners = 60;
 
-    engine::VirtualClock clock;
-    engine::ComponentRegistry registry;
-    engine::MemoryPreferences prefs;
-    engine::RecordingAnalytics analytics;
-    engine::RecordingHaptics haptics;
-    std::unique_ptr<engine::World> world;
-    PlayerData player;
-    GameConfig config;
-    GameData game;
-    std::vector<PrisonItemComponent*> pieces;
-    std::vector<PrisonerComponent*> inmates;
-    StockComponent* clothes = nullptr;
-    StockComponent* food = nullptr;
-    engine::Connection served;
-    int tick = 0;
-
-    SyntheticPrison() {
+    static void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterUiComponents(registry);
         engine::RegisterLookComponents(registry);
@@ -203,10 +185,17 @@ struct SyntheticPrison {
         RegisterLogisticsComponents(registry);
         RegisterPrisonComponents(registry);
         RegisterWorkersComponents(registry);
-        registry.Register<BenchDriver>("BenchDriver");
-        world = std::make_unique<engine::World>(clock);
-        world->registry = &registry;
-        world->services = {&prefs, &analytics, &haptics};
+        registry.Register<WorkSupply>("WorkSupply");
+    }
+
+    std::vector<PrisonItemComponent*> pieces;
+    std::vector<PrisonerComponent*> inmates;
+    StockComponent* clothes = nullptr;
+    StockComponent* food = nullptr;
+    engine::Connection served;
+    int tick = 0;
+
+    SyntheticPrison() : SystemWorld(RegisterComponents) {
         world->random.Seed(7);
         config.timeToSendItem = 0.1f;
         player.unlockedPrisonSaves.emplace();
@@ -240,23 +229,22 @@ struct SyntheticPrison {
             line.emplace_back(p);
         });
 
-        engine::GameObject* systemsObject = world->CreateObject("Systems");
-        auto* driver = systemsObject->AddComponent<BenchDriver>();
-        auto* needFood = Add<PrisonerNeedFoodSystem>(*systemsObject, *driver);
-        (void)needFood;
-        auto* pantry = Add<PantryWorkersSystem>(*systemsObject, *driver);
+        auto* supply = world->CreateObject("Work")->AddComponent<WorkSupply>();
+        CreateSystemsObject();
+        AddSystem<PrisonerNeedFoodSystem>();
+        auto* pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = Template<PantryWorkerComponent>("PantryWorker");
         pantry->clothesStock = clothes;
-        auto* foodSystem = Add<FoodWorkersSystem>(*systemsObject, *driver);
+        auto* foodSystem = AddSystem<FoodWorkersSystem>();
         foodSystem->foodWorker = Template<FoodWorkerComponent>("FoodWorker");
         foodSystem->foodStock = food;
-        auto* cleaning = Add<CleanerSystem>(*systemsObject, *driver);
+        auto* cleaning = AddSystem<CleanerSystem>();
         cleaning->cleaner = Template<CleanerComponent>("Cleaner");
-        for (auto* s : driver->systems) s->OnInit();
+        Init();
         for (int i = 0; i < kPantry; ++i) pantry->SpawnPantryWorker(*Zone<LockPantryWorker>(i, -40.0f));
         for (int i = 0; i < kFood; ++i) foodSystem->SpawnFoodWorker(*Zone<LockFoodWorker>(i, 40.0f));
         for (int i = 0; i < kCleaners; ++i) cleaning->SpawnCleaner(*Zone<LockCleanerZone>(i, 0.0f));
-        driver->everyFrame = [this] { KeepWorkComing(); };
+        supply->everyFrame = [this] { KeepWorkComing(); };
     }
 
     void KeepWorkComing() {
@@ -293,8 +281,9 @@ struct SyntheticPrison {
 
     void Cell(int i, const engine::GameObject& prisonerTemplate) {
         engine::GameObject* root = world->CreateObject("Cell" + std::to_string(i));
+        const int column = i % 8, row = i / 8;
         root->transform.SetPosition(
-            {-49.0f + 14.0f * static_cast<float>(i % 8), 0, -30.0f + 15.0f * (i / 8)});
+            {-49.0f + 14.0f * static_cast<float>(column), 0, -30.0f + 15.0f * static_cast<float>(row)});
         engine::GameObject* entry = world->CreateObject("Entry", root);
         entry->transform.SetLocalPosition({0, 0, -1.5f});
         engine::GameObject* furniture = world->CreateObject("Furniture", root);
@@ -346,7 +335,9 @@ struct SyntheticPrison {
     template <class Z>
     Z* Zone(int i, float x) {
         engine::GameObject* o = world->CreateObject("Hire");
-        o->transform.SetPosition({x + 1.2f * static_cast<float>(i % 10) - 6.0f, 0, -45.0f - 1.2f * (i / 10)});
+        const int column = i % 10, row = i / 10;
+        o->transform.SetPosition(
+            {x + 1.2f * static_cast<float>(column) - 6.0f, 0, -45.0f - 1.2f * static_cast<float>(row)});
         return o->AddComponent<Z>();
     }
 
@@ -362,16 +353,6 @@ struct SyntheticPrison {
             w->stackPoint = sp;
         }
         return w;
-    }
-
-    template <class S>
-    S* Add(engine::GameObject& parent, BenchDriver& driver) {
-        S* s = world->CreateObject("System", &parent)->AddComponent<S>();
-        s->player = &player;
-        s->config = &config;
-        s->game = &game;
-        driver.systems.push_back(s);
-        return s;
     }
 };
 

@@ -2,6 +2,21 @@
 
 #include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
 
+EPrisonUpgradeType FirstVariant(EPrisonInventory piece) {
+    switch (piece) {
+        case EPrisonInventory::tv:
+            return EPrisonUpgradeType::tv_1;
+        case EPrisonInventory::toilet:
+            return EPrisonUpgradeType::wc_1;
+        case EPrisonInventory::table:
+            return EPrisonUpgradeType::table_1;
+        case EPrisonInventory::shelf:
+            return EPrisonUpgradeType::shelf_1;
+        default:
+            return EPrisonUpgradeType::bed_1;  // the beds and the single cell's sleeping place
+    }
+}
+
 void UpgradeModel::Describe(engine::Fields<UpgradeModel>& f) {
     f.Field("modelType", &UpgradeModel::modelType)
         .Field("normalObject", &UpgradeModel::normalObject)

@@ -71,6 +71,10 @@ enum class EPrisonUpgradeType : std::int32_t {
     single = 15,
 };
 
+// The first of the three consecutive models a cell upgrade offers for a
+// furniture piece: every bed kind (and the single cell's place) offers beds.
+EPrisonUpgradeType FirstVariant(EPrisonInventory piece);
+
 namespace engine {
 
 template <>

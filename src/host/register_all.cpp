@@ -1,4 +1,5 @@
 #include "damage/register.h"
+#include "data/figure_kinds.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/ui/register.h"
@@ -18,7 +19,7 @@
 #include "world/register.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
-    engine::RegisterLookComponents(registry);
+    engine::RegisterLookComponents(registry, FigureKinds());
     engine::RegisterUiComponents(registry);
     engine::RegisterAnimComponents(registry);
     engine::RegisterPhysicsComponents(registry);

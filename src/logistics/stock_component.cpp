@@ -47,7 +47,9 @@ glm::vec3 StockComponent::CalculateLastItemPos() const {
     const int cz = std::max(1, static_cast<int>(stackCountProperties.z));
     const int n = Count();
     const glm::vec3 origin = startPoint ? startPoint->transform.position() : transform().position();
-    return {origin.x + stackOffsetProperties.x * static_cast<float>(n % cx),
-            origin.y + stackOffsetProperties.y * static_cast<float>(n / (cx * cz)),
-            origin.z - stackOffsetProperties.z * static_cast<float>((n / cx) % cz)};
+    // Whole cells of the grid: column, layer and row of item n.
+    const int column = n % cx, layer = n / (cx * cz), row = (n / cx) % cz;
+    return {origin.x + stackOffsetProperties.x * static_cast<float>(column),
+            origin.y + stackOffsetProperties.y * static_cast<float>(layer),
+            origin.z - stackOffsetProperties.z * static_cast<float>(row)};
 }

@@ -24,21 +24,6 @@ int Index(EPrisonUpgradeType m) {
 }
 }  // namespace
 
-EPrisonUpgradeType UpgradePrisonsSystem::FirstVariant(EPrisonInventory piece) {
-    switch (piece) {
-        case EPrisonInventory::tv:
-            return EPrisonUpgradeType::tv_1;
-        case EPrisonInventory::toilet:
-            return EPrisonUpgradeType::wc_1;
-        case EPrisonInventory::table:
-            return EPrisonUpgradeType::table_1;
-        case EPrisonInventory::shelf:
-            return EPrisonUpgradeType::shelf_1;
-        default:
-            return EPrisonUpgradeType::bed_1;  // the beds and the single cell's sleeping place
-    }
-}
-
 void UpgradePrisonsSystem::OnInit() {
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();

@@ -61,9 +61,6 @@ public:
     PrisonComponent* currentPrison() const { return dwell.Current(); }
     float currentTime() const { return dwell.currentTime; }
 
-    // The model of the first variant offered for a chain piece.
-    static EPrisonUpgradeType FirstVariant(EPrisonInventory piece);
-
 private:
     void CameraBack();
     const PrisonUpgrades* PriceOf(int cell, EPrisonUpgradeType model) const;

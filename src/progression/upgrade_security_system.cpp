@@ -52,7 +52,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
     const int L = std::max(player->securityLevel, 0);
     const bool max = L >= levels - 1;
     if (!max) {
-        const float cost = config->securityUpgrades[static_cast<size_t>(L + 1)].cost;
+        const float cost = config->securityUpgrades[static_cast<size_t>(L) + 1].cost;
         if (engine::TextWidget* t = w->levelText.Get()) t->text = "LVL " + std::to_string(L);
         if (engine::TextWidget* t = w->moneyText.Get()) t->text = PriceText(cost);
         if (engine::GameObject* o = w->noMoneyButton.Get()) o->SetActive(!Wallet::CanAfford(*player, cost));
@@ -76,7 +76,7 @@ void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     const int levels = static_cast<int>(config->securityUpgrades.size());
     const int L = std::max(player->securityLevel, 0);
     if (L >= levels - 1) return;
-    const float cost = config->securityUpgrades[static_cast<size_t>(L + 1)].cost;
+    const float cost = config->securityUpgrades[static_cast<size_t>(L) + 1].cost;
     if (!Wallet::CanAfford(*player, cost)) return;
     if (player->tutorState == ETutorState::upgradeSecurity) tutorSignal->Dispatch();
     UpgradeSecurityWindowComponent* w = securityWindow.Get();

@@ -27,6 +27,59 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return !out.empty();
 }
 
+// A code point of the Latin-1 range that is printed (not a control).
+bool IsPrintedDirect(uint32_t cp) {
+    return cp >= 32 && (cp < 0x7F || cp >= 0xA0);
+}
+
+std::vector<uint32_t> SortedSymbols() {
+    std::vector<uint32_t> symbols(std::begin(kExtraSymbols), std::end(kExtraSymbols));
+    std::sort(symbols.begin(), symbols.end());
+    return symbols;
+}
+
+// The glyphs in the order they are packed: the fallback, the printed code
+// points below `direct`, the symbols.
+std::vector<uint32_t> GlyphOrder(uint32_t direct, const std::vector<uint32_t>& symbols) {
+    std::vector<uint32_t> order{'?'};
+    for (uint32_t cp = 32; cp < direct; ++cp)
+        if (IsPrintedDirect(cp)) order.push_back(cp);
+    order.insert(order.end(), symbols.begin(), symbols.end());
+    return order;
+}
+
+struct FreeSdf {
+    void operator()(unsigned char* p) const { stbtt_FreeSDF(p, nullptr); }
+};
+
+struct RenderedGlyph {
+    int index = 0, w = 0, h = 0, xoff = 0, yoff = 0;
+    std::unique_ptr<unsigned char, FreeSdf> sdf;  // null: nothing to draw
+};
+
+// The distance fields are the cost of a bake and need nothing from one
+// another, so they are worked out on a few threads; packing then takes them
+// in order, so the atlas is the same however many threads there were.
+std::vector<RenderedGlyph> RenderGlyphs(const stbtt_fontinfo& info, float scale,
+                                        const std::vector<uint32_t>& order) {
+    std::vector<RenderedGlyph> rendered(order.size());
+    auto render = [&](size_t first, size_t step) {
+        for (size_t i = first; i < order.size(); i += step) {
+            RenderedGlyph& r = rendered[i];
+            r.index = stbtt_FindGlyphIndex(&info, static_cast<int>(order[i]));
+            if (r.index == 0 && order[i] != '?') continue;
+            r.sdf.reset(stbtt_GetGlyphSDF(&info, scale, r.index, FontAtlas::kPadding, 128,
+                                          128.0f / FontAtlas::kPadding, &r.w, &r.h, &r.xoff, &r.yoff));
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(render, t, threads);
+    render(0, threads);
+    helpers.clear();  // joins
+    return rendered;
+}
+
 }  // namespace
 
 uint32_t NextCodepoint(std::string_view text, size_t& i) {
@@ -99,81 +152,30 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::str
     ascentPerSize = static_cast<float>(ascent) * scale / bakePixels;
     lineHeight = static_cast<float>(ascent - descent + gap) * scale / bakePixels;
 
-    // The glyphs in the order they are packed. Their distance fields are the
-    // cost of a bake and need nothing from one another, so they are worked
-    // out on a few threads first; packing stays in this order, so the atlas
-    // is the same however many threads there were.
-    std::vector<uint32_t> order{'?'};
-    for (uint32_t cp = 32; cp < kDirect; ++cp)
-        if (cp < 0x7F || cp >= 0xA0) order.push_back(cp);
-    std::vector<uint32_t> symbols(std::begin(kExtraSymbols), std::end(kExtraSymbols));
-    std::sort(symbols.begin(), symbols.end());
-    order.insert(order.end(), symbols.begin(), symbols.end());
-    struct FreeSdf {
-        void operator()(unsigned char* p) const { stbtt_FreeSDF(p, nullptr); }
-    };
-    struct Rendered {
-        int index = 0, w = 0, h = 0, xoff = 0, yoff = 0;
-        std::unique_ptr<unsigned char, FreeSdf> sdf;
-    };
-    std::vector<Rendered> rendered(order.size());
-    auto render = [&](size_t first, size_t step) {
-        for (size_t i = first; i < order.size(); i += step) {
-            Rendered& r = rendered[i];
-            r.index = stbtt_FindGlyphIndex(&info, static_cast<int>(order[i]));
-            if (r.index == 0 && order[i] != '?') continue;
-            r.sdf.reset(stbtt_GetGlyphSDF(&info, scale, r.index, kPadding, 128, 128.0f / kPadding, &r.w, &r.h,
-                                          &r.xoff, &r.yoff));
-        }
-    };
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    {
-        std::vector<std::jthread> helpers;
-        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(render, t, threads);
-        render(0, threads);
-    }
+    const std::vector<uint32_t> symbols = SortedSymbols();
+    std::vector<RenderedGlyph> rendered = RenderGlyphs(info, scale, GlyphOrder(kDirect, symbols));
     size_t next = 0;
-
+    // Called in the order of GlyphOrder; false: the face has no such glyph
+    // (or the atlas is full).
     auto bakeOne = [&](uint32_t cp, Glyph& g) -> bool {
-        Rendered& r = rendered[next++];  // called in the order of `order`
-        const int index = r.index;
-        if (index == 0 && cp != '?') return false;
+        RenderedGlyph& r = rendered[next++];
+        if (r.index == 0 && cp != '?') return false;
         int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&info, r.index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * scale;
-        const int w = r.w, h = r.h, xoff = r.xoff, yoff = r.yoff;
-        const unsigned char* sdf = r.sdf.get();
-        if (!sdf) {
-            g.visible = false;
-            return true;
-        }
-        if (penX + w + 1 > atlasWidth) {
-            penX = 1;
-            penY += rowHeight + 1;
-            rowHeight = 0;
-        }
-        if (penY + h + 1 > atlasHeight) {
-            overflowed = true;
-            return false;
-        }
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(sdf + y * w, w, atlas.begin() + (penY + y) * atlasWidth + penX);
-        }
+        g.visible = false;
+        if (!r.sdf) return true;
+        if (!Pack(r.sdf.get(), r.w, r.h, g)) return false;
         r.sdf.reset();
-        g.visible = true;
-        g.offsetMin = {static_cast<float>(xoff), static_cast<float>(yoff)};
-        g.offsetMax = g.offsetMin + glm::vec2(static_cast<float>(w), static_cast<float>(h));
-        g.uvMin = {static_cast<float>(penX) / atlasWidth, static_cast<float>(penY) / atlasHeight};
-        g.uvMax = {static_cast<float>(penX + w) / atlasWidth, static_cast<float>(penY + h) / atlasHeight};
-        penX += w + 1;
-        rowHeight = std::max(rowHeight, h);
+        g.offsetMin = {static_cast<float>(r.xoff), static_cast<float>(r.yoff)};
+        g.offsetMax = g.offsetMin + glm::vec2(static_cast<float>(r.w), static_cast<float>(r.h));
         return true;
     };
 
     bakeOne('?', face.fallback);
     face.direct.assign(kDirect, face.fallback);
     for (uint32_t cp = 32; cp < kDirect; ++cp) {
-        if (cp >= 0x7F && cp < 0xA0) continue;
+        if (!IsPrintedDirect(cp)) continue;
         Glyph g;
         if (bakeOne(cp, g))
             face.direct[cp] = g;
@@ -196,6 +198,25 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::str
             }
         }
     }
+    return true;
+}
+
+bool FontAtlas::Pack(const unsigned char* sdf, int w, int h, Glyph& g) {
+    if (penX + w + 1 > atlasWidth) {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+    }
+    if (penY + h + 1 > atlasHeight) {
+        overflowed = true;
+        return false;
+    }
+    for (int y = 0; y < h; ++y) std::copy_n(sdf + y * w, w, atlas.begin() + (penY + y) * atlasWidth + penX);
+    g.visible = true;
+    g.uvMin = {static_cast<float>(penX) / atlasWidth, static_cast<float>(penY) / atlasHeight};
+    g.uvMax = {static_cast<float>(penX + w) / atlasWidth, static_cast<float>(penY + h) / atlasHeight};
+    penX += w + 1;
+    rowHeight = std::max(rowHeight, h);
     return true;
 }
 

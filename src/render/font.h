@@ -60,6 +60,9 @@ private:
     };
     static constexpr uint32_t kDirect = 0x100;
     bool Bake(const std::vector<unsigned char>& ttf, Face& face, std::string& error);
+    // Copies a glyph's distance field into the next free place of the atlas
+    // and sets its texture coordinates; false when the atlas is full.
+    bool Pack(const unsigned char* sdf, int w, int h, Glyph& g);
     // The cache (font_cache.cpp).
     std::string Fingerprint(const std::string& regularPath, const std::string& boldPath) const;
     bool ReadCache(const std::string& cachePath, const std::string& fingerprint);

@@ -273,6 +273,134 @@ void DrawPause(UiBatch& batch, const UiBox& box, float m) {
     batch.Box(bar);
 }
 
+// Plain boxes: the panel shapes every window is built from.
+void DrawShape(UiBatch& batch, UiBox box, float m, Sprite sprite) {
+    switch (sprite) {
+        case Sprite::rounded:
+            box.cornerRadius = 0.22f * m;
+            break;
+        case Sprite::circle:
+            box.cornerRadius = 0.5f * m;
+            break;
+        case Sprite::ring:
+            box.size = glm::vec2(m);
+            box.cornerRadius = 0.5f * m;
+            box.ring = 0.16f * m;
+            break;
+        default:
+            break;
+    }
+    batch.Box(box);
+}
+
+// One glyph of the icon font, `height` pixels high and as wide as the sprite.
+void DrawGlyph(UiBatch& batch, const char* utf8, glm::vec4 color, glm::vec2 centre, glm::vec2 size,
+               float height) {
+    const UiText s = IconStyle(color, height);
+    batch.TextInRect(s, utf8, centre - glm::vec2(size.x, height) * 0.5f,
+                     centre + glm::vec2(size.x, height) * 0.5f, TextAlign::centre, 0.5f);
+}
+
+// The coin and the banknote: a tinted body, an inner rim and a dollar sign.
+void DrawMoney(UiBatch& batch, UiBox box, float m, Sprite sprite) {
+    const glm::vec4 color = box.color;
+    const glm::vec2 size = box.size;
+    auto dollar = [&](glm::vec4 col, float scale) {
+        DrawGlyph(batch, "$", col, box.centre, size, m * scale);
+    };
+    if (sprite == Sprite::coin) {
+        box.size = glm::vec2(m);
+        box.cornerRadius = 0.5f * m;
+        box.color = Tint({1.0f, 0.78f, 0.16f, 1.0f}, color);
+        batch.Box(box);
+        box.size = glm::vec2(m * 0.8f);
+        box.ring = 0.06f * m;
+        box.fill = UiFill::none;
+        box.color = Tint({0.82f, 0.52f, 0.05f, 1.0f}, color);
+        batch.Box(box);
+        dollar(Tint({0.72f, 0.42f, 0.02f, 1.0f}, color), 0.62f);
+        return;
+    }
+    box.cornerRadius = 0.1f * m;
+    box.color = Tint({0.36f, 0.74f, 0.36f, 1.0f}, color);
+    batch.Box(box);
+    UiBox inner = box;
+    inner.size = size * 0.78f;
+    inner.ring = 0.05f * m;
+    inner.fill = UiFill::none;
+    inner.color = Tint({0.2f, 0.5f, 0.22f, 1.0f}, color);
+    batch.Box(inner);
+    dollar(inner.color, 0.55f);
+}
+
+struct GlyphIcon {
+    Sprite sprite;
+    const char* utf8;
+    float scale;  // height over the sprite's smaller side
+};
+
+// The icons that are a single glyph of the icon font.
+constexpr GlyphIcon kGlyphIcons[] = {
+    {Sprite::arrowDown, "\u25BC", 1.25f}, {Sprite::arrowUp, "\u25B2", 1.25f},
+    {Sprite::arrowLeft, "\u25C0", 1.25f}, {Sprite::arrowRight, "\u25B6", 1.25f},
+    {Sprite::check, "\u2714", 1.1f},      {Sprite::cross, "\u2716", 1.1f},
+    {Sprite::star, "\u2605", 1.2f},       {Sprite::heart, "\u2764", 1.1f},
+    {Sprite::gear, "\u2699", 1.1f},       {Sprite::sound, "\u266A", 1.1f},
+};
+
+const GlyphIcon* FindGlyphIcon(Sprite sprite) {
+    for (const GlyphIcon& icon : kGlyphIcons)
+        if (icon.sprite == sprite) return &icon;
+    return nullptr;
+}
+
+bool IsFurnitureModel(Sprite sprite) {
+    return sprite >= Sprite::bed1 && sprite <= Sprite::shelf3;
+}
+
+// The furniture models come in threes per kind, in the enum's order.
+void DrawFurnitureSprite(UiBatch& batch, const UiBox& box, float m, Sprite sprite) {
+    static constexpr FurnitureKind kKinds[] = {FurnitureKind::bed, FurnitureKind::toilet, FurnitureKind::tv,
+                                               FurnitureKind::table, FurnitureKind::shelf};
+    const int i = static_cast<int>(sprite) - static_cast<int>(Sprite::bed1);
+    DrawFurnitureIcon(batch, kKinds[i / 3], i % 3, box.centre, m, box.color);
+}
+
+// The drawn pictures, each made of several boxes.
+void DrawPicture(UiBatch& batch, const UiBox& box, float m, Sprite sprite) {
+    switch (sprite) {
+        case Sprite::pause:
+            DrawPause(batch, box, m);
+            return;
+        case Sprite::lock:
+            DrawLock(batch, box, m);
+            return;
+        case Sprite::bubble:
+            DrawBubble(batch, box);
+            return;
+        case Sprite::cloth:
+            DrawCloth(batch, box, m);
+            return;
+        case Sprite::food:
+            DrawFood(batch, box, m);
+            return;
+        case Sprite::smile:
+        case Sprite::cool:
+        case Sprite::angry:
+            DrawFace(batch, box, m, sprite);
+            return;
+        case Sprite::wrench:
+            DrawWrench(batch, box, m);
+            return;
+        case Sprite::vibration:
+            DrawVibration(batch, box, m);
+            return;
+        default:
+            batch.Box(box);
+            return;
+    }
+}
+
 }  // namespace
 
 void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, float rotation, glm::vec4 color,
@@ -285,143 +413,16 @@ void DrawSprite(UiBatch& batch, Sprite sprite, glm::vec2 c, glm::vec2 size, floa
     box.color = color;
     box.fill = fill;
     box.fillAmount = fillAmount;
-    auto glyph = [&](const char* utf8, glm::vec4 col, float scale = 1.0f, glm::vec2 at = glm::vec2(-1e9f)) {
-        glm::vec2 centre = at.x > -1e8f ? at : c;
-        const float h = m * scale;
-        UiText s = IconStyle(col, h);
-        batch.TextInRect(s, utf8, centre - glm::vec2(size.x, h) * 0.5f, centre + glm::vec2(size.x, h) * 0.5f,
-                         TextAlign::centre, 0.5f);
-    };
-    switch (sprite) {
-        case Sprite::plain:
-            batch.Box(box);
-            return;
-        case Sprite::rounded:
-            box.cornerRadius = 0.22f * m;
-            batch.Box(box);
-            return;
-        case Sprite::circle:
-            box.cornerRadius = 0.5f * m;
-            batch.Box(box);
-            return;
-        case Sprite::ring:
-            box.size = glm::vec2(m);
-            box.cornerRadius = 0.5f * m;
-            box.ring = 0.16f * m;
-            batch.Box(box);
-            return;
-        case Sprite::coin: {
-            box.size = glm::vec2(m);
-            box.cornerRadius = 0.5f * m;
-            box.color = Tint({1.0f, 0.78f, 0.16f, 1.0f}, color);
-            batch.Box(box);
-            box.size = glm::vec2(m * 0.8f);
-            box.ring = 0.06f * m;
-            box.fill = UiFill::none;
-            box.color = Tint({0.82f, 0.52f, 0.05f, 1.0f}, color);
-            batch.Box(box);
-            glyph("$", Tint({0.72f, 0.42f, 0.02f, 1.0f}, color), 0.62f);
-            return;
-        }
-        case Sprite::banknote: {
-            box.cornerRadius = 0.1f * m;
-            box.color = Tint({0.36f, 0.74f, 0.36f, 1.0f}, color);
-            batch.Box(box);
-            UiBox inner = box;
-            inner.size = size * 0.78f;
-            inner.ring = 0.05f * m;
-            inner.fill = UiFill::none;
-            inner.color = Tint({0.2f, 0.5f, 0.22f, 1.0f}, color);
-            batch.Box(inner);
-            glyph("$", inner.color, 0.55f);
-            return;
-        }
-        case Sprite::arrowDown:
-            glyph("\u25BC", color, 1.25f);
-            return;
-        case Sprite::arrowUp:
-            glyph("\u25B2", color, 1.25f);
-            return;
-        case Sprite::arrowLeft:
-            glyph("\u25C0", color, 1.25f);
-            return;
-        case Sprite::arrowRight:
-            glyph("\u25B6", color, 1.25f);
-            return;
-        case Sprite::check:
-            glyph("\u2714", color, 1.1f);
-            return;
-        case Sprite::cross:
-            glyph("\u2716", color, 1.1f);
-            return;
-        case Sprite::star:
-            glyph("\u2605", color, 1.2f);
-            return;
-        case Sprite::heart:
-            glyph("\u2764", color, 1.1f);
-            return;
-        case Sprite::gear:
-            glyph("\u2699", color, 1.1f);
-            return;
-        case Sprite::sound:
-            glyph("\u266A", color, 1.1f);
-            return;
-        case Sprite::pause: {
-            DrawPause(batch, box, m);
-            return;
-        }
-        case Sprite::lock: {
-            DrawLock(batch, box, m);
-            return;
-        }
-        case Sprite::bubble: {
-            DrawBubble(batch, box);
-            return;
-        }
-        case Sprite::cloth: {
-            DrawCloth(batch, box, m);
-            return;
-        }
-        case Sprite::food: {
-            DrawFood(batch, box, m);
-            return;
-        }
-        case Sprite::smile:
-        case Sprite::cool:
-        case Sprite::angry: {
-            DrawFace(batch, box, m, sprite);
-            return;
-        }
-        case Sprite::wrench: {
-            DrawWrench(batch, box, m);
-            return;
-        }
-        case Sprite::bed1:
-        case Sprite::bed2:
-        case Sprite::bed3:
-        case Sprite::wc1:
-        case Sprite::wc2:
-        case Sprite::wc3:
-        case Sprite::tv1:
-        case Sprite::tv2:
-        case Sprite::tv3:
-        case Sprite::table1:
-        case Sprite::table2:
-        case Sprite::table3:
-        case Sprite::shelf1:
-        case Sprite::shelf2:
-        case Sprite::shelf3: {
-            static constexpr FurnitureKind kKinds[] = {FurnitureKind::bed, FurnitureKind::toilet,
-                                                       FurnitureKind::tv, FurnitureKind::table,
-                                                       FurnitureKind::shelf};
-            const int i = static_cast<int>(sprite) - static_cast<int>(Sprite::bed1);
-            DrawFurnitureIcon(batch, kKinds[i / 3], i % 3, c, m, color);
-            return;
-        }
-        case Sprite::vibration: {
-            DrawVibration(batch, box, m);
-            return;
-        }
+    if (sprite <= Sprite::ring) {
+        DrawShape(batch, box, m, sprite);
+    } else if (sprite == Sprite::coin || sprite == Sprite::banknote) {
+        DrawMoney(batch, box, m, sprite);
+    } else if (const GlyphIcon* icon = FindGlyphIcon(sprite)) {
+        DrawGlyph(batch, icon->utf8, color, c, size, m * icon->scale);
+    } else if (IsFurnitureModel(sprite)) {
+        DrawFurnitureSprite(batch, box, m, sprite);
+    } else {
+        DrawPicture(batch, box, m, sprite);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sim/autoplay_offers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@ namespace {
 
 std::vector<std::string> Numbered(const std::string& prefix, int count, const std::string& suffix) {
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i) + suffix);
     return names;
 }

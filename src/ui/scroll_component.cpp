@@ -52,7 +52,7 @@ void ScrollComponent::Init(int count) {
     engine::GameObject* parent = pagesParent.Get();
     for (int k = 0; k < count; ++k) {
         const engine::Ref<engine::GameObject>& source =
-            k == 0 ? startPage : (row.childCount() == static_cast<size_t>(k + 1) ? endPage : middlePage);
+            k == 0 ? startPage : (row.childCount() == static_cast<size_t>(k) + 1 ? endPage : middlePage);
         if (!source) continue;
         engine::GameObject* copy = w.Instantiate(*source, parent);
         copy->SetActive(true);

@@ -75,6 +75,54 @@ void FoodWorkersSystem::GoHome(FoodWorkerComponent& worker) {
     worker.WalkTo(worker.startPos);
 }
 
+void FoodWorkersSystem::GoToStock(FoodWorkerComponent& worker) {
+    StockComponent* stock = foodStock.Get();
+    if (!stock) return;
+    engine::GameObject* spot = stock->charactersPoint.Get();
+    worker.state = EFoodWorkerState::moveToTakeFood;
+    worker.WalkTo(spot ? spot->transform.position() : stock->transform().position());
+    worker.SetAnim(engine::anim::kMove, true);
+}
+
+// At the counter: he faces it and the food starts coming onto his pile.
+void FoodWorkersSystem::StartTakingFood(FoodWorkerComponent& worker) {
+    worker.EnableAgent(false);
+    worker.SetAnim(engine::anim::kMove, false);
+    worker.SetAnim(engine::anim::kStack, true);
+    worker.state = EFoodWorkerState::takeFood;
+    world().tweens().RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
+    StartRoutine(SendItemToStack(&worker, ++worker.loadRun));
+}
+
+// Handing food out at a cell: done when his pile is empty, or when nobody
+// there is hungry any more.
+void FoodWorkersSystem::WhileFeeding(FoodWorkerComponent& worker) {
+    if (worker.stack.empty()) {
+        worker.EnableAgent(true);
+        worker.SetAnim(engine::anim::kMove, true);
+        worker.SetAnim(engine::anim::kStack, false);
+        worker.state = EFoodWorkerState::stay;
+    } else if (!HasHungry(worker.prison.Get())) {
+        worker.EnableAgent(true);
+        worker.SetAnim(engine::anim::kMove, true);
+        if (PrisonerComponent* hungry = FindHungry()) {
+            GoToCell(worker, *hungry);
+        } else if (worker.PileFull()) {
+            GoHome(worker);
+        } else {
+            worker.state = EFoodWorkerState::stay;  // tops his pile up first
+        }
+    }
+}
+
+void FoodWorkersSystem::ArriveHome(FoodWorkerComponent& worker) {
+    worker.state = EFoodWorkerState::stay;
+    worker.EnableAgent(false);
+    worker.SetAnim(engine::anim::kMove, false);
+    world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
+    world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
+}
+
 void FoodWorkersSystem::OnUpdate() {
     if (game->raid) return;
     for (size_t i = 0; i < game->foodWorkers.size(); ++i)
@@ -93,22 +141,12 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
                     worker.SetAnim(engine::anim::kMove, true);
                     GoToCell(worker, *hungry);
                 }
-            } else if (StockComponent* stock = foodStock.Get()) {
-                engine::GameObject* spot = stock->charactersPoint.Get();
-                worker.state = S::moveToTakeFood;
-                worker.WalkTo(spot ? spot->transform.position() : stock->transform().position());
-                worker.SetAnim(engine::anim::kMove, true);
+            } else {
+                GoToStock(worker);
             }
             break;
         case S::moveToTakeFood:
-            if (worker.DistanceToMovePos() <= kArriveReach) {
-                worker.EnableAgent(false);
-                worker.SetAnim(engine::anim::kMove, false);
-                worker.SetAnim(engine::anim::kStack, true);
-                worker.state = S::takeFood;
-                world().tweens().RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
-                StartRoutine(SendItemToStack(&worker, ++worker.loadRun));
-            }
+            if (worker.DistanceToMovePos() <= kArriveReach) StartTakingFood(worker);
             break;
         case S::takeFood:
             if (worker.PileFull()) {
@@ -133,32 +171,13 @@ void FoodWorkersSystem::Step(FoodWorkerComponent& worker) {
             }
             break;
         case S::sendFood:
-            if (worker.stack.empty()) {
-                worker.EnableAgent(true);
-                worker.SetAnim(engine::anim::kMove, true);
-                worker.SetAnim(engine::anim::kStack, false);
-                worker.state = S::stay;
-            } else if (!HasHungry(worker.prison.Get())) {
-                worker.EnableAgent(true);
-                worker.SetAnim(engine::anim::kMove, true);
-                if (PrisonerComponent* hungry = FindHungry()) {
-                    GoToCell(worker, *hungry);
-                } else if (worker.PileFull()) {
-                    GoHome(worker);
-                } else {
-                    worker.state = S::stay;  // tops his pile up first
-                }
-            }
+            WhileFeeding(worker);
             break;
         case S::moveToStartPoint:
             if (PrisonerComponent* hungry = FindHungry()) {
                 GoToCell(worker, *hungry);
             } else if (worker.DistanceToMovePos() <= kArriveReach) {
-                worker.state = S::stay;
-                worker.EnableAgent(false);
-                worker.SetAnim(engine::anim::kMove, false);
-                world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
-                world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
+                ArriveHome(worker);
             }
             break;
         case S::jailbreak:

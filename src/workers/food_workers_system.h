@@ -47,6 +47,10 @@ private:
     void Step(FoodWorkerComponent& worker);
     void GoToCell(FoodWorkerComponent& worker, PrisonerComponent& hungry);
     void GoHome(FoodWorkerComponent& worker);
+    void GoToStock(FoodWorkerComponent& worker);
+    void StartTakingFood(FoodWorkerComponent& worker);
+    void WhileFeeding(FoodWorkerComponent& worker);
+    void ArriveHome(FoodWorkerComponent& worker);
 
     StockSystem* stockSystem = nullptr;
     PrisonerNeedFoodSystem* needFoodSystem = nullptr;

@@ -34,9 +34,9 @@ class GameConfigLoad : public ::testing::Test {
 protected:
     std::string Write(const std::string& text) {
         // ctest runs tests as parallel processes: one file per test and process.
-        const std::string path = ::testing::TempDir() + "game_config_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(::getpid()) + ".json";
+        std::string path = ::testing::TempDir() + "game_config_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(::getpid()) + ".json";
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -148,24 +148,7 @@ TEST_F(GameConfigLoad, ShippedConfigLoads) {
     // every cell, so no upgrade is accidentally free.
     for (size_t cell = 0; cell < config.prisonUpgrades.size(); ++cell) {
         for (auto piece : config.prisonUpgradeChains) {
-            int first = 0;
-            switch (piece) {
-                case EPrisonInventory::tv:
-                    first = int(EPrisonUpgradeType::tv_1);
-                    break;
-                case EPrisonInventory::toilet:
-                    first = int(EPrisonUpgradeType::wc_1);
-                    break;
-                case EPrisonInventory::table:
-                    first = int(EPrisonUpgradeType::table_1);
-                    break;
-                case EPrisonInventory::shelf:
-                    first = int(EPrisonUpgradeType::shelf_1);
-                    break;
-                default:
-                    first = int(EPrisonUpgradeType::bed_1);
-                    break;
-            }
+            const int first = int(FirstVariant(piece));
             for (int v = first; v < first + 3; ++v) {
                 bool priced = false;
                 for (auto& offer : config.prisonUpgrades[cell].prisonUpgrades)

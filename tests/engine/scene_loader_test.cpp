@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/io/scene_loader.h"
 #include "engine/look/look.h"
+#include "engine/ui/register.h"
 
 using namespace engine;
 
@@ -236,6 +237,50 @@ TEST_F(SceneLoaderTest, EveryErrorIsReportedNotJustTheFirst) {
     loader.LoadScene(scene);
     EXPECT_FALSE(loader.Finish());
     EXPECT_EQ(loader.errors().size(), 3u) << loader.ErrorText();
+}
+
+TEST_F(SceneLoaderTest, NamedKindsMustBeOnesTheGameKnows) {
+    // The look kinds are given by the game as data; a misspelt one is refused
+    // with the file, the object and the list of names it could have been.
+    ComponentRegistry looks;
+    RegisterLookComponents(looks, {"prisoner", "avatar"});
+    ComponentRegistry open;
+    RegisterLookComponents(open);
+    struct Case {
+        const char* what;
+        const ComponentRegistry* registry;
+        const char* kind;
+        const char* expect;  // a piece of the error, or null: loads
+    };
+    const Case cases[] = {
+        {"a known kind", &looks, R"("avatar")", nullptr},
+        {"an empty kind is a plain figure", &looks, R"("")", nullptr},
+        {"a misspelt kind", &looks, R"("prisonr")",
+         "scene.json: Guard/Body: components[0].FigureLook.kind: unknown look kind 'prisonr'; known: "
+         "prisoner, "
+         "avatar"},
+        {"the case matters", &looks, R"("Avatar")", "unknown look kind 'Avatar'"},
+        {"not a string: the type error alone", &looks, "3", "kind: expected a string"},
+        {"no kinds given: any name", &open, R"("prisonr")", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.registry = c.registry;
+        const std::string scene =
+            Write("scene.json", std::string(R"({"objects": [{"name": "Guard", "children": [{"name": "Body",
+                "components": [{"type": "FigureLook", "kind": )") +
+                                    c.kind + "}]}]}]}");
+        SceneLoader loader(world, *c.registry);
+        loader.LoadScene(scene);
+        const bool loaded = loader.Finish();
+        EXPECT_EQ(loaded, c.expect == nullptr) << loader.ErrorText();
+        if (c.expect) {
+            EXPECT_EQ(loader.errors().size(), 1u) << loader.ErrorText();
+            EXPECT_NE(loader.ErrorText().find(c.expect), std::string::npos) << loader.ErrorText();
+        }
+        world.ClearScene();
+    }
+    world.registry = &registry;
 }
 
 }  // namespace

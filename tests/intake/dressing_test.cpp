@@ -19,22 +19,9 @@ struct DressingWorld : logi_test::LogisticsWorld {
         Init();
         dressing.Connect(*stack);
     }
-    void Give(std::initializer_list<EItemType> kinds) {
-        for (EItemType k : kinds) engine::Signals::Get<AddToStackSignal>().Dispatch(Spawn(k, {3, 0, 3}));
-        Run(0.6f);
-    }
-    glm::vec3 RestingPlace(size_t i) const {
-        if (i == 0) return stackPoint->transform.position();
-        const ItemComponent* below = game.playerStack[i - 1].Get();
-        return below->transform().position() + glm::vec3(0, below->height, 0);
-    }
 };
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using logi_test::ExpectNear;
 
 constexpr EItemType C = EItemType::prisonCloth;
 constexpr EItemType F = EItemType::food;

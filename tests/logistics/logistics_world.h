@@ -2,6 +2,7 @@
 // A small world built in code for the item logistics: an avatar with its
 // stack point, animator, body and trigger listener, item templates, and the
 // game systems under test driven frame by frame on the virtual clock.
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
+#include "events/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "player/player_component.h"
@@ -77,11 +79,30 @@ struct LogisticsWorld : test_support::SystemWorld {
         return o->GetComponent<ItemComponent>();
     }
 
+    // Adds items to the pile one by one through the signal, as the stocks do,
+    // and lets them land (a StackSystem must be listening).
+    void Give(std::initializer_list<EItemType> kinds) {
+        for (EItemType k : kinds) engine::Signals::Get<AddToStackSignal>().Dispatch(Spawn(k, {3, 0, 3}));
+        Run(0.6f);
+    }
+    // Where item i of the pile rests.
+    glm::vec3 RestingPlace(size_t i) const {
+        if (i == 0) return stackPoint->transform.position();
+        const ItemComponent* below = game.playerStack[i - 1].Get();
+        return below->transform().position() + glm::vec3(0, below->height, 0);
+    }
+
     std::vector<EItemType> PileKinds() const {
         std::vector<EItemType> v;
         for (auto& r : game.playerStack) v.push_back(r->itemType);
         return v;
     }
 };
+
+inline void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
 
 }  // namespace logi_test

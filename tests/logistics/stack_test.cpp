@@ -4,6 +4,7 @@
 #include "logistics/stack_system.h"
 #include "logistics_world.h"
 
+using logi_test::ExpectNear;
 using logi_test::LogisticsWorld;
 
 namespace {
@@ -21,24 +22,7 @@ struct StackWorld : LogisticsWorld {
         stack = AddSystem<StackSystem>();
         Init();
     }
-    // Adds items one by one through the signal, as the stocks do, and lets them land.
-    void Give(std::initializer_list<EItemType> kinds) {
-        for (EItemType k : kinds) engine::Signals::Get<AddToStackSignal>().Dispatch(Spawn(k, {3, 0, 3}));
-        Run(0.6f);
-    }
-    // Where item i of the pile rests.
-    glm::vec3 RestingPlace(size_t i) const {
-        if (i == 0) return stackPoint->transform.position();
-        const ItemComponent* below = game.playerStack[i - 1].Get();
-        return below->transform().position() + glm::vec3(0, below->height, 0);
-    }
 };
-
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 constexpr EItemType C = EItemType::prisonCloth;
 constexpr EItemType F = EItemType::food;

@@ -111,7 +111,7 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
             const std::string what =
                 "Cell" + std::to_string(c) + " " + std::string(engine::EnumToString(data.itemType));
             ASSERT_EQ(data.upgradeModels.size(), 3u) << what;
-            const int first = static_cast<int>(UpgradePrisonsSystem::FirstVariant(data.itemType));
+            const int first = static_cast<int>(FirstVariant(data.itemType));
             std::vector<std::pair<glm::vec3, glm::vec4>> looks;
             for (int m = 0; m < 3; ++m) {
                 const UpgradeModel& model = data.upgradeModels[static_cast<size_t>(m)];

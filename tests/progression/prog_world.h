@@ -239,26 +239,19 @@ struct ProgWorld : test_support::SystemWorld {
         return c;
     }
 
+    // A placed piece starts as its kind's first variant; each bed kind and
+    // the single cell's place are their own model.
     static EPrisonUpgradeType FirstModel(EPrisonInventory kind) {
         switch (kind) {
-            case EPrisonInventory::bed_1:
-                return EPrisonUpgradeType::bed_1;
             case EPrisonInventory::bed_2:
                 return EPrisonUpgradeType::bed_2;
             case EPrisonInventory::bed_3:
                 return EPrisonUpgradeType::bed_3;
-            case EPrisonInventory::tv:
-                return EPrisonUpgradeType::tv_1;
-            case EPrisonInventory::toilet:
-                return EPrisonUpgradeType::wc_1;
-            case EPrisonInventory::table:
-                return EPrisonUpgradeType::table_1;
-            case EPrisonInventory::shelf:
-                return EPrisonUpgradeType::shelf_1;
             case EPrisonInventory::single:
                 return EPrisonUpgradeType::single;
+            default:
+                return FirstVariant(kind);
         }
-        return EPrisonUpgradeType::bed_1;
     }
 
     void Enter(engine::GameObject* volume) { listener->VolumeEntered(volume->tag, volume->transform); }

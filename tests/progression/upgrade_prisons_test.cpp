@@ -66,7 +66,7 @@ struct UpgradeWorld {
             if (item->itemData.itemType == EPrisonInventory::single) continue;
             // Three models per piece, each its own object.
             item->itemData.upgradeModels.clear();
-            const int first = static_cast<int>(UpgradePrisonsSystem::FirstVariant(item->itemData.itemType));
+            const int first = static_cast<int>(FirstVariant(item->itemData.itemType));
             for (int m = 0; m < 3; ++m) {
                 engine::GameObject* n =
                     w.world->CreateObject("Model" + std::to_string(m), &item->gameObject());

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "data/figure_kinds.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
@@ -202,6 +203,15 @@ TEST(Figure, KindNamesTheStyleAndAnUnknownOneIsPlain) {
     };
     for (const auto& [name, style] : cases)
         EXPECT_EQ(render::FigureStyleNamed(name), style) << '"' << name << '"';
+}
+
+TEST(Figure, EveryKindTheGameAllowsHasAStyle) {
+    // The loader refuses kinds outside the game's list, so a kind added there
+    // but not here would pass the load and still draw plain.
+    for (const std::string& kind : FigureKinds()) {
+        if (kind == "prisoner") continue;  // the plain figure by design
+        EXPECT_NE(render::FigureStyleNamed(kind), render::FigureStyle::plain) << kind;
+    }
 }
 
 TEST(Figure, AnimatorParametersDrivePoseAndTriggersGesture) {

@@ -4,6 +4,7 @@
 // the systems under test driven frame by frame as the current game state
 // would drive them. Each fixture registers its components and builds its
 // own scene on top.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ struct SystemWorld {
 
     void Frame(float dt = 0.02f) { world->Frame(dt); }
     void Run(float seconds, float dt = 0.02f) {
-        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        const int frames = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < frames; ++i) world->Frame(dt);
     }
     // Runs until `done` holds or `limit` seconds have passed; returns the

@@ -24,6 +24,16 @@ void LoadContext::Error(std::string message) const {
     if (errors) errors->push_back({file, objectPath, FieldPath(), std::move(message)});
 }
 
+void CheckOneOf(const std::string& value, const std::vector<std::string>& names, const std::string& what,
+                LoadContext& ctx) {
+    if (value.empty()) return;
+    for (const std::string& n : names)
+        if (n == value) return;
+    std::string known;
+    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+    ctx.Error("unknown " + what + " '" + value + "'; known: " + known);
+}
+
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:

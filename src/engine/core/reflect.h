@@ -81,6 +81,10 @@ struct FieldInfo {
     std::function<Json(const void*)> toJson;
 };
 
+// Reports `value` unless it is empty or one of `names`.
+void CheckOneOf(const std::string& value, const std::vector<std::string>& names, const std::string& what,
+                LoadContext& ctx);
+
 template <class Owner>
 class Fields {
 public:
@@ -108,6 +112,17 @@ public:
     }
     Fields& Required() {
         out.back().required = true;
+        return *this;
+    }
+    // The string field, when not empty, must be one of `names`: a misspelt
+    // name is an error rather than a silent default. `what` names the value
+    // in the error ("unknown look kind 'x'; known: a, b").
+    Fields& OneOf(std::vector<std::string> names, std::string what) {
+        out.back().load = [load = std::move(out.back().load), names = std::move(names),
+                           what = std::move(what)](void* o, const Json& j, LoadContext& ctx) {
+            load(o, j, ctx);
+            if (j.is_string()) CheckOneOf(j.get_ref<const std::string&>(), names, what, ctx);
+        };
         return *this;
     }
 

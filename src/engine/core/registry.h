@@ -48,6 +48,10 @@ public:
             fields.NonEmpty();
             return *this;
         }
+        Builder& OneOf(std::vector<std::string> names, std::string what) {
+            fields.OneOf(std::move(names), std::move(what));
+            return *this;
+        }
         // Takes the fields a base class registered with RegisterBaseFields.
         template <class Base>
         Builder& Inherit(void (*describe)(Fields<Base>&)) {

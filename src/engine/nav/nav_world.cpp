@@ -431,6 +431,7 @@ struct NavWorld::Impl {
 
     // Puts a built mesh in place of the surface's current one; agents join
     // the new crowd where they stand and keep their destinations.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the callers move the mesh in
     bool Install(int si, BuiltMesh built) {
         SurfaceRec& s = surfaces[si];
         FreeMesh(s);

@@ -103,6 +103,7 @@ void PhysicsWorld::Impl::FreePair(uint32_t pair) {
 }
 
 // Removes the overlaps `slot` took part in and tells both sides they ended.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the caller moves the list in
 void PhysicsWorld::Impl::ReleaseOverlaps(uint32_t slot, std::vector<uint32_t> pairIds, Collider& gone,
                                          GameObject* goneBody) {
     if (pairIds.empty()) return;

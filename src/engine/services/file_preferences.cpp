@@ -46,7 +46,7 @@ int64_t UnixSeconds() {
 
 }  // namespace
 
-FilePreferences::FilePreferences(std::filesystem::path dir, std::string fileName, LogStream* logStream)
+FilePreferences::FilePreferences(std::filesystem::path dir, const std::string& fileName, LogStream* logStream)
     : directory(std::move(dir)), log(logStream) {
     if (fileName.empty() || fileName.find('/') != std::string::npos)
         throw std::runtime_error("preferences file name \"" + fileName + "\" must be a plain file name");

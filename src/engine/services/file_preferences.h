@@ -42,7 +42,7 @@ public:
     // Creates `directory` if missing; throws std::runtime_error naming the
     // directory when it cannot be created. `log` may be null; it hears of
     // write failures on the thread that calls Flush or WaitForWrites.
-    explicit FilePreferences(std::filesystem::path directory, std::string fileName = kDefaultFileName,
+    explicit FilePreferences(std::filesystem::path directory, const std::string& fileName = kDefaultFileName,
                              LogStream* log = nullptr);
     FilePreferences(std::filesystem::path directory, LogStream* log);
     // Flushes and waits for the last write (the quit path).

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory, std::string fileName,
+JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& directory, const std::string& fileName,
                                        LogStream* logStream)
     : log(logStream) {
     now = [] {
@@ -28,8 +28,8 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory, std::str
                   "; events are dropped");
 }
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory, LogStream* logStream)
-    : JsonLinesAnalytics(std::move(directory), kDefaultFileName, logStream) {}
+JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& directory, LogStream* logStream)
+    : JsonLinesAnalytics(directory, kDefaultFileName, logStream) {}
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {
     if (fd >= 0) ::close(fd);

@@ -19,9 +19,9 @@ public:
     // Creates `directory` if missing. When the file cannot be opened the
     // service logs one warning to `log` (which may be null), drops events and
     // still reports ready: analytics never hold back the game or its saving.
-    explicit JsonLinesAnalytics(std::filesystem::path directory, std::string fileName = kDefaultFileName,
-                                LogStream* log = nullptr);
-    JsonLinesAnalytics(std::filesystem::path directory, LogStream* log);
+    explicit JsonLinesAnalytics(const std::filesystem::path& directory,
+                                const std::string& fileName = kDefaultFileName, LogStream* log = nullptr);
+    JsonLinesAnalytics(const std::filesystem::path& directory, LogStream* log);
     ~JsonLinesAnalytics() override;
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;

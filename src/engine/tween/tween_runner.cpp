@@ -22,6 +22,9 @@ constexpr double kEndSlack = 1e-5;
 template <class Fn, class... Args>
 void CallKept(Fn& stored, Args&&... args) {
     Fn fn = std::move(stored);
+    // A moved-from callback is in no promised state: empty it, so that the
+    // test below means "the callback did not replace itself".
+    stored = Fn();
     fn(std::forward<Args>(args)...);
     if (!stored) stored = std::move(fn);
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/register.h"
 
+#include <utility>
+
 #include "engine/camera/camera.h"
 #include "engine/core/registry.h"
 #include "engine/look/look.h"
@@ -59,16 +61,17 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("deadZone", &Joystick::deadZone);
 }
 
-void RegisterLookComponents(ComponentRegistry& registry) {
+void RegisterLookComponents(ComponentRegistry& registry, std::vector<std::string> figureKinds) {
     registry.Register<MeshLook>("MeshLook")
         .Field("shape", &MeshLook::shape)
         .Field("size", &MeshLook::size)
         .Field("offset", &MeshLook::offset)
         .Field("color", &MeshLook::color)
         .Field("castShadow", &MeshLook::castShadow);
-    registry.Register<FigureLook>("FigureLook")
-        .Field("kind", &FigureLook::kind)
-        .Field("bodyColor", &FigureLook::bodyColor)
+    auto figure = registry.Register<FigureLook>("FigureLook");
+    figure.Field("kind", &FigureLook::kind);
+    if (!figureKinds.empty()) figure.OneOf(std::move(figureKinds), "look kind");
+    figure.Field("bodyColor", &FigureLook::bodyColor)
         .Field("legColor", &FigureLook::legColor)
         .Field("skinColor", &FigureLook::skinColor)
         .Field("hatColor", &FigureLook::hatColor)
