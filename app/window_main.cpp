@@ -115,8 +115,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     app.add_option("--script", o.scriptPath,
                    "script of commands run first (wait, walk, goto, until, click, state)")
         ->check(CLI::ExistingFile);
-    app.add_option("--screenshot", o.screenshotPath,
-                   "run on the virtual clock, draw off-screen, write this PNG and exit");
+    auto* screenshot = app.add_option("--screenshot", o.screenshotPath,
+                                      "run on the virtual clock, draw off-screen, write this PNG and exit");
     app.add_option("--frames", o.frames,
                    "with --screenshot: frames drawn after the script (default 120); "
                    "in the window: quit after this many frames of play")
@@ -125,6 +125,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         "--stats", o.stats,
         "print the time from start to the first frame, and frame-time median and 99th percentile at exit");
     app.add_flag("--pause", o.paused, "with --screenshot: draw the pause panel open over the game");
+    app.add_option("--now", o.host.wallClockStart,
+                   "with --screenshot: calendar time the run starts at, in Unix seconds (default: the "
+                   "system's), so a saved game is found as long closed as its save time says")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(screenshot);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -45,9 +45,10 @@ def gate():
                          part("Stripe", "plane", [6.0, 1, 0.5], [0.98, 0.85, 0.2, 1], [0, 0.006, 0.9])] + arm}
 
 
-def area(name, centre, size, color):
+def area(name, centre, size, color, y=0.002):
+    """A floor area; one lying on another stands a little higher, or the two would flicker."""
     return {"name": name, "position": [centre[0], 0, centre[1]],
-            "components": [look("plane", [size[0], 1, size[1]], color, [0, 0.002, 0])]}
+            "components": [look("plane", [size[0], 1, size[1]], color, [0, y, 0])]}
 
 
 def grass(name, centre, size):
@@ -115,9 +116,9 @@ def cell_stand_in(n):
 def build():
     areas = [
         area("CellBlockFloor", (0, 21), (40, 18), [0.88, 0.82, 0.7, 1]),
-        area("HallFloor", (0, -1), (40, 26), [0.84, 0.85, 0.86, 1]),  # with the others: the whole floor
+        area("HallFloor", (0, 0), (40, 24), [0.84, 0.85, 0.86, 1]),  # with the others: the whole floor, no overlap
         area("IntakeFloor", (0, -21), (40, 18), [0.76, 0.82, 0.9, 1]),
-        area("Walkway", (-5, -21), (4, 18), [0.93, 0.89, 0.72, 1]),
+        area("Walkway", (-5, -21), (4, 18), [0.93, 0.89, 0.72, 1], y=0.005),  # on the intake floor
     ]
     outside = [
         grass("GrassNorth", (0, 55.5), (160, 50)), grass("GrassSouth", (0, -55.5), (160, 50)),

@@ -52,10 +52,13 @@ void PlayerTriggerListenerComponent::VolumeEntered(const std::string& tag, engin
         if (this->*r.tag == tag) (this->*r.enter).Dispatch(volume);
 }
 
-void PlayerTriggerListenerComponent::VolumeExited(const std::string& tag) {
+void PlayerTriggerListenerComponent::VolumeExited(const std::string& tag, engine::Transform* volume) {
     if (tag.empty()) return;
+    engine::Transform* const outer = exitedVolume;
+    exitedVolume = volume;
     for (const Row& r : kRows)
         if (r.exit && this->*r.tag == tag) (this->*r.exit).Dispatch();
+    exitedVolume = outer;
 }
 
 void PlayerTriggerListenerComponent::OnTriggerEnter(engine::Collider& other) {
@@ -64,5 +67,5 @@ void PlayerTriggerListenerComponent::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerTriggerListenerComponent::OnTriggerExit(engine::Collider& other) {
-    VolumeExited(other.gameObject().tag);
+    VolumeExited(other.gameObject().tag, &other.gameObject().transform);
 }

@@ -2,7 +2,8 @@
 // PlayerTriggerListenerComponent: sits on the avatar and turns the trigger
 // volumes it touches into zone events, by the volume's tag. Each tag field
 // that equals the tag raises its row's event, in the order of the fields, so
-// a tag configured twice raises two events. Exit events carry no argument.
+// a tag configured twice raises two events. Exit events carry no argument;
+// while they are dispatched, `exitedVolume` names the volume left.
 #include <string>
 
 #include "engine/core/component.h"
@@ -75,10 +76,15 @@ public:
     ExitEvent OnTrashExitEvent;
     EnterEvent OnPrisonerEnterEvent;
 
+    // The volume whose exit events are being dispatched (null when not known
+    // and between dispatches): a listener that stands in one of several
+    // volumes of a tag tells which one the avatar left.
+    engine::Transform* exitedVolume = nullptr;
+
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
     // The same, by tag and node (the physics callbacks end here).
     void VolumeEntered(const std::string& tag, engine::Transform& volume);
-    void VolumeExited(const std::string& tag);
+    void VolumeExited(const std::string& tag, engine::Transform* volume = nullptr);
 };

@@ -38,7 +38,14 @@ public:
         if (!zone || game->raid) return;
         dwell.Enter(zone);
     }
-    void OnUnlockItemExit() { dwell.Leave(buyWindow.Get()); }
+    // Markers of a room stand close: the avatar stepping from one into the
+    // next may leave the first after entering the second, which keeps its
+    // window coming.
+    void OnUnlockItemExit(const engine::Transform* volume) {
+        const Zone* current = dwell.Current();
+        if (volume && current && volume->gameObject().parent() != &current->gameObject()) return;
+        dwell.Leave(buyWindow.Get());
+    }
     void OnExitButtonClicked() { dwell.Leave(buyWindow.Get()); }
 
     void OpenWindow() {
@@ -73,7 +80,7 @@ protected:
         if (PlayerComponent* avatar = game->player.Get()) {
             if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
                 connections.Add((l->*enter).Listen([this](engine::Transform& t) { OnUnlockItemEnter(t); }));
-                connections.Add((l->*exit).Listen([this] { OnUnlockItemExit(); }));
+                connections.Add((l->*exit).Listen([this, l] { OnUnlockItemExit(l->exitedVolume); }));
             }
         }
         if (Window* w = buyWindow.Get()) {

@@ -1,9 +1,9 @@
 #pragma once
-// Keeps world labels (counts, prices, captions) apart on screen: a label that
-// would cover another label or the avatar moves up until it is clear; one
-// that cannot get clear in a few steps, or only far from its object, is left
-// out for this frame. Nearer
-// labels keep their place, farther ones give way.
+// Keeps world labels (counts, prices, captions, need bubbles, rings) apart
+// on screen: a label that would cover another label or the avatar moves up
+// until it is clear; one that cannot get clear in a few steps, or only far
+// from its object, is left out for this frame. Nearer labels keep their
+// place, farther ones give way.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -127,9 +127,74 @@ MeshData Disc() {
     return m;
 }
 
-}  // namespace
+// Flat shading with few vertices: a triangle's flat outputs come from its
+// last (provoking) vertex, so only that one needs the face's normal. Each
+// face gets one such vertex, placed where as many of the face's triangles as
+// possible meet (the shared corner of a quad, the centre of a cap), and every
+// triangle is turned to end there; the other corners stay shared by all
+// faces, with no normal of their own.
+MeshData Faceted(const MeshData& smooth) {
+    MeshData m;
+    m.positions = smooth.positions;
+    m.normals.assign(smooth.positions.size(), glm::vec3(0.0f));
+    const size_t triangles = smooth.indices.size() / 3;
+    std::vector<glm::vec3> faceNormal(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const glm::vec3 a = smooth.positions[smooth.indices[3 * t]],
+                        b = smooth.positions[smooth.indices[3 * t + 1]],
+                        c = smooth.positions[smooth.indices[3 * t + 2]];
+        faceNormal[t] = glm::normalize(glm::cross(b - a, c - a));
+    }
+    auto sameFace = [&](size_t t, size_t u) { return glm::dot(faceNormal[t], faceNormal[u]) > 0.9999f; };
+    struct Provoking {
+        uint16_t corner;  // the shared vertex it stands on
+        uint16_t vertex;  // its own vertex, with the face's normal
+        glm::vec3 normal;
+    };
+    std::vector<Provoking> made;
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint16_t* corners = &smooth.indices[3 * t];
+        int pick = -1;
+        for (int k = 0; k < 3 && pick < 0; ++k)
+            for (const Provoking& p : made)
+                if (p.corner == corners[k] && glm::dot(p.normal, faceNormal[t]) > 0.9999f) pick = k;
+        uint16_t vertex = 0;
+        if (pick >= 0) {
+            for (const Provoking& p : made)
+                if (p.corner == corners[pick] && glm::dot(p.normal, faceNormal[t]) > 0.9999f)
+                    vertex = p.vertex;
+        } else {
+            // The corner most of this face's later triangles share.
+            int best = 0;
+            size_t bestCount = 0;
+            for (int k = 0; k < 3; ++k) {
+                size_t count = 0;
+                for (size_t u = t + 1; u < triangles; ++u) {
+                    const uint16_t* other = &smooth.indices[3 * u];
+                    if (sameFace(t, u) &&
+                        (other[0] == corners[k] || other[1] == corners[k] || other[2] == corners[k]))
+                        ++count;
+                }
+                if (count > bestCount) {
+                    best = k;
+                    bestCount = count;
+                }
+            }
+            pick = best;
+            vertex = static_cast<uint16_t>(m.positions.size());
+            m.positions.push_back(smooth.positions[corners[pick]]);
+            m.normals.push_back(faceNormal[t]);
+            made.push_back({corners[pick], vertex, faceNormal[t]});
+        }
+        // Turned so the picked corner comes last; the winding stays.
+        m.indices.push_back(corners[(pick + 1) % 3]);
+        m.indices.push_back(corners[(pick + 2) % 3]);
+        m.indices.push_back(vertex);
+    }
+    return m;
+}
 
-MeshData BuildShapeMesh(engine::Shape shape) {
+MeshData SmoothShape(engine::Shape shape) {
     switch (shape) {
         case engine::Shape::box:
             return Box();
@@ -145,6 +210,12 @@ MeshData BuildShapeMesh(engine::Shape shape) {
             return Disc();
     }
     return Box();
+}
+
+}  // namespace
+
+MeshData BuildShapeMesh(engine::Shape shape) {
+    return Faceted(SmoothShape(shape));
 }
 
 MeshData BuildQuadMesh() {

@@ -2,8 +2,9 @@
 // Unit primitives of the toy style, one per look shape. Every mesh has full
 // extents of 1 and is centred on the origin (planes and discs lie in the XZ
 // plane at y = 0). Triangles wind counter-clockwise seen from outside.
-// Normals are not stored: the scene shader derives flat face normals from
-// screen-space derivatives, which also holds under non-uniform scale.
+// Shading is flat and worked out per vertex: the last vertex of each
+// triangle carries its face's normal (the flat outputs come from it); the
+// other corners are shared by every face and carry none.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,7 @@ inline int ShapeIndex(engine::Shape s) {
 
 struct MeshData {
     std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;  // one per position: a face's normal, or 0 on a shared corner
     std::vector<uint16_t> indices;
 };
 

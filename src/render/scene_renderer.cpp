@@ -18,6 +18,22 @@ int CopiesFor(const MeshData& mesh) {
     return std::clamp(static_cast<int>(4096 / std::max<size_t>(mesh.positions.size(), 1)), 1, 128);
 }
 
+// Planes and discs: floors, pads and stripes, drawn by the flat program.
+bool IsFlat(size_t shape) {
+    return shape == static_cast<size_t>(ShapeIndex(engine::Shape::plane)) ||
+           shape == static_cast<size_t>(ShapeIndex(engine::Shape::disc));
+}
+
+constexpr std::array<size_t, 4> kSolidShapes = {0, 1, 2, 3};
+// Discs (pads, lying on floors) before the planes under them.
+constexpr std::array<size_t, 2> kFlatShapes = {5, 4};
+static_assert(static_cast<int>(engine::Shape::plane) == 4 && static_cast<int>(engine::Shape::disc) == 5,
+              "kFlatShapes names the flat shapes by index");
+
+// Flat shapes between these heights are floors and carry tiles; the shader
+// also asks that they face up.
+constexpr float kTilesBelow = 0.05f, kTilesAbove = -0.01f;
+
 }  // namespace
 
 GLenum FrontFaceFor(const glm::mat4& viewProj, const glm::vec3& eye) {
@@ -56,21 +72,31 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     if (!sceneProgram.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error)) return false;
+    if (!flatProgram.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
+    if (!plainProgram.Build("plain", shaders::kFlatVertex, shaders::kPlainFragment, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-    uViewProj = sceneProgram.Uniform("uViewProj");
-    uLightDir = sceneProgram.Uniform("uLightDir");
-    uEye = sceneProgram.Uniform("uEye");
-    uSky = sceneProgram.Uniform("uSky");
-    uGround = sceneProgram.Uniform("uGround");
-    uInstances = sceneProgram.Uniform("uInstances");
-    uBase = sceneProgram.Uniform("uBase");
-    uStride = sceneProgram.Uniform("uStride");
+    auto uniforms = [](const Program& program) {
+        SceneUniforms u;
+        u.viewProj = program.Uniform("uViewProj");
+        u.lightDir = program.Uniform("uLightDir");
+        u.eye = program.Uniform("uEye");
+        u.sky = program.Uniform("uSky");
+        u.ground = program.Uniform("uGround");
+        u.instances = program.Uniform("uInstances");
+        u.base = program.Uniform("uBase");
+        u.stride = program.Uniform("uStride");
+        return u;
+    };
+    solidUniforms = uniforms(sceneProgram);
+    flatUniforms = uniforms(flatProgram);
+    plainUniforms = uniforms(plainProgram);
     uShadowViewProj = shadowProgram.Uniform("uViewProj");
     uShadowGroundY = shadowProgram.Uniform("uGroundY");
 
     struct Vertex {
         glm::vec3 pos;
         float copy;
+        glm::vec3 normal;
     };
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
@@ -83,7 +109,8 @@ bool SceneRenderer::Init(std::string& error) {
         indices.clear();
         for (int k = 0; k < g.copies; ++k) {
             const auto first = static_cast<uint16_t>(vertices.size());
-            for (const glm::vec3& p : mesh.positions) vertices.push_back({p, static_cast<float>(k)});
+            for (size_t v = 0; v < mesh.positions.size(); ++v)
+                vertices.push_back({mesh.positions[v], static_cast<float>(k), mesh.normals[v]});
             for (uint16_t index : mesh.indices) indices.push_back(static_cast<uint16_t>(first + index));
         }
         glGenVertexArrays(1, &g.vao);
@@ -101,6 +128,9 @@ bool SceneRenderer::Init(std::string& error) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, copy)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     }
     glBindVertexArray(0);
 
@@ -132,11 +162,38 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::UploadInstances(const DrawList& list) {
+void SceneRenderer::AppendSorted(const std::vector<Instance>& objects, bool flat, const glm::vec3& eye) {
+    // Nearest first for solids; highest first for flat shapes, since the
+    // camera looks down on them. Scene order on a tie: of two floors at one
+    // height, the later still shows.
+    order.clear();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const glm::vec3 at(objects[i].model[3]);
+        const glm::vec3 d = at - eye;
+        order.push_back({flat ? -at.y : glm::dot(d, d), static_cast<uint32_t>(i)});
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [key, i] : order) staging.push_back(objects[i]);
+}
+
+void SceneRenderer::UploadInstances(const DrawList& list, const glm::vec3& eye) {
     static_assert(sizeof(Instance) == 5 * sizeof(glm::vec4), "an object is five texels");
     staging.clear();
-    for (const auto* lists : {&list.opaque, &list.transparent})
-        for (const auto& v : *lists) staging.insert(staging.end(), v.begin(), v.end());
+    for (size_t i = 0; i < static_cast<size_t>(kShapeCount); ++i) {
+        opaqueBases[i] = static_cast<int>(staging.size());
+        AppendSorted(list.opaque[i], IsFlat(i), eye);
+        // Highest first: what lies at floor height is one run in the middle.
+        int first = opaqueBases[i], end = static_cast<int>(staging.size());
+        while (first < end && staging[static_cast<size_t>(first)].model[3].y >= kTilesBelow) ++first;
+        int last = first;
+        while (last < end && staging[static_cast<size_t>(last)].model[3].y > kTilesAbove) ++last;
+        tiled[i] = {first, last - first};
+    }
+    // See-through objects blend in scene order.
+    for (size_t i = 0; i < static_cast<size_t>(kShapeCount); ++i) {
+        transparentBases[i] = static_cast<int>(staging.size());
+        staging.insert(staging.end(), list.transparent[i].begin(), list.transparent[i].end());
+    }
     if (staging.empty()) return;
     const int rows = static_cast<int>((staging.size() + kObjectsPerRow - 1) / kObjectsPerRow);
     staging.resize(static_cast<size_t>(rows) * kObjectsPerRow);  // whole rows; capacity is kept
@@ -151,26 +208,37 @@ void SceneRenderer::UploadInstances(const DrawList& list) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kObjectsPerRow * 5, rows, GL_RGBA, GL_FLOAT, staging.data());
 }
 
-void SceneRenderer::DrawShapes(const std::array<std::vector<Instance>, kShapeCount>& lists, int base) {
-    for (size_t i = 0; i < static_cast<size_t>(kShapeCount); ++i) {
-        const int count = static_cast<int>(lists[i].size());
-        if (count == 0) continue;
-        const Geometry& g = shapes[i];
-        glBindVertexArray(g.vao);
-        glUniform1i(uStride, g.copies);
-        const int full = count / g.copies, rest = count % g.copies;
-        if (full > 0) {
-            glUniform1i(uBase, base);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indicesPerCopy * g.copies, GL_UNSIGNED_SHORT, nullptr,
-                                    full);
-            ++calls;
-        }
-        if (rest > 0) {
-            glUniform1i(uBase, base + full * g.copies);
-            glDrawElements(GL_TRIANGLES, g.indicesPerCopy * rest, GL_UNSIGNED_SHORT, nullptr);
-            ++calls;
-        }
-        base += count;
+void SceneRenderer::Use(const Program& program, const SceneUniforms& u, const glm::mat4& viewProj,
+                        const CameraView& camera) {
+    if (current == &u) return;
+    current = &u;
+    program.Use();
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(u.lightDir, 1, &style.lightDir[0]);
+    glUniform3fv(u.eye, 1, &camera.eye[0]);
+    glUniform3fv(u.sky, 1, &style.sky[0]);
+    glUniform3fv(u.ground, 1, &style.ground[0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture);
+    glUniform1i(u.instances, 0);
+}
+
+void SceneRenderer::DrawRange(size_t shape, int first, int count) {
+    if (count <= 0) return;
+    const SceneUniforms& u = *current;
+    const Geometry& g = shapes[shape];
+    glBindVertexArray(g.vao);
+    glUniform1i(u.stride, g.copies);
+    const int full = count / g.copies, rest = count % g.copies;
+    if (full > 0) {
+        glUniform1i(u.base, first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indicesPerCopy * g.copies, GL_UNSIGNED_SHORT, nullptr, full);
+        ++calls;
+    }
+    if (rest > 0) {
+        glUniform1i(u.base, first + full * g.copies);
+        glDrawElements(GL_TRIANGLES, g.indicesPerCopy * rest, GL_UNSIGNED_SHORT, nullptr);
+        ++calls;
     }
 }
 
@@ -204,31 +272,28 @@ void SceneRenderer::DrawShadows(const std::vector<ShadowInstance>& shadows, cons
 
 void SceneRenderer::Draw(const DrawList& list, const CameraView& camera) {
     calls = 0;
+    current = nullptr;
     const glm::mat4 viewProj = camera.ViewProj();
-    UploadInstances(list);
-    size_t opaqueCount = 0;
-    for (const auto& v : list.opaque) opaqueCount += v.size();
+    UploadInstances(list, camera.eye);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(FrontFaceFor(viewProj, camera.eye));
-    auto useScene = [&] {
-        sceneProgram.Use();
-        glUniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3fv(uLightDir, 1, &style.lightDir[0]);
-        glUniform3fv(uEye, 1, &camera.eye[0]);
-        glUniform3fv(uSky, 1, &style.sky[0]);
-        glUniform3fv(uGround, 1, &style.ground[0]);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, instanceTexture);
-        glUniform1i(uInstances, 0);
-    };
-    useScene();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawShapes(list.opaque, 0);
+    Use(sceneProgram, solidUniforms, viewProj, camera);
+    for (size_t i : kSolidShapes) DrawRange(i, opaqueBases[i], static_cast<int>(list.opaque[i].size()));
+    // Floors, then the flat shapes above and below them (the land outside) without tiles.
+    Use(flatProgram, flatUniforms, viewProj, camera);
+    for (size_t i : kFlatShapes) DrawRange(i, tiled[i].first, tiled[i].count);
+    Use(plainProgram, plainUniforms, viewProj, camera);
+    for (size_t i : kFlatShapes) {
+        const int end = opaqueBases[i] + static_cast<int>(list.opaque[i].size());
+        DrawRange(i, opaqueBases[i], tiled[i].first - opaqueBases[i]);
+        DrawRange(i, tiled[i].first + tiled[i].count, end - tiled[i].first - tiled[i].count);
+    }
 
     // Shadows and see-through objects blend over what is solid, without writing depth.
     glEnable(GL_BLEND);
@@ -239,11 +304,17 @@ void SceneRenderer::Draw(const DrawList& list, const CameraView& camera) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
         DrawShadows(list.shadows, viewProj);
+        current = nullptr;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
-        useScene();
     }
-    DrawShapes(list.transparent, static_cast<int>(opaqueCount));
+    // See-through floors and pads lie under the see-through things standing on them.
+    Use(flatProgram, flatUniforms, viewProj, camera);
+    for (size_t i : kFlatShapes)
+        DrawRange(i, transparentBases[i], static_cast<int>(list.transparent[i].size()));
+    Use(sceneProgram, solidUniforms, viewProj, camera);
+    for (size_t i : kSolidShapes)
+        DrawRange(i, transparentBases[i], static_cast<int>(list.transparent[i].size()));
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Draws a DrawList: one instanced call per shape and pass (opaque, ground
 // shadows, transparent), so thousands of objects cost a handful of calls.
+// Solid objects go first, nearest first, then the flat floors from the
+// highest down, so hidden pixels fail the depth test before they are shaded.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -52,18 +56,39 @@ private:
         glm::vec2 corner;
         glm::vec4 shadow;
     };
-    void UploadInstances(const DrawList& list);
-    void DrawShapes(const std::array<std::vector<Instance>, kShapeCount>& lists, int base);
+    using ShapeLists = std::array<std::vector<Instance>, kShapeCount>;
+    // Where each shape's objects start in the instance texture, per pass.
+    using Bases = std::array<int, kShapeCount>;
+    void UploadInstances(const DrawList& list, const glm::vec3& eye);
+    void AppendSorted(const std::vector<Instance>& objects, bool flat, const glm::vec3& eye);
+    // Draws `count` objects of one shape from `first` in the instance texture
+    // with the program in use.
+    void DrawRange(size_t shape, int first, int count);
     void DrawShadows(const std::vector<ShadowInstance>& shadows, const glm::mat4& viewProj);
 
-    Program sceneProgram, shadowProgram;
-    GLint uViewProj = -1, uLightDir = -1, uEye = -1, uSky = -1, uGround = -1, uInstances = -1, uBase = -1,
-          uStride = -1;
+    // The uniforms of one of the two scene programs (solid and flat).
+    struct SceneUniforms {
+        GLint viewProj = -1, lightDir = -1, eye = -1, sky = -1, ground = -1, instances = -1, base = -1,
+              stride = -1;
+    };
+    void Use(const Program& program, const SceneUniforms& u, const glm::mat4& viewProj,
+             const CameraView& camera);
+
+    Program sceneProgram, flatProgram, plainProgram, shadowProgram;
+    SceneUniforms solidUniforms, flatUniforms, plainUniforms;
+    const SceneUniforms* current = nullptr;
     GLint uShadowViewProj = -1, uShadowGroundY = -1;
     std::array<Geometry, kShapeCount> shapes;
     GLuint instanceTexture = 0;
     int textureRows = 0;
-    std::vector<Instance> staging;  // every object of the frame, opaque then transparent
+    std::vector<Instance> staging;                  // every object of the frame, opaque then transparent
+    std::vector<std::pair<float, uint32_t>> order;  // sort keys of one shape's objects
+    Bases opaqueBases{}, transparentBases{};
+    // The opaque flat objects at floor height, per shape: drawn with tiles.
+    struct Range {
+        int first = 0, count = 0;
+    };
+    std::array<Range, kShapeCount> tiled{};
     GLuint shadowVao = 0, shadowIndices = 0;
     size_t shadowIndexCapacity = 0;
     StreamBuffer shadowVertices;

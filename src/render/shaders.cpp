@@ -6,55 +6,117 @@ namespace render::shaders {
 // times with a copy number per vertex, and object data (model matrix columns
 // and colour, five texels) comes from a float texture. Software rasterisers
 // pay per instance, so this keeps thousands of objects cheap there too.
+// Shading is flat (one normal per face), so the light is worked out here,
+// once per vertex, and the pixels only darken the base of side faces.
 const char* const kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in float aCopy;
+layout(location = 2) in vec3 aNormal;
 uniform highp sampler2D uInstances;
 uniform mat4 uViewProj;
 uniform int uBase;
 uniform int uStride;
-out vec3 vWorld;
-out vec4 vColor;
+uniform vec3 uLightDir;   // towards the light, normalised
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uGround;
+flat out vec4 vColor;
+flat out float vSide;
+out float vHeight;
 const int kPerRow = 204;  // objects per texture row of 1020 texels
 void main() {
     int index = uBase + gl_InstanceID * uStride + int(aCopy + 0.5);
     ivec2 at = ivec2((index % kPerRow) * 5, index / kPerRow);
     mat4 model = mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
                       texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
-    vColor = texelFetch(uInstances, at + ivec2(4, 0), 0);
+    vec4 color = texelFetch(uInstances, at + ivec2(4, 0), 0);
     vec4 world = model * vec4(aPos, 1.0);
-    vWorld = world.xyz;
+    // The inverse transpose of rotation times scale: each axis divided by its squared length.
+    mat3 m = mat3(model);
+    vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    n = faceforward(n, world.xyz - uEye, n);
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
+    vColor = vec4(color.rgb * (ambient + vec3(0.62, 0.6014, 0.558) * diffuse), color.a);
+    // Side faces darken towards the floor: a cheap ambient occlusion at the base of walls.
+    vSide = n.y < 0.5 ? 0.32 : 0.0;
+    vHeight = world.y;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kSceneFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec4 vColor;
-uniform vec3 uLightDir;   // towards the light, normalised
+flat in vec4 vColor;
+flat in float vSide;
+in float vHeight;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb * (1.0 - vSide * (1.0 - smoothstep(0.0, 0.9, vHeight))), vColor.a);
+}
+)";
+
+// Flat shapes (planes, discs): most of the screen is floor, so they get a
+// program of their own, with the floor's tile pattern per pixel.
+const char* const kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in float aCopy;
+uniform highp sampler2D uInstances;
+uniform mat4 uViewProj;
+uniform int uBase;
+uniform int uStride;
+uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform vec3 uSky;
 uniform vec3 uGround;
-out vec4 fragColor;
+out vec2 vFloor;
+flat out vec4 vColor;
+flat out float vTiles;
+const int kPerRow = 204;
 void main() {
-    // Face normal from derivatives: flat facets under any scale, no normal attribute.
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    int index = uBase + gl_InstanceID * uStride + int(aCopy + 0.5);
+    ivec2 at = ivec2((index % kPerRow) * 5, index / kPerRow);
+    mat4 model = mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
+                      texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
+    vec4 color = texelFetch(uInstances, at + ivec2(4, 0), 0);
+    vec4 world = model * vec4(aPos, 1.0);
+    // The shape lies in its local XZ plane: the local Y axis is its normal under any scale.
+    vec3 n = normalize(model[1].xyz);
+    n = faceforward(n, world.xyz - uEye, n);
     float diffuse = max(dot(n, uLightDir), 0.0);
     vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-    vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.97, 0.9) * diffuse * 0.62);
-    if (n.y > 0.9 && vWorld.y < 0.05 && vWorld.y > -0.01) {
-        // Floors: metre tiles with soft grout lines, faded out where they would shimmer.
-        vec2 g = abs(fract(vWorld.xz * 0.5) - 0.5);
-        float w = max(fwidth(vWorld.x), fwidth(vWorld.z)) * 0.5;
-        float grout = smoothstep(0.5 - 0.03 - w, 0.5 - w * 0.5, max(g.x, g.y));
-        lit *= 1.0 - 0.06 * grout * (1.0 - smoothstep(0.08, 0.25, w));
-    } else if (n.y < 0.5) {
-        // Side faces darken towards the floor: a cheap ambient occlusion at the base of walls.
-        lit *= mix(0.68, 1.0, smoothstep(0.0, 0.9, vWorld.y));
-    }
-    fragColor = vec4(lit, vColor.a);
+    vColor = vec4(color.rgb * (ambient + vec3(0.62, 0.6014, 0.558) * diffuse), color.a);
+    // Floors (facing up, at floor height) carry metre tiles.
+    vTiles = (n.y > 0.9 && model[3].y < 0.05 && model[3].y > -0.01) ? 1.0 : 0.0;
+    vFloor = world.xz * 0.5;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kFlatFragment = R"(#version 300 es
+precision highp float;
+in vec2 vFloor;
+flat in vec4 vColor;
+flat in float vTiles;
+out vec4 fragColor;
+void main() {
+    // Soft grout lines, faded out where they would shimmer (linear ramps: cheap on a software rasteriser).
+    vec2 g = abs(fract(vFloor) - 0.5);
+    vec2 d = fwidth(vFloor);
+    float w = max(d.x, d.y);
+    float grout = clamp((max(g.x, g.y) - 0.47 + w) / (0.03 + 0.5 * w), 0.0, 1.0);
+    float k = vTiles * clamp((0.25 - w) * 0.353, 0.0, 0.06);
+    fragColor = vec4(vColor.rgb * (1.0 - k * grout), vColor.a);
+}
+)";
+
+// Flat shapes away from the floor (the land outside, raised panels): colour only.
+const char* const kPlainFragment = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

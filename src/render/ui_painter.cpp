@@ -11,6 +11,13 @@ namespace render {
 
 namespace {
 
+// A billboard turns to face the way the camera looks; a floor marker lies flat.
+bool FacesCamera(const glm::mat4& world, const glm::vec3& cameraForward) {
+    const glm::vec3 normal(world[2]);
+    const float length = glm::length(normal);
+    return length > 1e-6f && glm::dot(normal / length, cameraForward) > 0.95f;
+}
+
 float Luminance(glm::vec4 c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
@@ -104,6 +111,8 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
                                      {head.x + halfWidth, std::max(head.y, feet.y)}});
             }
         }
+        const glm::vec3 forward = camera->transform().forward();
+        const glm::vec3 eye = camera->transform().position();
         for (const auto& [depth, f] : worldOrder) {
             const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
             const glm::vec3 origin(f->world[3]);
@@ -117,12 +126,19 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             const float margin = 600.0f * scale + 200.0f;
             if (a.x < -margin || a.y < -margin || a.x > screen.x + margin || a.y > screen.y + margin)
                 continue;
-            // Measure first: only labels with text take part in the layout.
+            // Measure first. What stands over things facing the camera (counts,
+            // need bubbles, rings) takes part whole; what is painted on the floor
+            // (pads) only with its text, so its ring never pushes a label away.
             measuring = true;
             measuredAny = false;
+            measureImages = FacesCamera(f->world, forward);
             DrawCanvas(f->component->gameObject(), engine::UiRect{}, Mapping{glm::vec2(a), scale}, false);
             measuring = false;
-            if (measuredAny) labels.push_back({measured, depth, static_cast<int>(worldCanvases.size())});
+            // Priority by where the label stands on the floor: the one standing
+            // nearer keeps its place, and the marks stacked over one character
+            // keep their order (scene order on a tie).
+            const float standing = glm::distance(eye, glm::vec3(origin.x, 0.0f, origin.z));
+            if (measuredAny) labels.push_back({measured, standing, static_cast<int>(worldCanvases.size())});
             worldCanvases.push_back({f, glm::vec2(a), scale, 0.0f, false});
         }
         layout.Place(labels, obstacles);
@@ -212,6 +228,7 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
             const float size = text->fontSize * map.scale * std::abs(local.scale.y);
             if (size >= 2.0f) MeasureText(*text, size, pixMin, pixMax);
         }
+        if (measureImages && image && image->color.a > 0.01f) Grow({pixMin, pixMax});
         for (const engine::GameObject* child : object.children())
             Visit(*child, rectWidget ? rect : canvasRect, canvasRect, local, map, hittable);
         return;
@@ -261,7 +278,10 @@ void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec
     const float left = align == TextAlign::left     ? rectMin.x
                        : align == TextAlign::centre ? (rectMin.x + rectMax.x - m.x) * 0.5f
                                                     : rectMax.x - m.x;
-    const ScreenBox box{{left, top}, {left + m.x, top + height}};
+    Grow({{left, top}, {left + m.x, top + height}});
+}
+
+void UiPainter::Grow(const ScreenBox& box) {
     if (!measuredAny) {
         measured = box;
         measuredAny = true;

@@ -35,10 +35,13 @@ public:
         avatarFeet = feet;
         avatarHeight = height;
     }
-    // Where the world labels with text were drawn in the last Draw (after
-    // moving apart), and the avatar's box they kept clear of.
+    // Where the world labels were drawn in the last Draw (after moving
+    // apart): text, and the whole of standing labels (bubbles, rings, icons);
+    // and the avatar's box they kept clear of.
     const std::vector<ScreenBox>& labelBoxes() const { return layout.placed(); }
     const std::vector<ScreenBox>& labelObstacles() const { return obstacles; }
+    // The world labels as they asked to stand, each with where it went.
+    const std::vector<LabelBox>& labelRequests() const { return labels; }
 
     // `pointScale`: pixels per window point (the joystick's positions are in points).
     void DrawJoystick(const engine::Joystick& joystick, float pointScale);
@@ -70,6 +73,7 @@ private:
                const engine::UiRect& canvasRect, const Affine& affine, const Mapping& map, bool hittable);
     Sprite SpriteOf(const engine::ImageWidget& image);
     void MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax);
+    void Grow(const ScreenBox& box);
 
     UiBatch& batch;
     struct Hit {
@@ -93,6 +97,7 @@ private:
     float avatarHeight = 0.0f;
     // The measuring pass: Visit only grows `measured` around the text it would draw.
     bool measuring = false;
+    bool measureImages = false;  // images count too (standing labels), not only text
     bool measuredAny = false;
     ScreenBox measured;
     std::vector<std::pair<int, const SceneCollector::Found*>> screenOrder;

@@ -222,6 +222,50 @@ TEST_F(NavTest, MoreAgentsThanTheFirstCrowdHoldsAllWalk) {
     for (NavMeshAgent* a : many) EXPECT_TRUE(a->isOnNavMesh());
 }
 
+// A big crowd moves at most once per physics step; at a faster frame rate a
+// walker is carried on along its way in between, so that it still moves
+// every frame, never past its goal, and arrives about when it would have.
+TEST_F(NavTest, ABigCrowdAtAFastFrameRateStillMovesEveryFrameAndArrivesOnTime) {
+    struct Case {
+        const char* name;
+        int crowd;  // standing agents besides the walker
+    };
+    float arrival[2] = {0, 0};
+    int k = 0;
+    for (const Case c : {Case{"small crowd", 0}, Case{"big crowd", 80}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        Prison();
+        // The others stand apart, beyond the wall.
+        for (int i = 0; i < c.crowd; ++i) Agent({1.5f + (i % 8) * 1.1f, 0, -9.0f + (i / 8) * 1.8f});
+        NavMeshAgent* agent = Agent({-5, 0, -8});
+        const glm::vec3 target(-5, 0, 2);
+        ASSERT_TRUE(agent->SetDestination(target));
+        world.Frame(1.0f / 60.0f);
+        float maxStep = 0.0f, minStep = 1e9f, t = 0.0f;
+        glm::vec3 last = agent->transform().position();
+        for (int i = 0; i < 600 && agent->hasPath(); ++i) {
+            world.Frame(1.0f / 60.0f);
+            t += 1.0f / 60.0f;
+            const glm::vec3 now = agent->transform().position();
+            // Never past the goal on the way.
+            EXPECT_LE(now.z, target.z + 0.01f);
+            if (agent->hasPath() && Dist2D(now, target) > 1.0f && Dist2D(now, {-5, 0, -8}) > 1.0f) {
+                maxStep = std::max(maxStep, Dist2D(now, last));
+                minStep = std::min(minStep, Dist2D(now, last));
+            }
+            last = now;
+        }
+        EXPECT_FALSE(agent->hasPath());
+        EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
+        // At full speed a walker covers 3.5 / 60 m a frame, in every frame.
+        EXPECT_GT(minStep, 0.04f);
+        EXPECT_LT(maxStep, 0.08f);
+        arrival[k++] = t;
+    }
+    EXPECT_NEAR(arrival[1], arrival[0], 0.1f);
+}
+
 TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
     GameObject* root = world.CreateObject("nav");
     surface = root->AddComponent<NavMeshSurface>();

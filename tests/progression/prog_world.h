@@ -256,6 +256,8 @@ struct ProgWorld : test_support::SystemWorld {
 
     void Enter(engine::GameObject* volume) { listener->VolumeEntered(volume->tag, volume->transform); }
     void Exit(const std::string& tag) { listener->VolumeExited(tag); }
+    // As the physics reports it: the volume left is known.
+    void Exit(engine::GameObject* volume) { listener->VolumeExited(volume->tag, &volume->transform); }
 
     std::vector<std::string> EventNames() const {
         std::vector<std::string> v;

@@ -219,6 +219,29 @@ TEST(HireHelpers, TheWindowNamesTheHelperOfItsMarker) {
     }
 }
 
+// Two markers of a room stand close: the avatar stepping from one into the
+// other touches both for a moment, and may leave the first only after it
+// entered the second.
+TEST(HireHelpers, LeavingTheNeighbouringMarkerKeepsTheOneStoodIn) {
+    HireWorld h;
+    Marker second = h.MakeMarker<LockFoodWorker>("FoodHire1", "UnlockFoodWorker", 1000.0f, {9, 0, -25});
+    h.w.game.allFoodWorkersZone.push_back(second.root->GetComponent<LockFoodWorker>());
+    auto* win = h.foodWin.object->GetComponent<UnlockFoodWorkerWindow>();
+    h.Start(0.0f);
+    h.w.Enter(second.trigger);
+    h.w.Run(0.5f);
+    h.w.Enter(h.foodMarker.trigger);
+    h.w.Exit(second.trigger);
+    EXPECT_EQ(h.hireFood->currentUnlockZone(), h.foodMarker.root->GetComponent<LockFoodWorker>());
+    h.w.Run(1.1f);
+    EXPECT_TRUE(win->show);
+    // Leaving the one stood in closes its window.
+    h.w.Exit(h.foodMarker.trigger);
+    h.w.Frame();
+    EXPECT_FALSE(win->show);
+    EXPECT_EQ(h.hireFood->currentUnlockZone(), nullptr);
+}
+
 TEST(HireHelpers, AMarkerEnteredDuringARaidIsIgnored) {
     HireWorld h;
     h.Start(10000.0f);

@@ -18,7 +18,8 @@ namespace {
 using engine::Shape;
 
 // Every triangle's counter-clockwise normal points away from the centre, so
-// back-face culling keeps the outside; flat shapes face up.
+// back-face culling keeps the outside, and its last vertex carries that
+// normal for flat shading; flat shapes face up.
 TEST(Mesh, TrianglesWindOutwards) {
     for (Shape shape :
          {Shape::box, Shape::cylinder, Shape::capsule, Shape::sphere, Shape::plane, Shape::disc}) {
@@ -41,6 +42,10 @@ TEST(Mesh, TrianglesWindOutwards) {
             ASSERT_GT(glm::length(n), 1e-7f) << "degenerate triangle in shape " << static_cast<int>(shape);
             glm::vec3 outward = flat ? glm::vec3(0, 1, 0) : (a + b + c) / 3.0f;
             EXPECT_GT(glm::dot(n, outward), 0.0f)
+                << "shape " << static_cast<int>(shape) << " triangle " << i / 3;
+            // Flat shading reads the face's normal from the triangle's last vertex.
+            ASSERT_EQ(m.normals.size(), m.positions.size());
+            EXPECT_GT(glm::dot(m.normals[m.indices[i + 2]], glm::normalize(n)), 0.9999f)
                 << "shape " << static_cast<int>(shape) << " triangle " << i / 3;
         }
     }

@@ -115,6 +115,19 @@ size_t PixelsOfColour(const Picture& p, glm::vec4 colour) {
     return n;
 }
 
+// The distinct shades among the pixels of the colour's hue.
+size_t ShadesOfColour(const Picture& p, glm::vec4 colour) {
+    const glm::vec3 target = glm::vec3(colour) / (colour.r + colour.g + colour.b);
+    std::set<uint32_t> seen;
+    for (auto& c : p.pixels) {
+        glm::vec3 v(c[0], c[1], c[2]);
+        float sum = v.r + v.g + v.b;
+        if (sum >= 60.0f && glm::length(v / sum - target) < 0.025f)
+            seen.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    }
+    return seen.size();
+}
+
 void ExpectLivelyPicture(const fs::path& png, glm::vec4 avatarBody) {
     ASSERT_TRUE(fs::exists(png));
     Picture p = Load(png);
@@ -148,6 +161,41 @@ TEST_F(CellblockBinary, ScreenshotOfThePrison) {
     ExpectLivelyPicture(png, look->bodyColor);
 }
 
+TEST_F(CellblockBinary, FlatShapesAtEveryHeightShowAndOnlyFloorsCarryTiles) {
+    // Flat shapes are drawn in runs by height (raised, at floor height, the
+    // land below) and solids before them: each must still show, with tiles
+    // exactly on what lies at floor height.
+    std::string why;
+    if (!NeedDisplay(why)) GTEST_SKIP() << why;
+    const fs::path png = dir / "flat.png";
+    Result r = Cellblock("--scene " + Quote(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/flat_layers.json") +
+                         " --screenshot " + Quote(png.string()) + " --frames 2 --data-dir " +
+                         Quote((dir / "data").string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const Picture p = Load(png);
+    ASSERT_EQ(p.width, 540);
+    struct Case {
+        const char* what;
+        glm::vec4 colour;
+        bool tiled;
+    } cases[] = {
+        {"raised plane", {0.9f, 0.9f, 0.1f, 1}, false},    {"floor", {0.2f, 0.3f, 0.9f, 1}, true},
+        {"rug on the floor", {0.9f, 0.2f, 0.2f, 1}, true}, {"pad on the floor", {0.8f, 0.2f, 0.8f, 1}, true},
+        {"land below", {0.2f, 0.8f, 0.2f, 1}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GT(PixelsOfColour(p, c.colour), 2000u) << c.what;
+        if (c.tiled) {
+            EXPECT_GT(ShadesOfColour(p, c.colour), 2u) << c.what << ": no grout lines";
+        } else {
+            EXPECT_EQ(ShadesOfColour(p, c.colour), 1u) << c.what << ": one flat colour";
+        }
+    }
+    // The box: its lit top and its darker sides.
+    EXPECT_GT(PixelsOfColour(p, {0.1f, 0.8f, 0.8f, 1}), 1000u);
+    EXPECT_GT(ShadesOfColour(p, {0.1f, 0.8f, 0.8f, 1}), 2u);
+}
+
 TEST_F(CellblockBinary, BadContentExitsTwoWithOneLinePerError) {
     // Content is checked before any window opens, so no display is needed.
     const fs::path scene = dir / "bad.json";
@@ -165,10 +213,11 @@ TEST_F(CellblockBinary, CommandLineErrorsAndHelp) {
     Result help = Cellblock("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option :
-         {"--scene", "--data-dir", "--seed", "--script", "--screenshot", "--frames", "--stats"}) {
+         {"--scene", "--data-dir", "--seed", "--script", "--screenshot", "--frames", "--stats", "--now"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(Cellblock("--frames 0 --screenshot x.png").status, 2);
+    EXPECT_EQ(Cellblock("--now 1800000000").status, 2) << "the calendar is set for screenshot runs only";
     EXPECT_EQ(Cellblock("--no-such-option").status, 2);
     EXPECT_EQ(Cellblock("--script " + Quote((dir / "missing.txt").string())).status, 2);
 }

@@ -32,6 +32,13 @@ constexpr float kArrivalDistance = 0.05f;
 constexpr float kMovedDistance = 1e-3f;
 constexpr float kFloorSnap = 0.75f;
 constexpr float kPi = 3.14159265358979f;
+// A crowd of this many walkers or more moves at most once per physics step:
+// a faster frame only carries each walker on along its velocity until the
+// next crowd update, so that a big crowd costs the same per second at any
+// frame rate. A smaller one moves every frame.
+constexpr size_t kBigCrowd = 64;
+constexpr float kCrowdStep = 0.02f;
+constexpr float kCrowdStepEpsilon = 1e-5f;
 
 float Dist2D(const float* a, const float* b) {
     return std::hypot(a[0] - b[0], a[2] - b[2]);
@@ -128,6 +135,8 @@ struct NavWorld::Impl {
     std::vector<AgentRec> agents;
     std::vector<uint32_t> freeAgents;
     dtQueryFilter filter;
+    float sinceCrowd = 0.0f;  // game time since the crowd last moved
+    size_t walkers = 0;       // agents in a crowd at its last update
 
     int FindSurface(const NavMeshSurface& s) const {
         const HandleId id = s.navSlot;
@@ -485,8 +494,36 @@ struct NavWorld::Impl {
         return d;
     }
 
+    // Between crowd updates: each walker goes on along its velocity from
+    // where the crowd last put it, never past what remains of its way.
+    void CarryOn(float dt) {
+        for (AgentRec& r : agents) {
+            if (!r.agent || r.surface < 0) continue;
+            NavMeshAgent& a = *r.agent;
+            const dtCrowdAgent* ag = surfaces[r.surface].crowd->getAgent(r.idx);
+            if (!ag->active) continue;
+            // Moved by someone else: the next crowd update takes it from there.
+            if (Dist2D(a.gameObject().transform.position(), r.lastWritten) > kMovedDistance) continue;
+            const float speed = std::hypot(ag->vel[0], ag->vel[2]);
+            if (speed > 0.0f && a.state.hasDestination && !a.state.arrived) {
+                const float travel = std::min(speed * sinceCrowd, a.state.remaining);
+                const float k = travel / speed;
+                const float p[3] = {ag->npos[0] + ag->vel[0] * k, ag->npos[1], ag->npos[2] + ag->vel[2] * k};
+                WritePosition(r, surfaces[r.surface], p);
+            }
+            TurnTowards(a, ag->vel, dt);
+        }
+    }
+
     void Update(float dt) {
         SwapFinishedBuilds();
+        sinceCrowd += dt;
+        if (walkers >= kBigCrowd && sinceCrowd + kCrowdStepEpsilon < kCrowdStep) {
+            CarryOn(dt);
+            return;
+        }
+        const float step = sinceCrowd;
+        sinceCrowd = 0.0f;
         // Push what changed since the last frame.
         for (uint32_t i = 0; i < agents.size(); ++i) {
             AgentRec& r = agents[i];
@@ -506,9 +543,11 @@ struct NavWorld::Impl {
             }
         }
         for (SurfaceRec& s : surfaces)
-            if (s.crowd) s.crowd->update(dt, nullptr);
+            if (s.crowd) s.crowd->update(step, nullptr);
+        walkers = 0;
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
+            ++walkers;
             SurfaceRec& s = surfaces[r.surface];
             NavMeshAgent& a = *r.agent;
             dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
@@ -544,6 +583,8 @@ void NavWorld::Update(float dt) {
 }
 
 void NavWorld::Clear() {
+    impl->sinceCrowd = 0.0f;
+    impl->walkers = 0;
     for (auto& s : impl->surfaces) {
         Impl::DropJob(s);
         impl->FreeMesh(s);

@@ -184,8 +184,6 @@ struct PhysicsWorld::Impl {
     void SyncBodies(float dt);
 
     void SyncColliders(float dt);
-    // Whether a solid collider of `body` moving `travel` may reach a dynamic body.
-    bool MayPush(b2Body* body, float travel) const;
 
     void ReadBack();
 

@@ -30,12 +30,11 @@ BodyKey KeyOf(const Rigidbody& rb) {
 }
 
 constexpr float kMinExtent = 0.005f;
-// A standalone collider that jumps further than this in one step is
-// teleported rather than swept, so it does not fling bodies it lands on.
+// A standalone collider that jumps further (or turns further) than this in
+// one step is teleported rather than swept, so it does not fling bodies it
+// lands on.
 constexpr float kTeleportDistance = 1.0f;
-// A solid standalone collider is swept (so that it pushes) only when it comes
-// this close to a dynamic body.
-constexpr float kPushMargin = 0.5f;
+constexpr float kTeleportTurn = 1.5f;  // radians; the solver clamps a step's turn near there
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -322,49 +321,28 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         const b2Vec2 target = ToPlane(t.position());
         const float angle = PlaneAngle(t.rotation());
         const b2Vec2 d = target - r.ownBody->GetPosition();
-        if (d.Length() > kTeleportDistance || !MayPush(r.ownBody, d.Length())) {
-            // Nothing it could push is near: put it there, and keep the body
-            // asleep so that the step does not solve it as an island of its own.
-            if (d.x != 0.0f || d.y != 0.0f || angle != r.ownBody->GetAngle())
-                r.ownBody->SetTransform(target, angle);
-            if (r.ownBody->IsAwake() && !r.hasTarget) r.ownBody->SetAwake(false);
+        const float turn = WrapAngle(angle - r.ownBody->GetAngle());
+        if (d.x == 0.0f && d.y == 0.0f && turn == 0.0f)
+            continue;  // a second collider of a body moved already
+        if (d.Length() > kTeleportDistance || std::abs(turn) > kTeleportTurn) {
+            // A jump, not a walk: put it there without flinging what it lands on.
+            r.ownBody->SetTransform(target, angle);
+            r.ownBody->SetAwake(false);
             touched.push_back(i);
             continue;
-        } else {
-            // Swept over the step, so bodies in the way are pushed aside.
-            r.ownBody->SetLinearVelocity((1.0f / dt) * d);
-            r.ownBody->SetAngularVelocity(WrapAngle(angle - r.ownBody->GetAngle()) / dt);
-            r.hasTarget = true;
-            r.targetPos = target;
-            r.targetAngle = angle;
-            movers.push_back(i);
         }
+        // Swept over the step as a kinematic body, so that bodies in the way
+        // are pushed aside, and so that its broad-phase boxes stretch along
+        // its path: moved by a pose alone, a walker outgrows its box every
+        // step or two and is taken out of the tree and put back.
+        r.ownBody->SetLinearVelocity((1.0f / dt) * d);
+        r.ownBody->SetAngularVelocity(turn / dt);
         r.ownBody->SetAwake(true);
+        r.hasTarget = true;
+        r.targetPos = target;
+        r.targetAngle = angle;
+        movers.push_back(i);
     }
-}
-
-bool PhysicsWorld::Impl::MayPush(b2Body* body, float travel) const {
-    // Only a solid volume pushes, and only dynamic bodies get pushed.
-    b2AABB reach;
-    bool solid = false;
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor()) continue;
-        const b2AABB& box = f->GetAABB(0);
-        reach = solid
-                    ? b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)}
-                    : box;
-        solid = true;
-    }
-    if (!solid) return false;
-    const float margin = travel + kPushMargin;
-    reach.lowerBound -= b2Vec2(margin, margin);
-    reach.upperBound += b2Vec2(margin, margin);
-    for (const BodyRec& br : bodies) {
-        if (!br.rb || br.body->GetType() != b2_dynamicBody) continue;
-        for (const b2Fixture* f = br.body->GetFixtureList(); f; f = f->GetNext())
-            if (!f->IsSensor() && b2TestOverlap(reach, f->GetAABB(0))) return true;
-    }
-    return false;
 }
 
 void PhysicsWorld::Impl::ReadBack() {
@@ -373,7 +351,10 @@ void PhysicsWorld::Impl::ReadBack() {
         if (!r.collider || !r.ownBody || !r.hasTarget) continue;
         r.ownBody->SetLinearVelocity(b2Vec2(0, 0));
         r.ownBody->SetAngularVelocity(0.0f);
-        r.ownBody->SetTransform(r.targetPos, r.targetAngle);
+        // Exactly where its object is, not a rounding off; a pose within the
+        // swept box, so that it stays where it is in the tree.
+        if (r.ownBody->GetPosition() != r.targetPos || r.ownBody->GetAngle() != r.targetAngle)
+            r.ownBody->SetTransform(r.targetPos, r.targetAngle);
         r.hasTarget = false;
     }
     for (BodyRec& br : bodies) {

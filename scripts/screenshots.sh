@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game's look in five screenshots, each from a fixed start, at 540x960:
+#
+#   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
+#
+# first.png          a new game's first screen
+# cell_block.png     the cell block after the tutorial's second cell: two cells
+#                    bought, the next one's sale pad, the rest locked
+# laundry_before.png the laundry's pad, then laundry_after.png once bought
+# raid.png           the tutorial's first raid
+# full_prison.png    every cell, zone, helper and upgrade bought
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/release}
+OUT=${2:-/tmp/cellblock-shots}
+WORK="$OUT/games"
+source scripts/shots/common.sh
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+fresh() {  # a copy of a prepared game, so every shot starts from the same record
+    rm -rf "$WORK/$2"
+    cp -r "$WORK/$1" "$WORK/$2"
+    echo "$WORK/$2"
+}
+
+mkdir -p "$WORK/new"
+window "$WORK/new" "$NOW" "$OUT/first.png"
+
+tutorial=$(sim_until "$WORK/tutorial" "$NOW" --script tests/sim/scripts/tutorial_to_second_cell.txt)
+for shot in cell_block laundry_before laundry_after; do
+    window "$(fresh tutorial "$shot")" "$tutorial" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
+done
+
+# Autoplay stops shortly before the tutorial's raid lesson.
+raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1470 --fps 30)
+window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --frames 30
+
+full=$(make_full_prison "$WORK/full")
+window "$WORK/full" "$full" "$OUT/full_prison.png" --script scripts/shots/full_prison.txt
+
+ls "$OUT"/*.png

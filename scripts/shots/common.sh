@@ -1,0 +1,44 @@
+# Shared by screenshots.sh and frame_time.sh: games prepared with the
+# simulator on a fixed calendar, so the window later finds each one just
+# closed (no time away to catch up) and every run is the same.
+NOW=1800000000
+FULL_SECONDS=12000  # autoplay long enough to buy every cell, zone and upgrade
+
+# sim DATA_DIR NOW ARGS...: runs the simulator; prints the calendar time its
+# game ended at (NOW plus the simulated time of the last state line, or plus
+# --seconds for autoplay).
+sim_until() {
+    local data=$1 now=$2
+    shift 2
+    local out
+    out=$("$BUILD/cellblock-sim" --data-dir "$data" --now "$now" "$@")
+    if [[ " $* " == *" --autoplay "* ]]; then
+        local seconds
+        seconds=$(printf '%s\n' "$@" | awk 'f{print;exit} /^--seconds$/{f=1}')
+        echo $((now + seconds))
+    else
+        printf '%s\n' "$out" | python3 -c '
+import json, math, sys
+now = float(sys.argv[1])
+lines = [l for l in sys.stdin if l.startswith("{")]
+print(int(math.ceil(now + json.loads(lines[-1])["time"])) if lines else int(now))' "$now"
+    fi
+}
+
+# The full prison: every cell, zone, helper and upgrade bought. Prints the
+# calendar time it was closed at.
+make_full_prison() {
+    local data=$1
+    rm -rf "$data"
+    "$BUILD/cellblock-sim" --data-dir "$data" --autoplay --seconds "$FULL_SECONDS" --fps 30 --now "$NOW" >/dev/null
+    sim_until "$data" $((NOW + FULL_SECONDS)) --script scripts/shots/hire_the_rest.txt
+}
+
+# window DATA_DIR NOW PNG ARGS...: one deterministic off-screen run at 540x960,
+# under the command prefix in WINDOW_PREFIX (an array) if set.
+window() {
+    local data=$1 now=$2 png=$3
+    shift 3
+    ${WINDOW_PREFIX[@]+"${WINDOW_PREFIX[@]}"} xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/cellblock" --data-dir "$data" --now "$now" \
+        --screenshot "$png" "$@"
+}
