@@ -21,6 +21,7 @@ static int Run(int argc, char** argv) {
     bool autoplay = false;
     std::string reportPath, plotPath;
     double stateEvery = 0.0;
+    bool noSecurity = false;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
     app.add_option("--data-dir", options.dataDir,
                    "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
@@ -41,6 +42,9 @@ static int Run(int argc, char** argv) {
                    "with --autoplay: print the state line every S simulated seconds")
         ->needs(autoFlag)
         ->check(CLI::PositiveNumber);
+    app.add_flag("--no-security", noSecurity,
+                 "with --autoplay: never buy security, to see what raids do when it falls behind")
+        ->needs(autoFlag);
     autoFlag->excludes("--script");
     try {
         app.parse(argc, argv);
@@ -70,6 +74,7 @@ static int Run(int argc, char** argv) {
     int errorLines = 0;
     if (autoplay) {
         AutoPlayer player(host, fps);
+        player.BuySecurity(!noSecurity);
         if (stateEvery > 0) player.Every(stateEvery, [&runner] { runner.PrintState(); });
         player.Play(seconds);
         auto write = [](const std::string& path, const std::string& text) {

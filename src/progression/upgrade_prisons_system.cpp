@@ -204,15 +204,18 @@ engine::Routine UpgradePrisonsSystem::MoveCameraToPlayer() {
 
 // The camera is back on the avatar after a purchase's showcase.
 void UpgradePrisonsSystem::CameraBack() {
+    UpgradePrisonWindowComponent* w = upgradeWindow.Get();
+    // The showcase is over even when the avatar was pushed out of the zone
+    // meanwhile: a flag left up would keep every cell's window shut.
+    if (w) w->showUpgrade = false;
     PrisonComponent* cell = dwell.Current();
     const PrisonData* d = cell ? FindPrisonData(*player, cell->saveID) : nullptr;
-    if (!d || d->maximumUpgrades) return;
-    UpgradePrisonWindowComponent* w = upgradeWindow.Get();
-    if (w) w->showUpgrade = false;
-    if (player->tutorState > ETutorState::prisonUpgrade) {
-        if (w) w->ShowWindow();
-    } else {
-        dwell.Leave(w);
+    if (d && !d->maximumUpgrades) {
+        if (player->tutorState > ETutorState::prisonUpgrade) {
+            if (w) w->ShowWindow();
+        } else {
+            dwell.Leave(w);
+        }
     }
     if (player->tutorState == ETutorState::prisonUpgrade) tutorSignal->Dispatch();
 }

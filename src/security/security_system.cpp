@@ -199,7 +199,7 @@ void SecuritySystem::TickBandits() {
         if (readyBanditCount == static_cast<int>(currentBandits.size())) StartRoutine(CheckSecurity());
         if (b->state == EBanditState::moveToPrison && Distance(*b, b->movePos) <= kCellReach)
             StartRaidProcess(b);
-        if (b->state == EBanditState::moveToBehindScene && Distance(*b, b->movePos) <= kExitReach) {
+        if (b->state == EBanditState::moveToBehindScene && AtExit(*b)) {
             game->deleteQueue.emplace_back(&b->gameObject());
             currentBandits.erase(currentBandits.begin() + static_cast<std::ptrdiff_t>(i));
             if (currentBandits.empty()) {
@@ -503,6 +503,20 @@ void SecuritySystem::ShowcaseRaidSpawn() {
 engine::Routine SecuritySystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
     CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime);
+}
+
+bool SecuritySystem::AtExit(const BanditComponent& b) const {
+    const float d = Distance(b, b.movePos);
+    if (d <= kExitReach) return true;
+    if (d > kExitCrowdReach) return false;
+    for (const auto& ref : currentBandits) {
+        const BanditComponent* other = ref.Get();
+        if (other && other != &b && other->state == EBanditState::moveToBehindScene &&
+            glm::distance(other->movePos, b.movePos) < 1e-3f &&
+            Distance(*other, b.movePos) <= kExitCrowdReach)
+            return true;
+    }
+    return false;
 }
 
 glm::vec3 SecuritySystem::RandomExit() {

@@ -66,6 +66,9 @@ public:
     static constexpr float kCheckpointReach = 1.0f;
     static constexpr float kCellReach = 2.0f;
     static constexpr float kExitReach = 0.3f;
+    // Bandits sharing a way out jostle short of kExitReach; one of a crowd
+    // this close to it counts as gone.
+    static constexpr float kExitCrowdReach = 1.0f;
     static constexpr float kChaseFaceDistance = 3.0f;
     static constexpr float kFreeSpeed = 4.0f;  // bandits' speed when unfrozen or sent away by the police
     static constexpr int kMaxBandits = 3;
@@ -103,6 +106,8 @@ private:
     void SendAway(BanditComponent& b);
     void AssignCells();
     glm::vec3 RandomExit();
+    // Whether the leaving bandit has reached his way out.
+    bool AtExit(const BanditComponent& b) const;
     void PlayAlarm(bool on);
     void FlashAlarm();
     void SetGuardsTrigger(engine::AnimParam trigger);

@@ -27,6 +27,16 @@ constexpr double kIdleStep = 1.0;
 constexpr double kSoldOutPause = 90.0;
 // A task that got nowhere (an empty stock, a prisoner out of reach) waits this long.
 constexpr double kTaskRest = 15.0;
+// An avatar that moved less than this in kStuckTime seconds is hemmed in and
+// wriggles for kWriggleTime.
+constexpr float kStuckDistance = 0.25f;
+constexpr double kStuckTime = 1.5;
+constexpr double kWriggleTime = 0.6;
+// How long a purchase's showcase may keep its window away before it comes back.
+constexpr double kShowcaseWait = 3.0;
+// The security bar on the screen: its word and its fill.
+constexpr const char* kSecurityWord = "SecurityHud/SecurityBar/Frame/Word";
+constexpr const char* kSecurityFill = "SecurityHud/SecurityBar/Frame/Fill";
 
 const PlayerData* Player() {
     auto* b = Velden::Bootstrap::Instance();
@@ -113,6 +123,29 @@ int AutoPlayer::PrisonersInPrison() const {
     return n;
 }
 
+// The bar reads "BAD!" when the guards would give up, and at half or less it
+// is one cell or bed away from that: then security comes before more beds,
+// and the police fee stays in hand.
+bool AutoPlayer::SecurityLow() const {
+    engine::GameObject* word = host.world().Find(kSecurityWord);
+    if (!buySecurity || !word || !word->activeInHierarchy()) return false;
+    auto* text = word->GetComponent<engine::TextWidget>();
+    if (text && text->text == "BAD!") return true;
+    engine::GameObject* fill = host.world().Find(kSecurityFill);
+    auto* image = fill ? fill->GetComponent<engine::ImageWidget>() : nullptr;
+    return image && image->fillAmount() <= 0.5f + 1e-3f;
+}
+
+bool AutoPlayer::SecurityBad() const {
+    engine::GameObject* word = host.world().Find(kSecurityWord);
+    auto* text = word && word->activeInHierarchy() ? word->GetComponent<engine::TextWidget>() : nullptr;
+    return text && text->text == "BAD!";
+}
+
+float AutoPlayer::Reserve() const {
+    return SecurityBad() ? host.config().stopRaidCost : 0.0f;
+}
+
 // --- the clock ----------------------------------------------------------------
 
 void AutoPlayer::Observe() {
@@ -135,6 +168,9 @@ void AutoPlayer::Observe() {
             record.raids.back().end = now;
             record.raids.back().prisonersAfter = PrisonersInPrison();
         }
+        if (raidOn && !record.raids.empty() && !record.raids.back().jailbreak)
+            if (engine::GameObject* screen = w.Find("JailbreakScreen"); screen && screen->activeInHierarchy())
+                record.raids.back().jailbreak = true;
     }
     if (tick && tickEvery > 0.0 && now >= nextTick) {
         nextTick = now + tickEvery;
@@ -190,12 +226,32 @@ bool AutoPlayer::WalkTo(engine::GameObject* target, double timeout) {
     const engine::Ref<engine::GameObject> ref = target;
     walker.Start(target->transform.position(), target);
     const double start = w.time.time;
+    glm::vec3 anchor = walker.AvatarPosition();
+    double anchorTime = start;
+    int wriggles = 0;
     while (w.time.time - start < timeout) {
         if (!ref) break;
         if (walker.Arrived()) {
             walker.Stop();
             Step();
             return true;
+        }
+        // Hemmed in (prisoners queueing all round): push the stick a
+        // different way each time until the avatar moves again.
+        const glm::vec3 p = walker.AvatarPosition();
+        if (glm::distance(p, anchor) > kStuckDistance) {
+            anchor = p;
+            anchorTime = w.time.time;
+        } else if (w.time.time - anchorTime > kStuckTime) {
+            const float a = static_cast<float>(wriggles++) * 2.4f;  // about 137 degrees apart
+            const double until = w.time.time + kWriggleTime;
+            while (w.time.time < until) {
+                walker.Push({std::cos(a), std::sin(a)});
+                Step();
+            }
+            anchor = walker.AvatarPosition();
+            anchorTime = w.time.time;
+            continue;
         }
         walker.Steer();
         Step();
@@ -241,11 +297,18 @@ bool AutoPlayer::ServeHungry() {
     if (hungry == 0) return false;
     std::string why;
     if (StackCount(static_cast<int>(EItemType::food)) == 0) {
+        if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) {
+            // Clothes for the queue go there first; else the pile makes room.
+            bool queued = false;
+            for (const auto& q : g->changingClothQueue) queued = queued || q;
+            if (queued && StackCount(static_cast<int>(EItemType::prisonCloth)) > 0) return false;
+            return DumpUnneeded();
+        }
         engine::GameObject* food = host.world().Find("FoodStock");
         if (!food || !food->activeInHierarchy()) return false;
         auto* stock = food->GetComponent<StockComponent>();
         if (stock && stock->Count() == 0 && !stock->infinity) return false;
-        if (!WalkTo(food)) return false;
+        if (!Approach(food)) return false;
         const int want = std::min(hungry, StackCapacity());
         StandUntil(8.0, [&] { return StackCount(static_cast<int>(EItemType::food)) >= want; });
         if (StackCount(static_cast<int>(EItemType::food)) == 0) Rest("feed");
@@ -264,8 +327,12 @@ bool AutoPlayer::ServeHungry() {
 // Zones react to the avatar walking in; one it already stands in (a piece
 // that broke beside it) needs a step out first.
 void AutoPlayer::StepOutOf(engine::GameObject& zone) {
-    engine::GameObject* away = host.world().Find("SelectZone");
-    if (!away || !walker.Inside(zone)) return;
+    if (!walker.Inside(zone)) return;
+    // Toward a landmark that is not this zone.
+    engine::GameObject* away = nullptr;
+    for (const char* name : {"SelectZone", "ClothesStock"})
+        if (engine::GameObject* o = host.world().Find(name); o && o != &zone && !away) away = o;
+    if (!away) return;
     const engine::Ref<engine::GameObject> ref = &zone;
     walker.Start(away->transform.position(), away);
     const double start = host.world().time.time;
@@ -277,6 +344,14 @@ void AutoPlayer::StepOutOf(engine::GameObject& zone) {
         Step();
     }
     walker.Stop();
+}
+
+// A stock gives only to an avatar that walks in; one already standing there
+// (it came in during a raid, or the last load stalled) steps out first.
+bool AutoPlayer::Approach(engine::GameObject* zone) {
+    if (!zone) return false;
+    StepOutOf(*zone);
+    return WalkTo(zone);
 }
 
 bool AutoPlayer::Repair() {
@@ -300,8 +375,10 @@ bool AutoPlayer::ServeQueue() {
     if (waiting == 0) return false;
     const int cloth = static_cast<int>(EItemType::prisonCloth);
     if (StackCount(cloth) == 0) {
+        // A pile full of food nobody asks for goes to the trash first.
+        if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) return DumpUnneeded();
         engine::GameObject* clothes = host.world().Find("ClothesStock");
-        if (!clothes || !WalkTo(clothes)) return false;
+        if (!Approach(clothes)) return false;
         const int want =
             std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
         StandUntil(10.0, [&] { return StackCount(cloth) >= std::max(1, want); });
@@ -323,8 +400,7 @@ bool AutoPlayer::CallPrisoners() {
     for (const auto& p : g->allPrisoners)
         if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison)
             return false;
-    engine::GameObject* zone = host.world().Find("SelectZone");
-    if (!zone || !WalkTo(zone)) return false;
+    if (!Approach(host.world().Find("SelectZone"))) return false;
     const int before = PrisonersInPrison();
     if (StandUntil(4.0, [&] { return PrisonersInPrison() > before; }) != Outcome::done) Rest("call");
     return true;
@@ -334,7 +410,7 @@ bool AutoPlayer::CollectMoney(bool any) {
     const int count = MoneyStockCount();
     if (count == 0 || (!any && count < 10) || Resting("collect")) return false;
     engine::GameObject* stock = host.world().Find("MoneyStock");
-    if (!stock || !WalkTo(stock)) return false;
+    if (!Approach(stock)) return false;
     const int before = MoneyStockCount();
     StandUntil(10.0, [&] { return MoneyStockCount() == 0; });
     if (MoneyStockCount() >= before) Rest("collect");
@@ -377,10 +453,12 @@ const OfferKind* AutoPlayer::TutorialKind() const {
     return nullptr;
 }
 
+// The dearer of the marker's label and what its window showed last: a window
+// that asked for more than the floor says is not worth a walk back each time.
 float AutoPlayer::KnownPrice(const Offer& offer) const {
-    if (offer.price >= 0.0f) return offer.price;
     auto seen = seenPrices.find(offer.zone->name);
-    return seen == seenPrices.end() ? 0.0f : seen->second;
+    const float shown = seen == seenPrices.end() ? 0.0f : seen->second;
+    return std::max(offer.price, shown);
 }
 
 // Stands in the zone until its window shows, then taps its buy buttons while
@@ -400,7 +478,7 @@ bool AutoPlayer::Visit(const Offer& offer) {
     }
     StandUntil(0.4, [] { return false; });  // the slide-in
     const bool tutorialPress = offer.kind == TutorialKind() && offer.kind->kind == "playerUpgrade";
-    bool boughtAny = false;
+    bool boughtAny = false, sawPrice = false;
     for (int round = 0; round < 12; ++round) {
         bool bought = false;
         float cheapestShown = -1.0f;
@@ -426,44 +504,85 @@ bool AutoPlayer::Visit(const Offer& offer) {
             if (tutorialPress) return true;
         }
         if (cheapestShown >= 0.0f) seenPrices[zoneName] = cheapestShown;
+        sawPrice = sawPrice || cheapestShown >= 0.0f;
         if (!bought) break;
-        // Windows that stay open after a purchase offer the next level.
+        // Windows that stay open after a purchase offer the next level; a
+        // showcase takes the window away for a moment, so the player waits.
+        if (window && !window->show) StandUntil(kShowcaseWait, [&] { return !window || window->show; });
         if (!window || !window->show) break;
+        StandUntil(0.4, [] { return false; });
     }
+    // Nothing but MAX on show: this zone has sold all it has.
+    if (!boughtAny && !sawPrice) maxedOut.insert(zoneName);
     // Without a price to wait for, come back only after a while.
     if (!boughtAny && (seenPrices.find(zoneName) == seenPrices.end() || seenPrices[zoneName] <= Balance()))
         soldOut[zoneName] = w.time.time;
     return true;
 }
 
-bool AutoPlayer::Buy(bool tutorialOnly) {
-    const OfferKind* target = TutorialKind();
-    if (tutorialOnly && !target) return false;
+// The tutorial's target; else security while the bar is low.
+const OfferKind* AutoPlayer::PriorityKind() const {
+    if (const OfferKind* k = TutorialKind()) return k;
+    if (!SecurityLow()) return nullptr;
+    for (const OfferKind& k : kinds)
+        if (k.gain == OfferGain::security) return &k;
+    return nullptr;
+}
+
+std::optional<Offer> AutoPlayer::Choose(bool priorityOnly, float& price) const {
+    const OfferKind* target = PriorityKind();
+    if (priorityOnly && !target) return std::nullopt;
     const double now = host.world().time.time;
-    std::vector<Offer> offers = OffersOnScene(host, kinds);
-    const Offer* best = nullptr;
-    float bestPrice = 0.0f;
-    bool targetOnOffer = false;
-    for (const Offer& o : offers) {
+    std::optional<Offer> best, priority;
+    float bestPrice = 0.0f, priorityPrice = 0.0f;
+    for (const Offer& o : OffersOnScene(host, kinds)) {
+        if (maxedOut.count(o.zone->name)) continue;
+        // Without security buying only the tutorial's one level is bought.
+        if (!buySecurity && o.kind->gain == OfferGain::security && o.kind != target) continue;
         // Walk out first so that the window can open again.
         if (o.zone->name == lastVisit && walker.Inside(*o.zone)) continue;
         if (auto s = soldOut.find(o.zone->name); s != soldOut.end() && now - s->second < kSoldOutPause)
             continue;
-        const bool isTarget = target && o.kind == target;
-        targetOnOffer = targetOnOffer || isTarget;
-        if (tutorialOnly && !isTarget) continue;
-        const float price = KnownPrice(o);
-        if (!best || price < bestPrice) {
-            best = &o;
-            bestPrice = price;
+        const float p = KnownPrice(o);
+        if (target && o.kind == target && (!priority || p < priorityPrice)) {
+            priority = o;
+            priorityPrice = p;
+        }
+        if (!best || p < bestPrice) {
+            best = o;
+            bestPrice = p;
         }
     }
-    // While the tutorial's target is on offer the money is kept for it.
-    if (!tutorialOnly && targetOnOffer) return false;
-    if (!best) return false;
-    const bool tutorialPress = tutorialOnly && target->kind == "playerUpgrade";
-    if (bestPrice > Balance() && !tutorialPress) return false;
+    // While the priority's zone is on offer the money is kept for it.
+    if (priority || priorityOnly) {
+        price = priorityPrice;
+        return priority;
+    }
+    price = bestPrice;
+    return best;
+}
+
+bool AutoPlayer::Buy(bool priorityOnly) {
+    float price = 0.0f;
+    const std::optional<Offer> best = Choose(priorityOnly, price);
+    if (!best || (!priorityOnly && best->kind == PriorityKind())) return false;
+    const bool tutorialPress = best->kind == TutorialKind() && best->kind->kind == "playerUpgrade";
+    // Security itself is what the kept fee waits for.
+    const float reserve = best->kind->gain == OfferGain::security ? 0.0f : Reserve();
+    if (price > Balance() - reserve && !tutorialPress) return false;
     return Visit(*best);
+}
+
+// Money from the stock when it makes the next purchase (or the police fee
+// while the bar reads BAD!) affordable.
+bool AutoPlayer::CollectForPurchase() {
+    if (MoneyStockCount() == 0 || Resting("collect")) return false;
+    float price = 0.0f;
+    const std::optional<Offer> next = Choose(false, price);
+    float want = Reserve();
+    if (next) want = std::max(want, price + (next->kind->gain == OfferGain::security ? 0.0f : Reserve()));
+    if (want <= Balance() || want > Wealth()) return false;
+    return CollectMoney(true);
 }
 
 bool AutoPlayer::TutorialTarget() {
@@ -472,7 +591,7 @@ bool AutoPlayer::TutorialTarget() {
     switch (p->tutorState) {
         case ETutorState::moveToTakeFood: {
             engine::GameObject* food = host.world().Find("FoodStock");
-            if (!food || !WalkTo(food)) return false;
+            if (!Approach(food)) return false;
             StandUntil(3.0, [&] { return Player()->tutorState != ETutorState::moveToTakeFood; });
             return true;
         }
@@ -491,13 +610,14 @@ void AutoPlayer::Play(double seconds) {
     Observe();
     while (w.time.time < end) {
         const GameData* g = Game();
-        // The order is the priority: the tutorial's target, the cheapest
-        // purchase the balance pays for, what keeps prisoners paying, then
-        // the money.
-        const bool busy =
-            (g && g->raid) ? false
-                           : (TutorialTarget() || Buy(false) || ServeHungry() || Repair() || ServeQueue() ||
-                              CallPrisoners() || CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
+        // The order is the priority: the tutorial's target (or security when
+        // the bar is low), the cheapest purchase the balance pays for, the
+        // money that pays for the next one, what keeps prisoners paying,
+        // then the rest of the money.
+        const bool busy = (g && g->raid) ? false
+                                         : (TutorialTarget() || Buy(false) || CollectForPurchase() ||
+                                            ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
+                                            CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {
@@ -528,6 +648,7 @@ void AutoPlayer::Play(double seconds) {
         record.longestIdle = w.time.time - idleSince;
         record.longestIdleStart = idleSince;
     }
-    for (const Offer& o : OffersOnScene(host, kinds)) record.stillOnOffer.push_back(o.zone->name);
+    for (const Offer& o : OffersOnScene(host, kinds))
+        if (!maxedOut.count(o.zone->name)) record.stillOnOffer.push_back(o.zone->name);
     if (const PlayerData* p = Player()) record.end = PlayerDataToJson(*p);
 }

@@ -8,6 +8,8 @@
 // It keeps a log for designers (AutoplayLog) written as JSON and SVG.
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct AutoplayLog {
         double start;
         double end = -1.0;
         bool police = false;
+        bool jailbreak = false;  // the guards gave up: the jailbreak screen showed
         int prisonersBefore = 0;
         int prisonersAfter = 0;
     };
@@ -75,6 +78,9 @@ public:
         tick = std::move(f);
     }
     const AutoplayLog& log() const { return record; }
+    // Off: the player never buys security (to see what raids do when it
+    // falls behind the beds).
+    void BuySecurity(bool on) { buySecurity = on; }
 
 private:
     enum class Outcome { done, timeout };
@@ -89,6 +95,7 @@ private:
     Outcome StandUntil(double maxSeconds, Done done);
     void Idle(double seconds);
     void StepOutOf(engine::GameObject& zone);
+    bool Approach(engine::GameObject* zone);
     bool Resting(const char* task) const;
     void Rest(const char* task);
 
@@ -97,7 +104,11 @@ private:
     bool ServeQueue();
     bool CallPrisoners();
     bool CollectMoney(bool any);
-    bool Buy(bool tutorialOnly);
+    bool Buy(bool priorityOnly);
+    // What the player saves for: the priority's cheapest zone while one is
+    // on offer, else the cheapest zone; its price in `price`.
+    std::optional<Offer> Choose(bool priorityOnly, float& price) const;
+    bool CollectForPurchase();
     bool Visit(const Offer& offer);
     bool TutorialTarget();
     bool DumpUnneeded();
@@ -110,6 +121,11 @@ private:
     float Wealth() const;
     int PrisonersInPrison() const;
     const OfferKind* TutorialKind() const;
+    const OfferKind* PriorityKind() const;
+    bool SecurityLow() const;
+    bool SecurityBad() const;
+    // Money kept in hand for the police.
+    float Reserve() const;
     float KnownPrice(const Offer& offer) const;
 
     GameHost& host;
@@ -120,7 +136,9 @@ private:
     std::map<std::string, float> seenPrices;  // zone -> price shown in its window
     std::map<std::string, double> soldOut;    // zone -> time its window offered nothing to buy
     std::map<std::string, double> cooldown;   // task -> game time until which it is not tried
-    std::string lastVisit;                    // the zone stood in for the last purchase
+    std::set<std::string> maxedOut;           // zones whose window showed only MAX
+    bool buySecurity = true;
+    std::string lastVisit;  // the zone stood in for the last purchase
     double nextMinute = 60.0;
     double lastWealth = 0.0;
     double spentSinceMinute = 0.0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "host/game_host.h"
 
@@ -89,15 +90,30 @@ float PriceInText(const std::string& text) {
     return value;
 }
 
+namespace {
+
+// Captions carry numbers that are no prices: "CELL 3" over a sale marker,
+// "LVL 2" over a track.
+bool IsCaption(const engine::TextWidget& t) {
+    if (t.text.rfind("LVL", 0) == 0) return true;
+    for (const engine::GameObject* o = &t.gameObject(); o; o = o->parent()) {
+        const std::string& n = o->name;
+        if (n == "Name" || n == "Title" || n.rfind("Level", 0) == 0) return true;
+        if (o->GetComponent<engine::Canvas>()) break;  // the label's own canvas ends it
+    }
+    return false;
+}
+
+}  // namespace
+
 float PriceUnder(const engine::GameObject& o) {
     std::vector<engine::TextWidget*> labels;
     o.GetComponentsInChildren<engine::TextWidget>(labels, false);
-    // A label named Price says it best; else the first number that is not a level.
+    // A label named Price says it best; else the first number that is not a caption.
     for (engine::TextWidget* t : labels)
         if (t->enabled && t->gameObject().name == "Price") return PriceInText(t->text);
     for (engine::TextWidget* t : labels) {
-        if (!t->enabled || t->gameObject().name.rfind("Level", 0) == 0) continue;
-        if (t->text.rfind("LVL", 0) == 0) continue;
+        if (!t->enabled || IsCaption(*t)) continue;
         if (const float p = PriceInText(t->text); p >= 0.0f) return p;
     }
     return -1.0f;

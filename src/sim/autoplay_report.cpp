@@ -66,14 +66,23 @@ json AutoplayLog::ToJson() const {
                         {"served", m.served}});
     j["minutes"] = mins;
     json rs = json::array();
+    json outcomes = json::object();
+    int lost = 0;
     for (const Raid& r : raids) {
-        std::string outcome = r.end < 0 ? "under way" : r.police ? "stopped by the police" : "ran its course";
+        const std::string outcome = r.end < 0     ? "under way"
+                                    : r.police    ? "stopped by the police"
+                                    : r.jailbreak ? "ran its course"
+                                                  : "repelled by the guards";
         rs.push_back({{"start", Round1(r.start)},
                       {"end", r.end < 0 ? json() : json(Round1(r.end))},
                       {"outcome", outcome},
                       {"prisonersLost", std::max(0, r.prisonersBefore - r.prisonersAfter)}});
+        outcomes[outcome] = outcomes.value(outcome, 0) + 1;
+        lost += std::max(0, r.prisonersBefore - r.prisonersAfter);
     }
     j["raids"] = rs;
+    j["raidOutcomes"] = outcomes;
+    j["prisonersLostToRaids"] = lost;
     j["longestIdle"] = {{"seconds", Round1(longestIdle)}, {"start", Round1(longestIdleStart)}};
     j["longestIdleFirstHour"] = {{"seconds", Round1(longestIdleFirstHour)},
                                  {"start", Round1(longestIdleFirstHourStart)}};

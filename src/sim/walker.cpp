@@ -90,6 +90,13 @@ void AvatarWalker::Steer() {
     stick->SetInput(len > 1e-5f ? d / len : glm::vec2(0));
 }
 
+void AvatarWalker::Push(glm::vec2 direction) {
+    if (!stick) return;
+    const float len = glm::length(direction);
+    stick->SetInput(len > 1e-5f ? direction / len : glm::vec2(0));
+    planned = -1e9;  // plan afresh from wherever the push ends
+}
+
 void AvatarWalker::Stop() {
     if (stick) stick->SetInput({0, 0});
 }

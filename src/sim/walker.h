@@ -32,6 +32,9 @@ public:
     void Steer();
     // Lets go of the stick.
     void Stop();
+    // Holds the stick in a direction (x, z) for this frame, off the path: a
+    // player wriggling free of a crowd.
+    void Push(glm::vec2 direction);
     glm::vec3 AvatarPosition() const;
     // Whether the avatar stands inside one of the object's trigger volumes.
     bool Inside(const engine::GameObject& o) const;

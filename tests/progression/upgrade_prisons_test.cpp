@@ -230,6 +230,30 @@ TEST(UpgradeCases, TheTutorialAdvancesOnlyOnceTheCameraIsBack) {
     }
 }
 
+// Pushed out of the zone while the camera is away: no window comes back, but
+// the next visit opens it, and the tutorial's upgrade step still completes.
+TEST(UpgradeCases, LeavingTheZoneDuringTheShowcaseKeepsTheWindowsWorking) {
+    const std::pair<ETutorState, int> cases[] = {{ETutorState::prisonUpgrade, 1},
+                                                 {ETutorState::waitingPrisonerN_35, 0}};
+    for (auto [state, advances] : cases) {
+        UpgradeWorld t;
+        t.Build({EPrisonInventory::tv, EPrisonInventory::shelf});
+        t.w.player.tutorState = state;
+        SignalCounter<TutorSignal> tutor;
+        t.Open();
+        t.variants[0].button->Click();
+        t.w.Run(0.5f);
+        t.w.Exit(kUpgradeTag);
+        t.w.Run(kShowcaseTime);
+        EXPECT_FALSE(t.window->show) << engine::EnumToString(state);
+        EXPECT_FALSE(t.window->showUpgrade) << engine::EnumToString(state);
+        EXPECT_EQ(tutor.count, advances) << engine::EnumToString(state);
+        t.Open();
+        EXPECT_TRUE(t.window->show) << engine::EnumToString(state);
+        EXPECT_EQ(t.variants[0].component->upgradeData.itemType, EPrisonInventory::shelf);
+    }
+}
+
 TEST_F(UpgradeTest, TooDearVariantsTheTutorialAndRaidsBuyNothing) {
     Build({EPrisonInventory::tv});
     w.player.money = Price(EPrisonUpgradeType::tv_2);

@@ -180,7 +180,7 @@ TEST(LabelLayout, AFullCellsCountAndItsPrisonersBubblesKeepApart) {
     auto host = StartHost(dir.string(), true);
     ASSERT_TRUE(host);
     // Past half the term the prisoners are hungry: every one shows his bubble.
-    Play(*host, 11.0f);
+    Play(*host, host->config().timeOfImprisonment * 0.55f);
     std::vector<PrisonerComponent*> prisoners = host->world().FindObjectsOfType<PrisonerComponent>();
     ASSERT_EQ(prisoners.size(), 3u);
     for (PrisonerComponent* p : prisoners) {

@@ -111,6 +111,32 @@ TEST(SecurityLevel, ABedBoughtLaterLowersTheLevelAndShakesTheBar) {
     EXPECT_EQ(w.frame->anchoredPosition, glm::vec2(30, -40));
 }
 
+// Repelled bandits that picked the same way out crowd each other at it; they
+// must still leave, or the next raid would wait for them at the checkpoint
+// for ever.
+TEST(SecurityLevel, BanditsSharingAnExitAllLeave) {
+    SecurityWorld w;
+    w.config.securityUpgrades = {{115.0f, 0.0f}};  // six beds: level 55, the guards repel
+    Cell& a = w.AddCell(-12, 2);
+    Cell& b = w.AddCell(0, 2);
+    Cell& c = w.AddCell(12, 2);
+    for (Cell* cell : {&a, &b, &c}) w.Imprison(*cell);
+    w.Serve(1.0f);
+    w.game.behindScenePoints.resize(1);
+    w.Start();
+    RaidNow(w);
+    ASSERT_EQ(w.Bandits().size(), 3u);
+    ReachCheckpoint(w);
+    EXPECT_FALSE(w.game.raid);
+    ASSERT_TRUE(w.AllInState(EBanditState::moveToBehindScene));
+    // All three arrive at once, from three sides.
+    const glm::vec3 exit = w.game.behindScenePoints[0]->transform().position();
+    const glm::vec3 sides[] = {{0.6f, 0, 0}, {-0.6f, 0, 0}, {0, 0, 0.6f}};
+    int side = 0;
+    for (BanditComponent* bandit : w.Bandits()) bandit->agent->Warp(exit + sides[side++]);
+    EXPECT_LT(w.RunUntil([&] { return w.security->currentBandits.empty(); }, 30.0f), 30.0f);
+}
+
 struct WeakPrison : ::testing::Test {
     SecurityWorld w;
     SignalLog<JailbreakSignal, bool> jailbreaks;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.h"
 #include "host/game_host.h"
 #include "sim/autoplay_offers.h"
 
@@ -29,11 +30,32 @@ TEST(AutoplayPrices, ReadAsTheLabelsWriteThem) {
     for (auto [text, price] : cases) EXPECT_FLOAT_EQ(PriceInText(text), price) << text;
 }
 
-// Disabled: it passed before the latest security and look changes were
-// merged (everything bought by 4535 s); since then the player falls behind
-// (a raid every few minutes) and the run ends with security, speed and the
-// last helpers unbought. Re-enable once the autoplay and the balance agree again.
-TEST(AutoplayRun, DISABLED_FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
+// A sale marker carries the cell's name ("CELL 2") beside its price; the
+// player reads the price.
+TEST(AutoplayPrices, ASaleMarkerIsReadByItsPriceNotItsCaption) {
+    const fs::path dir = fs::temp_directory_path() / ("cellblock-prices-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    HostOptions o;
+    o.dataDir = dir.string();
+    o.persist = false;
+    GameHost host(o);
+    std::string errors;
+    ASSERT_TRUE(host.Start(errors)) << errors;
+    std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
+    const json config = json::parse(configIn);
+    bool seen = false;
+    for (const Offer& offer : OffersOnScene(host, DefaultOfferKinds())) {
+        if (offer.zone->name != "Cell1Sale") continue;
+        seen = true;
+        EXPECT_FLOAT_EQ(offer.price, config.at("prisonUpgrades").at(1).at("unlockCost").get<float>());
+    }
+    EXPECT_TRUE(seen) << "the second cell is for sale from the start";
+    fs::remove_all(dir);
+}
+
+// Two and a half simulated hours of the player program on the default
+// prison: the end state, not the times (those are the balance report's).
+TEST(AutoplayRun, FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP()
         << "two and a half simulated hours; under the sanitizers the soak plays the autoplay instead";

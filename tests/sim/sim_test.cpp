@@ -15,6 +15,7 @@
 #include "data/player_data.h"
 #include "data/save_codec.h"
 #include "engine/services/file_preferences.h"
+#include "host/game_host.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -50,6 +51,13 @@ protected:
         prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
         prefs.Flush();
     }
+
+    // The default prison's configuration: runs on the real scene read its
+    // prices from here rather than copying numbers a designer tunes.
+    static json DefaultConfig() {
+        return json::parse(std::ifstream(GameHost::ContentDir() + "/config/game_config.json"));
+    }
+    static double Cost(const json& table, size_t level) { return table.at(level).at("cost").get<double>(); }
 
     std::string Fixture(const std::string& name) {
         return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name;
@@ -317,7 +325,7 @@ TEST_F(SimTest, TheFirstRaidIsStoppedByThePoliceAndSecurityIsBought) {
                 {"firstStart", false},
                 {"firstCreateMoney", false},
                 {"prisonerCount", 35},
-                {"money", 400},
+                {"money", Cost(DefaultConfig().at("securityUpgrades"), 1) + 100.0},
                 {"unlockedPrisonSaves", {{"0", beds}, {"1", beds}}}});
     const SimRun r = Sim("--script " + WriteScript(ReadScript("first_raid.txt")));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -365,7 +373,11 @@ TEST_F(SimTest, TheAvatarNeverLeavesThePrison) {
 }
 
 TEST_F(SimTest, TheAvatarUpgradeWindowBuysSpeedAndCapacity) {
-    SeedRecord({{"tutorState", "playerUpgrade"}, {"money", 2000}});
+    const json config = DefaultConfig();
+    const double speed = Cost(config.at("speedUpgrades"), 1) + Cost(config.at("speedUpgrades"), 2);
+    const double stack = Cost(config.at("stackUpgrades"), 1);
+    const double money = speed + stack + 500.0;
+    SeedRecord({{"tutorState", "playerUpgrade"}, {"money", money}});
     const SimRun r =
         Sim("--script " + WriteScript("goto PlayerUpgradeZone\nwait 1\nstate\n"
                                       "click PlayerUpgradeWindow/Speed\nclick PlayerUpgradeWindow/Speed\n"
@@ -377,7 +389,7 @@ TEST_F(SimTest, TheAvatarUpgradeWindowBuysSpeedAndCapacity) {
     const json& bought = r.states[1]["player"];
     EXPECT_EQ(bought["speedLevel"], 2);
     EXPECT_EQ(bought["stackLevel"], 1);
-    EXPECT_EQ(bought["money"], 2000 - 150 - 400 - 200);
+    EXPECT_DOUBLE_EQ(bought["money"].get<double>(), money - speed - stack);
     // The first press completed the tutorial's step; the window stays open.
     EXPECT_EQ(bought["tutorState"], "waitingPrisonerN_50");
     EXPECT_TRUE(WindowShown(r.states[1], "PlayerUpgradeWindow"));
@@ -584,7 +596,14 @@ json GrownPrisonRecord() {
 }
 
 TEST_F(SimTest, HiredHelpersRunThePrisonWhileTheAvatarStandsStill) {
-    SeedRecord(GrownPrisonRecord());
+    const json config = DefaultConfig();
+    const double prices = config.at("adminPrices").at(0).get<double>() +
+                          config.at("cleanerPrices").at(0).get<double>() +
+                          config.at("pantryWorkerPrices").at(0).get<double>() +
+                          config.at("foodWorkerPrices").at(0).get<double>();
+    json record = GrownPrisonRecord();
+    record["money"] = prices + 1000.0;
+    SeedRecord(record);
     const SimRun r = Sim("--script " + WriteScript(R"(goto AdminHire0
 wait 2
 click AdminWindow/Buy
@@ -602,7 +621,7 @@ state
 wait 600
 state
 goto MoneyStock
-wait 15
+until moneyInStack<=0 30
 state
 )"));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -618,8 +637,8 @@ state
     std::vector<std::string> kinds;
     for (const json& h : hired["world"]["helpers"]) kinds.push_back(h["kind"]);
     EXPECT_EQ(kinds, (std::vector<std::string>{"cleaner", "foodWorker", "pantryWorker", "admin"}));
-    const double paid = 6000.0 - hired["player"]["money"].get<double>();
-    EXPECT_DOUBLE_EQ(paid, 1500.0 + 800.0 + 1000.0 + 1000.0);
+    const double paid = prices + 1000.0 - hired["player"]["money"].get<double>();
+    EXPECT_DOUBLE_EQ(paid, prices);
 
     // The avatar stood still: the admin called, the deliverer dressed, the
     // prisoners paid into the money stock.
