@@ -15,12 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "cli_checks.h"
@@ -82,15 +84,19 @@ double MsSinceProcessStart() {
 struct StartTimes {
     double mainEntered = 0.0;  // NowMs() at the top of main
     double beforeMain = 0.0;   // process start to main, where the kernel says
-    double game = 0.0, window = 0.0, renderer = 0.0;
+    double game = 0.0, window = 0.0, renderer = 0.0, catchUp = 0.0;
+    double frameStart = 0.0;  // NowMs() when the first frame began
     bool printed = false;
 
     void PrintOnce() {
         if (printed) return;
         printed = true;
-        const double total = beforeMain + (NowMs() - mainEntered);
-        std::printf("first frame: %.0f ms (before main %.0f, game %.0f, window %.0f, renderer %.0f)\n", total,
-                    beforeMain, game, window, renderer);
+        const double now = NowMs();
+        const double total = beforeMain + (now - mainEntered);
+        std::printf(
+            "first frame: %.0f ms (before main %.0f, game %.0f, window %.0f, renderer %.0f, catch-up %.0f, "
+            "frame %.0f)\n",
+            total, beforeMain, game, window, renderer, catchUp, frameStart > 0.0 ? now - frameStart : 0.0);
         std::fflush(stdout);
     }
 };
@@ -273,7 +279,8 @@ public:
     // Told of the first frame on screen (--stats).
     StartTimes* startTimes = nullptr;
 
-    // The window's sound and controller rumble, behind the pause panel's switches.
+    // The window's sound and controller rumble, behind the pause panel's
+    // switches; opened after the first frame.
     void OpenSound();
 
     void Run(std::optional<int> frameLimit);
@@ -391,6 +398,7 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
         intervalTimer.Add(now - last);
         last = now;
         const double workStart = NowMs();
+        if (frame == 0 && startTimes) startTimes->frameStart = workStart;
         Frame(dt, drawable, pointScale);
         if (screenshotRequested) {
             screenshotRequested = false;
@@ -398,7 +406,12 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
         }
         workTimer.Add(NowMs() - workStart);
         window.Swap();
-        if (startTimes) startTimes->PrintOnce();
+        if (frame == 0) {
+            if (startTimes) startTimes->PrintOnce();
+            // Sound and rumble start once the first frame is on screen:
+            // opening the device and reading the sounds would delay it.
+            OpenSound();
+        }
     }
 }
 
@@ -421,41 +434,68 @@ static int Run(int argc, char** argv) {
     o.host.logSink = [](std::string_view message, engine::LogType type) {
         if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
     };
+    if (o.host.dataDir.empty()) o.host.dataDir = GameHost::DefaultDataDir();
+    const std::string dataDir = o.host.dataDir;
+    // The game starts (content, record, scene) on a second thread while this
+    // one opens the window and its renderer: both take tens of milliseconds.
+    // The window stays hidden until the game has started, so that bad content
+    // exits 2 with its errors and no window ever shows.
+    std::unique_ptr<GameHost> hostPtr;
+    std::string startErrors;
+    bool started = false;
+    std::exception_ptr startFailure;  // thrown on the thread, rethrown here after the join
+    std::thread starter([&] {
+        const double t = NowMs();
+        try {
+            hostPtr = std::make_unique<GameHost>(o.host);
+            started = hostPtr->Start(startErrors);
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
+        o.startTimes.game = NowMs() - t;
+    });
     double phaseStart = NowMs();
-    // Content is checked before any window opens: bad content exits 2 with one line per error.
-    GameHost host(o.host);
-    if (std::string errors; !host.Start(errors)) {
-        std::cerr << errors;
-        if (!errors.empty() && errors.back() != '\n') std::cerr << "\n";
-        return 2;
-    }
-
-    o.startTimes.game = NowMs() - phaseStart;
-    phaseStart = NowMs();
     std::string error;
     render::WindowOptions windowOptions;
     windowOptions.hidden = offscreen;
+    windowOptions.showLater = !offscreen;
     auto window = render::Window::Open(windowOptions, error);
-    if (!window) {
-        std::cerr << "cellblock: " << error << "\n";
-        return 1;
-    }
     o.startTimes.window = NowMs() - phaseStart;
     phaseStart = NowMs();
     render::Renderer renderer;
-    // The baked font is kept in the data directory: later starts skip the bake.
-    if (!renderer.Init(error, (fs::path(host.options().dataDir) / "font-atlas.cache").string())) {
+    bool rendererReady = false;
+    if (window) {
+        // The baked font is kept in the data directory: later starts skip
+        // the bake. (The directory may not be there yet on a first start;
+        // the cache is then written next time.)
+        rendererReady = renderer.Init(error, (fs::path(dataDir) / "font-atlas.cache").string());
+    }
+    o.startTimes.renderer = NowMs() - phaseStart;
+    starter.join();
+    if (startFailure) {
+        window.reset();
+        std::rethrow_exception(startFailure);
+    }
+    if (!started) {
+        window.reset();
+        std::cerr << startErrors;
+        if (!startErrors.empty() && startErrors.back() != '\n') std::cerr << "\n";
+        return 2;
+    }
+    GameHost& host = *hostPtr;
+    if (!window || !rendererReady) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
-    o.startTimes.renderer = NowMs() - phaseStart;
     if (offscreen) return RunScreenshot(host, renderer, o, commands);
 
     // A script in a window runs first, as fast as the simulator runs it, then
     // play continues by hand.
+    window->Show();
     host.world().viewport.SetSize(glm::vec2(window->DrawableSize()));
     // The time the game was closed runs before the first frame; a long
     // catch-up draws its progress bar and keeps the window responsive.
+    phaseStart = NowMs();
     host.CatchUp([&] {
         SDL_Event pending;
         while (SDL_PollEvent(&pending)) {
@@ -465,10 +505,10 @@ static int Run(int argc, char** argv) {
         renderer.Finish();
         window->Swap();
     });
+    o.startTimes.catchUp = NowMs() - phaseStart;
     const int scriptErrors = RunScript(host, commands);
     LiveLoop loop(host, *window, renderer, host.options().dataDir);
     if (o.stats && commands.empty()) loop.startTimes = &o.startTimes;
-    loop.OpenSound();
     loop.Run(o.frames);
     host.Flush();
     if (o.stats) {

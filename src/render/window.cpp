@@ -57,7 +57,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.hidden || options.showLater) flags |= SDL_WINDOW_HIDDEN;
     w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags);
     if (!w->window) {
@@ -110,6 +110,10 @@ glm::vec2 Window::PixelScale() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window);
+}
+
+void Window::Show() {
+    SDL_ShowWindow(window);
 }
 
 void Window::ToggleFullscreen() {

@@ -17,6 +17,9 @@ struct WindowOptions {
     int height = 960;
     bool vsync = true;
     bool hidden = false;  // an off-screen run (screenshots) needs the context only
+    // Opened hidden and shown by Show(): the window may be made while the
+    // game is still starting, and never appears if the game cannot start.
+    bool showLater = false;
 };
 
 class Window {
@@ -34,6 +37,7 @@ public:
     // Framebuffer pixels per window point (2 on a high-DPI screen).
     glm::vec2 PixelScale() const;
     void Swap();
+    void Show();
     void ToggleFullscreen();
     std::string GlDescription() const;
 

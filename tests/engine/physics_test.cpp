@@ -338,4 +338,57 @@ TEST_F(PhysicsTest, SensorOnAChildOfAStaticParentAndOnAChildOfTheBody) {
 }
 
 }  // namespace
+TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheirs) {
+    // Two bodies, each with a collider of its own and one on a child; the
+    // first is switched off, destroyed, or (with a body above it) handed up.
+    enum class Removal { disable, destroy, toBodyAbove };
+    for (const Removal removal : {Removal::disable, Removal::destroy, Removal::toBodyAbove}) {
+        SCOPED_TRACE(static_cast<int>(removal));
+        world.ClearScene();
+        GameObject* outer = world.CreateObject("outer");
+        Rigidbody* outerBody = removal == Removal::toBodyAbove ? outer->AddComponent<Rigidbody>() : nullptr;
+        GameObject* first = world.CreateObject("first", outer);
+        auto* firstBody = first->AddComponent<Rigidbody>();
+        auto* own = first->AddComponent<SphereCollider>();
+        GameObject* firstChild = world.CreateObject("firstChild", first);
+        auto* childCollider = firstChild->AddComponent<SphereCollider>();
+        GameObject* second = Avatar({10, 0, 0}, false);
+        auto* secondCollider = second->GetComponent<CapsuleCollider>();
+        GameObject* secondChild = world.CreateObject("secondChild", second);
+        auto* secondChildCollider = secondChild->AddComponent<SphereCollider>();
+        Frames(1);
+        ASSERT_EQ(own->attachedRigidbody(), firstBody);
+        ASSERT_EQ(childCollider->attachedRigidbody(), firstBody);
+        const size_t colliders = world.physics().ColliderCount();
+        const size_t bodies = world.physics().BodyCount();
+
+        if (removal == Removal::destroy) {
+            world.DestroyImmediate(firstBody);
+        } else {
+            firstBody->SetEnabled(false);
+        }
+        Frames(1);
+        EXPECT_EQ(world.physics().ColliderCount(), colliders);
+        EXPECT_EQ(world.physics().BodyCount(), bodies - 1);
+        EXPECT_EQ(own->attachedRigidbody(), outerBody);
+        EXPECT_EQ(childCollider->attachedRigidbody(), outerBody);
+        EXPECT_EQ(secondCollider->attachedRigidbody(), second->GetComponent<Rigidbody>());
+        EXPECT_EQ(secondChildCollider->attachedRigidbody(), second->GetComponent<Rigidbody>());
+
+        // A body that comes back takes its colliders again; the second body's
+        // removal then finds its own colliders only.
+        if (removal != Removal::destroy) {
+            firstBody->SetEnabled(true);
+            Frames(1);
+            EXPECT_EQ(own->attachedRigidbody(), firstBody);
+            EXPECT_EQ(childCollider->attachedRigidbody(), firstBody);
+        }
+        second->GetComponent<Rigidbody>()->SetEnabled(false);
+        Frames(1);
+        EXPECT_EQ(secondCollider->attachedRigidbody(), nullptr);
+        EXPECT_EQ(secondChildCollider->attachedRigidbody(), nullptr);
+        EXPECT_EQ(own->attachedRigidbody(), removal == Removal::destroy ? outerBody : firstBody);
+    }
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ enum Callback : uint32_t {
 // so that drawing reads a field instead of looking the type up.
 enum class DrawKind : uint8_t { none = 0, mesh, figure, burst, canvas, camera, joystick, standIn };
 
-class Component {
+class Component : public Pooled {
 public:
     Component() = default;
     // Copies carry designer values only; runtime identity is assigned anew.

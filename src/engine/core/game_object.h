@@ -14,7 +14,7 @@ namespace engine {
 
 class World;
 
-class GameObject {
+class GameObject : public Pooled {
 public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
@@ -67,6 +67,7 @@ public:
     void MarkDestroyedInternal() { destroyed = true; }
     void RefreshActiveInternal();
     std::vector<std::unique_ptr<Component>>& componentsInternal() { return componentList; }
+    std::vector<GameObject*>& childListInternal() { return childList; }
     void RemoveChildInternal(GameObject* c);
     void AddChildInternal(GameObject* c, int index = -1);
     void SetParentPointerInternal(GameObject* p) { parentObject = p; }

@@ -24,6 +24,9 @@ struct ComponentType {
     uint32_t layerCallbacks = 0;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::unique_ptr<Component> (*copy)(const Component&) = nullptr;
+    // The same, in a block of the world's pool.
+    std::unique_ptr<Component> (*createIn)(BlockPool&) = nullptr;
+    std::unique_ptr<Component> (*copyIn)(const Component&, BlockPool&) = nullptr;
     std::vector<FieldInfo> fields;
     const FieldInfo* FindField(std::string_view n) const {
         for (auto& f : fields)
@@ -69,6 +72,7 @@ public:
 
     template <class T>
     Builder<T> Register(std::string name) {
+        static_assert(alignof(T) <= BlockPool::kAlignment, "components are at most 16-byte aligned");
         auto t = std::make_unique<ComponentType>();
         t->name = std::move(name);
         t->type = std::type_index(typeid(T));
@@ -78,10 +82,14 @@ public:
         }
         if constexpr (std::is_default_constructible_v<T>) {
             t->create = [] { return std::unique_ptr<Component>(new T()); };
+            t->createIn = [](BlockPool& pool) { return std::unique_ptr<Component>(new (pool) T()); };
         }
         if constexpr (std::is_copy_constructible_v<T>) {
             t->copy = [](const Component& c) {
                 return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+            };
+            t->copyIn = [](const Component& c, BlockPool& pool) {
+                return std::unique_ptr<Component>(new (pool) T(static_cast<const T&>(c)));
             };
         }
         ComponentType& ref = *t;

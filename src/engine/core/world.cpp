@@ -87,7 +87,7 @@ World::World(Clock& clock) : clockSource(&clock) {
 World::~World() {
     ClearScene();
     routineScheduler->StopAll();
-    graveyard.clear();
+    FreeGraveyard();
 }
 
 Preferences& World::prefs() const {
@@ -105,9 +105,49 @@ Sounds& World::sounds() const {
 
 // --- objects ----------------------------------------------------------------
 
-GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto* o = new GameObject(*this, std::move(name));
+GameObject* World::NewObject(std::string name) {
+    auto* o = new (blocks) GameObject(*this, std::move(name));
+    if (!spareChildLists.empty()) {
+        o->childListInternal() = std::move(spareChildLists.back());
+        spareChildLists.pop_back();
+    }
+    if (!spareComponentLists.empty()) {
+        o->componentsInternal() = std::move(spareComponentLists.back());
+        spareComponentLists.pop_back();
+    }
     o->SetHandleInternal(handleTable.Add(o));
+    return o;
+}
+
+void World::FreeObject(std::unique_ptr<GameObject>& o) {
+    // Its components go first, in order, as they would with the object.
+    auto& components = o->componentsInternal();
+    components.clear();
+    if (components.capacity() > 0) spareComponentLists.push_back(std::move(components));
+    auto& children = o->childListInternal();
+    children.clear();
+    if (children.capacity() > 0) spareChildLists.push_back(std::move(children));
+    o.reset();
+}
+
+void World::FreeGraveyard() {
+    // A batch of thousands has long left the cache since it was destroyed:
+    // ask for each object's memory, then its components', a few objects
+    // ahead, so that the misses overlap instead of coming one by one.
+    constexpr size_t kObjectsAhead = 16, kComponentsAhead = 8;
+    const size_t n = graveyard.size();
+    for (size_t i = 0; i < n && i < kObjectsAhead; ++i) __builtin_prefetch(graveyard[i].get());
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kObjectsAhead < n) __builtin_prefetch(graveyard[i + kObjectsAhead].get());
+        if (i + kComponentsAhead < n)
+            for (const auto& c : graveyard[i + kComponentsAhead]->components()) __builtin_prefetch(c.get());
+        FreeObject(graveyard[i]);
+    }
+    graveyard.clear();
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    GameObject* o = NewObject(std::move(name));
     ++objectCount;
     if (parent) {
         o->SetTemplateInternal(parent->IsTemplate());
@@ -121,8 +161,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::CreateTemplate(std::string name) {
-    auto* o = new GameObject(*this, std::move(name));
-    o->SetHandleInternal(handleTable.Add(o));
+    GameObject* o = NewObject(std::move(name));
     o->SetTemplateInternal(true);
     ++objectCount;
     templateRoots.push_back(o);
@@ -202,11 +241,11 @@ void World::CopyTree(const GameObject& src, GameObject* dstParent,
     for (const auto& c : src.components()) {
         if (c->destroyed) continue;
         const ComponentType* type = c->type();
-        if (!type || !type->copy) {
+        if (!type || !type->copyIn) {
             log.Error("cannot copy component of unregistered type on " + src.Path());
             continue;
         }
-        auto copy = type->copy(*c);
+        auto copy = type->copyIn(*c, blocks);
         copy->enabled = c->enabled;
         Component* added = dst->AddComponentRaw(std::move(copy), type->callbacks, type);
         map.push_back({c->handle(), added->handle()});
@@ -453,8 +492,19 @@ void World::RunDestruction() {
     // One batch: the scene's lists are swept once at its end rather than
     // searched for every object.
     batchDestroying = true;
-    for (size_t i = 0; i < destroyQueue.size(); ++i)
+    constexpr size_t kObjectsAhead = 8, kPartsAhead = 4;
+    for (size_t i = 0; i < destroyQueue.size(); ++i) {
+        // As when freeing: the memory of the objects a few places ahead is
+        // asked for early, so that its misses overlap with this one's work.
+        if (i + kObjectsAhead < destroyQueue.size())
+            __builtin_prefetch(destroyQueue[i + kObjectsAhead].Get());
+        if (i + kPartsAhead < destroyQueue.size())
+            if (const GameObject* ahead = destroyQueue[i + kPartsAhead].Get()) {
+                for (const auto& c : ahead->components()) __builtin_prefetch(c.get());
+                for (const GameObject* child : ahead->children()) __builtin_prefetch(child);
+            }
         if (GameObject* o = destroyQueue[i].Get()) DestroyImmediate(o);
+    }
     batchDestroying = false;
     SweepDestroyed();
     destroyQueue.clear();
@@ -466,7 +516,7 @@ void World::RunDestruction() {
         std::erase_if(startList, gone);
         listsDirty = false;
     }
-    graveyard.clear();
+    FreeGraveyard();
     componentGraveyard.clear();
 }
 
@@ -498,7 +548,10 @@ void World::RunStarts() {
         c->started = true;
         if (c->callbacks() & kStart) c->Start();
     }
-    std::erase_if(startList, [](Component* c) { return !c || c->started || c->destroyed; });
+    // One switched off before it started leaves too: enabling it again lists
+    // it anew, so a crowd spawned inactive is not looked at every frame.
+    std::erase_if(startList,
+                  [](Component* c) { return !c || c->started || c->destroyed || !c->enabledCalled; });
 }
 
 void World::Frame(float dt) {

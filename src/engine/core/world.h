@@ -80,6 +80,8 @@ public:
     Clock& clock() const { return *clockSource; }
     HandleTable& handles() { return handleTable; }
     const HandleTable& handles() const { return handleTable; }
+    // Where this world's objects and components live.
+    BlockPool& blockPool() { return blocks; }
     Time time;
     Random random;
 
@@ -176,6 +178,8 @@ private:
     void CopyTree(const GameObject& src, GameObject* dstParent,
                   std::vector<std::pair<HandleId, HandleId>>& map, std::vector<GameObject*>& created);
 
+    // First, so that it goes last: every object and component is freed into it.
+    BlockPool blocks;
     Clock* clockSource;
     HandleTable handleTable;
     std::unique_ptr<PhysicsWorld> physicsWorld;
@@ -195,6 +199,12 @@ private:
     bool batchDestroying = false;
     bool sweepRoots = false;
     std::vector<GameObject*> sweepParents;
+    // The lists of freed objects, kept with their capacity for new objects.
+    std::vector<std::vector<GameObject*>> spareChildLists;
+    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists;
+    GameObject* NewObject(std::string name);
+    void FreeObject(std::unique_ptr<GameObject>& o);
+    void FreeGraveyard();
     struct Delayed {
         Ref<GameObject> target;
         double at;
@@ -212,7 +222,8 @@ private:
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    static_assert(alignof(T) <= BlockPool::kAlignment, "components are at most 16-byte aligned");
+    std::unique_ptr<T> c(new (world().blockPool()) T(std::forward<Args>(args)...));
     const ComponentType* type = world().registry ? world().registry->template Find<T>() : nullptr;
     return static_cast<T*>(AddComponentRaw(std::move(c), CallbackMaskOf<T>(), type));
 }

@@ -253,13 +253,13 @@ void SceneLoader::LoadComponents(GameObject& o, const Json& comps, LoadContext& 
         }
         const std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = registry.Find(typeName);
-        if (!type || !type->create) {
+        if (!type || !type->createIn) {
             LoadContext::Scope t(ctx, "type");
             ctx.Error("unknown component type \"" + typeName + "\"");
             continue;
         }
         LoadContext::Scope t(ctx, typeName);
-        auto comp = type->create();
+        auto comp = type->createIn(o.world().blockPool());
         Json fields = c;
         fields.erase("type");
         if (fields.contains("enabled")) {

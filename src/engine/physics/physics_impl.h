@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl {
         float moveY = 0.0f;
         bool hasMoveRotation = false;
         glm::quat moveRotation{1, 0, 0, 0};
+        std::vector<uint32_t> colliders;  // the collider slots attached to it
     };
     // An overlap of a trigger with another collider; a < b.
     struct PairKey {
@@ -150,6 +151,8 @@ struct PhysicsWorld::Impl {
     }
 
     void DropFixture(ColliderRec& r);
+    // Moves collider `slot` from one body's list of attached colliders to another's (-1: none).
+    void Reattach(uint32_t slot, int fromBody, int toBody);
     // The object's shared body, created static (or kinematic once it moves).
     b2Body* ObjectBody(const GameObject& o, bool moving);
     // Lets go of the collider's own body; the last collider to leave destroys it.

@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
     }
     const int oldBody = r.bodySlot;
     r.bodySlot = bs;
+    if (oldBody != bs) Reattach(slot, oldBody, bs);
     touched.push_back(slot);
     r.scale = scl;
     r.key = KeyOf(c);
@@ -221,6 +222,18 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
     r.fixture = body->CreateFixture(&fd);
     if (bs >= 0) ApplyMass(bs);
     if (oldBody >= 0 && oldBody != bs && bodies[oldBody].rb) ApplyMass(oldBody);
+}
+
+void PhysicsWorld::Impl::Reattach(uint32_t slot, int fromBody, int toBody) {
+    if (fromBody >= 0) {
+        std::vector<uint32_t>& list = bodies[fromBody].colliders;
+        const auto it = std::find(list.begin(), list.end(), slot);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    }
+    if (toBody >= 0) bodies[toBody].colliders.push_back(slot);
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& br) {
@@ -435,6 +448,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     Impl::ColliderRec& r = impl->colliders[slot];
     GameObject* body = impl->BodyObjectOf(slot);
     const int bs = r.bodySlot;
+    impl->Reattach(slot, bs, -1);
     impl->DropFixture(r);
     impl->ReleaseOwnBody(r);
     std::vector<uint32_t> overlaps = std::move(r.pairs);
@@ -497,15 +511,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     const int slot = impl->FindBody(rb);
     if (slot < 0) return;
     Impl::BodyRec& br = impl->bodies[slot];
-    std::vector<uint32_t> attached;
-    for (uint32_t i = 0; i < impl->colliders.size(); ++i) {
+    // Its own list, not a search of every collider: destroying many bodies stays linear.
+    std::vector<uint32_t> attached = std::move(br.colliders);
+    for (uint32_t i : attached) {
         Impl::ColliderRec& r = impl->colliders[i];
-        if (r.collider && r.bodySlot == slot) {
-            attached.push_back(i);
-            impl->DropListenProxy(r);
-            r.fixture = nullptr;  // destroyed with the body
-            r.bodySlot = -1;
-        }
+        impl->DropListenProxy(r);
+        r.fixture = nullptr;  // destroyed with the body
+        r.bodySlot = -1;
     }
     impl->b2->DestroyBody(br.body);
     const uint32_t generation = br.generation;
