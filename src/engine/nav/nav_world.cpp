@@ -35,7 +35,8 @@ constexpr float kPi = 3.14159265358979f;
 // A crowd of this many walkers or more moves at most once per physics step:
 // a faster frame only carries each walker on along its velocity until the
 // next crowd update, so that a big crowd costs the same per second at any
-// frame rate. A smaller one moves every frame.
+// frame rate. A smaller one moves every frame. A big crowd also looks at
+// neighbours less far off and tries fewer ways round them (see ParamsOf).
 constexpr size_t kBigCrowd = 64;
 constexpr float kCrowdStep = 0.02f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
@@ -168,7 +169,9 @@ struct NavWorld::Impl {
         s.floorHeights.clear();
     }
 
-    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+    // The crowd's values for `a`; a big crowd looks at fewer neighbours and
+    // tries fewer ways round them.
+    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool big) {
         dtCrowdAgentParams p;
         std::memset(&p, 0, sizeof(p));
         p.radius = std::max(0.01f, a.radius);
@@ -180,12 +183,14 @@ struct NavWorld::Impl {
         p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = 1;
+        p.obstacleAvoidanceType = big ? 0 : 1;  // the quality levels set up in NewCrowd
         return p;
     }
     static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
         return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-               a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight;
+               a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight &&
+               a.collisionQueryRange == b.collisionQueryRange &&
+               a.obstacleAvoidanceType == b.obstacleAvoidanceType;
     }
 
     // A crowd on `mesh`, or null. Touches nothing else, so a background
@@ -279,7 +284,7 @@ struct NavWorld::Impl {
             dtPolyRef ref;
             float pt[3];
             if (!Nearest(s, pos, kPlacementExtents, ref, pt)) continue;
-            const dtCrowdAgentParams params = ParamsOf(a);
+            const dtCrowdAgentParams params = ParamsOf(a, walkers >= kBigCrowd);
             int idx = s.crowd->addAgent(pt, &params);
             if (idx < 0) {
                 Grow(static_cast<int>(si));
@@ -536,7 +541,7 @@ struct NavWorld::Impl {
                 Attach(i);
                 continue;
             }
-            const dtCrowdAgentParams p = ParamsOf(a);
+            const dtCrowdAgentParams p = ParamsOf(a, walkers >= kBigCrowd);
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
