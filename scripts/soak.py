@@ -13,6 +13,10 @@ import sys
 import tempfile
 
 COUNTS = ("objects", "prisoners", "items", "effects", "connections")
+# Signal listeners belong to the game systems, not to what the player buys:
+# their count may not climb even while the prison grows, so a short soak
+# (the hour CI plays) judges it too.
+FIXED = ("connections",)
 
 
 def growing(samples):
@@ -56,6 +60,10 @@ def main():
             samples = [s["world"]["counts"][name] for s in settled]
             if growing(samples):
                 failures.append("%s keep growing after the last purchase: %s" % (name, samples[::max(1, len(samples) // 12)]))
+        for name in FIXED:
+            samples = [s["world"]["counts"][name] for s in states[:-1]]
+            if growing(samples):
+                failures.append("%s keep growing: %s" % (name, samples[::max(1, len(samples) // 12)]))
         print("soak: %s simulated seconds (seed %s), %d state lines, %d after the last purchase (%.0f s)"
               % (seconds, seed, len(states), len(settled), last_purchase))
         if states:

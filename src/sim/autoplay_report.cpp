@@ -73,12 +73,15 @@ json AutoplayLog::ToJson() const {
                                     : r.police    ? "stopped by the police"
                                     : r.jailbreak ? "ran its course"
                                                   : "repelled by the guards";
+        // Only bandits at the cells free anyone; in a raid that ended sooner
+        // the prisoners who went were released at the end of their term.
+        const int freed = r.jailbreak ? std::max(0, r.prisonersBefore - r.prisonersAfter) : 0;
         rs.push_back({{"start", Round1(r.start)},
                       {"end", r.end < 0 ? json() : json(Round1(r.end))},
                       {"outcome", outcome},
-                      {"prisonersLost", std::max(0, r.prisonersBefore - r.prisonersAfter)}});
+                      {"prisonersLost", freed}});
         outcomes[outcome] = outcomes.value(outcome, 0) + 1;
-        lost += std::max(0, r.prisonersBefore - r.prisonersAfter);
+        lost += freed;
     }
     j["raids"] = rs;
     j["raidOutcomes"] = outcomes;
