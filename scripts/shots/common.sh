@@ -31,7 +31,7 @@ make_full_prison() {
     local data=$1
     rm -rf "$data"
     "$BUILD/cellblock-sim" --data-dir "$data" --autoplay --seconds "$FULL_SECONDS" --fps 30 --now "$NOW" >/dev/null
-    sim_until "$data" $((NOW + FULL_SECONDS)) --script scripts/shots/hire_the_rest.txt
+    sim_until "$data" $((NOW + FULL_SECONDS)) --script scripts/shots/full_prison_settle.txt
 }
 
 # window DATA_DIR NOW PNG ARGS...: one deterministic off-screen run at 540x960,
