@@ -59,7 +59,9 @@ def hint(i, t):
                                                             "fontSize": 52}]}]}
 
 
-# Zones the player is told about once the balance pays for them.
+# Zones the player is told about once the balance pays for them, from the
+# step that asks for the second cell on (the opening lessons have their own hint).
+ZONE_HINT_FROM_STATE = 6  # unlockSecondPrisonCell
 ZONE_HINTS = [("LaundryZone", "You can buy the laundry now"),
               ("ShowerZone", "You can buy the shower now")]
 
@@ -69,7 +71,8 @@ def zone_hints():
     for i, (zone, t) in enumerate(ZONE_HINTS):
         kids.append({"name": "ZoneHint%d" % i, "comment": "Watches %s; shows its banner when it is affordable." % zone,
                      "components": [{"type": "ZoneHintComponent", "zone": zone,
-                                     "hint": "ZoneHints/ZoneHint%d/Banner" % i}],
+                                     "hint": "ZoneHints/ZoneHint%d/Banner" % i,
+                                     "fromState": ZONE_HINT_FROM_STATE}],
                      "children": [{"name": "Banner", "active": False,
                                    "components": [rect([900, 90], (0, -180 - 100 * i), (0.5, 1)),
                                                   image([0.1, 0.35, 0.15, 0.7])],

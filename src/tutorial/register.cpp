@@ -21,5 +21,6 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
         .Field("label", &TutorialHintComponent::label);
     r.Register<ZoneHintComponent>("ZoneHintComponent")
         .Field("zone", &ZoneHintComponent::zone)
-        .Field("hint", &ZoneHintComponent::hint);
+        .Field("hint", &ZoneHintComponent::hint)
+        .Field("fromState", &ZoneHintComponent::fromState);
 }

@@ -41,6 +41,7 @@ void ZoneHintComponent::Update() {
         const engine::BoxCollider* trigger = z->boxCollider.Get();
         forSale = trigger && trigger->enabled && trigger->gameObject().activeInHierarchy();
     }
-    const bool on = forSale && player->money >= z->cost && !(game && game->raid);
+    const bool taught = player && static_cast<int>(player->tutorState) >= fromState;
+    const bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
     if (h->activeSelf() != on) h->SetActive(on);
 }

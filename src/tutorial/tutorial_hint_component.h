@@ -6,7 +6,10 @@
 // number of prisoners taken in so far goes, capped at `goal`.
 //
 // ZoneHintComponent: shows `hint` while the zone is for sale and the
-// balance pays for it, so the player learns that it can be bought now.
+// balance pays for it, so the player learns that it can be bought now. It
+// waits for the tutorial to reach `fromState`: during the first lessons the
+// banner would compete with the step's own hint (the opening balance already
+// pays for the laundry).
 #include <string>
 
 #include "engine/core/component.h"
@@ -39,6 +42,7 @@ class ZoneHintComponent : public engine::Component {
 public:
     engine::Ref<UnlockZoneComponent> zone;
     engine::Ref<engine::GameObject> hint;
+    int fromState = 0;  // an ETutorState
 
     void Update() override;
 };
