@@ -4,6 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 DATA_DIR ?=
 WERROR ?= OFF
+LINE_TABLES ?= OFF
 
 .PHONY: run test deps configure build sim bench balance soak fuzz clean
 
@@ -11,7 +12,7 @@ deps:
 	@bash scripts/deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) -DCELLBLOCK_WERROR=$(WERROR) >/dev/null
+	@cmake --preset $(PRESET) -DCELLBLOCK_WERROR=$(WERROR) -DCELLBLOCK_LINE_TABLES=$(LINE_TABLES) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
