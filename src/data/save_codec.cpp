@@ -124,17 +124,10 @@ bool ReadBool(Ar& ar) {
     return b == 1;
 }
 
-template <class Ar>
-float ReadFloat(Ar& ar) {
-    float f = 0.0f;
-    ar(f);
-    if (!std::isfinite(f)) throw CorruptSave("bad number");
-    return f;
-}
-
-template <class Ar>
-double ReadDouble(Ar& ar) {
-    double f = 0.0;
+// A stored number that is not finite (NaN, infinity) is a corrupt record.
+template <class T, class Ar>
+T ReadFinite(Ar& ar) {
+    T f{};
     ar(f);
     if (!std::isfinite(f)) throw CorruptSave("bad number");
     return f;
@@ -299,12 +292,12 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     d.tutorState = ReadEnum<ETutorState>(ar);
     d.haptic = ReadBool(ar);
     d.firstStart = ReadBool(ar);
-    d.money = ReadFloat(ar);
+    d.money = ReadFinite<float>(ar);
     d.firstStopRaid = ReadBool(ar);
     d.firstCreateMoney = ReadBool(ar);
     d.prisonerCount = ReadInt(ar);
     d.stopRaidCount = ReadInt(ar);
-    d.moneyInStack = ReadFloat(ar);
+    d.moneyInStack = ReadFinite<float>(ar);
     d.securityLevel = ReadInt(ar);
     d.speedLevel = ReadInt(ar);
     d.stackLevel = ReadInt(ar);
@@ -327,7 +320,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
         d.unlockedPrisonSaves.reset();
     }
     // Older records do not know when they were saved: 0, as in a fresh one.
-    d.lastSaveTime = version >= 3 ? ReadDouble(ar) : 0.0;
+    d.lastSaveTime = version >= 3 ? ReadFinite<double>(ar) : 0.0;
 }
 
 namespace SaveCodec {
