@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 DATA_DIR ?=
 WERROR ?= OFF
-LINE_TABLES ?= OFF
+# ON: line tables only (CI); unset: what the preset says.
+LINE_TABLES ?=
 
 .PHONY: run test deps configure build sim bench balance soak fuzz clean
 
@@ -12,7 +13,7 @@ deps:
 	@bash scripts/deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) -DCELLBLOCK_WERROR=$(WERROR) -DCELLBLOCK_LINE_TABLES=$(LINE_TABLES) >/dev/null
+	@cmake --preset $(PRESET) -DCELLBLOCK_WERROR=$(WERROR) $(if $(LINE_TABLES),-DCELLBLOCK_LINE_TABLES=$(LINE_TABLES)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
