@@ -143,6 +143,11 @@ struct PhysicsWorld::Impl {
     // Every standalone trigger, by box: what a listening collider looks up
     // besides the solver's fixtures.
     std::unique_ptr<b2DynamicTree> looseTree;
+    size_t looseCount = 0;
+    // Boxes of triggers that left, taken out of looseTree before its next
+    // lookup: a crowd destroyed at once rebuilds the tree from what stays
+    // instead of taking out thousands one by one.
+    std::vector<int32_t> deadLoose;
 
     void Reset();
 
@@ -209,6 +214,7 @@ struct PhysicsWorld::Impl {
     // Puts a standalone trigger's box into the tree where it is now;
     // `moved` is how far it went, so that its box stretches ahead of it.
     void UpdateLooseProxy(uint32_t slot, b2Vec2 moved);
+    void FlushDeadLoose();
     // Puts a listening collider's box into the listening tree where it is now.
     void UpdateListenProxy(uint32_t slot);
     void DropListenProxy(ColliderRec& r);

@@ -17,6 +17,9 @@ bool PhysicsWorld::Impl::Overlaps::ReportFixture(b2Fixture* f) {
 
 bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
     const auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)));
+    // A box left behind by a trigger that has gone (its slot may be taken by
+    // now) is passed over.
+    if (tree == impl->looseTree.get() && impl->loose[slot].proxy != proxy) return true;
     if (impl->HasShape(slot)) impl->Consider(probe, slot);
     return true;
 }

@@ -88,6 +88,8 @@ void PhysicsWorld::Impl::Reset() {
     listenTree = std::make_unique<b2DynamicTree>();
     looseTree = std::make_unique<b2DynamicTree>();
     loose.assign(colliders.size(), Loose{});
+    looseCount = 0;
+    deadLoose.clear();
     freeColliders.clear();
     for (uint32_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = colliders[i];
@@ -135,10 +137,29 @@ void PhysicsWorld::Impl::DropFixture(ColliderRec& r) {
     r.fixture = nullptr;
     if (r.loose) {
         Loose& l = loose[&r - colliders.data()];
-        if (l.proxy >= 0) looseTree->DestroyProxy(l.proxy);
+        if (l.proxy >= 0) {
+            deadLoose.push_back(l.proxy);
+            --looseCount;
+        }
         l.proxy = -1;
         r.loose = false;
     }
+}
+
+void PhysicsWorld::Impl::FlushDeadLoose() {
+    if (deadLoose.empty()) return;
+    if (deadLoose.size() > looseCount) {
+        looseTree = std::make_unique<b2DynamicTree>();
+        for (uint32_t i = 0; i < colliders.size(); ++i) {
+            if (!colliders[i].loose) continue;
+            loose[i].proxy = -1;
+            --looseCount;
+            UpdateLooseProxy(i, b2Vec2(0.0f, 0.0f));
+        }
+    } else {
+        for (const int32_t proxy : deadLoose) looseTree->DestroyProxy(proxy);
+    }
+    deadLoose.clear();
 }
 
 b2Body* PhysicsWorld::Impl::ObjectBody(const GameObject& o, bool moving) {
@@ -170,6 +191,7 @@ void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
     const b2AABB box = BoxOf(slot);
     if (l.proxy < 0) {
         l.proxy = looseTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+        ++looseCount;
     } else {
         looseTree->MoveProxy(l.proxy, box, moved);
     }
@@ -457,6 +479,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
+    impl->FlushDeadLoose();
     impl->SyncBodies(dt);
     impl->SyncColliders(dt);
     impl->b2->Step(dt, kVelocityIterations, kPositionIterations);
