@@ -8,6 +8,13 @@
 
 namespace render {
 
+void Window::PrepareEnvironment() {
+    // The game takes no typed text, so X's input method needs no compose
+    // table; parsing the UTF-8 locale's one took 15 ms of every start. A
+    // table the player chose is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // EGL gives an ES context on X11 and Wayland alike and matches what the
     // directly linked GLESv2 entry points dispatch to.

@@ -24,6 +24,9 @@ struct WindowOptions {
 
 class Window {
 public:
+    // Sets what the window's libraries read from the environment; call it
+    // before any other thread starts (the environment is not thread-safe).
+    static void PrepareEnvironment();
     // Opens the window and makes its GL context current; null and `error` set on failure.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     ~Window();
