@@ -457,8 +457,10 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
         window.Swap();
         if (frame == 0) {
             if (startTimes) startTimes->PrintOnce();
-            // Sound and rumble start once the first frame is on screen:
-            // opening the device and reading the sounds would delay it.
+            // Controllers, sound and rumble start once the first frame is on
+            // screen: searching the devices and reading the sounds would
+            // delay it.
+            if (std::string error; !window.OpenControllers(error)) std::cerr << "cellblock: " << error << "\n";
             StartSound();
         }
     }
