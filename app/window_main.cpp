@@ -212,7 +212,8 @@ void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world
 // they live, and hand the world back before they go.
 class FrontEndServices {
 public:
-    FrontEndServices(engine::World& world, engine::Haptics& haptics) : world(world), previous(world.services) {
+    FrontEndServices(engine::World& world, engine::Haptics& haptics)
+        : world(world), previous(world.services) {
         world.services.haptics = &haptics;
     }
     // The window's sound, once it is open (the host's silent one until then).
@@ -460,7 +461,8 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
             // Controllers, sound and rumble start once the first frame is on
             // screen: searching the devices and reading the sounds would
             // delay it.
-            if (std::string error; !window.OpenControllers(error)) std::cerr << "cellblock: " << error << "\n";
+            if (std::string error; !window.OpenControllers(error))
+                std::cerr << "cellblock: " << error << "\n";
             StartSound();
         }
     }

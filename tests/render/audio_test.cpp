@@ -11,8 +11,8 @@
 #include "engine/services/recording_services.h"
 #include "render/audio.h"
 #include "render/gamepad_haptics.h"
-#include "render/mixer_library.h"
 #include "render/input.h"
+#include "render/mixer_library.h"
 #include "render/pause_panel.h"
 #include "render/switches.h"
 
