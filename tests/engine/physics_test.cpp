@@ -466,7 +466,8 @@ TEST_F(PhysicsTest, ASolidTurnedIntoATriggerLetsTheAvatarThroughAndIsHeard) {
         float expectX;
         int enters;
     };
-    for (const Case c : {Case{"stays solid", false, 2.0f, 0}, Case{"turned into a trigger", true, 15.0f, 1}}) {
+    for (const Case c :
+         {Case{"stays solid", false, 2.0f, 0}, Case{"turned into a trigger", true, 15.0f, 1}}) {
         SCOPED_TRACE(c.name);
         world.ClearScene();
         GameObject* avatar = Avatar({0, 0, 0}, true);
@@ -476,7 +477,8 @@ TEST_F(PhysicsTest, ASolidTurnedIntoATriggerLetsTheAvatarThroughAndIsHeard) {
         if (c.turned) wallCollider->isTrigger = true;
         Frames(170);
         EXPECT_NEAR(avatar->transform.position().x, c.expectX, 0.06f);
-        EXPECT_EQ(wall->GetComponent<TriggerLog>()->Count(true, avatar->GetComponent<CapsuleCollider>()), c.enters);
+        EXPECT_EQ(wall->GetComponent<TriggerLog>()->Count(true, avatar->GetComponent<CapsuleCollider>()),
+                  c.enters);
         EXPECT_EQ(avatar->GetComponent<TriggerLog>()->Count(true, wallCollider), c.enters);
         EXPECT_EQ(avatar->GetComponent<TriggerLog>()->Count(false, wallCollider), c.enters);
     }

@@ -238,7 +238,8 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
             l.box.SetAsBox(std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f),
                            std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f), centre, 0.0f);
         } else {
-            l.circle.m_radius = std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
+            l.circle.m_radius =
+                std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
             l.circle.m_p = centre;
         }
         UpdateLooseProxy(slot, b2Vec2(0.0f, 0.0f));
