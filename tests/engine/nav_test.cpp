@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -282,6 +283,117 @@ TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
     EXPECT_TRUE(agent->isOnNavMesh());
     Walk(agent, 600);
     EXPECT_LT(Dist2D(agent->transform().position(), {5, 0, 5}), 0.1f);
+}
+
+float YawDegrees(const Transform& t) {
+    const glm::vec3 f = t.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+float AngleBetween(float a, float b) {
+    float d = std::fmod(std::abs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+// A walker turns towards its motion at its angular speed, never faster, the
+// short way round, and then faces the way it walks.
+TEST_F(NavTest, AWalkerTurnsAtItsAngularSpeedUntilItFacesItsWay) {
+    struct Case {
+        const char* name;
+        float angularSpeed;
+        float startYaw;  // degrees; the walk goes along +x (yaw 90)
+    };
+    for (const Case c :
+         {Case{"a quarter turn, quickly", 540.0f, 0.0f}, Case{"a quarter turn the other way", 540.0f, 180.0f},
+          Case{"nearly a half turn, slowly", 120.0f, -80.0f}, Case{"a slight turn", 120.0f, 80.0f}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* root = world.CreateObject("nav");
+        surface = root->AddComponent<NavMeshSurface>();
+        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {40, 0, 10};
+        ASSERT_TRUE(surface->BuildNavMesh());
+        NavMeshAgent* agent = Agent({-15, 0, 0});
+        agent->angularSpeed = c.angularSpeed;
+        agent->transform().SetRotation(glm::angleAxis(glm::radians(c.startYaw), glm::vec3(0, 1, 0)));
+        ASSERT_TRUE(agent->SetDestination({15, 0, 0}));
+        const float dt = 1.0f / 60.0f, maxStep = c.angularSpeed * dt;
+        float yaw = YawDegrees(agent->transform()), largest = 0.0f;
+        for (int i = 0; i < 120; ++i) {
+            world.Frame(dt);
+            const float now = YawDegrees(agent->transform());
+            const float step = AngleBetween(now, yaw);
+            EXPECT_LE(step, maxStep + 0.01f) << "frame " << i;
+            // The short way: never further from the way it walks than before.
+            EXPECT_LE(AngleBetween(now, 90.0f), AngleBetween(yaw, 90.0f) + 0.01f) << "frame " << i;
+            largest = std::max(largest, step);
+            yaw = now;
+        }
+        // It turns at its full speed while it is far off its way.
+        if (AngleBetween(c.startYaw, 90.0f) > 2.0f * maxStep) {
+            EXPECT_GT(largest, 0.99f * maxStep);
+        }
+        EXPECT_LT(AngleBetween(yaw, 90.0f), 0.5f);
+        EXPECT_TRUE(agent->hasPath());  // still walking: the heading is the walk's
+        // Its heading stays the walk's, not one of the last small corrections.
+        EXPECT_NEAR(agent->transform().rotation().x, 0.0f, 1e-5f);
+        EXPECT_NEAR(agent->transform().rotation().z, 0.0f, 1e-5f);
+    }
+}
+
+// Two groups cross a room through each other, rank by rank, the front rank
+// to the far wall (so that no one has to pass those who arrived). A crowd
+// of this size is big enough to look at its neighbours more cheaply, yet
+// its walkers still seldom press deep into each other, and end up about as
+// near their places as a small crowd's do (near their places stand others,
+// who keep them a little off).
+TEST_F(NavTest, TwoGroupsCrossingARoomKeepApartAndReachTheirPlaces) {
+    struct Case {
+        const char* name;
+        int perSide;        // walkers in each group, in ranks of ten
+        int maxDeep;        // walker-pair frames more than half inside each other
+        float maxMeanMiss;  // mean distance from a walker's place at the end
+    };
+    for (const Case c : {Case{"a small crowd", 20, 0, 0.45f}, Case{"a big packed crowd", 60, 2000, 0.45f}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* root = world.CreateObject("nav");
+        surface = root->AddComponent<NavMeshSurface>();
+        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {24, 0, 14};
+        ASSERT_TRUE(surface->BuildNavMesh());
+        std::vector<NavMeshAgent*> walkers;
+        std::vector<glm::vec3> goals;
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? -1.0f : 1.0f;
+            const int ranks = c.perSide / 10;
+            for (int i = 0; i < c.perSide; ++i) {
+                const int rank = i / 10;  // 0 along the wall
+                const float z = -4.5f + static_cast<float>(i % 10);
+                walkers.push_back(Agent({sign * (9.5f - static_cast<float>(rank)), 0, z}));
+                walkers.back()->radius = 0.35f;
+                walkers.back()->acceleration = 20.0f;
+                goals.emplace_back(-sign * (9.5f - static_cast<float>(ranks - 1 - rank)), 0, z);
+            }
+        }
+        for (size_t i = 0; i < walkers.size(); ++i) ASSERT_TRUE(walkers[i]->SetDestination(goals[i]));
+        int deep = 0;
+        for (int f = 0; f < 60 * 40; ++f) {
+            world.Frame(1.0f / 60.0f);
+            for (size_t i = 0; i < walkers.size(); ++i)
+                for (size_t j = i + 1; j < walkers.size(); ++j)
+                    if (Dist2D(walkers[i]->transform().position(), walkers[j]->transform().position()) <
+                        walkers[i]->radius)
+                        ++deep;
+        }
+        float miss = 0.0f;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            const float e = Dist2D(walkers[i]->transform().position(), goals[i]);
+            miss += e / static_cast<float>(walkers.size());
+            // Everyone crossed: no one is left on the wrong half.
+            EXPECT_GT(walkers[i]->transform().position().x * goals[i].x, 0.0f) << "walker " << i;
+        }
+        EXPECT_LE(deep, c.maxDeep);
+        EXPECT_LT(miss, c.maxMeanMiss);
+    }
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ constexpr float kPi = 3.14159265358979f;
 constexpr size_t kBigCrowd = 64;
 constexpr float kCrowdStep = 0.02f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
+// A walker in a big crowd with this many neighbours looks for them next
+// time this much beyond the farthest of them (see NeighbourRange).
+constexpr int kCloseNeighbours = 4;
+constexpr float kNeighbourMargin = 1.25f;
+static_assert(kCloseNeighbours <= DT_CROWDAGENT_MAX_NEIGHBOURS);
+// The avoidance set of a walker in a big crowd with as many neighbours as
+// the crowd keeps: six ways to try instead of eleven.
+constexpr unsigned char kDenseAvoidance = 4;
 
 float Dist2D(const float* a, const float* b) {
     return std::hypot(a[0] - b[0], a[2] - b[2]);
@@ -47,10 +55,10 @@ float Dist2D(const float* a, const float* b) {
 float Dist2D(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
-
-float YawOf(const glm::quat& q) {
-    const glm::vec3 f = q * glm::vec3(0, 0, 1);
-    return std::atan2(f.x, f.z);
+// Whether the transform stands elsewhere than where navigation last put it.
+bool MovedFrom(const glm::vec3& now, const glm::vec3& written) {
+    const float dx = now.x - written.x, dz = now.z - written.z;
+    return dx * dx + dz * dz > kMovedDistance * kMovedDistance;
 }
 
 float WrapAngle(float a) {
@@ -117,6 +125,10 @@ struct NavWorld::Impl {
         glm::vec3 lastWritten{0.0f};
         dtCrowdAgentParams pushed{};
         bool warned = false;
+        // The largest turn in one frame, for the frame length and angular
+        // speed it was worked out for.
+        float turnFor = -1.0f;
+        float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
     };
 
     explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
@@ -186,6 +198,20 @@ struct NavWorld::Impl {
         p.obstacleAvoidanceType = big ? 0 : 1;  // the quality levels set up in NewCrowd
         return p;
     }
+    // In a big crowd a walker that had a few neighbours about it at the last
+    // update looks for neighbours next time only a little beyond the
+    // kCloseNeighbours-th nearest, never nearer than half its usual range. In
+    // a packed room that still finds the nearest neighbours (the crowd keeps
+    // six) for far less than searching the whole usual range; a walker whose
+    // neighbours thin out finds fewer and looks as far as usual again.
+    static float NeighbourRange(const dtCrowdAgent& ag, float full) {
+        if (ag.nneis < kCloseNeighbours) return full;
+        const float radius = ag.params.radius;
+        const float near = std::sqrt(ag.neis[kCloseNeighbours - 1].dist);
+        // Whole radii, so that the range changes only now and then.
+        const float range = std::ceil(near * kNeighbourMargin / radius) * radius;
+        return std::clamp(range, 0.5f * full, full);
+    }
     static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
         return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
                a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight &&
@@ -204,8 +230,8 @@ struct NavWorld::Impl {
         }
         dtObstacleAvoidanceParams ap;
         std::memcpy(&ap, crowd->getObstacleAvoidanceParams(0), sizeof(ap));
-        const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
-        for (int i = 0; i < 4; ++i) {
+        const unsigned char divs[5] = {5, 5, 7, 7, 5}, rings[5] = {2, 2, 2, 3, 1}, depth[5] = {1, 2, 3, 3, 1};
+        for (int i = 0; i < 5; ++i) {
             ap.velBias = 0.5f;
             ap.adaptiveDivs = divs[i];
             ap.adaptiveRings = rings[i];
@@ -478,14 +504,54 @@ struct NavWorld::Impl {
         return true;
     }
 
-    void TurnTowards(NavMeshAgent& a, const float* vel, float dt) {
+    // Turns the transform towards `vel` by at most the agent's angular speed
+    // over `dt`. The angle between heading and motion is worked out from
+    // their cross and dot products, and the turn's quaternion from half-angle
+    // identities, so that a frame of walkers costs no trigonometry (but for
+    // the largest turn, worked out once per agent and frame length).
+    void TurnTowards(AgentRec& r, const float* vel, float dt) {
+        NavMeshAgent& a = *r.agent;
         // Below a slow walk the heading would jitter with the last corrections.
         if (!a.updateRotation || vel[0] * vel[0] + vel[2] * vel[2] < 0.09f) return;
         Transform& t = a.gameObject().transform;
         const glm::quat q = t.rotation();
-        const float want = std::atan2(vel[0], vel[2]);
+        const glm::vec3 f = q * glm::vec3(0, 0, 1);
+        const float norm2 = (f.x * f.x + f.z * f.z) * (vel[0] * vel[0] + vel[2] * vel[2]);
+        if (norm2 < 1e-12f) {
+            // Facing straight up or down: no heading to compare.
+            TurnByAngle(t, q, std::atan2(vel[0], vel[2]) - std::atan2(f.x, f.z), a.angularSpeed * dt);
+            return;
+        }
+        const float inv = 1.0f / std::sqrt(norm2);
+        const float sinTurn = (vel[0] * f.z - vel[2] * f.x) * inv;
+        const float cosTurn = std::clamp((vel[0] * f.x + vel[2] * f.z) * inv, -1.0f, 1.0f);
+        if (cosTurn > 0.0f && std::abs(sinTurn) <= 1e-6f) return;  // facing its way already
         const float maxTurn = a.angularSpeed * dt * kPi / 180.0f;
-        const float turn = std::clamp(WrapAngle(want - YawOf(q)), -maxTurn, maxTurn);
+        if (maxTurn <= 0.0f) return;
+        if (maxTurn != r.turnFor) {
+            r.turnFor = maxTurn;
+            r.maxTurnCos = maxTurn >= kPi ? -1.0f : std::cos(maxTurn);
+            r.maxTurnHalfCos = std::cos(0.5f * std::min(maxTurn, kPi));
+            r.maxTurnHalfSin = std::sin(0.5f * std::min(maxTurn, kPi));
+        }
+        float halfCos, halfSin;
+        if (cosTurn >= r.maxTurnCos) {
+            // Within this frame's reach: turns to face the motion exactly.
+            halfCos = std::sqrt(0.5f * (1.0f + cosTurn));
+            // sin(x) = 2 sin(x/2) cos(x/2) keeps small turns exact; about a
+            // half turn the cosine form is the exact one.
+            halfSin = halfCos > 0.5f ? sinTurn / (2.0f * halfCos)
+                                     : std::copysign(std::sqrt(0.5f * (1.0f - cosTurn)), sinTurn);
+        } else {
+            halfCos = r.maxTurnHalfCos;
+            halfSin = std::copysign(r.maxTurnHalfSin, sinTurn);
+        }
+        t.SetRotation(glm::quat(halfCos, 0.0f, halfSin, 0.0f) * q);
+    }
+
+    static void TurnByAngle(Transform& t, const glm::quat& q, float angle, float maxDegrees) {
+        const float maxTurn = maxDegrees * kPi / 180.0f;
+        const float turn = std::clamp(WrapAngle(angle), -maxTurn, maxTurn);
         if (std::abs(turn) > 1e-6f) t.SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * q);
     }
 
@@ -508,7 +574,7 @@ struct NavWorld::Impl {
             const dtCrowdAgent* ag = surfaces[r.surface].crowd->getAgent(r.idx);
             if (!ag->active) continue;
             // Moved by someone else: the next crowd update takes it from there.
-            if (Dist2D(a.gameObject().transform.position(), r.lastWritten) > kMovedDistance) continue;
+            if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) continue;
             const float speed = std::hypot(ag->vel[0], ag->vel[2]);
             if (speed > 0.0f && a.state.hasDestination && !a.state.arrived) {
                 const float travel = std::min(speed * sinceCrowd, a.state.remaining);
@@ -516,7 +582,7 @@ struct NavWorld::Impl {
                 const float p[3] = {ag->npos[0] + ag->vel[0] * k, ag->npos[1], ag->npos[2] + ag->vel[2] * k};
                 WritePosition(r, surfaces[r.surface], p);
             }
-            TurnTowards(a, ag->vel, dt);
+            TurnTowards(r, ag->vel, dt);
         }
     }
 
@@ -535,13 +601,19 @@ struct NavWorld::Impl {
             if (!r.agent) continue;
             if (r.surface < 0) continue;
             NavMeshAgent& a = *r.agent;
-            if (Dist2D(a.gameObject().transform.position(), r.lastWritten) > kMovedDistance) {
+            if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) {
                 // Moved by someone else: the agent goes where the transform is.
                 Detach(r);
                 Attach(i);
                 continue;
             }
-            const dtCrowdAgentParams p = ParamsOf(a, walkers >= kBigCrowd);
+            const bool big = walkers >= kBigCrowd;
+            dtCrowdAgentParams p = ParamsOf(a, big);
+            if (big) {
+                const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
+                p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
+                if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
+            }
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
@@ -575,7 +647,7 @@ struct NavWorld::Impl {
             }
             a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
             WritePosition(r, s, ag->npos);
-            TurnTowards(a, ag->vel, dt);
+            TurnTowards(r, ag->vel, dt);
         }
     }
 };
