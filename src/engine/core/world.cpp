@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/registry.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/time/scheduler.h"
@@ -74,6 +75,10 @@ namespace {
 constexpr double kStepEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
+
+const ComponentType* World::RegisteredType(std::type_index type) const {
+    return registry ? registry->Find(type) : nullptr;
+}
 
 World::World(Clock& clock) : clockSource(&clock) {
     physicsWorld = std::make_unique<PhysicsWorld>(*this);
