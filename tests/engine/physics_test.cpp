@@ -512,6 +512,48 @@ TEST_F(PhysicsTest, ATriggerHandedBetweenABodyAndItsOwnKeepsItsOverlap) {
     EXPECT_EQ(log->entries.size(), 2u);
 }
 
+TEST_F(PhysicsTest, SolidsThatMovedFarFromTheAvatarStillStopItAndPushIt) {
+    // A crate is carried off (far from any body it could push) and set down
+    // across the avatar's way, or set down and then pushed along into it;
+    // one that never moved is the plain wall.
+    enum class Crate { neverMoved, setDown, comesAtIt };
+    struct Case {
+        const char* name;
+        Crate crate;
+        bool avatarWalks;
+    };
+    for (const Case c : {Case{"never moved", Crate::neverMoved, true}, Case{"set down", Crate::setDown, true},
+                         Case{"comes at it", Crate::comesAtIt, false}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* avatar = Avatar({0, 0, 0}, c.avatarWalks);
+        GameObject* crate = world.CreateObject("crate");
+        crate->transform.SetPosition(c.crate == Crate::neverMoved ? glm::vec3(6, 0, 0) : glm::vec3(40, 0, 0));
+        crate->AddComponent<BoxCollider>()->size = {1, 1, 10};
+        Frames(2);
+        if (c.crate != Crate::neverMoved) {
+            for (int i = 1; i <= 34; ++i) {  // carried in from x = 40 to x = 6
+                crate->transform.SetPosition({40.0f - i, 0, 0});
+                Frames(1);
+            }
+        }
+        Frames(2);
+        if (c.crate == Crate::comesAtIt) {
+            for (int i = 1; i <= 100; ++i) {  // pushed on to x = 1 at 3 units/s
+                crate->transform.SetPosition({6.0f - 0.05f * i, 0, 0});
+                Frames(1);
+            }
+            // Its face ends at x = 0.5: the avatar (radius 0.5) went ahead of it.
+            EXPECT_LT(avatar->transform.position().x, 0.0f + 1e-3f);
+            EXPECT_GT(avatar->transform.position().x, -1.5f);
+        } else {
+            Frames(120);  // long enough to walk 10 units
+            EXPECT_NEAR(avatar->transform.position().x, 5.0f, 0.06f);
+        }
+        EXPECT_NEAR(avatar->transform.position().z, 0.0f, 1e-3f);
+    }
+}
+
 }  // namespace
 TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheirs) {
     // Two bodies, each with a collider of its own and one on a child; the

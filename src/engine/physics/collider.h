@@ -1,8 +1,10 @@
 #pragma once
 // Collision volumes on the ground plane. A collider joins the physics world
 // while it is enabled on an active object; it belongs to the nearest enabled
-// Rigidbody above it, or else stands on its own (static until its transform
-// moves, then kinematic and carried along with the transform).
+// Rigidbody above it, or else stands on its own: a solid is static until its
+// transform moves, then kinematic and carried along with the transform (out
+// of the solver while no dynamic body is near); a trigger is only ever looked
+// up for overlaps.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"

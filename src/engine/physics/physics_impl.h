@@ -39,9 +39,11 @@ struct PhysicsWorld::Impl {
         b2Body* ownBody = nullptr;  // standalone solids only; shared by one object's solids
         int bodySlot = -1;          // Rigidbody record it belongs to
         b2Fixture* fixture = nullptr;
-        // A standalone trigger has no fixture: the solver never needs it, so
+        // A standalone trigger, or a standalone solid that walks far from
+        // every dynamic body, has no fixture: the solver does not need it, so
         // its shape and pose are kept in Impl::loose and its box in
-        // Impl::looseTree.
+        // Impl::looseTree. A solid is put back into the solver when a dynamic
+        // body comes near.
         bool loose = false;
         uint32_t signature = 0;
         glm::vec3 scale{1.0f};
@@ -103,6 +105,12 @@ struct PhysicsWorld::Impl {
             return isBox ? static_cast<const b2Shape*>(&box) : static_cast<const b2Shape*>(&circle);
         }
     };
+    // Finds the standalone solids near a dynamic body.
+    struct Approaches {
+        Impl* impl = nullptr;
+        b2AABB reach;
+        bool QueryCallback(int32 proxy);
+    };
     class Overlaps final : public b2QueryCallback {
     public:
         Impl* impl = nullptr;
@@ -148,6 +156,11 @@ struct PhysicsWorld::Impl {
     // lookup: a crowd destroyed at once rebuilds the tree from what stays
     // instead of taking out thousands one by one.
     std::vector<int32_t> deadLoose;
+    // The boxes of the dynamic bodies in this step, swept along their
+    // velocity: only solids near them need the solver.
+    std::vector<b2AABB> dynamicBoxes;
+    std::vector<uint32_t> approaching;
+    Approaches approaches;
 
     void Reset();
 
@@ -220,8 +233,14 @@ struct PhysicsWorld::Impl {
     void DropListenProxy(ColliderRec& r);
     void FreePair(uint32_t pair);
 
-    // (Re)creates the collider's fixture on the body it belongs to now.
-    void BuildFixture(uint32_t slot);
+    // (Re)creates the collider's fixture on the body it belongs to now, or
+    // its own shape when it stands loose (always for a trigger on its own;
+    // for a solid on its own, when `looseSolid`).
+    void BuildFixture(uint32_t slot, bool looseSolid = false);
+    // Whether `box` comes within `margin` of a dynamic body.
+    bool NearDynamic(const b2AABB& box, float margin) const;
+    // Puts the loose solids that a dynamic body comes near into the solver.
+    void AnchorNearDynamics();
 
     void ApplyBodySettings(BodyRec& br);
 

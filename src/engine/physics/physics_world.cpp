@@ -35,6 +35,11 @@ constexpr float kMinExtent = 0.005f;
 // lands on.
 constexpr float kTeleportDistance = 1.0f;
 constexpr float kTeleportTurn = 1.5f;  // radians; the solver clamps a step's turn near there
+// A walking solid joins the solver when it comes this close to a dynamic body
+// (it can push it only from there) and leaves it beyond the second distance,
+// so that one walking along the edge does not go in and out every step.
+constexpr float kAnchorReach = 1.5f;
+constexpr float kLoosenReach = 2.5f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -115,6 +120,7 @@ void PhysicsWorld::Impl::Reset() {
     movers.clear();
     probedColliders.clear();
     query.impl = this;
+    approaches.impl = this;
 }
 
 // The nearest registered Rigidbody on the collider's object or above.
@@ -198,7 +204,7 @@ void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
 }
 
 // (Re)creates the collider's fixture on the body it belongs to now.
-void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
+void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
     ColliderRec& r = colliders[slot];
     Collider& c = *r.collider;
     DropFixture(r);
@@ -219,8 +225,8 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
         angle = WrapAngle(PlaneAngle(rot) - PlaneAngle(bt.rotation()));
         body = bodies[bs].body;
         r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
-    } else if (c.isTrigger) {
-        // A trigger on its own: the solver never needs it.
+    } else if (c.isTrigger || looseSolid) {
+        // On its own and touching nothing the solver moves.
         ReleaseOwnBody(r);
         const int oldBody = r.bodySlot;
         r.bodySlot = -1;
@@ -373,8 +379,56 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
     }
 }
 
+bool PhysicsWorld::Impl::NearDynamic(const b2AABB& box, float margin) const {
+    for (const b2AABB& d : dynamicBoxes) {
+        if (box.lowerBound.x - margin > d.upperBound.x || d.lowerBound.x - margin > box.upperBound.x) continue;
+        if (box.lowerBound.y - margin > d.upperBound.y || d.lowerBound.y - margin > box.upperBound.y) continue;
+        return true;
+    }
+    return false;
+}
+
+bool PhysicsWorld::Impl::Approaches::QueryCallback(int32 proxy) {
+    const auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(impl->looseTree->GetUserData(proxy)));
+    const ColliderRec& r = impl->colliders[slot];
+    if (!r.loose || r.key.isTrigger || impl->loose[slot].proxy != proxy) return true;
+    if (b2TestOverlap(reach, impl->BoxOf(slot))) impl->approaching.push_back(slot);
+    return true;
+}
+
+void PhysicsWorld::Impl::AnchorNearDynamics() {
+    approaching.clear();
+    for (const b2AABB& d : dynamicBoxes) {
+        approaches.reach = {d.lowerBound - b2Vec2(kAnchorReach, kAnchorReach),
+                            d.upperBound + b2Vec2(kAnchorReach, kAnchorReach)};
+        looseTree->Query(&approaches, approaches.reach);
+    }
+    // In before the step, so that it is swept from the next one on.
+    for (const uint32_t slot : approaching)
+        if (colliders[slot].loose) BuildFixture(slot);
+}
+
 void PhysicsWorld::Impl::SyncColliders(float dt) {
     movers.clear();
+    dynamicBoxes.clear();
+    for (const BodyRec& br : bodies) {
+        if (!br.rb || br.body->GetType() != b2_dynamicBody) continue;
+        b2AABB box;
+        bool solid = false;
+        for (const b2Fixture* f = br.body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            b2AABB fb;
+            f->GetShape()->ComputeAABB(&fb, br.body->GetTransform(), 0);
+            if (solid) box.Combine(fb);
+            else box = fb;
+            solid = true;
+        }
+        if (!solid) continue;  // nothing of it can be pushed
+        const b2Vec2 travel = dt * br.body->GetLinearVelocity();
+        box.lowerBound += b2Min(travel, b2Vec2(0.0f, 0.0f));
+        box.upperBound += b2Max(travel, b2Vec2(0.0f, 0.0f));
+        dynamicBoxes.push_back(box);
+    }
     for (uint32_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = colliders[i];
         if (!r.collider) continue;
@@ -416,6 +470,14 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         const float turn = WrapAngle(angle - r.ownBody->GetAngle());
         if (d.x == 0.0f && d.y == 0.0f && turn == 0.0f)
             continue;  // a second collider of a body moved already
+        b2AABB there;
+        r.fixture->GetShape()->ComputeAABB(&there, b2Transform(target, b2Rot(angle)), 0);
+        if (!NearDynamic(there, kLoosenReach)) {
+            // Far from anything it could push: out of the solver until
+            // something comes near (see AnchorNearDynamics).
+            BuildFixture(i, true);
+            continue;
+        }
         if (d.Length() > kTeleportDistance || std::abs(turn) > kTeleportTurn) {
             // A jump, not a walk: put it there without flinging what it lands on.
             r.ownBody->SetTransform(target, angle);
@@ -483,6 +545,7 @@ void PhysicsWorld::Step(float dt) {
     impl->FlushDeadLoose();
     impl->SyncBodies(dt);
     impl->SyncColliders(dt);
+    impl->AnchorNearDynamics();
     impl->b2->Step(dt, kVelocityIterations, kPositionIterations);
     impl->ReadBack();
     impl->FindOverlaps();
