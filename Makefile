@@ -46,21 +46,14 @@ soak:
 	@python3 scripts/soak.py build/asan $(SOAK_SECONDS) $(SOAK_SEED)
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS on its committed seeds in
-# tests/fuzz/corpus plus what earlier runs found (build/fuzz/corpus); a crash
-# fails the target and leaves the input in build/fuzz/.
+# tests/fuzz/corpus plus what earlier runs found (build/fuzz/corpus), JOBS of
+# them at a time; a crash fails the target and leaves the input in build/fuzz/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := save_fuzz prefs_fuzz scene_fuzz config_fuzz
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
-	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p build/fuzz/corpus/$$t; \
-	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
-	  build/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-	    -artifact_prefix=build/fuzz/$$t- build/fuzz/corpus/$$t tests/fuzz/corpus/$$t 2>build/fuzz/$$t.log \
-	    || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
-	  grep -E "stat::number_of_executed_units|Done" build/fuzz/$$t.log | tail -n 2; \
-	done
+	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

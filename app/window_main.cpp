@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <locale.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -79,6 +81,29 @@ double MsSinceProcessStart() {
     }
     return -1.0;
 }
+
+// The calling thread reads and writes numbers in the C locale of its own
+// while this lives. SDL opens the window's input method under the user's
+// locale, switching the process's locale for a moment: a thread parsing the
+// game's content meanwhile could misread "0.5" where the decimal mark is a
+// comma.
+class ThreadCLocale {
+public:
+    ThreadCLocale() : own(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
+        if (own) previous = uselocale(own);
+    }
+    ~ThreadCLocale() {
+        if (!own) return;
+        uselocale(previous);
+        freelocale(own);
+    }
+    ThreadCLocale(const ThreadCLocale&) = delete;
+    ThreadCLocale& operator=(const ThreadCLocale&) = delete;
+
+private:
+    locale_t own;
+    locale_t previous = static_cast<locale_t>(nullptr);
+};
 
 // Where the time to the first frame went, for --stats.
 struct StartTimes {
@@ -187,11 +212,12 @@ void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world
 // they live, and hand the world back before they go.
 class FrontEndServices {
 public:
-    FrontEndServices(engine::World& world, engine::Sounds& sounds, engine::Haptics& haptics)
+    FrontEndServices(engine::World& world, engine::Haptics& haptics)
         : world(world), previous(world.services) {
-        world.services.sounds = &sounds;
         world.services.haptics = &haptics;
     }
+    // The window's sound, once it is open (the host's silent one until then).
+    void UseSounds(engine::Sounds& sounds) { world.services.sounds = &sounds; }
     ~FrontEndServices() { world.services = previous; }
     FrontEndServices(const FrontEndServices&) = delete;
     FrontEndServices& operator=(const FrontEndServices&) = delete;
@@ -280,8 +306,13 @@ public:
     StartTimes* startTimes = nullptr;
 
     // The window's sound and controller rumble, behind the pause panel's
-    // switches; opened after the first frame.
-    void OpenSound();
+    // switches, start after the first frame. The sound opens on a thread of
+    // its own: probing the audio devices and reading the sounds can take a
+    // tenth of a second, which would freeze the second frame. Cues until it
+    // is open are silent, as the first frame's are.
+    void StartSound();
+    // Takes the sound over once it is open; cheap every frame.
+    void PollSound();
 
     void Run(std::optional<int> frameLimit);
     render::FrameTimer intervalTimer, workTimer;
@@ -298,9 +329,14 @@ private:
     std::string dataDir;
     render::GameInput input;
     render::PausePanel pause;
-    render::Audio audio;
+    std::unique_ptr<render::Audio> audio = std::make_unique<render::Audio>();  // silent until open
     render::GamepadHaptics rumble{input};
     std::unique_ptr<FrontEndServices> frontEnd;
+    struct OpenedSound {
+        std::unique_ptr<render::Audio> audio;
+        std::string message;  // why it is silent, or which sounds are missing
+    };
+    std::future<OpenedSound> soundOpening;  // last: its thread ends before the rest goes
     engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
@@ -308,12 +344,25 @@ private:
     std::vector<uint8_t> pixels;
 };
 
-void LiveLoop::OpenSound() {
-    if (std::string message; !audio.Open(GameHost::ContentDir() + "/sounds", message) || !message.empty())
-        std::cerr << "cellblock: " << message << "\n";
-    render::ApplySwitches(host.world().prefs(), audio, rumble);
-    audio.StartLoop();
-    frontEnd = std::make_unique<FrontEndServices>(host.world(), audio, rumble);
+void LiveLoop::StartSound() {
+    frontEnd = std::make_unique<FrontEndServices>(host.world(), rumble);
+    // The thread touches only the Audio it makes, handed over when done.
+    soundOpening = std::async(std::launch::async, [soundDir = GameHost::ContentDir() + "/sounds"] {
+        OpenedSound opened{std::make_unique<render::Audio>(), {}};
+        opened.audio->Open(soundDir, opened.message);
+        return opened;
+    });
+}
+
+void LiveLoop::PollSound() {
+    if (!soundOpening.valid() || soundOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    OpenedSound opened = soundOpening.get();
+    if (!opened.message.empty()) std::cerr << "cellblock: " << opened.message << "\n";
+    audio = std::move(opened.audio);
+    render::ApplySwitches(host.world().prefs(), *audio, rumble);
+    audio->StartLoop();
+    frontEnd->UseSounds(*audio);
 }
 
 void LiveLoop::TogglePause() {
@@ -346,7 +395,7 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
                       host.world().prefs());
-            render::ApplySwitches(host.world().prefs(), audio, rumble);
+            render::ApplySwitches(host.world().prefs(), *audio, rumble);
             if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
             host.Flush();
         }
@@ -388,6 +437,7 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
         const glm::vec2 pointSize(window.PointSize());
         const glm::ivec2 drawable = window.DrawableSize();
         const float pointScale = window.PixelScale().x;
+        PollSound();
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e, pointSize, drawable, pointScale);
         if (pause.quitRequested) running = false;
@@ -408,9 +458,12 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
         window.Swap();
         if (frame == 0) {
             if (startTimes) startTimes->PrintOnce();
-            // Sound and rumble start once the first frame is on screen:
-            // opening the device and reading the sounds would delay it.
-            OpenSound();
+            // Controllers, sound and rumble start once the first frame is on
+            // screen: searching the devices and reading the sounds would
+            // delay it.
+            if (std::string error; !window.OpenControllers(error))
+                std::cerr << "cellblock: " << error << "\n";
+            StartSound();
         }
     }
 }
@@ -444,8 +497,10 @@ static int Run(int argc, char** argv) {
     std::string startErrors;
     bool started = false;
     std::exception_ptr startFailure;  // thrown on the thread, rethrown here after the join
+    render::Window::PrepareEnvironment();
     std::thread starter([&] {
         const double t = NowMs();
+        const ThreadCLocale cLocale;
         try {
             hostPtr = std::make_unique<GameHost>(o.host);
             started = hostPtr->Start(startErrors);
@@ -453,6 +508,20 @@ static int Run(int argc, char** argv) {
             startFailure = std::current_exception();
         }
         o.startTimes.game = NowMs() - t;
+    });
+    // The font needs no GL context either: it loads on a third thread. The
+    // baked atlas is kept in the data directory, so later starts skip the
+    // bake. (The directory may not be there yet on a first start; the cache
+    // is then written next time.)
+    render::FontAtlas font;
+    std::string fontError;
+    auto fontLoaded = std::async(std::launch::async, [&] {
+        try {
+            return font.LoadDefault(fontError, (fs::path(dataDir) / "font-atlas.cache").string());
+        } catch (const std::exception& e) {
+            fontError = std::string("cannot load the font: ") + e.what();
+            return false;
+        }
     });
     double phaseStart = NowMs();
     std::string error;
@@ -464,11 +533,11 @@ static int Run(int argc, char** argv) {
     phaseStart = NowMs();
     render::Renderer renderer;
     bool rendererReady = false;
-    if (window) {
-        // The baked font is kept in the data directory: later starts skip
-        // the bake. (The directory may not be there yet on a first start;
-        // the cache is then written next time.)
-        rendererReady = renderer.Init(error, (fs::path(dataDir) / "font-atlas.cache").string());
+    const bool fontReady = fontLoaded.get();
+    if (window && !fontReady) {
+        error = fontError;
+    } else if (window) {
+        rendererReady = renderer.Init(error, std::move(font));
     }
     o.startTimes.renderer = NowMs() - phaseStart;
     starter.join();

@@ -6,7 +6,7 @@
 
 #include "data/player_data.h"
 #include "engine/core/ref.h"
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_fwd.h"
 
 // One level of an upgrade track: what the level gives and what it costs.
 struct Upgrade {

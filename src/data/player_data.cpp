@@ -1,5 +1,6 @@
 #include "data/player_data.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
 
 EPrisonUpgradeType FirstVariant(EPrisonInventory piece) {

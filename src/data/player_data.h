@@ -10,11 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_fwd.h"
 
 // Tutorial steps, in the order the tutorial walks them.
 enum class ETutorState : std::int32_t {

@@ -3,6 +3,7 @@
 #include "engine/ui/widgets.h"
 #include "events/debug_system.h"
 #include "events/player_trigger_listener_component.h"
+#include "framework/register_system.h"
 
 void RegisterEventsComponents(engine::ComponentRegistry& r) {
     using C = PlayerTriggerListenerComponent;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "framework/installer.h"
 
@@ -114,6 +115,10 @@ bool Bootstrap::ChangeGameState(GameStateID id) {
     StateEnterEvent.Dispatch(id);
     currentState = fsm->CurrentState();
     return true;
+}
+
+uint32_t GameSystem::SystemCallbacks() const {
+    return type() ? type()->layerCallbacks : kAllSystemCallbacks;
 }
 
 void GameSystem::SaveGame() const {

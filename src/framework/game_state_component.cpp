@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 
 namespace Velden {

@@ -12,7 +12,6 @@
 #include "data/game_data.h"
 #include "data/player_data.h"
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
 #include "framework/injection.h"
 
 namespace Velden {
@@ -93,9 +92,7 @@ public:
     }
     // The mask recorded at registration; an unregistered class is called for
     // every callback (see GameStateComponent, which reports it).
-    uint32_t SystemCallbacks() const override {
-        return type() ? type()->layerCallbacks : kAllSystemCallbacks;
-    }
+    uint32_t SystemCallbacks() const override;
     bool HasRegisteredCallbacks() const { return type() != nullptr; }
 
     // Writes the player record: every system calls it right after changing
@@ -110,15 +107,5 @@ public:
         slots.Add(game);
     }
 };
-
-// Registers a game system class under its name; the override mask is
-// recorded by the registry on the way (any Register<T> of a GameSystem does).
-template <class T>
-engine::ComponentRegistry::Builder<T> RegisterGameSystem(engine::ComponentRegistry& registry,
-                                                         std::string name) {
-    static_assert(std::is_base_of_v<GameSystem, T>, "RegisterGameSystem takes game system classes");
-    static_assert(SystemCallbackMaskOf<T>() == T::template LayerCallbackMask<T>());
-    return registry.Register<T>(std::move(name));
-}
 
 }  // namespace Velden

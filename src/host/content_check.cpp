@@ -1,6 +1,7 @@
 #include "host/content_check.h"
 
 #include "data/game_config.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "framework/bootstrap.h"
 #include "logistics/item_component.h"

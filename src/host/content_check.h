@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_fwd.h"
 
 namespace engine {
 class World;

@@ -1,6 +1,7 @@
 #include "intake/register.h"
 
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_queue_system.h"

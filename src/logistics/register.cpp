@@ -5,6 +5,7 @@
 #include "engine/camera/camera.h"
 #include "engine/look/look.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
 #include "logistics/money_system.h"

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "events/player_trigger_listener_component.h"
+#include "framework/register_system.h"
 #include "player/camera_billboard.h"
 #include "player/follow_camera.h"
 #include "player/player_component.h"

@@ -5,6 +5,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "logistics/item_component.h"
 #include "prison/behind_scene_point.h"
 #include "prison/door_component.h"

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "prison/prison_component.h"
 #include "progression/player_upgrade_system.h"
 #include "progression/prison_upgrade_component.h"

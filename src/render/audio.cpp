@@ -1,7 +1,6 @@
 #include "render/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace render {
 
@@ -47,6 +46,10 @@ Audio::~Audio() {
 
 bool Audio::Open(const std::string& soundDir, std::string& message) {
     Close();
+    if (std::string error; !mix.loaded() && !mix.Load(error)) {
+        message = "no audio (" + error + "): the game plays silently";
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             message = std::string("no audio (") + SDL_GetError() + "): the game plays silently";
@@ -54,37 +57,37 @@ bool Audio::Open(const std::string& soundDir, std::string& message) {
         }
         ownsSubsystem = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        message = std::string("no audio device (") + Mix_GetError() + "): the game plays silently";
+    if (mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        message = std::string("no audio device (") + SDL_GetError() + "): the game plays silently";
         Close();
         return false;
     }
     opened = true;
-    Mix_AllocateChannels(16);
+    mix.AllocateChannels(16);
     std::string missing;
     for (size_t i = 0; i < chunks.size(); ++i) {
         const std::string path = soundDir + "/" + FileName(static_cast<engine::SoundCue>(i));
-        chunks[i] = Mix_LoadWAV(path.c_str());
+        chunks[i] = mix.LoadWAV(path.c_str());
         if (!chunks[i]) missing += (missing.empty() ? "" : ", ") + path;
     }
-    loop = Mix_LoadWAV((soundDir + "/background.wav").c_str());
+    loop = mix.LoadWAV((soundDir + "/background.wav").c_str());
     if (!loop) missing += (missing.empty() ? "" : ", ") + soundDir + "/background.wav";
     if (!missing.empty()) message = "sounds missing (those stay silent): " + missing;
-    Mix_MasterVolume(isMuted ? 0 : MIX_MAX_VOLUME);
+    mix.MasterVolume(isMuted ? 0 : MIX_MAX_VOLUME);
     return true;
 }
 
 void Audio::Close() {
     if (opened) {
-        Mix_HaltChannel(-1);
+        mix.HaltChannel(-1);
         for (Mix_Chunk*& c : chunks) {
-            if (c) Mix_FreeChunk(c);
+            if (c) mix.FreeChunk(c);
             c = nullptr;
         }
-        if (loop) Mix_FreeChunk(loop);
+        if (loop) mix.FreeChunk(loop);
         loop = nullptr;
         loopChannel = -1;
-        Mix_CloseAudio();
+        mix.CloseAudio();
         opened = false;
     }
     if (ownsSubsystem) {
@@ -99,22 +102,22 @@ void Audio::Play(engine::SoundCue cue) {
     const uint32_t now = SDL_GetTicks();
     if (lastMs[i] != 0 && now - lastMs[i] < kRepeatMs) return;
     lastMs[i] = now == 0 ? 1 : now;
-    if (Mix_PlayChannel(-1, chunks[i], 0) >= 0) ++playedCount;
+    if (mix.PlayChannel(-1, chunks[i], 0) >= 0) ++playedCount;
 }
 
 void Audio::StartLoop() {
     if (!opened || !loop || loopChannel >= 0) return;
-    loopChannel = Mix_PlayChannel(-1, loop, -1);
-    if (loopChannel >= 0) Mix_Volume(loopChannel, kLoopVolume);
+    loopChannel = mix.PlayChannel(-1, loop, -1);
+    if (loopChannel >= 0) mix.Volume(loopChannel, kLoopVolume);
 }
 
 void Audio::SetMuted(bool muted) {
     isMuted = muted;
-    if (opened) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (opened) mix.MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 int Audio::MasterVolume() const {
-    return opened ? Mix_MasterVolume(-1) : 0;
+    return opened ? mix.MasterVolume(-1) : 0;
 }
 
 }  // namespace render

@@ -1,14 +1,13 @@
 #pragma once
-// Audio: the game's sound cues played through SDL_mixer, and the background
-// loop. Without an audio device everything here is silent and harmless: the
-// game runs the same, and Open() says why once.
+// Audio: the game's sound cues played through SDL_mixer (loaded by the first
+// Open), and the background loop. Without an audio device everything here is
+// silent and harmless: the game runs the same, and Open() says why once.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/services/sounds.h"
-
-struct Mix_Chunk;
+#include "render/mixer_library.h"
 
 namespace render {
 
@@ -40,6 +39,7 @@ public:
     static const char* FileName(engine::SoundCue cue);
 
 private:
+    MixerLibrary mix;
     std::array<Mix_Chunk*, engine::kSoundCueCount> chunks{};
     std::array<uint32_t, engine::kSoundCueCount> lastMs{};
     Mix_Chunk* loop = nullptr;

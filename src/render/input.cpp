@@ -66,7 +66,16 @@ void GameInput::Handle(const SDL_Event& e, glm::vec2 pointSize, float pointScale
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers.push_back(c);
+            // SDL also announces the controllers already there when its
+            // controller support starts: one this input has open already is
+            // not taken twice (it would outlive its unplugging).
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                if (std::find(controllers.begin(), controllers.end(), c) == controllers.end()) {
+                    controllers.push_back(c);
+                } else {
+                    SDL_GameControllerClose(c);  // the second reference the open above took
+                }
+            }
             break;
         case SDL_CONTROLLERDEVICEREMOVED: {
             SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);

@@ -45,6 +45,7 @@ public:
     // Rumbles every connected controller (motor strengths 0..65535).
     void Rumble(uint16_t low, uint16_t high, uint32_t ms);
     bool hasController() const { return !controllers.empty(); }
+    size_t controllerCount() const { return controllers.size(); }
 
 private:
     void Press(glm::vec2 point, glm::vec2 pointSize, float pointScale, const UiPainter& painter);

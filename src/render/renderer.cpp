@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 
+#include <utility>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/ui/joystick.h"
@@ -7,7 +9,13 @@
 namespace render {
 
 bool Renderer::Init(std::string& error, const std::string& fontCachePath) {
-    if (!font.LoadDefault(error, fontCachePath)) return false;
+    FontAtlas loaded;
+    if (!loaded.LoadDefault(error, fontCachePath)) return false;
+    return Init(error, std::move(loaded));
+}
+
+bool Renderer::Init(std::string& error, FontAtlas&& loadedFont) {
+    font = std::move(loadedFont);
     if (!scene.Init(error)) return false;
     if (!batchImpl.Init(font, error)) return false;
     return true;

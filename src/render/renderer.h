@@ -33,6 +33,9 @@ public:
     // Needs a current GL context; false and `error` set when something is missing.
     // `fontCachePath`: where the baked font is kept between starts (empty: none).
     bool Init(std::string& error, const std::string& fontCachePath = {});
+    // The same with the font already loaded (it needs no GL context, so a
+    // start loads it on another thread while the window opens).
+    bool Init(std::string& error, FontAtlas&& loadedFont);
 
     // Draws the scene and the game's interface to a `size` pixel framebuffer.
     // `dt` advances pose blends; `pointScale` is pixels per window point.

@@ -8,6 +8,13 @@
 
 namespace render {
 
+void Window::PrepareEnvironment() {
+    // The game takes no typed text, so X's input method needs no compose
+    // table; parsing the UTF-8 locale's one took 15 ms of every start. A
+    // table the player chose is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // EGL gives an ES context on X11 and Wayland alike and matches what the
     // directly linked GLESv2 entry points dispatch to.
@@ -24,7 +31,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         // An off-screen run needs only a GL context: EGL without a display.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start video (is a display available? DISPLAY or WAYLAND_DISPLAY): ") +
                 SDL_GetError();
         return nullptr;
@@ -82,6 +89,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     return w;
+}
+
+bool Window::OpenControllers(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) return true;
+    error = std::string("no game controllers (") + SDL_GetError() + ")";
+    return false;
 }
 
 Window::~Window() {

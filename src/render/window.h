@@ -24,8 +24,16 @@ struct WindowOptions {
 
 class Window {
 public:
+    // Sets what the window's libraries read from the environment; call it
+    // before any other thread starts (the environment is not thread-safe).
+    static void PrepareEnvironment();
     // Opens the window and makes its GL context current; null and `error` set on failure.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // Starts game controller support (searching the devices takes a few
+    // milliseconds, so the window does it after its first frame). SDL then
+    // announces each controller that is plugged in; false and `error` set
+    // when there is none to be had.
+    bool OpenControllers(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

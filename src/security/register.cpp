@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/look/look.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "intake/policeman_component.h"
 #include "security/bandit_component.h"
 #include "security/security_person_component.h"

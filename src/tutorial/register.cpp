@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "progression/unlock_zone_component.h"
 #include "tutorial/tutorial_hint_component.h"
 #include "tutorial/tutorial_system.h"

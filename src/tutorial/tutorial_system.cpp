@@ -6,6 +6,7 @@
 
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"

@@ -8,7 +8,7 @@
 
 #include "data/player_data.h"
 #include "engine/core/ref.h"
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_fwd.h"
 #include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
 #include "framework/game_system.h"

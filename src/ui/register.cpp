@@ -1,6 +1,7 @@
 #include "ui/register.h"
 
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "ui/pause_pages_system.h"
 #include "ui/scroll_component.h"
 #include "ui/settings_ui.h"

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "ui/game_windows_system.h"
 #include "ui/windows.h"
 

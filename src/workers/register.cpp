@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "framework/game_system.h"
+#include "framework/register_system.h"
 #include "logistics/stock_component.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"

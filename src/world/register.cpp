@@ -3,6 +3,7 @@
 
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
+#include "framework/register_system.h"
 #include "world/away_window.h"
 #include "world/loading_system.h"
 

@@ -1,6 +1,7 @@
 #include "data/player_data.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "data/game_data.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/ui/register.h"
 

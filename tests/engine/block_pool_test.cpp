@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/block_pool.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

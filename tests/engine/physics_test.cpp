@@ -337,6 +337,181 @@ TEST_F(PhysicsTest, SensorOnAChildOfAStaticParentAndOnAChildOfTheBody) {
     EXPECT_EQ(zoneLog->Count(true, avatar->GetComponent<CapsuleCollider>()), 1);
 }
 
+TEST_F(PhysicsTest, AColliderNobodyListensToStillReachesTheListenerItMeets) {
+    // A collider with no listener of its own (as a prisoner's) walks by its
+    // transform through one that listens.
+    enum class Listener { avatar, solid, trigger };
+    struct Case {
+        const char* name;
+        Listener listener;
+        bool walkerIsTrigger;
+        int expected;  // enters, and as many exits
+    };
+    for (const Case c : {Case{"trigger past the avatar", Listener::avatar, true, 1},
+                         Case{"trigger past a solid", Listener::solid, true, 1},
+                         Case{"trigger past a trigger", Listener::trigger, true, 1},
+                         Case{"solid past a trigger", Listener::trigger, false, 1},
+                         Case{"solid past a solid", Listener::solid, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* listener = c.listener == Listener::avatar
+                                   ? Avatar({0, 0, 0}, false)
+                                   : Box("listener", {0, 0, 0}, {1, 1, 1}, c.listener == Listener::trigger);
+        GameObject* walker = world.CreateObject("walker");
+        walker->transform.SetPosition({-5, 0, 0});
+        auto* shape = walker->AddComponent<CapsuleCollider>();
+        shape->radius = 0.4f;
+        shape->isTrigger = c.walkerIsTrigger;
+        auto* log = listener->GetComponent<TriggerLog>();
+        Frames(2);
+        for (int i = 0; i <= 100; ++i) {
+            walker->transform.SetPosition({-5.0f + 0.1f * i, 0, 0});
+            Frames(1);
+            if (i == 50) {
+                EXPECT_EQ(world.physics().OverlapCount(), static_cast<size_t>(c.expected));
+            }
+        }
+        EXPECT_EQ(log->Count(true, shape), c.expected);
+        EXPECT_EQ(log->Count(false, shape), c.expected);
+        EXPECT_EQ(log->entries.size(), static_cast<size_t>(2 * c.expected));
+        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTest, ACharacterStandingStillThenWalkingPushesTheAvatarAndIsHeardOnce) {
+    // Made as a prisoner is: a trigger volume and a solid capsule on one
+    // object. It stands for a while (nothing moves it), then walks into the
+    // avatar and past it.
+    GameObject* avatar = Avatar({0, 0, 0}, false);
+    GameObject* character = world.CreateObject("character");
+    character->transform.SetPosition({-3, 0, 0.2f});
+    auto* volume = character->AddComponent<CapsuleCollider>();
+    volume->isTrigger = true;
+    volume->radius = 0.6f;
+    auto* body = character->AddComponent<CapsuleCollider>();
+    body->radius = 0.3f;
+    auto* log = avatar->GetComponent<TriggerLog>();
+    Frames(120);
+    EXPECT_TRUE(log->entries.empty());
+    EXPECT_NEAR(avatar->transform.position().x, 0.0f, 1e-4f);
+    for (int i = 0; i < 60; ++i) {
+        character->transform.SetPosition({-3.0f + i * 0.05f, 0, 0.2f});
+        Frames(1);
+    }
+    // It ends at x = -0.05: the avatar was pushed clear of its capsule and
+    // hears its volume once, its capsule never (solid against solid).
+    EXPECT_GT(avatar->transform.position().x, 0.5f);
+    EXPECT_EQ(log->Count(true, volume), 1);
+    EXPECT_EQ(log->Count(true, body), 0);
+    character->transform.SetPosition({-10, 0, 0});
+    Frames(2);
+    EXPECT_EQ(log->Count(false, volume), 1);
+    EXPECT_EQ(log->entries.size(), 2u);
+}
+
+TEST_F(PhysicsTest, TriggersDestroyedInOneFrameEndTheirOverlapsAndTheirPlacesServeNewOnes) {
+    // A row of triggers nobody listens to, one of them on the avatar; all,
+    // most or a few of them go at the end of one frame, then new ones come.
+    struct Case {
+        const char* name;
+        int destroyed;  // the first ones of the row, the one on the avatar among them
+    };
+    constexpr int kRow = 40;
+    for (const Case c : {Case{"all of them", kRow}, Case{"most", 30}, Case{"a few", 3}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* avatar = Avatar({0, 0, 0}, false);
+        auto* log = avatar->GetComponent<TriggerLog>();
+        std::vector<GameObject*> row;
+        auto trigger = [&](const char* name, glm::vec3 at) {
+            GameObject* o = world.CreateObject(name);
+            o->transform.SetPosition(at);
+            o->AddComponent<BoxCollider>()->isTrigger = true;
+            return o;
+        };
+        for (int i = 0; i < kRow; ++i) row.push_back(trigger("item", {i * 3.0f, 0, 0}));
+        auto* first = row[0]->GetComponent<BoxCollider>();
+        Frames(2);
+        ASSERT_EQ(log->Count(true, first), 1);
+        ASSERT_EQ(log->entries.size(), 1u);
+        for (int i = 0; i < c.destroyed; ++i) world.Destroy(row[i]);
+        Frames(1);
+        EXPECT_EQ(log->Count(false, first), 1);
+        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        EXPECT_EQ(world.physics().ColliderCount(), static_cast<size_t>(1 + kRow - c.destroyed));
+
+        // The avatar steps onto the last of the row (if it is still there,
+        // standing where it stood) and new triggers take the freed places:
+        // one lands on the avatar, the others far off.
+        GameObject* survivor = c.destroyed < kRow ? row.back() : nullptr;
+        const glm::vec3 spot = survivor ? survivor->transform.position() : glm::vec3(0.0f);
+        avatar->transform.SetPosition(spot);
+        GameObject* fresh = trigger("fresh", spot + glm::vec3(0.2f, 0, 0));
+        for (int i = 0; i < 5; ++i) trigger("far", {-10.0f - i * 3.0f, 0, 0});
+        Frames(2);
+        EXPECT_EQ(log->Count(true, fresh->GetComponent<BoxCollider>()), 1);
+        const size_t overlaps = survivor ? 2u : 1u;
+        if (survivor) {
+            EXPECT_EQ(log->Count(true, survivor->GetComponent<BoxCollider>()), 1);
+        }
+        EXPECT_EQ(world.physics().OverlapCount(), overlaps);
+        EXPECT_EQ(log->entries.size(), 2 + overlaps);
+    }
+}
+
+TEST_F(PhysicsTest, ASolidTurnedIntoATriggerLetsTheAvatarThroughAndIsHeard) {
+    struct Case {
+        const char* name;
+        bool turned;
+        float expectX;
+        int enters;
+    };
+    for (const Case c :
+         {Case{"stays solid", false, 2.0f, 0}, Case{"turned into a trigger", true, 15.0f, 1}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* avatar = Avatar({0, 0, 0}, true);
+        GameObject* wall = Box("wall", {3, 1, 0}, {1, 2, 10}, false);
+        auto* wallCollider = wall->GetComponent<BoxCollider>();
+        Frames(10);  // built as a solid
+        if (c.turned) wallCollider->isTrigger = true;
+        Frames(170);
+        EXPECT_NEAR(avatar->transform.position().x, c.expectX, 0.06f);
+        EXPECT_EQ(wall->GetComponent<TriggerLog>()->Count(true, avatar->GetComponent<CapsuleCollider>()),
+                  c.enters);
+        EXPECT_EQ(avatar->GetComponent<TriggerLog>()->Count(true, wallCollider), c.enters);
+        EXPECT_EQ(avatar->GetComponent<TriggerLog>()->Count(false, wallCollider), c.enters);
+    }
+}
+
+TEST_F(PhysicsTest, ATriggerHandedBetweenABodyAndItsOwnKeepsItsOverlap) {
+    // A cart's volume (on a child, nobody listening) sits on the avatar
+    // while the cart gains a body and loses it again.
+    GameObject* avatar = Avatar({0, 0, 0}, false);
+    auto* log = avatar->GetComponent<TriggerLog>();
+    GameObject* cart = world.CreateObject("cart");
+    cart->transform.SetPosition({10, 0, 0});
+    GameObject* child = world.CreateObject("volume", cart);
+    auto* volume = child->AddComponent<SphereCollider>();
+    volume->isTrigger = true;
+    Frames(2);
+    auto* cartBody = cart->AddComponent<Rigidbody>();
+    cartBody->isKinematic = true;
+    EXPECT_EQ(volume->attachedRigidbody(), cartBody);
+    cart->transform.SetPosition({0.3f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(log->Count(true, volume), 1);
+    world.DestroyImmediate(cartBody);
+    EXPECT_EQ(volume->attachedRigidbody(), nullptr);
+    Frames(3);
+    EXPECT_EQ(world.physics().OverlapCount(), 1u);
+    cart->transform.SetPosition({10, 0, 0});
+    Frames(2);
+    EXPECT_EQ(log->Count(true, volume), 1);
+    EXPECT_EQ(log->Count(false, volume), 1);
+    EXPECT_EQ(log->entries.size(), 2u);
+}
+
 }  // namespace
 TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheirs) {
     // Two bodies, each with a collider of its own and one on a child; the

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 
 using namespace engine;

@@ -12,6 +12,7 @@
 #include "render/audio.h"
 #include "render/gamepad_haptics.h"
 #include "render/input.h"
+#include "render/mixer_library.h"
 #include "render/pause_panel.h"
 #include "render/switches.h"
 
@@ -99,6 +100,34 @@ TEST_F(AudioTest, AMissingFileSilencesOnlyItsCue) {
     EXPECT_NE(message.find("pick_up.wav"), std::string::npos) << message;
     audio.Play(engine::SoundCue::pickUp);
     EXPECT_EQ(audio.played(), 0u);
+}
+
+// The mixer is loaded when the sound opens, so a machine without it (or with
+// some other library under its name) still starts, silent, and says why.
+TEST(MixerLibrary, LoadsTheMixerAndNamesWhatIsMissingOtherwise) {
+    struct Case {
+        const char* name;
+        bool loads;
+        const char* said;  // part of the error
+    } cases[] = {
+        {render::MixerLibrary::kDefaultName, true, ""},
+        {"libcellblock-no-such-mixer.so.0", false, "cannot load libcellblock-no-such-mixer.so.0"},
+        {"libSDL2-2.0.so.0", false, "Mix_OpenAudio is missing"},  // a library, but not the mixer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::MixerLibrary mix;
+        std::string error;
+        EXPECT_EQ(mix.Load(error, c.name), c.loads) << error;
+        EXPECT_EQ(mix.loaded(), c.loads);
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        if (c.loads) {
+            EXPECT_TRUE(mix.CloseAudio && mix.AllocateChannels && mix.LoadWAV && mix.FreeChunk &&
+                        mix.PlayChannel && mix.HaltChannel && mix.Volume && mix.MasterVolume);
+        } else {
+            EXPECT_EQ(mix.MasterVolume, nullptr) << "nothing half-loaded is left to call";
+        }
+    }
 }
 
 TEST(GamepadHaptics, EachVibrationKindHasItsRumbleAndTheSwitchGatesIt) {

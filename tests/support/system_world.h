@@ -12,6 +12,7 @@
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/services/recording_services.h"
 #include "framework/game_system.h"

@@ -24,30 +24,11 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflect_fwd.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
 class GameObject;
-
-struct LoadError {
-    std::string file;
-    std::string objectPath;
-    std::string field;
-    std::string message;
-    std::string ToString() const;
-};
-
-// Reference paths are resolved after every object exists; the codec leaves a
-// pending entry that the loader resolves (or reports) later.
-struct PendingRef {
-    std::string path;
-    std::string file, objectPath, field;
-    // Returns false when the resolved object lacks the wanted component.
-    std::function<bool(GameObject*)> bind;
-    std::string wanted;               // for the error message
-    GameObject* scopeRoot = nullptr;  // template root for relative lookup, or null
-};
 
 struct LoadContext {
     std::string file;

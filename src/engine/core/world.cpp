@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/registry.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/time/scheduler.h"
@@ -74,6 +75,10 @@ namespace {
 constexpr double kStepEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
+
+const ComponentType* World::RegisteredType(std::type_index type) const {
+    return registry ? registry->Find(type) : nullptr;
+}
 
 World::World(Clock& clock) : clockSource(&clock) {
     physicsWorld = std::make_unique<PhysicsWorld>(*this);
@@ -492,17 +497,27 @@ void World::RunDestruction() {
     // One batch: the scene's lists are swept once at its end rather than
     // searched for every object.
     batchDestroying = true;
-    constexpr size_t kObjectsAhead = 8, kPartsAhead = 4;
+    constexpr size_t kObjectsAhead = 8, kPartsAhead = 4, kChildPartsAhead = 2, kGrandchildPartsAhead = 1;
+    // The parts of an object: its components and its children.
+    auto prefetchParts = [](const GameObject* o) {
+        for (const auto& c : o->components()) __builtin_prefetch(c.get());
+        for (const GameObject* child : o->children()) __builtin_prefetch(child);
+    };
+    auto ahead = [&](size_t i) -> const GameObject* {
+        return i < destroyQueue.size() ? destroyQueue[i].Get() : nullptr;
+    };
     for (size_t i = 0; i < destroyQueue.size(); ++i) {
         // As when freeing: the memory of the objects a few places ahead is
-        // asked for early, so that its misses overlap with this one's work.
-        if (i + kObjectsAhead < destroyQueue.size())
-            __builtin_prefetch(destroyQueue[i + kObjectsAhead].Get());
-        if (i + kPartsAhead < destroyQueue.size())
-            if (const GameObject* ahead = destroyQueue[i + kPartsAhead].Get()) {
-                for (const auto& c : ahead->components()) __builtin_prefetch(c.get());
-                for (const GameObject* child : ahead->children()) __builtin_prefetch(child);
-            }
+        // asked for early, so that its misses overlap with this one's work;
+        // a level deeper the nearer it comes, each level's pointers having
+        // arrived by then.
+        if (const GameObject* o = ahead(i + kObjectsAhead)) __builtin_prefetch(o);
+        if (const GameObject* o = ahead(i + kPartsAhead)) prefetchParts(o);
+        if (const GameObject* o = ahead(i + kChildPartsAhead))
+            for (const GameObject* child : o->children()) prefetchParts(child);
+        if (const GameObject* o = ahead(i + kGrandchildPartsAhead))
+            for (const GameObject* child : o->children())
+                for (const GameObject* grandchild : child->children()) prefetchParts(grandchild);
         if (GameObject* o = destroyQueue[i].Get()) DestroyImmediate(o);
     }
     batchDestroying = false;

@@ -23,12 +23,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
-#include "engine/core/registry.h"
 #include "engine/input/pointer.h"
 #include "engine/input/viewport.h"
 #include "engine/services/analytics.h"
@@ -41,6 +41,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class PhysicsWorld;
 class NavWorld;
 class TweenRunner;
@@ -72,6 +73,9 @@ public:
     PointerInput pointer;                         // written by the front end before each frame
     Viewport viewport;                            // the screen, set by the front end
     const ComponentRegistry* registry = nullptr;  // for type names and copies
+    // The registered type of a class, or null without a registry or when the
+    // class is not registered.
+    const ComponentType* RegisteredType(std::type_index type) const;
 
     PhysicsWorld& physics() { return *physicsWorld; }
     NavWorld& navigation() { return *navWorld; }
@@ -224,8 +228,8 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(alignof(T) <= BlockPool::kAlignment, "components are at most 16-byte aligned");
     std::unique_ptr<T> c(new (world().blockPool()) T(std::forward<Args>(args)...));
-    const ComponentType* type = world().registry ? world().registry->template Find<T>() : nullptr;
-    return static_cast<T*>(AddComponentRaw(std::move(c), CallbackMaskOf<T>(), type));
+    return static_cast<T*>(
+        AddComponentRaw(std::move(c), CallbackMaskOf<T>(), world().RegisteredType(typeid(T))));
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,9 +36,13 @@ struct PhysicsWorld::Impl {
     struct ColliderRec {
         Collider* collider = nullptr;
         uint32_t generation = 1;
-        b2Body* ownBody = nullptr;  // standalone colliders only; shared by one object's colliders
+        b2Body* ownBody = nullptr;  // standalone solids only; shared by one object's solids
         int bodySlot = -1;          // Rigidbody record it belongs to
         b2Fixture* fixture = nullptr;
+        // A standalone trigger has no fixture: the solver never needs it, so
+        // its shape and pose are kept in Impl::loose and its box in
+        // Impl::looseTree.
+        bool loose = false;
         uint32_t signature = 0;
         glm::vec3 scale{1.0f};
         bool moving = false;          // has moved at least once: kinematic from then on
@@ -89,12 +92,24 @@ struct PhysicsWorld::Impl {
         uint8_t entered;  // exits: the sides that heard the enter
         Ref<Collider> ca, cb;
     };
+    // The shape and pose of a standalone trigger, by collider slot.
+    struct Loose {
+        b2PolygonShape box;
+        b2CircleShape circle;
+        bool isBox = false;
+        b2Transform xf;
+        int32_t proxy = -1;  // its box in Impl::looseTree
+        const b2Shape* shape() const {
+            return isBox ? static_cast<const b2Shape*>(&box) : static_cast<const b2Shape*>(&circle);
+        }
+    };
     class Overlaps final : public b2QueryCallback {
     public:
         Impl* impl = nullptr;
-        b2Fixture* probe = nullptr;
+        uint32_t probe = 0;  // the collider slot looked up
+        b2DynamicTree* tree = nullptr;
         bool ReportFixture(b2Fixture* f) override;
-        // For the tree of listening colliders.
+        // For the engine's own trees (listening colliders, standalone triggers).
         bool QueryCallback(int32 proxy);
     };
 
@@ -114,11 +129,10 @@ struct PhysicsWorld::Impl {
     uint32_t stepStamp = 0;
     std::vector<Event> events;
     std::vector<uint32_t> movers;
-    // Colliders and bodies whose overlaps are looked up in this step.
+    // Colliders whose overlaps are looked up in this step.
     std::vector<uint32_t> probedColliders;
-    std::vector<b2Body*> probedBodies;
-    // The body of each object whose colliders stand on their own.
-    std::unordered_map<const GameObject*, b2Body*> objectBodies;
+    // Parallel to `colliders`; used by standalone triggers only.
+    std::vector<Loose> loose;
     // Standalone colliders created, rebuilt or teleported since the last
     // overlap search; with the movers they are all that can change overlaps.
     std::vector<uint32_t> touched;
@@ -126,6 +140,14 @@ struct PhysicsWorld::Impl {
     // The colliders something listens to, by box: a collider nobody listens
     // to looks only here, so a crowd of them never looks at each other.
     std::unique_ptr<b2DynamicTree> listenTree;
+    // Every standalone trigger, by box: what a listening collider looks up
+    // besides the solver's fixtures.
+    std::unique_ptr<b2DynamicTree> looseTree;
+    size_t looseCount = 0;
+    // Boxes of triggers that left, taken out of looseTree before its next
+    // lookup: a crowd destroyed at once rebuilds the tree from what stays
+    // instead of taking out thousands one by one.
+    std::vector<int32_t> deadLoose;
 
     void Reset();
 
@@ -150,10 +172,12 @@ struct PhysicsWorld::Impl {
         return bs >= 0 ? &bodies[bs].rb->gameObject() : nullptr;
     }
 
+    // Takes the collider's shape out of the solver and out of every tree.
     void DropFixture(ColliderRec& r);
     // Moves collider `slot` from one body's list of attached colliders to another's (-1: none).
     void Reattach(uint32_t slot, int fromBody, int toBody);
-    // The object's shared body, created static (or kinematic once it moves).
+    // The object's shared body (that of another of its standalone solids, or
+    // a new one, created static or kinematic once it moves).
     b2Body* ObjectBody(const GameObject& o, bool moving);
     // Lets go of the collider's own body; the last collider to leave destroys it.
     void ReleaseOwnBody(ColliderRec& r);
@@ -164,8 +188,33 @@ struct PhysicsWorld::Impl {
     // Records that `sa` and `sb` overlap in this step.
     void Touch(uint32_t sa, uint32_t sb);
     void UnlinkPair(uint32_t pair, uint32_t fromSlot);
-    // Whether `probe` and `f` overlap in a way someone hears of; records it.
-    void Consider(b2Fixture* probe, b2Fixture* f);
+    // The collider's shape, its pose, and what it moves with (colliders
+    // that move together never meet).
+    const b2Shape* ShapeOf(uint32_t slot) const {
+        const ColliderRec& r = colliders[slot];
+        return r.fixture ? r.fixture->GetShape() : loose[slot].shape();
+    }
+    const b2Transform& PoseOf(uint32_t slot) const {
+        const ColliderRec& r = colliders[slot];
+        return r.fixture ? r.fixture->GetBody()->GetTransform() : loose[slot].xf;
+    }
+    const void* CarrierOf(uint32_t slot) const {
+        const ColliderRec& r = colliders[slot];
+        if (r.bodySlot >= 0) return bodies[r.bodySlot].body;
+        return &r.collider->gameObject();
+    }
+    bool HasShape(uint32_t slot) const { return colliders[slot].fixture || colliders[slot].loose; }
+    b2AABB BoxOf(uint32_t slot) const {
+        b2AABB box;
+        ShapeOf(slot)->ComputeAABB(&box, PoseOf(slot), 0);
+        return box;
+    }
+    // Whether `probe` and `other` overlap in a way someone hears of; records it.
+    void Consider(uint32_t probe, uint32_t other);
+    // Puts a standalone trigger's box into the tree where it is now;
+    // `moved` is how far it went, so that its box stretches ahead of it.
+    void UpdateLooseProxy(uint32_t slot, b2Vec2 moved);
+    void FlushDeadLoose();
     // Puts a listening collider's box into the listening tree where it is now.
     void UpdateListenProxy(uint32_t slot);
     void DropListenProxy(ColliderRec& r);
@@ -190,9 +239,10 @@ struct PhysicsWorld::Impl {
 
     void ReadBack();
 
-    // Marks the colliders of `body` as looked up in this step.
+    // Marks the colliders of `body` (or the one collider) as looked up in this step.
     void MarkProbed(b2Body* body);
-    void Probe(b2Body* body);
+    void MarkProbed(uint32_t slot);
+    void Probe(uint32_t slot);
 
     // Finds the overlaps that began or ended in this step around what moved.
     void FindOverlaps();

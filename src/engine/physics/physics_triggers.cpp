@@ -11,36 +11,36 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::Overlaps::ReportFixture(b2Fixture* f) {
-    impl->Consider(probe, f);
+    impl->Consider(probe, static_cast<uint32_t>(f->GetUserData().pointer));
     return true;
 }
 
 bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
-    const auto slot =
-        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(impl->listenTree->GetUserData(proxy)));
-    if (b2Fixture* f = impl->colliders[slot].fixture) impl->Consider(probe, f);
+    const auto slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)));
+    // A box left behind by a trigger that has gone (its slot may be taken by
+    // now) is passed over.
+    if (tree == impl->looseTree.get() && impl->loose[slot].proxy != proxy) return true;
+    if (impl->HasShape(slot)) impl->Consider(probe, slot);
     return true;
 }
 
-void PhysicsWorld::Impl::Consider(b2Fixture* probe, b2Fixture* f) {
-    if (f->GetBody() == probe->GetBody()) return;
-    if (!f->IsSensor() && !probe->IsSensor()) return;
-    const auto sa = static_cast<uint32_t>(probe->GetUserData().pointer);
-    const auto sb = static_cast<uint32_t>(f->GetUserData().pointer);
+void PhysicsWorld::Impl::Consider(uint32_t sa, uint32_t sb) {
+    if (sa == sb) return;
+    const ColliderRec& a = colliders[sa];
+    const ColliderRec& b = colliders[sb];
+    if (!a.key.isTrigger && !b.key.isTrigger) return;
     // A pair of two looked-up colliders is recorded from the lower slot's side.
-    if (colliders[sb].probed && sb < sa) return;
+    if (b.probed && sb < sa) return;
+    if (CarrierOf(sa) == CarrierOf(sb)) return;
     if (!Listens(sa) && !Listens(sb)) return;
-    if (!b2TestOverlap(probe->GetShape(), 0, f->GetShape(), 0, probe->GetBody()->GetTransform(),
-                       f->GetBody()->GetTransform()))
-        return;
+    if (!b2TestOverlap(ShapeOf(sa), 0, ShapeOf(sb), 0, PoseOf(sa), PoseOf(sb))) return;
     Touch(sa, sb);
 }
 
 void PhysicsWorld::Impl::UpdateListenProxy(uint32_t slot) {
     ColliderRec& r = colliders[slot];
-    if (!r.fixture || !Listens(slot)) return;
-    b2AABB box;
-    r.fixture->GetShape()->ComputeAABB(&box, r.fixture->GetBody()->GetTransform(), 0);
+    if (!HasShape(slot) || !Listens(slot)) return;
+    const b2AABB box = BoxOf(slot);
     if (r.listenProxy < 0) {
         r.listenProxy = listenTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
     } else {
@@ -164,28 +164,32 @@ void PhysicsWorld::Impl::Deliver(Collider& a, GameObject* aBody, Collider& b, Ga
 }
 
 void PhysicsWorld::Impl::MarkProbed(b2Body* body) {
-    bool any = false;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        ColliderRec& r = colliders[static_cast<uint32_t>(f->GetUserData().pointer)];
-        if (r.probed) return;  // the body is listed already
-        r.probed = true;
-        probedColliders.push_back(static_cast<uint32_t>(&r - colliders.data()));
-        any = true;
+        if (colliders[static_cast<uint32_t>(f->GetUserData().pointer)].probed)
+            return;  // the body is listed already
+        MarkProbed(static_cast<uint32_t>(f->GetUserData().pointer));
     }
-    if (any) probedBodies.push_back(body);
 }
 
-void PhysicsWorld::Impl::Probe(b2Body* body) {
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-        query.probe = f;
+void PhysicsWorld::Impl::MarkProbed(uint32_t slot) {
+    ColliderRec& r = colliders[slot];
+    if (r.probed) return;
+    r.probed = true;
+    probedColliders.push_back(slot);
+}
+
+void PhysicsWorld::Impl::Probe(uint32_t slot) {
+    const b2AABB box = BoxOf(slot);
+    query.probe = slot;
+    if (Listens(slot)) {
+        // The solver's fixtures, then the standalone triggers.
+        b2->QueryAABB(&query, box);
+        query.tree = looseTree.get();
+        looseTree->Query(&query, box);
+    } else {
         // A collider nobody hears of needs only the colliders someone does.
-        if (Listens(static_cast<uint32_t>(f->GetUserData().pointer))) {
-            b2->QueryAABB(&query, box);
-        } else {
-            listenTree->Query(&query, box);
-        }
+        query.tree = listenTree.get();
+        listenTree->Query(&query, box);
     }
 }
 
@@ -200,14 +204,19 @@ void PhysicsWorld::Impl::FindOverlaps() {
     auto mark = [&](uint32_t i) {
         if (i >= colliders.size()) return;
         ColliderRec& r = colliders[i];
-        if (r.collider && r.ownBody && !r.probed) MarkProbed(r.ownBody);
+        if (!r.collider || r.probed) return;
+        if (r.ownBody) {
+            MarkProbed(r.ownBody);
+        } else if (r.loose) {
+            MarkProbed(i);
+        }
     };
     for (uint32_t i : movers) mark(i);
     for (uint32_t i : touched) mark(i);
     touched.clear();
     // Boxes first, so that every probe sees the others where they are now.
     for (uint32_t slot : probedColliders) UpdateListenProxy(slot);
-    for (b2Body* body : probedBodies) Probe(body);
+    for (uint32_t slot : probedColliders) Probe(slot);
     // Overlaps of looked-up colliders that were not found again have ended.
     for (uint32_t slot : probedColliders) {
         std::vector<uint32_t>& list = colliders[slot].pairs;
@@ -230,7 +239,6 @@ void PhysicsWorld::Impl::FindOverlaps() {
     }
     for (uint32_t slot : probedColliders) colliders[slot].probed = false;
     probedColliders.clear();
-    probedBodies.clear();
     // The changes are few; deliver them in pair order, as a player of the
     // same moves would see them every time.
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });

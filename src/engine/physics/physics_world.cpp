@@ -72,6 +72,11 @@ uint32_t ChainSignature(const GameObject* o, const GameObject* stop = nullptr) {
     return h;
 }
 
+float ShapeRadius(const Collider& c) {
+    return c.shape() == ColliderShape::Capsule ? static_cast<const CapsuleCollider&>(c).radius
+                                               : static_cast<const SphereCollider&>(c).radius;
+}
+
 HandleId MakeId(uint32_t slot, uint32_t generation) {
     return {slot + 1, generation};
 }
@@ -81,6 +86,10 @@ HandleId MakeId(uint32_t slot, uint32_t generation) {
 void PhysicsWorld::Impl::Reset() {
     b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     listenTree = std::make_unique<b2DynamicTree>();
+    looseTree = std::make_unique<b2DynamicTree>();
+    loose.assign(colliders.size(), Loose{});
+    looseCount = 0;
+    deadLoose.clear();
     freeColliders.clear();
     for (uint32_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = colliders[i];
@@ -105,8 +114,6 @@ void PhysicsWorld::Impl::Reset() {
     touched.clear();
     movers.clear();
     probedColliders.clear();
-    probedBodies.clear();
-    objectBodies.clear();
     query.impl = this;
 }
 
@@ -128,28 +135,66 @@ void PhysicsWorld::Impl::DropFixture(ColliderRec& r) {
     DropListenProxy(r);
     if (r.fixture) r.fixture->GetBody()->DestroyFixture(r.fixture);
     r.fixture = nullptr;
+    if (r.loose) {
+        Loose& l = loose[&r - colliders.data()];
+        if (l.proxy >= 0) {
+            deadLoose.push_back(l.proxy);
+            --looseCount;
+        }
+        l.proxy = -1;
+        r.loose = false;
+    }
+}
+
+void PhysicsWorld::Impl::FlushDeadLoose() {
+    if (deadLoose.empty()) return;
+    if (deadLoose.size() > looseCount) {
+        looseTree = std::make_unique<b2DynamicTree>();
+        for (uint32_t i = 0; i < colliders.size(); ++i) {
+            if (!colliders[i].loose) continue;
+            loose[i].proxy = -1;
+            --looseCount;
+            UpdateLooseProxy(i, b2Vec2(0.0f, 0.0f));
+        }
+    } else {
+        for (const int32_t proxy : deadLoose) looseTree->DestroyProxy(proxy);
+    }
+    deadLoose.clear();
 }
 
 b2Body* PhysicsWorld::Impl::ObjectBody(const GameObject& o, bool moving) {
-    auto [it, added] = objectBodies.try_emplace(&o, nullptr);
-    if (added) {
-        const Transform& t = o.transform;
-        b2BodyDef def;
-        def.type = moving ? b2_kinematicBody : b2_staticBody;
-        def.position = ToPlane(t.position());
-        def.angle = PlaneAngle(t.rotation());
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
-        it->second = b2->CreateBody(&def);
+    // Asked when a solid is built, never per step: the object's own
+    // components are a shorter search than any index kept up to date.
+    for (const auto& comp : o.components()) {
+        const auto* other = dynamic_cast<const Collider*>(comp.get());
+        const int slot = other && !comp->destroyed ? FindCollider(*other) : -1;
+        if (slot >= 0 && colliders[slot].ownBody) return colliders[slot].ownBody;
     }
-    return it->second;
+    const Transform& t = o.transform;
+    b2BodyDef def;
+    def.type = moving ? b2_kinematicBody : b2_staticBody;
+    def.position = ToPlane(t.position());
+    def.angle = PlaneAngle(t.rotation());
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+    return b2->CreateBody(&def);
 }
 
 void PhysicsWorld::Impl::ReleaseOwnBody(ColliderRec& r) {
     b2Body* body = r.ownBody;
     r.ownBody = nullptr;
     if (!body || body->GetFixtureList()) return;
-    objectBodies.erase(reinterpret_cast<const GameObject*>(body->GetUserData().pointer));
     b2->DestroyBody(body);
+}
+
+void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
+    Loose& l = loose[slot];
+    const b2AABB box = BoxOf(slot);
+    if (l.proxy < 0) {
+        l.proxy = looseTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+        ++looseCount;
+    } else {
+        looseTree->MoveProxy(l.proxy, box, moved);
+    }
 }
 
 // (Re)creates the collider's fixture on the body it belongs to now.
@@ -174,8 +219,35 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
         angle = WrapAngle(PlaneAngle(rot) - PlaneAngle(bt.rotation()));
         body = bodies[bs].body;
         r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
+    } else if (c.isTrigger) {
+        // A trigger on its own: the solver never needs it.
+        ReleaseOwnBody(r);
+        const int oldBody = r.bodySlot;
+        r.bodySlot = -1;
+        if (oldBody >= 0) Reattach(slot, oldBody, -1);
+        r.signature = ChainSignature(&c.gameObject());
+        r.scale = scl;
+        r.key = KeyOf(c);
+        r.loose = true;
+        Loose& l = loose[slot];
+        l.xf.Set(ToPlane(pos), PlaneAngle(rot));
+        const b2Vec2 centre(c.center.x * scl.x, c.center.z * scl.z);
+        l.isBox = c.shape() == ColliderShape::Box;
+        if (l.isBox) {
+            const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
+            l.box.SetAsBox(std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f),
+                           std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f), centre, 0.0f);
+        } else {
+            l.circle.m_radius =
+                std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
+            l.circle.m_p = centre;
+        }
+        UpdateLooseProxy(slot, b2Vec2(0.0f, 0.0f));
+        touched.push_back(slot);
+        if (oldBody >= 0 && bodies[oldBody].rb) ApplyMass(oldBody);
+        return;
     } else {
-        // One body for all of an object's colliders: one pose to move and
+        // One body for all of an object's solids: one pose to move and
         // no lookups of the object's colliders against each other.
         if (!r.ownBody) {
             r.ownBody = ObjectBody(c.gameObject(), r.moving);
@@ -212,10 +284,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot) {
         box.SetAsBox(hx, hy, centre, angle);
         fd.shape = &box;
     } else {
-        const float radius = c.shape() == ColliderShape::Capsule
-                                 ? static_cast<const CapsuleCollider&>(c).radius
-                                 : static_cast<const SphereCollider&>(c).radius;
-        circle.m_radius = std::max(kMinExtent, radius * std::max(std::abs(scl.x), std::abs(scl.z)));
+        circle.m_radius = std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
         circle.m_p = centre;
         fd.shape = &circle;
     }
@@ -327,6 +396,16 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
             BuildFixture(i);
             continue;
         }
+        if (r.loose) {
+            // Nothing to sweep: it only needs to be where its object is by
+            // the time overlaps are looked up.
+            Loose& l = loose[i];
+            const b2Vec2 from = l.xf.p;
+            l.xf.Set(ToPlane(t.position()), PlaneAngle(t.rotation()));
+            UpdateLooseProxy(i, l.xf.p - from);
+            touched.push_back(i);
+            continue;
+        }
         if (!r.moving) {
             r.moving = true;
             if (r.ownBody->GetType() != b2_kinematicBody) r.ownBody->SetType(b2_kinematicBody);
@@ -401,6 +480,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
+    impl->FlushDeadLoose();
     impl->SyncBodies(dt);
     impl->SyncColliders(dt);
     impl->b2->Step(dt, kVelocityIterations, kPositionIterations);
@@ -433,6 +513,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
         slot = static_cast<uint32_t>(impl->colliders.size());
         impl->colliders.emplace_back();
     }
+    if (impl->loose.size() < impl->colliders.size()) impl->loose.resize(impl->colliders.size());
     Impl::ColliderRec& r = impl->colliders[slot];
     r.collider = &c;
     r.moving = false;
