@@ -353,7 +353,7 @@ TEST_F(NavTest, TwoGroupsCrossingARoomKeepApartAndReachTheirPlaces) {
         int maxDeep;        // walker-pair frames more than half inside each other
         float maxMeanMiss;  // mean distance from a walker's place at the end
     };
-    for (const Case c : {Case{"a small crowd", 20, 0, 0.45f}, Case{"a big packed crowd", 60, 2000, 0.45f}}) {
+    for (const Case c : {Case{"a small crowd", 20, 0, 0.45f}, Case{"a big packed crowd", 60, 1000, 0.35f}}) {
         SCOPED_TRACE(c.name);
         world.ClearScene();
         GameObject* root = world.CreateObject("nav");
@@ -393,6 +393,42 @@ TEST_F(NavTest, TwoGroupsCrossingARoomKeepApartAndReachTheirPlaces) {
         }
         EXPECT_LE(deep, c.maxDeep);
         EXPECT_LT(miss, c.maxMeanMiss);
+    }
+}
+
+// A walker goes round a wall by about the shortest way, in a big crowd as in
+// a small one (a big crowd looks for shortcuts only where there is a corner
+// ahead to cut).
+TEST_F(NavTest, AWalkerGoesRoundAWallByTheShortestWayInACrowdOfAnySize) {
+    for (const int standing : {0, 80}) {
+        SCOPED_TRACE(standing);
+        world.ClearScene();
+        GameObject* root = world.CreateObject("nav");
+        surface = root->AddComponent<NavMeshSurface>();
+        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {40, 0, 20};
+        AddWall(root, WallKind::Obstacle, {0, 1, -3}, {1, 2, 14});
+        ASSERT_TRUE(surface->BuildNavMesh());
+        // The others stand off the way, at the far end of the room.
+        for (int i = 0; i < standing; ++i)
+            Agent({10.0f + static_cast<float>(i % 8) * 1.2f, 0, -9.0f + static_cast<float>(i / 8) * 1.8f});
+        const glm::vec3 from(-5, 0, -6), to(5, 0, -6);
+        std::vector<glm::vec3> path;
+        ASSERT_TRUE(world.navigation().FindPath(from, to, path));
+        float shortest = 0.0f;
+        for (size_t i = 1; i < path.size(); ++i) shortest += Dist2D(path[i - 1], path[i]);
+        NavMeshAgent* agent = Agent(from);
+        ASSERT_TRUE(agent->SetDestination(to));
+        float walked = 0.0f;
+        glm::vec3 last = from;
+        for (int i = 0; i < 60 * 20 && agent->hasPath(); ++i) {
+            world.Frame(1.0f / 60.0f);
+            walked += Dist2D(agent->transform().position(), last);
+            last = agent->transform().position();
+        }
+        // The others stand near enough the goal to keep the walker a little off it.
+        EXPECT_LT(Dist2D(last, to), 0.15f);
+        EXPECT_GT(shortest, 20.0f);  // round the wall's end, not through it
+        EXPECT_LT(walked, 1.05f * shortest) << "shortest " << shortest;
     }
 }
 

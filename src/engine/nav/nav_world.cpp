@@ -41,9 +41,10 @@ constexpr size_t kBigCrowd = 64;
 constexpr float kCrowdStep = 0.02f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
 // A walker in a big crowd with this many neighbours looks for them next
-// time this much beyond the farthest of them (see NeighbourRange).
+// time only as far as the farthest of them, but never nearer than this
+// share of its usual range (see NeighbourRange).
 constexpr int kCloseNeighbours = 4;
-constexpr float kNeighbourMargin = 1.25f;
+constexpr float kNearestRange = 0.35f;
 static_assert(kCloseNeighbours <= DT_CROWDAGENT_MAX_NEIGHBOURS);
 // The avoidance set of a walker in a big crowd with as many neighbours as
 // the crowd keeps: six ways to try instead of eleven.
@@ -199,23 +200,24 @@ struct NavWorld::Impl {
         return p;
     }
     // In a big crowd a walker that had a few neighbours about it at the last
-    // update looks for neighbours next time only a little beyond the
-    // kCloseNeighbours-th nearest, never nearer than half its usual range. In
-    // a packed room that still finds the nearest neighbours (the crowd keeps
-    // six) for far less than searching the whole usual range; a walker whose
-    // neighbours thin out finds fewer and looks as far as usual again.
+    // update looks for neighbours next time only as far as the
+    // kCloseNeighbours-th nearest (rounded up to whole radii, so that the
+    // range changes only now and then), never nearer than a third of its
+    // usual range. In a packed room that still finds the neighbours it could
+    // run into for far less than searching the whole usual range, and as the
+    // separation from neighbours reaches as far as the search, walkers press
+    // less hard into each other; a walker whose neighbours thin out finds
+    // fewer and looks as far as usual again.
     static float NeighbourRange(const dtCrowdAgent& ag, float full) {
         if (ag.nneis < kCloseNeighbours) return full;
         const float radius = ag.params.radius;
         const float near = std::sqrt(ag.neis[kCloseNeighbours - 1].dist);
-        // Whole radii, so that the range changes only now and then.
-        const float range = std::ceil(near * kNeighbourMargin / radius) * radius;
-        return std::clamp(range, 0.5f * full, full);
+        return std::clamp(std::ceil(near / radius) * radius, kNearestRange * full, full);
     }
     static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
         return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
                a.maxSpeed == b.maxSpeed && a.separationWeight == b.separationWeight &&
-               a.collisionQueryRange == b.collisionQueryRange &&
+               a.collisionQueryRange == b.collisionQueryRange && a.updateFlags == b.updateFlags &&
                a.obstacleAvoidanceType == b.obstacleAvoidanceType;
     }
 
@@ -613,6 +615,10 @@ struct NavWorld::Impl {
                 const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
                 p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
                 if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
+                // Its way ahead is one straight line to its end: there is no
+                // corner to cut, so the crowd need not look for a shortcut.
+                if (ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END))
+                    p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
             }
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
