@@ -381,8 +381,10 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
 
 bool PhysicsWorld::Impl::NearDynamic(const b2AABB& box, float margin) const {
     for (const b2AABB& d : dynamicBoxes) {
-        if (box.lowerBound.x - margin > d.upperBound.x || d.lowerBound.x - margin > box.upperBound.x) continue;
-        if (box.lowerBound.y - margin > d.upperBound.y || d.lowerBound.y - margin > box.upperBound.y) continue;
+        if (box.lowerBound.x - margin > d.upperBound.x || d.lowerBound.x - margin > box.upperBound.x)
+            continue;
+        if (box.lowerBound.y - margin > d.upperBound.y || d.lowerBound.y - margin > box.upperBound.y)
+            continue;
         return true;
     }
     return false;
@@ -419,8 +421,10 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
             if (f->IsSensor()) continue;
             b2AABB fb;
             f->GetShape()->ComputeAABB(&fb, br.body->GetTransform(), 0);
-            if (solid) box.Combine(fb);
-            else box = fb;
+            if (solid)
+                box.Combine(fb);
+            else
+                box = fb;
             solid = true;
         }
         if (!solid) continue;  // nothing of it can be pushed
