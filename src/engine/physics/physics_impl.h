@@ -45,6 +45,7 @@ struct PhysicsWorld::Impl {
         // Impl::looseTree. A solid is put back into the solver when a dynamic
         // body comes near.
         bool loose = false;
+        ColliderShape shape = ColliderShape::Box;  // its class's, kept to spare a virtual call per step
         uint32_t signature = 0;
         glm::vec3 scale{1.0f};
         bool moving = false;          // has moved at least once: kinematic from then on

@@ -25,6 +25,23 @@ ShapeKey KeyOf(const Collider& c) {
     return k;
 }
 
+// Whether the designer values differ from those `key` was built from; the
+// per-step form of KeyOf(c) != key, reading only what the shape has.
+bool DesignerChanged(const Collider& c, ColliderShape shape, const ShapeKey& key) {
+    if (c.isTrigger != key.isTrigger || c.center != key.center) return true;
+    switch (shape) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(c).size != key.dims;
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return capsule.radius != key.dims.x || capsule.height != key.dims.y;
+        }
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(c).radius != key.dims.x;
+    }
+    return true;
+}
+
 BodyKey KeyOf(const Rigidbody& rb) {
     return {rb.mass, rb.drag, rb.angularDrag, rb.isKinematic, rb.freezeRotation};
 }
@@ -437,7 +454,7 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         ColliderRec& r = colliders[i];
         if (!r.collider) continue;
         const GameObject& o = r.collider->gameObject();
-        if (KeyOf(*r.collider) != r.key) {
+        if (DesignerChanged(*r.collider, r.shape, r.key)) {
             BuildFixture(i);
             continue;
         }
@@ -583,6 +600,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (impl->loose.size() < impl->colliders.size()) impl->loose.resize(impl->colliders.size());
     Impl::ColliderRec& r = impl->colliders[slot];
     r.collider = &c;
+    r.shape = c.shape();
     r.moving = false;
     c.physicsSlot = MakeId(slot, r.generation);
     ++impl->colliderCount;
