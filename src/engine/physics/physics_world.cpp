@@ -99,6 +99,22 @@ float ShapeRadius(const Collider& c) {
                                                : static_cast<const SphereCollider&>(c).radius;
 }
 
+// The collider's outline on the ground plane at `scl`, centred at `centre`
+// and turned by `angle` in the frame it is kept in: a box, or else a circle
+// (a capsule or sphere seen from above). Returns whether it is the box.
+bool PlaneShape(const Collider& c, const glm::vec3& scl, b2Vec2 centre, float angle, b2PolygonShape& box,
+                b2CircleShape& circle) {
+    if (c.shape() == ColliderShape::Box) {
+        const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
+        box.SetAsBox(std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f),
+                     std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f), centre, angle);
+        return true;
+    }
+    circle.m_radius = std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
+    circle.m_p = centre;
+    return false;
+}
+
 HandleId MakeId(uint32_t slot, uint32_t generation) {
     return {slot + 1, generation};
 }
@@ -233,6 +249,8 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
     b2Vec2 offset(0.0f, 0.0f);
     float angle = 0.0f;
     b2Body* body = nullptr;
+    // On its own, a trigger (or a solid asked to) keeps its shape out of the solver.
+    const bool standsLoose = bs < 0 && (c.isTrigger || looseSolid);
     if (bs >= 0) {
         ReleaseOwnBody(r);
         const Transform& bt = bodies[bs].rb->gameObject().transform;
@@ -242,33 +260,10 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
         angle = WrapAngle(PlaneAngle(rot) - PlaneAngle(bt.rotation()));
         body = bodies[bs].body;
         r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
-    } else if (c.isTrigger || looseSolid) {
+    } else if (standsLoose) {
         // On its own and touching nothing the solver moves.
         ReleaseOwnBody(r);
-        const int oldBody = r.bodySlot;
-        r.bodySlot = -1;
-        if (oldBody >= 0) Reattach(slot, oldBody, -1);
         r.signature = ChainSignature(&c.gameObject());
-        r.scale = scl;
-        r.key = KeyOf(c);
-        r.loose = true;
-        Loose& l = loose[slot];
-        l.xf.Set(ToPlane(pos), PlaneAngle(rot));
-        const b2Vec2 centre(c.center.x * scl.x, c.center.z * scl.z);
-        l.isBox = c.shape() == ColliderShape::Box;
-        if (l.isBox) {
-            const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
-            l.box.SetAsBox(std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f),
-                           std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f), centre, 0.0f);
-        } else {
-            l.circle.m_radius =
-                std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
-            l.circle.m_p = centre;
-        }
-        UpdateLooseProxy(slot, b2Vec2(0.0f, 0.0f));
-        touched.push_back(slot);
-        if (oldBody >= 0 && bodies[oldBody].rb) ApplyMass(oldBody);
-        return;
     } else {
         // One body for all of an object's solids: one pose to move and
         // no lookups of the object's colliders against each other.
@@ -290,28 +285,27 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
 
     const b2Rot localRot(angle);
     const b2Vec2 centre = offset + b2Mul(localRot, b2Vec2(c.center.x * scl.x, c.center.z * scl.z));
-    b2FixtureDef fd;
-    fd.isSensor = c.isTrigger;
-    fd.friction = 0.0f;  // slide along walls instead of sticking to them
-    fd.density = 1.0f;
-    fd.userData.pointer = slot;
-    // Trigger overlaps are found by this world's own queries; the solver
-    // need not track sensor contacts at all.
-    if (c.isTrigger) fd.filter.maskBits = 0;
-    b2PolygonShape box;
-    b2CircleShape circle;
-    if (c.shape() == ColliderShape::Box) {
-        const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
-        const float hx = std::max(kMinExtent, std::abs(size.x * scl.x) * 0.5f);
-        const float hy = std::max(kMinExtent, std::abs(size.z * scl.z) * 0.5f);
-        box.SetAsBox(hx, hy, centre, angle);
-        fd.shape = &box;
+    if (standsLoose) {
+        r.loose = true;
+        Loose& l = loose[slot];
+        l.xf.Set(ToPlane(pos), PlaneAngle(rot));
+        l.isBox = PlaneShape(c, scl, centre, angle, l.box, l.circle);
+        UpdateLooseProxy(slot, b2Vec2(0.0f, 0.0f));
     } else {
-        circle.m_radius = std::max(kMinExtent, ShapeRadius(c) * std::max(std::abs(scl.x), std::abs(scl.z)));
-        circle.m_p = centre;
-        fd.shape = &circle;
+        b2FixtureDef fd;
+        fd.isSensor = c.isTrigger;
+        fd.friction = 0.0f;  // slide along walls instead of sticking to them
+        fd.density = 1.0f;
+        fd.userData.pointer = slot;
+        // Trigger overlaps are found by this world's own queries; the solver
+        // need not track sensor contacts at all.
+        if (c.isTrigger) fd.filter.maskBits = 0;
+        b2PolygonShape box;
+        b2CircleShape circle;
+        fd.shape =
+            PlaneShape(c, scl, centre, angle, box, circle) ? static_cast<const b2Shape*>(&box) : &circle;
+        r.fixture = body->CreateFixture(&fd);
     }
-    r.fixture = body->CreateFixture(&fd);
     if (bs >= 0) ApplyMass(bs);
     if (oldBody >= 0 && oldBody != bs && bodies[oldBody].rb) ApplyMass(oldBody);
 }
