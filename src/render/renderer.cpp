@@ -8,12 +8,6 @@
 
 namespace render {
 
-bool Renderer::Init(std::string& error, const std::string& fontCachePath) {
-    FontAtlas loaded;
-    if (!loaded.LoadDefault(error, fontCachePath)) return false;
-    return Init(error, std::move(loaded));
-}
-
 bool Renderer::Init(std::string& error, FontAtlas&& loadedFont) {
     font = std::move(loadedFont);
     if (!scene.Init(error)) return false;

@@ -30,11 +30,9 @@ struct FrameStats {
 class Renderer {
 public:
     Renderer() : painterImpl(batchImpl) {}
-    // Needs a current GL context; false and `error` set when something is missing.
-    // `fontCachePath`: where the baked font is kept between starts (empty: none).
-    bool Init(std::string& error, const std::string& fontCachePath = {});
-    // The same with the font already loaded (it needs no GL context, so a
-    // start loads it on another thread while the window opens).
+    // Needs a current GL context; false and `error` set when something is
+    // missing. The font comes loaded (FontAtlas::LoadDefault needs no GL
+    // context, so a start loads it on another thread while the window opens).
     bool Init(std::string& error, FontAtlas&& loadedFont);
 
     // Draws the scene and the game's interface to a `size` pixel framebuffer.
