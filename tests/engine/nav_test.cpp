@@ -31,14 +31,19 @@ protected:
         for (int i = 0; i < n; ++i) world.Frame(1.0f / 30.0f);
     }
 
+    // A surface with one floor of `size` centred on the origin, not built
+    // yet; returns the surface's object, for walls.
+    GameObject* Floor(glm::vec3 size) {
+        GameObject* root = world.CreateObject("nav");
+        surface = root->AddComponent<NavMeshSurface>();
+        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = size;
+        return root;
+    }
+
     // A 20 x 20 floor with a wall along z from -10 to 4 at x = 0: the way
     // from the left half to the right half goes round the wall's end.
     void Prison(WallKind kind = WallKind::Obstacle) {
-        GameObject* root = world.CreateObject("nav");
-        surface = root->AddComponent<NavMeshSurface>();
-        GameObject* floor = world.CreateObject("floor", root);
-        floor->AddComponent<NavMeshFloor>()->size = {20, 0, 20};
-        AddWall(root, kind, {0, 1, -3}, {1, 2, 14});
+        AddWall(Floor({20, 0, 20}), kind, {0, 1, -3}, {1, 2, 14});
         ASSERT_TRUE(surface->BuildNavMesh());
     }
 
@@ -270,10 +275,8 @@ TEST_F(NavTest, ABigCrowdAtAFastFrameRateStillMovesEveryFrameAndArrivesOnTime) {
 }
 
 TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
-    GameObject* root = world.CreateObject("nav");
-    surface = root->AddComponent<NavMeshSurface>();
+    Floor({20, 0, 20});
     surface->buildOnStart = false;  // the build below is the first
-    world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {20, 0, 20};
     NavMeshAgent* agent = Agent({-5, 0, -5});
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_TRUE(agent->SetDestination({5, 0, 5}));
@@ -308,9 +311,7 @@ TEST_F(NavTest, AWalkerTurnsAtItsAngularSpeedUntilItFacesItsWay) {
           Case{"nearly a half turn, slowly", 120.0f, -80.0f}, Case{"a slight turn", 120.0f, 80.0f}}) {
         SCOPED_TRACE(c.name);
         world.ClearScene();
-        GameObject* root = world.CreateObject("nav");
-        surface = root->AddComponent<NavMeshSurface>();
-        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {40, 0, 10};
+        Floor({40, 0, 10});
         ASSERT_TRUE(surface->BuildNavMesh());
         NavMeshAgent* agent = Agent({-15, 0, 0});
         agent->angularSpeed = c.angularSpeed;
@@ -356,9 +357,7 @@ TEST_F(NavTest, TwoGroupsCrossingARoomKeepApartAndReachTheirPlaces) {
     for (const Case c : {Case{"a small crowd", 20, 0, 0.45f}, Case{"a big packed crowd", 60, 1000, 0.35f}}) {
         SCOPED_TRACE(c.name);
         world.ClearScene();
-        GameObject* root = world.CreateObject("nav");
-        surface = root->AddComponent<NavMeshSurface>();
-        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {24, 0, 14};
+        Floor({24, 0, 14});
         ASSERT_TRUE(surface->BuildNavMesh());
         std::vector<NavMeshAgent*> walkers;
         std::vector<glm::vec3> goals;
@@ -403,10 +402,7 @@ TEST_F(NavTest, AWalkerGoesRoundAWallByTheShortestWayInACrowdOfAnySize) {
     for (const int standing : {0, 80}) {
         SCOPED_TRACE(standing);
         world.ClearScene();
-        GameObject* root = world.CreateObject("nav");
-        surface = root->AddComponent<NavMeshSurface>();
-        world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {40, 0, 20};
-        AddWall(root, WallKind::Obstacle, {0, 1, -3}, {1, 2, 14});
+        AddWall(Floor({40, 0, 20}), WallKind::Obstacle, {0, 1, -3}, {1, 2, 14});
         ASSERT_TRUE(surface->BuildNavMesh());
         // The others stand off the way, at the far end of the room.
         for (int i = 0; i < standing; ++i)
