@@ -19,6 +19,13 @@ float Dist2D(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
+// The place of the i-th of a crowd standing in ranks of `perRank` along x,
+// from `first`, `along` apart in a rank and `between` from rank to rank.
+glm::vec3 InRanks(int i, int perRank, glm::vec2 first, float along, float between) {
+    const int rank = i / perRank, place = i % perRank;
+    return {first.x + static_cast<float>(place) * along, 0.0f, first.y + static_cast<float>(rank) * between};
+}
+
 enum class WallKind { Obstacle, Collider };
 
 class NavTest : public ::testing::Test {
@@ -221,7 +228,7 @@ TEST_F(NavTest, MoreAgentsThanTheFirstCrowdHoldsAllWalk) {
     Prison();
     std::vector<NavMeshAgent*> many;
     for (int i = 0; i < 150; ++i) {
-        many.push_back(Agent({-9.0f + (i % 10) * 0.8f, 0, -9.0f + (i / 10) * 1.2f}));
+        many.push_back(Agent(InRanks(i, 10, {-9.0f, -9.0f}, 0.8f, 1.2f)));
         many.back()->radius = 0.3f;
     }
     EXPECT_EQ(world.navigation().ActiveAgentCount(), 150u);
@@ -243,7 +250,7 @@ TEST_F(NavTest, ABigCrowdAtAFastFrameRateStillMovesEveryFrameAndArrivesOnTime) {
         world.ClearScene();
         Prison();
         // The others stand apart, beyond the wall.
-        for (int i = 0; i < c.crowd; ++i) Agent({1.5f + (i % 8) * 1.1f, 0, -9.0f + (i / 8) * 1.8f});
+        for (int i = 0; i < c.crowd; ++i) Agent(InRanks(i, 8, {1.5f, -9.0f}, 1.1f, 1.8f));
         NavMeshAgent* agent = Agent({-5, 0, -8});
         const glm::vec3 target(-5, 0, 2);
         ASSERT_TRUE(agent->SetDestination(target));
@@ -405,8 +412,7 @@ TEST_F(NavTest, AWalkerGoesRoundAWallByTheShortestWayInACrowdOfAnySize) {
         AddWall(Floor({40, 0, 20}), WallKind::Obstacle, {0, 1, -3}, {1, 2, 14});
         ASSERT_TRUE(surface->BuildNavMesh());
         // The others stand off the way, at the far end of the room.
-        for (int i = 0; i < standing; ++i)
-            Agent({10.0f + static_cast<float>(i % 8) * 1.2f, 0, -9.0f + static_cast<float>(i / 8) * 1.8f});
+        for (int i = 0; i < standing; ++i) Agent(InRanks(i, 8, {10.0f, -9.0f}, 1.2f, 1.8f));
         const glm::vec3 from(-5, 0, -6), to(5, 0, -6);
         std::vector<glm::vec3> path;
         ASSERT_TRUE(world.navigation().FindPath(from, to, path));
