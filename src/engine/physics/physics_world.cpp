@@ -57,6 +57,7 @@ constexpr float kTeleportTurn = 1.5f;  // radians; the solver clamps a step's tu
 // so that one walking along the edge does not go in and out every step.
 constexpr float kAnchorReach = 1.5f;
 constexpr float kLoosenReach = 2.5f;
+constexpr float kLooseLead = 4.0f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -75,6 +76,21 @@ float YawOf(const glm::quat& q) {
 // negative yaws.
 float PlaneAngle(const glm::quat& q) {
     return -YawOf(q);
+}
+
+// The plane rotation by PlaneAngle(q), worked out without trigonometry: the
+// forward direction on the plane is its cosine and (negated) sine.
+b2Rot PlaneRot(const glm::quat& q) {
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const float length = std::sqrt(f.x * f.x + f.z * f.z);
+    b2Rot r;
+    if (length < 1e-12f) {
+        r.SetIdentity();  // facing straight up or down: no yaw
+    } else {
+        r.s = -f.x / length;
+        r.c = f.z / length;
+    }
+    return r;
 }
 
 float WrapAngle(float a) {
@@ -233,7 +249,10 @@ void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
         l.proxy = looseTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
         ++looseCount;
     } else {
-        looseTree->MoveProxy(l.proxy, box, moved);
+        // Its box stretches further ahead along its way than the tree's
+        // own lead: a walker is put back into the tree a quarter as often,
+        // and a lookup tests its shape exactly anyway.
+        looseTree->MoveProxy(l.proxy, box, kLooseLead * moved);
     }
 }
 
@@ -292,7 +311,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
     if (standsLoose) {
         r.loose = true;
         Loose& l = loose[slot];
-        l.xf.Set(ToPlane(pos), PlaneAngle(rot));
+        l.xf = b2Transform(ToPlane(pos), PlaneRot(rot));
         l.isBox = PlaneShape(c, scl, centre, angle, l.box, l.circle);
         UpdateLooseProxy(slot, b2Vec2(0.0f, 0.0f));
     } else {
@@ -497,7 +516,7 @@ void PhysicsWorld::Impl::SyncCollider(uint32_t i, float dt) {
         // the time overlaps are looked up.
         Loose& l = loose[i];
         const b2Vec2 from = l.xf.p;
-        l.xf.Set(ToPlane(t.position()), PlaneAngle(t.rotation()));
+        l.xf = b2Transform(ToPlane(t.position()), PlaneRot(t.rotation()));
         UpdateLooseProxy(i, l.xf.p - from);
         touched.push_back(i);
         return;
@@ -541,14 +560,18 @@ void PhysicsWorld::Impl::SyncCollider(uint32_t i, float dt) {
 
 void PhysicsWorld::Impl::WatchChain(uint32_t slot, const GameObject* stop) {
     ColliderRec& r = colliders[slot];
+    size_t k = 0;
+    GameObject* o = &r.collider->gameObject();
+    for (; o && o != stop && k < r.chainObjects.size() && r.chainObjects[k] == o; o = o->parent()) ++k;
+    if (k == r.chainObjects.size() && (!o || o == stop)) return;  // the same objects
     chainScratch.clear();
-    for (GameObject* o = &r.collider->gameObject(); o && o != stop; o = o->parent()) chainScratch.push_back(o);
-    if (chainScratch == r.chainObjects) return;
+    for (o = &r.collider->gameObject(); o && o != stop; o = o->parent()) chainScratch.push_back(o);
     Unwatch(r);
-    for (GameObject* o : chainScratch) {
-        Transform& t = o->transform;
+    for (GameObject* link : chainScratch) {
+        Transform& t = link->transform;
         int32_t w = t.physicsWatch;
-        if (w < 0 || static_cast<size_t>(w) >= watches.size() || watches[static_cast<size_t>(w)].object.Get() != o) {
+        if (w < 0 || static_cast<size_t>(w) >= watches.size() ||
+            watches[static_cast<size_t>(w)].object.Get() != link) {
             if (!freeWatches.empty()) {
                 w = freeWatches.back();
                 freeWatches.pop_back();
@@ -556,7 +579,7 @@ void PhysicsWorld::Impl::WatchChain(uint32_t slot, const GameObject* stop) {
                 w = static_cast<int32_t>(watches.size());
                 watches.emplace_back();
             }
-            watches[static_cast<size_t>(w)].object = o;
+            watches[static_cast<size_t>(w)].object = link;
             t.physicsWatch = w;
         }
         std::vector<Watch::Follower>& list = watches[static_cast<size_t>(w)].colliders;
