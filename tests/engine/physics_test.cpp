@@ -429,6 +429,7 @@ TEST_F(PhysicsTest, TriggersDestroyedInOneFrameEndTheirOverlapsAndTheirPlacesSer
             o->AddComponent<BoxCollider>()->isTrigger = true;
             return o;
         };
+        row.reserve(kRow);
         for (int i = 0; i < kRow; ++i) row.push_back(trigger("item", {i * 3.0f, 0, 0}));
         auto* first = row[0]->GetComponent<BoxCollider>();
         Frames(2);
@@ -600,8 +601,10 @@ TEST_F(PhysicsTest, AColliderGoesWhereverWhatItHangsFromIsCarried) {
             GameObject* former = c.hang == Hang::formerCarrierGone ? world.CreateObject("former") : nullptr;
             GameObject* load = makeLoad(startsElsewhere ? former : hook);
             std::vector<GameObject*> siblings;
-            if (c.hang == Hang::siblingsGone)
+            if (c.hang == Hang::siblingsGone) {
+                siblings.reserve(40);
                 for (int i = 0; i < 40; ++i) siblings.push_back(makeLoad(hook));
+            }
             Frames(2);
             switch (c.hang) {
                 case Hang::adopted:
