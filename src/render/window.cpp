@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "render/driver_preload.h"
 #include "render/gl.h"
 
 namespace render {
@@ -31,9 +32,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         // An off-screen run needs only a GL context: EGL without a display.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // The GL driver loads on a thread while SDL connects to the display.
+    // SDL's first step opens the D-Bus library: done before the preload holds
+    // the dynamic loader, it need not wait for the driver. Only for a window
+    // on a display: off-screen, SDL's own EGL display could be the very one
+    // the preload lets go of.
+    DriverPreload preload;
+    SDL_Init(0);
+    if (haveDisplay && !options.hidden) preload.Start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start video (is a display available? DISPLAY or WAYLAND_DISPLAY): ") +
                 SDL_GetError();
+        SDL_Quit();
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -62,6 +72,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = static_cast<int>(width * k);
         height = static_cast<int>(height * k);
     }
+    preload.Wait();
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden || options.showLater) flags |= SDL_WINDOW_HIDDEN;
