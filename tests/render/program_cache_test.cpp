@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDriver = "Mesa\nllvmpipe (LLVM 15.0.6, 256 bits)\nOpenGL ES 3.2 Mesa 22.3.6\nOpenGL ES GLSL ES 3.20\n";
+const std::string kDriver =
+    "Mesa\nllvmpipe (LLVM 15.0.6, 256 bits)\nOpenGL ES 3.2 Mesa 22.3.6\nOpenGL ES GLSL ES 3.20\n";
 
 render::ProgramCache::Entry MakeEntry(const std::string& name, uint64_t hash, size_t size) {
     render::ProgramCache::Entry e;
@@ -85,8 +86,9 @@ TEST_F(ProgramCacheTest, TheSameDriverReadsEveryBinaryBackForItsSources) {
 TEST_F(ProgramCacheTest, AnotherDriverFindsNothingAndItsBinariesReplaceTheOld) {
     WriteTwo();
     // One changed line of the driver's description is another driver.
-    for (const std::string& other : {std::string("Mesa\nllvmpipe (LLVM 16.0.6, 256 bits)\nOpenGL ES 3.2 Mesa 23.1\n"),
-                                    kDriver + "x", std::string()}) {
+    for (const std::string& other :
+         {std::string("Mesa\nllvmpipe (LLVM 16.0.6, 256 bits)\nOpenGL ES 3.2 Mesa 23.1\n"), kDriver + "x",
+          std::string()}) {
         render::ProgramCache cache(file.string());
         cache.Open(other);
         EXPECT_TRUE(cache.message().empty()) << "a driver update is no damage: " << cache.message();
@@ -127,8 +129,8 @@ TEST_F(ProgramCacheTest, ADamagedFileIsReportedIgnoredAndWrittenAnew) {
     WriteTwo();
     const std::vector<char> good = Bytes(file);
     auto put = [&](std::vector<char> bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
     struct Case {
         const char* name;
@@ -136,8 +138,12 @@ TEST_F(ProgramCacheTest, ADamagedFileIsReportedIgnoredAndWrittenAnew) {
     };
     const Case cases[] = {
         {"empty", [&] { put({}); }},
-        {"garbage", [&] { put({'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'c', 'h', 'e', ' ', 'a', 't', 'a', 'l', 'l'}); }},
-        {"cut short", [&] { put(std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))); }},
+        {"garbage",
+         [&] {
+             put({'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'c', 'h', 'e', ' ', 'a', 't', 'a', 'l', 'l'});
+         }},
+        {"cut short",
+         [&] { put(std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))); }},
         {"one byte too many",
          [&] {
              auto b = good;
