@@ -549,7 +549,10 @@ void World::EndOfFrame() {
 void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
     // Components added during the pass have not started and wait for the next frame.
     const size_t count = list.size();
+    constexpr size_t kAhead = 4;  // asked for early, so that the misses overlap
+    for (size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(list[i]);
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         // One switched off (or on an inactive object) is passed over
         // without a look at its object.

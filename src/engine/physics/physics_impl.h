@@ -35,6 +35,7 @@ struct BodyKey {
 struct PhysicsWorld::Impl {
     struct ColliderRec {
         Collider* collider = nullptr;
+        GameObject* object = nullptr;  // the collider's, kept to spare a look at the collider
         uint32_t generation = 1;
         b2Body* ownBody = nullptr;  // standalone solids only; shared by one object's solids
         int bodySlot = -1;          // Rigidbody record it belongs to
@@ -112,6 +113,7 @@ struct PhysicsWorld::Impl {
         bool isBox = false;
         b2Transform xf;
         int32_t proxy = -1;  // its box in Impl::looseTree
+        b2AABB held;         // the box given to the tree for it
         const b2Shape* shape() const {
             return isBox ? static_cast<const b2Shape*>(&box) : static_cast<const b2Shape*>(&circle);
         }
@@ -244,7 +246,7 @@ struct PhysicsWorld::Impl {
     const void* CarrierOf(uint32_t slot) const {
         const ColliderRec& r = colliders[slot];
         if (r.bodySlot >= 0) return bodies[r.bodySlot].body;
-        return &r.collider->gameObject();
+        return r.object;
     }
     bool HasShape(uint32_t slot) const { return colliders[slot].fixture || colliders[slot].loose; }
     b2AABB BoxOf(uint32_t slot) const {

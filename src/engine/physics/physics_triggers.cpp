@@ -56,7 +56,7 @@ void PhysicsWorld::Impl::DropListenProxy(ColliderRec& r) {
 bool PhysicsWorld::Impl::Listens(uint32_t slot) const {
     const ColliderRec& r = colliders[slot];
     if (!r.collider) return false;
-    if (r.collider->gameObject().TriggerListenerCount() > 0) return true;
+    if (r.object->TriggerListenerCount() > 0) return true;
     return r.bodySlot >= 0 && bodies[r.bodySlot].rb->gameObject().TriggerListenerCount() > 0;
 }
 

@@ -57,7 +57,10 @@ constexpr float kTeleportTurn = 1.5f;  // radians; the solver clamps a step's tu
 // so that one walking along the edge does not go in and out every step.
 constexpr float kAnchorReach = 1.5f;
 constexpr float kLoosenReach = 2.5f;
-constexpr float kLooseLead = 4.0f;
+// How far a loose collider's box in the tree reaches beyond its shape, and
+// how many steps of its last move it reaches ahead.
+constexpr float kLooseMargin = 0.5f;
+constexpr float kLooseLead = 8.0f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -245,15 +248,23 @@ void PhysicsWorld::Impl::ReleaseOwnBody(ColliderRec& r) {
 void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
     Loose& l = loose[slot];
     const b2AABB box = BoxOf(slot);
+    // Still within the box the tree holds for it: the tree need not hear of
+    // it. The tree's own margins would have a walker taken out and put back
+    // every few steps; these wider ones, stretched ahead along its way, a
+    // few times as seldom (a lookup tests its shape exactly anyway).
+    if (l.proxy >= 0 && l.held.Contains(box)) return;
+    const b2Vec2 margin(kLooseMargin, kLooseMargin);
+    const b2Vec2 lead = kLooseLead * moved;
+    b2AABB held;
+    held.lowerBound = box.lowerBound - margin + b2Min(lead, b2Vec2(0.0f, 0.0f));
+    held.upperBound = box.upperBound + margin + b2Max(lead, b2Vec2(0.0f, 0.0f));
     if (l.proxy < 0) {
-        l.proxy = looseTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+        l.proxy = looseTree->CreateProxy(held, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
         ++looseCount;
     } else {
-        // Its box stretches further ahead along its way than the tree's
-        // own lead: a walker is put back into the tree a quarter as often,
-        // and a lookup tests its shape exactly anyway.
-        looseTree->MoveProxy(l.proxy, box, kLooseLead * moved);
+        looseTree->MoveProxy(l.proxy, held, b2Vec2(0.0f, 0.0f));
     }
+    l.held = held;
 }
 
 // (Re)creates the collider's fixture on the body it belongs to now.
@@ -492,7 +503,7 @@ void PhysicsWorld::Impl::Queue(uint32_t slot) {
 
 void PhysicsWorld::Impl::SyncCollider(uint32_t i, float dt) {
     ColliderRec& r = colliders[i];
-    const GameObject& o = r.collider->gameObject();
+    const GameObject& o = *r.object;
     if (DesignerChanged(*r.collider, r.shape, r.key)) {
         BuildFixture(i);
         return;
@@ -561,11 +572,11 @@ void PhysicsWorld::Impl::SyncCollider(uint32_t i, float dt) {
 void PhysicsWorld::Impl::WatchChain(uint32_t slot, const GameObject* stop) {
     ColliderRec& r = colliders[slot];
     size_t k = 0;
-    GameObject* o = &r.collider->gameObject();
+    GameObject* o = r.object;
     for (; o && o != stop && k < r.chainObjects.size() && r.chainObjects[k] == o; o = o->parent()) ++k;
     if (k == r.chainObjects.size() && (!o || o == stop)) return;  // the same objects
     chainScratch.clear();
-    for (o = &r.collider->gameObject(); o && o != stop; o = o->parent()) chainScratch.push_back(o);
+    for (o = r.object; o && o != stop; o = o->parent()) chainScratch.push_back(o);
     Unwatch(r);
     for (GameObject* link : chainScratch) {
         Transform& t = link->transform;
@@ -697,6 +708,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (impl->loose.size() < impl->colliders.size()) impl->loose.resize(impl->colliders.size());
     Impl::ColliderRec& r = impl->colliders[slot];
     r.collider = &c;
+    r.object = &c.gameObject();
     r.shape = c.shape();
     r.moving = false;
     c.physicsSlot = MakeId(slot, r.generation);
