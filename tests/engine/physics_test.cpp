@@ -641,6 +641,73 @@ TEST_F(PhysicsTest, AColliderGoesWhereverWhatItHangsFromIsCarried) {
     }
 }
 
+TEST_F(PhysicsTest, AWalkerNobodyListensToIsHeardByWhatComesInToItsWay) {
+    // A volume nobody listens to walks a long way through empty space (it
+    // stops looking for listeners while none is near), and what listens
+    // stands in its way from the start or is the avatar's body standing
+    // there; or, just after the walker lands somewhere, a small zone is put,
+    // or moved from far off, a step ahead of it.
+    enum class Listener { there, avatar, avatarFirst, putAhead, movedAhead };
+    struct Case {
+        const char* name;
+        Listener listener;
+    };
+    // (The avatar made before the walker or after it: the two take the
+    // physics world's records in either order.)
+    for (const Case c :
+         {Case{"there from the start", Listener::there}, Case{"the avatar", Listener::avatar},
+          Case{"the avatar, made first", Listener::avatarFirst}, Case{"put just ahead", Listener::putAhead},
+          Case{"moved just ahead", Listener::movedAhead}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* listener = c.listener == Listener::avatarFirst ? Avatar({10, 0, 0}, false) : nullptr;
+        GameObject* walker = world.CreateObject("walker");
+        walker->transform.SetPosition({-20, 0, 0});
+        auto* volume = walker->AddComponent<SphereCollider>();
+        volume->isTrigger = true;
+        volume->radius = 0.3f;
+        const bool ahead = c.listener == Listener::putAhead || c.listener == Listener::movedAhead;
+        if (c.listener == Listener::avatar) listener = Avatar({10, 0, 0}, false);
+        if (c.listener == Listener::there) listener = Box("zone", {10, 0, 0}, {2, 1, 2}, true);
+        if (c.listener == Listener::movedAhead) listener = Box("zone", {0, 0, 60}, {0.2f, 1, 0.2f}, true);
+        float x = -20.0f, speed = 0.05f;
+        for (int i = 1; i <= 800; ++i) {  // at 3 units/s
+            x += speed;
+            if (ahead && i == 300) {
+                // Lands at x = 0; the zone's near side is 0.2 ahead of the
+                // walker's, well within what it last looked round.
+                x = 0.0f;
+                speed = 0.02f;
+            }
+            walker->transform.SetPosition({x, 0, 0});
+            Frames(1);
+            if (ahead && i == 302) {
+                if (c.listener == Listener::putAhead) {
+                    listener = Box("zone", {0.6f, 0, 0}, {0.2f, 1, 0.2f}, true);
+                } else {
+                    listener->transform.SetPosition({0.6f, 0, 0});
+                }
+                Frames(1);
+                EXPECT_EQ(listener->GetComponent<TriggerLog>()->entries.size(), 0u);
+            }
+            if (ahead && i == 316) {  // x = 0.32: its near side a tenth in
+                EXPECT_EQ(listener->GetComponent<TriggerLog>()->Count(true, volume), 1);
+            }
+            if (!ahead && i == 500) {  // x = 5: not yet there
+                EXPECT_EQ(listener->GetComponent<TriggerLog>()->entries.size(), 0u);
+            }
+            if (!ahead && i == 588) {  // x = 9.4: a fifth of a unit in, heard as it came
+                EXPECT_EQ(listener->GetComponent<TriggerLog>()->Count(true, volume), 1);
+            }
+        }
+        auto* log = listener->GetComponent<TriggerLog>();
+        EXPECT_EQ(log->Count(true, volume), 1);
+        EXPECT_EQ(log->Count(false, volume), 1);
+        EXPECT_EQ(log->entries.size(), 2u);
+        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+    }
+}
+
 }  // namespace
 TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheirs) {
     // Two bodies, each with a collider of its own and one on a child; the

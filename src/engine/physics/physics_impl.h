@@ -53,6 +53,11 @@ struct PhysicsWorld::Impl {
         bool probed = false;          // its overlaps are looked up in this step
         std::vector<uint32_t> pairs;  // overlaps it takes part in (indices into Impl::pairs)
         int32_t listenProxy = -1;     // its box in Impl::listenTree, once it listens
+        // Around it, as the listening tree stood at Impl::listenStamp, a box
+        // that holds no listener but bodies' own: while it stays within and
+        // overlaps nothing, it need not look in the tree.
+        b2AABB clear;
+        uint32_t clearStamp = 0;
         ShapeKey key;
         // The transforms whose changes move it (Impl::watches): its object
         // and those above it, up to its body's object; and the objects
@@ -129,6 +134,7 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         uint32_t probe = 0;  // the collider slot looked up
         b2DynamicTree* tree = nullptr;
+        bool nearStandalone = false;  // met the box of a listener that is not a body's
         bool ReportFixture(b2Fixture* f) override;
         // For the engine's own trees (listening colliders, standalone triggers).
         bool QueryCallback(int32 proxy);
@@ -172,6 +178,11 @@ struct PhysicsWorld::Impl {
     // The colliders something listens to, by box: a collider nobody listens
     // to looks only here, so a crowd of them never looks at each other.
     std::unique_ptr<b2DynamicTree> listenTree;
+    // Bumped whenever a box of a listener that is not a body's enters the
+    // listening tree or moves in it; those of bodies move every step and are
+    // looked at one by one (Impl::bodyListeners).
+    uint32_t listenStamp = 1;
+    std::vector<uint32_t> bodyListeners;
     // Every standalone trigger, by box: what a listening collider looks up
     // besides the solver's fixtures.
     std::unique_ptr<b2DynamicTree> looseTree;

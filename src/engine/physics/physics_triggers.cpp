@@ -20,7 +20,9 @@ bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
     // A box left behind by a trigger that has gone (its slot may be taken by
     // now) is passed over.
     if (tree == impl->looseTree.get() && impl->loose[slot].proxy != proxy) return true;
-    if (impl->HasShape(slot)) impl->Consider(probe, slot);
+    if (!impl->HasShape(slot)) return true;
+    if (impl->colliders[slot].bodySlot < 0) nearStandalone = true;
+    impl->Consider(probe, slot);
     return true;
 }
 
@@ -41,11 +43,13 @@ void PhysicsWorld::Impl::UpdateListenProxy(uint32_t slot) {
     ColliderRec& r = colliders[slot];
     if (!HasShape(slot) || !Listens(slot)) return;
     const b2AABB box = BoxOf(slot);
+    bool changed = true;
     if (r.listenProxy < 0) {
         r.listenProxy = listenTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
     } else {
-        listenTree->MoveProxy(r.listenProxy, box, b2Vec2(0.0f, 0.0f));
+        changed = listenTree->MoveProxy(r.listenProxy, box, b2Vec2(0.0f, 0.0f));
     }
+    if (changed && r.bodySlot < 0) ++listenStamp;
 }
 
 void PhysicsWorld::Impl::DropListenProxy(ColliderRec& r) {
@@ -178,6 +182,11 @@ void PhysicsWorld::Impl::MarkProbed(uint32_t slot) {
     probedColliders.push_back(slot);
 }
 
+namespace {
+// How far around a collider that nobody listens to a lookup reaches.
+constexpr float kClearMargin = 1.0f;
+}  // namespace
+
 void PhysicsWorld::Impl::Probe(uint32_t slot) {
     const b2AABB box = BoxOf(slot);
     query.probe = slot;
@@ -186,11 +195,26 @@ void PhysicsWorld::Impl::Probe(uint32_t slot) {
         b2->QueryAABB(&query, box);
         query.tree = looseTree.get();
         looseTree->Query(&query, box);
-    } else {
-        // A collider nobody hears of needs only the colliders someone does.
-        query.tree = listenTree.get();
-        listenTree->Query(&query, box);
+        return;
     }
+    // A collider nobody hears of needs only the colliders someone does.
+    ColliderRec& r = colliders[slot];
+    if (r.pairs.empty() && r.clearStamp == listenStamp && r.clear.Contains(box)) {
+        // No listener near but bodies' own, which move every step.
+        for (const uint32_t other : bodyListeners)
+            if (b2TestOverlap(box, listenTree->GetFatAABB(colliders[other].listenProxy)))
+                Consider(slot, other);
+        return;
+    }
+    // Looked up a little wider, so that while nothing listens near, the
+    // next steps need not look again.
+    const b2Vec2 margin(kClearMargin, kClearMargin);
+    const b2AABB reach{box.lowerBound - margin, box.upperBound + margin};
+    query.tree = listenTree.get();
+    query.nearStandalone = false;
+    listenTree->Query(&query, reach);
+    r.clear = reach;
+    r.clearStamp = query.nearStandalone ? 0 : listenStamp;
 }
 
 void PhysicsWorld::Impl::FindOverlaps() {
@@ -216,6 +240,9 @@ void PhysicsWorld::Impl::FindOverlaps() {
     touched.clear();
     // Boxes first, so that every probe sees the others where they are now.
     for (uint32_t slot : probedColliders) UpdateListenProxy(slot);
+    bodyListeners.clear();
+    for (uint32_t slot : probedColliders)
+        if (colliders[slot].bodySlot >= 0 && colliders[slot].listenProxy >= 0) bodyListeners.push_back(slot);
     for (uint32_t slot : probedColliders) Probe(slot);
     // Overlaps of looked-up colliders that were not found again have ended.
     for (uint32_t slot : probedColliders) {
