@@ -32,14 +32,18 @@ constexpr float kArrivalDistance = 0.05f;
 constexpr float kMovedDistance = 1e-3f;
 constexpr float kFloorSnap = 0.75f;
 constexpr float kPi = 3.14159265358979f;
-// A crowd of this many walkers or more moves at most once per physics step:
-// a faster frame only carries each walker on along its velocity until the
-// next crowd update, so that a big crowd costs the same per second at any
-// frame rate. A smaller one moves every frame. A big crowd also looks at
-// neighbours less far off and tries fewer ways round them (see ParamsOf).
-constexpr size_t kBigCrowd = 64;
-constexpr float kCrowdStep = 0.02f;
+// The crowd steers and moves its walkers at a fixed rate of its own, not
+// at every frame: steering round walls and neighbours need not be worked
+// out at the display rate, and a fixed step makes a walk the same in game
+// time at any frame rate. Between steps each walker is carried on along
+// its way and turned every frame (see Place). A frame longer than several
+// steps moves the crowd by several steps, the last one taking the rest.
+constexpr float kCrowdStep = 1.0f / 20.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
+constexpr int kMaxCrowdStepsPerFrame = 4;
+// A crowd of this many walkers or more looks at neighbours less far off
+// and tries fewer ways round them (see ParamsOf).
+constexpr size_t kBigCrowd = 64;
 // A walker in a big crowd with this many neighbours looks for them next
 // time only as far as the farthest of them, but never nearer than this
 // share of its usual range (see NeighbourRange).
@@ -60,6 +64,10 @@ float Dist2D(const glm::vec3& a, const glm::vec3& b) {
 bool MovedFrom(const glm::vec3& now, const glm::vec3& written) {
     const float dx = now.x - written.x, dz = now.z - written.z;
     return dx * dx + dz * dz > kMovedDistance * kMovedDistance;
+}
+
+bool SameDestination(const glm::vec3& a, const glm::vec3& b) {
+    return !MovedFrom(a, b) && std::abs(a.y - b.y) <= kMovedDistance;
 }
 
 float WrapAngle(float a) {
@@ -130,6 +138,8 @@ struct NavWorld::Impl {
         // speed it was worked out for.
         float turnFor = -1.0f;
         float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
+        // x and z of the velocity it is carried on with between steps.
+        float carry[2] = {0.0f, 0.0f};
     };
 
     explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
@@ -149,7 +159,7 @@ struct NavWorld::Impl {
     std::vector<AgentRec> agents;
     std::vector<uint32_t> freeAgents;
     dtQueryFilter filter;
-    float sinceCrowd = 0.0f;  // game time since the crowd last moved
+    float sinceCrowd = 0.0f;  // game time since the crowd's last step
     size_t walkers = 0;       // agents in a crowd at its last update
 
     int FindSurface(const NavMeshSurface& s) const {
@@ -325,6 +335,7 @@ struct NavWorld::Impl {
             rec.idx = idx;
             rec.pushed = params;
             rec.warned = false;
+            rec.carry[0] = rec.carry[1] = 0.0f;
             a.state.onMesh = true;
             WritePosition(rec, s, s.crowd->getAgent(idx)->npos);
             if (a.state.hasDestination) RequestTarget(rec);
@@ -567,37 +578,49 @@ struct NavWorld::Impl {
         return d;
     }
 
-    // Between crowd updates: each walker goes on along its velocity from
-    // where the crowd last put it, never past what remains of its way.
-    void CarryOn(float dt) {
+    // Every frame: each walker stands where the crowd's last step put it,
+    // carried on for the game time since then along the velocity it will
+    // most likely have in the next step (its velocity turned towards the
+    // one the crowd wants, as far as its acceleration allows in a step), so
+    // that a walk that keeps its way is shown exactly, a walker told to halt
+    // slows down as it will, and none goes further than what remains of its
+    // way.
+    void Place(float dt) {
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
             NavMeshAgent& a = *r.agent;
-            const dtCrowdAgent* ag = surfaces[r.surface].crowd->getAgent(r.idx);
+            const SurfaceRec& s = surfaces[r.surface];
+            const dtCrowdAgent* ag = s.crowd->getAgent(r.idx);
             if (!ag->active) continue;
-            // Moved by someone else: the next crowd update takes it from there.
+            // Moved by someone else: the next crowd step takes it from there.
             if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) continue;
-            const float speed = std::hypot(ag->vel[0], ag->vel[2]);
-            if (speed > 0.0f && a.state.hasDestination && !a.state.arrived) {
-                const float travel = std::min(speed * sinceCrowd, a.state.remaining);
-                const float k = travel / speed;
-                const float p[3] = {ag->npos[0] + ag->vel[0] * k, ag->npos[1], ag->npos[2] + ag->vel[2] * k};
-                WritePosition(r, surfaces[r.surface], p);
+            float p[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+            const float speed = std::hypot(r.carry[0], r.carry[1]);
+            if (sinceCrowd > 0.0f && speed > 0.0f) {
+                const bool walking = a.state.hasDestination && !a.state.arrived;
+                const float k = (walking ? std::min(speed * sinceCrowd, a.state.remaining) : speed * sinceCrowd) / speed;
+                p[0] += r.carry[0] * k;
+                p[2] += r.carry[1] * k;
             }
+            WritePosition(r, s, p);
             TurnTowards(r, ag->vel, dt);
         }
     }
 
-    void Update(float dt) {
-        SwapFinishedBuilds();
-        sinceCrowd += dt;
-        if (walkers >= kBigCrowd && sinceCrowd + kCrowdStepEpsilon < kCrowdStep) {
-            CarryOn(dt);
-            return;
+    // The velocity the walker will most likely have after the next step.
+    static void Predict(AgentRec& r, const dtCrowdAgent& ag) {
+        float dx = ag.nvel[0] - ag.vel[0], dz = ag.nvel[2] - ag.vel[2];
+        const float change = std::hypot(dx, dz), most = ag.params.maxAcceleration * kCrowdStep;
+        if (change > most) {
+            dx *= most / change;
+            dz *= most / change;
         }
-        const float step = sinceCrowd;
-        sinceCrowd = 0.0f;
-        // Push what changed since the last frame.
+        r.carry[0] = ag.vel[0] + dx;
+        r.carry[1] = ag.vel[2] + dz;
+    }
+
+    // Pushes what changed since the last step to the crowd and moves it.
+    void Step(float step) {
         for (uint32_t i = 0; i < agents.size(); ++i) {
             AgentRec& r = agents[i];
             if (!r.agent) continue;
@@ -652,9 +675,20 @@ struct NavWorld::Impl {
                 }
             }
             a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
-            WritePosition(r, s, ag->npos);
-            TurnTowards(r, ag->vel, dt);
+            Predict(r, *ag);
         }
+    }
+
+    void Update(float dt) {
+        SwapFinishedBuilds();
+        sinceCrowd += dt;
+        for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= kCrowdStep; ++n) {
+            // A very long frame: the last step takes what is left.
+            const float step = n < kMaxCrowdStepsPerFrame ? std::min(kCrowdStep, sinceCrowd) : sinceCrowd;
+            Step(step);
+            sinceCrowd = std::max(0.0f, sinceCrowd - step);
+        }
+        Place(dt);
     }
 };
 
@@ -822,6 +856,10 @@ bool NavWorld::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
     const int slot = impl->FindAgent(a);
     if (slot < 0) return false;
     Impl::AgentRec& r = impl->agents[slot];
+    // Told again where it already walks (a helper following someone who
+    // stands still, every frame): it keeps the way it has, rather than
+    // having it worked out afresh.
+    if (r.surface >= 0 && a.hasPath() && SameDestination(a.state.destination, target)) return true;
     a.state.destination = target;
     a.state.hasDestination = true;
     a.state.arrived = false;
