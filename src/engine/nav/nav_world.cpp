@@ -42,8 +42,13 @@ constexpr float kCrowdStep = 1.0f / 20.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
 // A crowd of this many walkers or more looks at neighbours less far off
-// and tries fewer ways round them (see ParamsOf).
+// and tries fewer ways round them (see StepParams).
 constexpr size_t kBigCrowd = 64;
+// The avoidance set of a walker with neighbours: eleven ways to try, in
+// two rings of five about its way, refined once.
+constexpr unsigned char kAvoidance = 0;
+// This many radii from its goal a walker no longer steers round anything.
+constexpr float kStraightInRadii = 2.0f;
 // A walker in a big crowd with this many neighbours looks for them next
 // time only as far as the farthest of them, but never nearer than this
 // share of its usual range (see NeighbourRange).
@@ -54,11 +59,15 @@ static_assert(kCloseNeighbours <= DT_CROWDAGENT_MAX_NEIGHBOURS);
 // the crowd keeps: six ways to try instead of eleven.
 constexpr unsigned char kDenseAvoidance = 4;
 
+// Lengths on the ground (no hypot: these are short, and it is slow).
+float Length2D(float x, float z) {
+    return std::sqrt(x * x + z * z);
+}
 float Dist2D(const float* a, const float* b) {
-    return std::hypot(a[0] - b[0], a[2] - b[2]);
+    return Length2D(a[0] - b[0], a[2] - b[2]);
 }
 float Dist2D(const glm::vec3& a, const glm::vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    return Length2D(a.x - b.x, a.z - b.z);
 }
 // Whether the transform stands elsewhere than where navigation last put it.
 bool MovedFrom(const glm::vec3& now, const glm::vec3& written) {
@@ -192,9 +201,8 @@ struct NavWorld::Impl {
         s.floorHeights.clear();
     }
 
-    // The crowd's values for `a`; a big crowd looks at fewer neighbours and
-    // tries fewer ways round them.
-    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool big) {
+    // The crowd's values for `a`.
+    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
         dtCrowdAgentParams p;
         std::memset(&p, 0, sizeof(p));
         p.radius = std::max(0.01f, a.radius);
@@ -206,7 +214,37 @@ struct NavWorld::Impl {
         p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = big ? 0 : 1;  // the quality levels set up in NewCrowd
+        p.obstacleAvoidanceType = kAvoidance;  // the quality levels set up in NewCrowd
+        return p;
+    }
+    // The values for the next step of a walker the crowd left as `ag` at
+    // the last one: it works out only what it needs there.
+    dtCrowdAgentParams StepParams(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
+        dtCrowdAgentParams p = ParamsOf(a);
+        // Its way ahead is one straight line to its end: there is no corner
+        // to cut, so the crowd need not look for a shortcut.
+        if (ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END))
+            p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
+        // No one about it: nothing to steer round or keep apart from. Walls
+        // need no avoidance, its corridor keeps it on the mesh, whose edges
+        // stand off the walls by the agents' radius.
+        if (ag.nneis == 0)
+            p.updateFlags = static_cast<unsigned char>(p.updateFlags &
+                                                       ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        // Near its goal it walks straight in, as otherwise it might halt
+        // short of it for ever, walking on the spot: avoidance keeps a
+        // walker a radius off every edge of the mesh, nearer to which a goal
+        // may lie, and neighbours standing metres off push it away by
+        // separation as hard as it walks in when it slows down to arrive.
+        // Walkers still never walk into each other (the crowd keeps them
+        // apart where they touch).
+        if (a.state.remaining < kStraightInRadii * p.radius)
+            p.updateFlags = static_cast<unsigned char>(p.updateFlags &
+                                                       ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        if (walkers >= kBigCrowd) {
+            p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
+            if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
+        }
         return p;
     }
     // In a big crowd a walker that had a few neighbours about it at the last
@@ -322,7 +360,7 @@ struct NavWorld::Impl {
             dtPolyRef ref;
             float pt[3];
             if (!Nearest(s, pos, kPlacementExtents, ref, pt)) continue;
-            const dtCrowdAgentParams params = ParamsOf(a, walkers >= kBigCrowd);
+            const dtCrowdAgentParams params = ParamsOf(a);
             int idx = s.crowd->addAgent(pt, &params);
             if (idx < 0) {
                 Grow(static_cast<int>(si));
@@ -595,10 +633,11 @@ struct NavWorld::Impl {
             // Moved by someone else: the next crowd step takes it from there.
             if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) continue;
             float p[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
-            const float speed = std::hypot(r.carry[0], r.carry[1]);
+            const float speed = Length2D(r.carry[0], r.carry[1]);
             if (sinceCrowd > 0.0f && speed > 0.0f) {
                 const bool walking = a.state.hasDestination && !a.state.arrived;
-                const float k = (walking ? std::min(speed * sinceCrowd, a.state.remaining) : speed * sinceCrowd) / speed;
+                const float k =
+                    (walking ? std::min(speed * sinceCrowd, a.state.remaining) : speed * sinceCrowd) / speed;
                 p[0] += r.carry[0] * k;
                 p[2] += r.carry[1] * k;
             }
@@ -610,7 +649,7 @@ struct NavWorld::Impl {
     // The velocity the walker will most likely have after the next step.
     static void Predict(AgentRec& r, const dtCrowdAgent& ag) {
         float dx = ag.nvel[0] - ag.vel[0], dz = ag.nvel[2] - ag.vel[2];
-        const float change = std::hypot(dx, dz), most = ag.params.maxAcceleration * kCrowdStep;
+        const float change = Length2D(dx, dz), most = ag.params.maxAcceleration * kCrowdStep;
         if (change > most) {
             dx *= most / change;
             dz *= most / change;
@@ -632,17 +671,7 @@ struct NavWorld::Impl {
                 Attach(i);
                 continue;
             }
-            const bool big = walkers >= kBigCrowd;
-            dtCrowdAgentParams p = ParamsOf(a, big);
-            if (big) {
-                const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
-                p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
-                if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
-                // Its way ahead is one straight line to its end: there is no
-                // corner to cut, so the crowd need not look for a shortcut.
-                if (ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END))
-                    p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
-            }
+            const dtCrowdAgentParams p = StepParams(a, *surfaces[r.surface].crowd->getAgent(r.idx));
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
