@@ -401,6 +401,48 @@ TEST_F(NavTest, AWalkerReachesAGoalRightByAWall) {
     }
 }
 
+// Two groups crossing a room move smoothly on screen at any frame rate:
+// from one frame to the next no walker moves further than its speed allows
+// nor changes its motion by more than its acceleration allows over a tenth
+// of a second, though the crowd works out their steering less often than
+// frames are drawn.
+TEST_F(NavTest, WalkersMoveSmoothlyOnScreenAtAnyFrameRate) {
+    for (const int fps : {60, 144}) {
+        SCOPED_TRACE(fps);
+        world.ClearScene();
+        Floor({24, 0, 14});
+        ASSERT_TRUE(surface->BuildNavMesh());
+        std::vector<NavMeshAgent*> walkers;
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? -1.0f : 1.0f;
+            for (int i = 0; i < 20; ++i) {
+                const float x = sign * (9.5f - static_cast<float>(i / 10)),
+                            z = -4.5f + static_cast<float>(i % 10);
+                walkers.push_back(Agent({x, 0, z}));
+                walkers.back()->radius = 0.35f;
+                walkers.back()->acceleration = 20.0f;
+                ASSERT_TRUE(walkers.back()->SetDestination({-x, 0, z}));
+            }
+        }
+        const float dt = 1.0f / static_cast<float>(fps);
+        std::vector<glm::vec3> last(walkers.size()), motion(walkers.size());
+        float fastest = 0.0f, sharpest = 0.0f;
+        for (int f = 0; f < fps * 12; ++f) {
+            world.Frame(dt);
+            for (size_t i = 0; i < walkers.size(); ++i) {
+                const glm::vec3 now = walkers[i]->transform().position();
+                if (f >= 1) fastest = std::max(fastest, glm::length(now - last[i]));
+                if (f >= 2) sharpest = std::max(sharpest, glm::length(now - last[i] - motion[i]));
+                motion[i] = now - last[i];
+                last[i] = now;
+            }
+        }
+        EXPECT_LE(fastest, 3.5f * dt * 1.05f);
+        EXPECT_LE(sharpest, 20.0f * 0.1f * dt);
+        EXPECT_GT(fastest, 3.5f * dt * 0.9f);  // they did walk
+    }
+}
+
 // A helper following someone who stands still is sent to the same place
 // every frame: he walks there as he would if he had been sent once.
 TEST_F(NavTest, SendingAWalkerWhereHeAlreadyGoesKeepsHisWay) {

@@ -35,9 +35,10 @@ constexpr float kPi = 3.14159265358979f;
 // The crowd steers and moves its walkers at a fixed rate of its own, not
 // at every frame: steering round walls and neighbours need not be worked
 // out at the display rate, and a fixed step makes a walk the same in game
-// time at any frame rate. Between steps each walker is carried on along
-// its way and turned every frame (see Place). A frame longer than several
-// steps moves the crowd by several steps, the last one taking the rest.
+// time at any frame rate. A walker is shown one step behind the crowd,
+// going evenly from where the crowd had it to where it has it now, and is
+// turned every frame (see Place). A frame longer than several steps moves
+// the crowd by several steps, the last one taking the rest.
 constexpr float kCrowdStep = 1.0f / 20.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
@@ -147,8 +148,12 @@ struct NavWorld::Impl {
         // speed it was worked out for.
         float turnFor = -1.0f;
         float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
-        // x and z of the velocity it is carried on with between steps.
-        float carry[2] = {0.0f, 0.0f};
+        // Where the crowd had it before its last step: it is shown on its
+        // way from there to where the crowd has it now.
+        float from[3] = {0.0f, 0.0f, 0.0f};
+        // Halted at its goal by the last step; it arrives when it is shown
+        // there, at the next.
+        bool halting = false;
     };
 
     explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
@@ -346,6 +351,7 @@ struct NavWorld::Impl {
             return;
         }
         a.state.arrived = false;
+        r.halting = false;
         a.state.remaining = Dist2D(s.crowd->getAgent(r.idx)->npos, pt);
     }
 
@@ -373,7 +379,8 @@ struct NavWorld::Impl {
             rec.idx = idx;
             rec.pushed = params;
             rec.warned = false;
-            rec.carry[0] = rec.carry[1] = 0.0f;
+            rec.halting = false;
+            std::memcpy(rec.from, s.crowd->getAgent(idx)->npos, sizeof(rec.from));
             a.state.onMesh = true;
             WritePosition(rec, s, s.crowd->getAgent(idx)->npos);
             if (a.state.hasDestination) RequestTarget(rec);
@@ -392,6 +399,7 @@ struct NavWorld::Impl {
         if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd)
             surfaces[r.surface].crowd->removeAgent(r.idx);
         r.surface = r.idx = -1;
+        r.halting = false;
         if (r.agent) {
             r.agent->state.onMesh = false;
             r.agent->state.velocity = glm::vec3(0.0f);
@@ -616,14 +624,13 @@ struct NavWorld::Impl {
         return d;
     }
 
-    // Every frame: each walker stands where the crowd's last step put it,
-    // carried on for the game time since then along the velocity it will
-    // most likely have in the next step (its velocity turned towards the
-    // one the crowd wants, as far as its acceleration allows in a step), so
-    // that a walk that keeps its way is shown exactly, a walker told to halt
-    // slows down as it will, and none goes further than what remains of its
-    // way.
+    // Every frame: each walker is shown as far from where the crowd had it
+    // before its last step towards where it has it now as the game time
+    // since that step is of a step. Its motion on screen is thus as even
+    // as the crowd's steps and never goes past where the crowd took it (a
+    // goal, a wall), at the cost of being a step behind the crowd.
     void Place(float dt) {
+        const float along = std::clamp(sinceCrowd / kCrowdStep, 0.0f, 1.0f);
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
             NavMeshAgent& a = *r.agent;
@@ -632,30 +639,11 @@ struct NavWorld::Impl {
             if (!ag->active) continue;
             // Moved by someone else: the next crowd step takes it from there.
             if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) continue;
-            float p[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
-            const float speed = Length2D(r.carry[0], r.carry[1]);
-            if (sinceCrowd > 0.0f && speed > 0.0f) {
-                const bool walking = a.state.hasDestination && !a.state.arrived;
-                const float k =
-                    (walking ? std::min(speed * sinceCrowd, a.state.remaining) : speed * sinceCrowd) / speed;
-                p[0] += r.carry[0] * k;
-                p[2] += r.carry[1] * k;
-            }
+            float p[3];
+            for (int k = 0; k < 3; ++k) p[k] = r.from[k] + (ag->npos[k] - r.from[k]) * along;
             WritePosition(r, s, p);
             TurnTowards(r, ag->vel, dt);
         }
-    }
-
-    // The velocity the walker will most likely have after the next step.
-    static void Predict(AgentRec& r, const dtCrowdAgent& ag) {
-        float dx = ag.nvel[0] - ag.vel[0], dz = ag.nvel[2] - ag.vel[2];
-        const float change = Length2D(dx, dz), most = ag.params.maxAcceleration * kCrowdStep;
-        if (change > most) {
-            dx *= most / change;
-            dz *= most / change;
-        }
-        r.carry[0] = ag.vel[0] + dx;
-        r.carry[1] = ag.vel[2] + dz;
     }
 
     // Pushes what changed since the last step to the crowd and moves it.
@@ -671,7 +659,9 @@ struct NavWorld::Impl {
                 Attach(i);
                 continue;
             }
-            const dtCrowdAgentParams p = StepParams(a, *surfaces[r.surface].crowd->getAgent(r.idx));
+            const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
+            std::memcpy(r.from, ag.npos, sizeof(r.from));
+            const dtCrowdAgentParams p = StepParams(a, ag);
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
@@ -687,7 +677,11 @@ struct NavWorld::Impl {
             NavMeshAgent& a = *r.agent;
             dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
             if (!ag->active) continue;
-            if (a.state.hasDestination && !a.state.arrived) {
+            if (r.halting) {
+                // Shown at its goal now.
+                r.halting = false;
+                a.state.arrived = a.state.hasDestination;
+            } else if (a.state.hasDestination && !a.state.arrived) {
                 if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                     a.state.hasDestination = false;
                 } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -696,7 +690,7 @@ struct NavWorld::Impl {
                         // Halt here rather than drift on towards the point.
                         s.crowd->resetMoveTarget(r.idx);
                         for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = 0.0f;
-                        a.state.arrived = true;
+                        r.halting = true;
                     }
                 } else {
                     a.state.remaining =
@@ -704,7 +698,6 @@ struct NavWorld::Impl {
                 }
             }
             a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
-            Predict(r, *ag);
         }
     }
 
@@ -908,6 +901,7 @@ void NavWorld::ResetPath(NavMeshAgent& a) {
     a.state.remaining = 0.0f;
     if (slot < 0) return;
     Impl::AgentRec& r = impl->agents[slot];
+    r.halting = false;
     if (r.surface >= 0) impl->surfaces[r.surface].crowd->resetMoveTarget(r.idx);
 }
 
