@@ -456,7 +456,9 @@ TEST_F(NavTest, SendingAWalkerWhereHeAlreadyGoesKeepsHisWay) {
         ASSERT_TRUE(agent->SetDestination(target));
         float t = 0.0f;
         for (int f = 0; f < 60 * 20 && agent->hasPath(); ++f) {
-            if (everyFrame) ASSERT_TRUE(agent->SetDestination(target));
+            if (everyFrame) {
+                ASSERT_TRUE(agent->SetDestination(target));
+            }
             world.Frame(1.0f / 60.0f);
             t += 1.0f / 60.0f;
         }
