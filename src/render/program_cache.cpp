@@ -22,6 +22,7 @@ constexpr uint32_t kVersion = 1;
 constexpr uint32_t kMaxText = 4096;
 constexpr uint32_t kMaxEntries = 256;
 constexpr uint32_t kMaxBinary = 64u << 20;
+constexpr uintmax_t kMaxFile = 256u << 20;
 
 uint64_t Fnv1a(const char* data, size_t size, uint64_t h = 14695981039346656037ull) {
     for (size_t i = 0; i < size; ++i) {
@@ -97,13 +98,16 @@ void ProgramCache::Open(const std::string& driver) {
     if (filePath.empty()) return;
     std::ifstream in(filePath, std::ios::binary);
     if (!in) return;  // none yet
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto damaged = [&](const char* how) {
         why = "the shader program cache " + filePath + " is damaged (" + how +
               "); the programs are compiled and the cache is written anew";
         kept.clear();
         dirty = true;
     };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(filePath, ec);
+    if (!ec && size > kMaxFile) return damaged("far too large");
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     uint64_t sum = 0;
     if (bytes.size() < sizeof kMagic + sizeof kVersion + sizeof sum) return damaged("too short");
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return damaged("not a program cache");

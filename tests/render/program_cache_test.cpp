@@ -156,6 +156,7 @@ TEST_F(ProgramCacheTest, ADamagedFileIsReportedIgnoredAndWrittenAnew) {
              b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40);
              put(b);
          }},
+        {"far too large (never read whole)", [&] { fs::resize_file(file, uintmax_t{300} << 20); }},
         {"the checksum flipped",
          [&] {
              auto b = good;
