@@ -39,6 +39,7 @@
 #include "render/gamepad_haptics.h"
 #include "render/input.h"
 #include "render/pause_panel.h"
+#include "render/program_cache.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
 #include "render/switches.h"
@@ -532,14 +533,17 @@ static int Run(int argc, char** argv) {
     o.startTimes.window = NowMs() - phaseStart;
     phaseStart = NowMs();
     render::Renderer renderer;
+    // The linked shader programs are kept there too, as the driver's binaries.
+    render::ProgramCache programs((fs::path(dataDir) / "programs.cache").string());
     bool rendererReady = false;
     const bool fontReady = fontLoaded.get();
     if (window && !fontReady) {
         error = fontError;
     } else if (window) {
-        rendererReady = renderer.Init(error, std::move(font));
+        rendererReady = renderer.Init(error, std::move(font), &programs);
     }
     o.startTimes.renderer = NowMs() - phaseStart;
+    if (!programs.message().empty()) std::cerr << "cellblock: " << programs.message() << "\n";
     starter.join();
     if (startFailure) {
         window.reset();
@@ -556,6 +560,10 @@ static int Run(int argc, char** argv) {
         std::cerr << "cellblock: " << error << "\n";
         return 1;
     }
+    if (o.stats && programs.opened())
+        std::printf("shader programs: %d from the cache, %d compiled\n", programs.loaded, programs.compiled);
+    else if (o.stats)
+        std::printf("shader programs: compiled (the driver keeps no program binaries)\n");
     if (offscreen) return RunScreenshot(host, renderer, o, commands);
 
     // A script in a window runs first, as fast as the simulator runs it, then

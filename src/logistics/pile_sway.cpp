@@ -10,7 +10,10 @@ void SwayPile(const std::vector<engine::Ref<ItemComponent>>& stack, const glm::q
     for (size_t i = 0; i < stack.size(); ++i) {
         ItemComponent* item = stack[i].Get();
         if (!item || !item->animate) continue;
-        item->transform().SetRotation(carrierRotation);
+        engine::Transform& t = item->transform();
+        // A pile at rest is left as it is: a write that changes nothing
+        // would still tell the physics world that the item moved.
+        if (t.rotation() != carrierRotation) t.SetRotation(carrierRotation);
         float f;
         if (i == 0) {
             f = speed * dt;
@@ -28,7 +31,8 @@ void SwayPile(const std::vector<engine::Ref<ItemComponent>>& stack, const glm::q
             if (!below) continue;
             ref = below->transform().position();
         }
-        const glm::vec3 pos = item->transform().position();
-        item->transform().SetPosition(glm::mix(pos, glm::vec3(ref.x, pos.y, ref.z), f));
+        const glm::vec3 pos = t.position();
+        const glm::vec3 next = glm::mix(pos, glm::vec3(ref.x, pos.y, ref.z), f);
+        if (next != pos) t.SetPosition(next);
     }
 }

@@ -19,18 +19,23 @@ void CameraBillboard::LateUpdate() {
     const glm::quat parentRotation = parent ? parent->transform.rotation() : glm::quat(1, 0, 0, 0);
     // Turning a crowd's labels every frame would dirty every one of them; the
     // pose changes only when the camera or the carrier turns.
-    if (applied && camRotation == appliedCamera && parentRotation == appliedParent &&
-        t.localPosition() == appliedLocal)
-        return;
-    // Facing the way the camera faces is the look-at of one unit ahead along it.
-    t.SetRotation(
-        engine::Transform::LookRotation(camRotation * glm::vec3(0, 0, 1), camRotation * glm::vec3(0, 1, 0)));
-    if (!(BillboardX && BillboardY && BillboardZ)) {
-        const glm::vec3 e = t.eulerAngles();
-        t.SetEulerAngles({BillboardX ? e.x : 0.0f, BillboardY ? e.y : 0.0f, BillboardZ ? e.z : 0.0f});
+    const bool sameCamera = applied && camRotation == appliedCamera;
+    if (sameCamera && parentRotation == appliedParent && t.localPosition() == appliedLocal) return;
+    if (!sameCamera) {
+        // Facing the way the camera faces is the look-at of one unit ahead
+        // along it; worked out once for each way the camera turns, not each
+        // time a carrier does.
+        facing = engine::Transform::LookRotation(camRotation * glm::vec3(0, 0, 1),
+                                                 camRotation * glm::vec3(0, 1, 0));
+        if (!(BillboardX && BillboardY && BillboardZ)) {
+            const glm::vec3 e = engine::Transform::EulerFromQuat(facing);
+            facing = engine::Transform::QuatFromEuler(
+                {BillboardX ? e.x : 0.0f, BillboardY ? e.y : 0.0f, BillboardZ ? e.z : 0.0f});
+        }
     }
+    t.SetLocalRotation(parent ? glm::inverse(parentRotation) * facing : facing);
     t.SetLocalPosition(localStartPosition);
-    if (OffsetToCamera != 0.0f) t.SetPosition(t.position() + t.forward() * OffsetToCamera);
+    if (OffsetToCamera != 0.0f) t.SetPosition(t.position() + facing * glm::vec3(0, 0, 1) * OffsetToCamera);
     applied = true;
     appliedCamera = camRotation;
     appliedParent = parentRotation;

@@ -26,4 +26,5 @@ private:
     glm::quat appliedCamera{1, 0, 0, 0};
     glm::quat appliedParent{1, 0, 0, 0};
     glm::vec3 appliedLocal{0.0f};
+    glm::quat facing{1, 0, 0, 0};  // the world rotation for appliedCamera
 };

@@ -1,6 +1,9 @@
 #include "render/gl.h"
 
+#include <cstring>
 #include <vector>
+
+#include "render/program_cache.h"
 
 namespace render {
 
@@ -30,8 +33,50 @@ Program::~Program() {
     if (program) glDeleteProgram(program);
 }
 
+bool Program::LoadBinary(const ProgramCache::Entry& entry) {
+    program = glCreateProgram();
+    glProgramBinary(program, entry.format, entry.binary.data(), static_cast<GLsizei>(entry.binary.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return true;
+    // A refused binary may leave an error behind; the set-up after it, built
+    // from source, must not be taken for failed.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glDeleteProgram(program);
+    program = 0;
+    return false;
+}
+
+void Program::KeepBinary(std::string_view name, uint64_t sourceHash, ProgramCache& cache) const {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramCache::Entry entry;
+    entry.name = name;
+    entry.sourceHash = sourceHash;
+    entry.binary.resize(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, entry.binary.data());
+    if (written <= 0) return;
+    entry.binary.resize(static_cast<size_t>(written));
+    entry.format = format;
+    cache.Store(std::move(entry));
+}
+
 bool Program::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
-                    std::string& error) {
+                    std::string& error, ProgramCache* cache) {
+    const uint64_t sourceHash = cache ? SourceHash(vertexSource, fragmentSource) : 0;
+    if (cache) {
+        if (const ProgramCache::Entry* entry = cache->Find(name, sourceHash)) {
+            if (LoadBinary(*entry)) {
+                ++cache->loaded;
+                return true;
+            }
+            cache->Drop(name);  // made by a driver build that reads the same but is not
+        }
+    }
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (!vs) {
@@ -47,6 +92,7 @@ bool Program::Build(std::string_view name, const char* vertexSource, const char*
     program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (cache) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -61,6 +107,10 @@ bool Program::Build(std::string_view name, const char* vertexSource, const char*
         glDeleteProgram(program);
         program = 0;
         return false;
+    }
+    if (cache) {
+        ++cache->compiled;
+        KeepBinary(name, sourceHash, *cache);
     }
     return true;
 }
@@ -82,6 +132,22 @@ void StreamBuffer::Upload(const void* data, size_t bytes) {
         glBufferData(bufferTarget, static_cast<GLsizeiptr>(capacityBytes), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes > 0) glBufferSubData(bufferTarget, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+std::string DriverDescription() {
+    std::string d;
+    for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+        const char* s = reinterpret_cast<const char*>(glGetString(e));
+        d += s ? s : "?";
+        d += '\n';
+    }
+    return d;
+}
+
+bool HasProgramBinaries() {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
 }
 
 std::string GlErrorText() {

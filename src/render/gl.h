@@ -4,8 +4,11 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "render/program_cache.h"
 
 namespace render {
 
@@ -18,14 +21,18 @@ public:
     ~Program();
 
     // Compiles and links; on failure returns false and sets `error` to the
-    // driver's log prefixed with `name`.
+    // driver's log prefixed with `name`. With a cache, a binary of these
+    // sources is loaded from it instead, and a freshly linked program's
+    // binary is kept in it.
     bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
-               std::string& error);
+               std::string& error, ProgramCache* cache = nullptr);
     GLuint id() const { return program; }
     GLint Uniform(const char* uniformName) const { return glGetUniformLocation(program, uniformName); }
     void Use() const { glUseProgram(program); }
 
 private:
+    bool LoadBinary(const ProgramCache::Entry& entry);
+    void KeepBinary(std::string_view name, uint64_t sourceHash, ProgramCache& cache) const;
     GLuint program = 0;
 };
 
@@ -49,6 +56,12 @@ private:
     GLenum bufferTarget = GL_ARRAY_BUFFER;
     size_t capacityBytes = 0;
 };
+
+// The driver as a program binary depends on it: vendor, renderer, version
+// and shading language version, one a line.
+std::string DriverDescription();
+// Whether the driver can hand out program binaries and take them back.
+bool HasProgramBinaries();
 
 // Name of the last GL error ("GL_INVALID_ENUM" ...), or empty when none.
 std::string GlErrorText();

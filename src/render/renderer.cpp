@@ -8,10 +8,14 @@
 
 namespace render {
 
-bool Renderer::Init(std::string& error, FontAtlas&& loadedFont) {
+bool Renderer::Init(std::string& error, FontAtlas&& loadedFont, ProgramCache* programs) {
     font = std::move(loadedFont);
-    if (!scene.Init(error)) return false;
-    if (!batchImpl.Init(font, error)) return false;
+    if (programs && !HasProgramBinaries()) programs = nullptr;
+    if (programs) programs->Open(DriverDescription());
+    if (!scene.Init(error, programs)) return false;
+    if (!batchImpl.Init(font, error, programs)) return false;
+    // A cache that cannot be written costs the next start its compiling only.
+    if (programs) programs->Save();
     return true;
 }
 

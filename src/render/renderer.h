@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "render/draw_list.h"
 #include "render/font.h"
+#include "render/program_cache.h"
 #include "render/scene_collector.h"
 #include "render/scene_renderer.h"
 #include "render/ui_batch.h"
@@ -33,7 +34,9 @@ public:
     // Needs a current GL context; false and `error` set when something is
     // missing. The font comes loaded (FontAtlas::LoadDefault needs no GL
     // context, so a start loads it on another thread while the window opens).
-    bool Init(std::string& error, FontAtlas&& loadedFont);
+    // With a program cache (and a driver that hands out binaries) the shader
+    // programs are loaded from it, and what had to be compiled is kept there.
+    bool Init(std::string& error, FontAtlas&& loadedFont, ProgramCache* programs = nullptr);
 
     // Draws the scene and the game's interface to a `size` pixel framebuffer.
     // `dt` advances pose blends; `pointScale` is pixels per window point.

@@ -70,11 +70,14 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &shadowVao);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    if (!sceneProgram.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error)) return false;
-    if (!flatProgram.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
-    if (!plainProgram.Build("plain", shaders::kFlatVertex, shaders::kPlainFragment, error)) return false;
-    if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+bool SceneRenderer::Init(std::string& error, ProgramCache* cache) {
+    if (!sceneProgram.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error, cache))
+        return false;
+    if (!flatProgram.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error, cache)) return false;
+    if (!plainProgram.Build("plain", shaders::kFlatVertex, shaders::kPlainFragment, error, cache))
+        return false;
+    if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error, cache))
+        return false;
     auto uniforms = [](const Program& program) {
         SceneUniforms u;
         u.viewProj = program.Uniform("uViewProj");

@@ -36,7 +36,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    bool Init(std::string& error);
+    // GL set-up; the programs come from `cache` where it has them.
+    bool Init(std::string& error, ProgramCache* cache = nullptr);
     void Draw(const DrawList& list, const CameraView& camera);
 
     SceneStyle style;

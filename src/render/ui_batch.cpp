@@ -23,9 +23,9 @@ UiBatch::~UiBatch() {
     if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
 }
 
-bool UiBatch::Init(const FontAtlas& font, std::string& error) {
+bool UiBatch::Init(const FontAtlas& font, std::string& error, ProgramCache* cache) {
     atlas = &font;
-    if (!program.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!program.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error, cache)) return false;
     uScreen = program.Uniform("uScreen");
     uAtlas = program.Uniform("uAtlas");
 

@@ -56,8 +56,8 @@ public:
 
     // Lays text out with `font` without any GL (enough for layout and hit tests).
     void UseFont(const FontAtlas& font) { atlas = &font; }
-    // GL set-up: program, atlas texture, buffers.
-    bool Init(const FontAtlas& font, std::string& error);
+    // GL set-up: program (from `cache` where it has it), atlas texture, buffers.
+    bool Init(const FontAtlas& font, std::string& error, ProgramCache* cache = nullptr);
     const FontAtlas& font() const { return *atlas; }
 
     void Box(const UiBox& box);

@@ -1,18 +1,43 @@
 #include "render/window.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "render/driver_preload.h"
 #include "render/gl.h"
 
 namespace render {
+
+namespace {
+
+// The bus a systemd login starts for the user, found by D-Bus without any
+// address set.
+bool SessionBusSocketExists() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat info {};
+    return ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+}  // namespace
 
 void Window::PrepareEnvironment() {
     // The game takes no typed text, so X's input method needs no compose
     // table; parsing the UTF-8 locale's one took 15 ms of every start. A
     // table the player chose is kept.
     setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
+    // SDL connects to the session bus as it starts. Where no bus is named
+    // (neither the address nor the login's own bus socket), D-Bus forks the
+    // whole starting game to ask the X display for one, or to start a bus
+    // that would outlive the game: milliseconds of the fork, and a fault on
+    // the next write to every page the game's threads had touched. The game
+    // has no use for a bus found that way (it takes no typed text; X holds
+    // the screen saver off), so it names none.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !SessionBusSocketExists())
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", /*overwrite=*/0);
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
@@ -31,9 +56,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         // An off-screen run needs only a GL context: EGL without a display.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // The GL driver loads on a thread while SDL connects to the display.
+    // SDL's first step opens the D-Bus library: done before the preload holds
+    // the dynamic loader, it need not wait for the driver. Only for a window
+    // on a display: off-screen, SDL's own EGL display could be the very one
+    // the preload lets go of.
+    DriverPreload preload;
+    SDL_Init(0);
+    if (haveDisplay && !options.hidden) preload.Start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start video (is a display available? DISPLAY or WAYLAND_DISPLAY): ") +
                 SDL_GetError();
+        SDL_Quit();
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -62,6 +96,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = static_cast<int>(width * k);
         height = static_cast<int>(height * k);
     }
+    preload.Wait();
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden || options.showLater) flags |= SDL_WINDOW_HIDDEN;

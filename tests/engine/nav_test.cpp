@@ -26,6 +26,16 @@ glm::vec3 InRanks(int i, int perRank, glm::vec2 first, float along, float betwee
     return {first.x + static_cast<float>(place) * along, 0.0f, first.y + static_cast<float>(rank) * between};
 }
 
+float YawDegrees(const Transform& t) {
+    const glm::vec3 f = t.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+float AngleBetween(float a, float b) {
+    float d = std::fmod(std::abs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
 enum class WallKind { Obstacle, Collider };
 
 class NavTest : public ::testing::Test {
@@ -235,9 +245,10 @@ TEST_F(NavTest, MoreAgentsThanTheFirstCrowdHoldsAllWalk) {
     for (NavMeshAgent* a : many) EXPECT_TRUE(a->isOnNavMesh());
 }
 
-// A big crowd moves at most once per physics step; at a faster frame rate a
-// walker is carried on along its way in between, so that it still moves
-// every frame, never past its goal, and arrives about when it would have.
+// A crowd steps at its own fixed rate; at a faster frame rate a walker is
+// carried on along its way in between, so that it still moves every frame,
+// never past its goal, and a big crowd's walker arrives about when a small
+// one's does.
 TEST_F(NavTest, ABigCrowdAtAFastFrameRateStillMovesEveryFrameAndArrivesOnTime) {
     struct Case {
         const char* name;
@@ -281,6 +292,188 @@ TEST_F(NavTest, ABigCrowdAtAFastFrameRateStillMovesEveryFrameAndArrivesOnTime) {
     EXPECT_NEAR(arrival[1], arrival[0], 0.15f * arrival[0]);
 }
 
+// The walk is the same in game time at any frame rate: the same way round
+// the wall, the same place at the same moment, the same arrival; and the
+// walker turns smoothly, never faster than its angular speed.
+TEST_F(NavTest, AWalkIsTheSameAtAnyFrameRate) {
+    struct Sample {
+        glm::vec3 at;
+        bool walking;
+    };
+    const glm::vec3 from(-5, 0, -5), to(5, 0, -5);
+    constexpr float kSampleEvery = 0.5f;
+    std::vector<std::vector<Sample>> runs;
+    for (const int fps : {120, 60, 30, 24}) {
+        SCOPED_TRACE(fps);
+        world.ClearScene();
+        Prison();
+        NavMeshAgent* agent = Agent(from);
+        agent->angularSpeed = 360.0f;
+        ASSERT_TRUE(agent->SetDestination(to));
+        const float dt = 1.0f / static_cast<float>(fps);
+        const int perSample = static_cast<int>(std::lround(kSampleEvery / dt));
+        std::vector<Sample> samples;
+        float yaw = YawDegrees(agent->transform()), turnedMost = 0.0f;
+        for (int f = 1; f <= fps * 12; ++f) {
+            world.Frame(dt);
+            const float now = YawDegrees(agent->transform());
+            turnedMost = std::max(turnedMost, AngleBetween(now, yaw));
+            yaw = now;
+            if (f % perSample == 0) samples.push_back({agent->transform().position(), agent->hasPath()});
+        }
+        EXPECT_LE(turnedMost, agent->angularSpeed * dt + 0.01f);
+        EXPECT_FALSE(agent->hasPath());
+        EXPECT_LT(Dist2D(agent->transform().position(), to), 0.1f);
+        runs.push_back(samples);
+    }
+    for (size_t k = 1; k < runs.size(); ++k) {
+        ASSERT_EQ(runs[k].size(), runs[0].size());
+        for (size_t i = 0; i < runs[0].size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "run " << k << " at " << (i + 1) * kSampleEvery << " s");
+            // Within what a walker covers in a frame of the slowest rate.
+            EXPECT_LT(Dist2D(runs[k][i].at, runs[0][i].at), 0.15f);
+            EXPECT_EQ(runs[k][i].walking, runs[0][i].walking);
+        }
+    }
+}
+
+// Two walkers meet head on in a corridor and a third crosses their way:
+// at every frame rate they pass each other without walking into each other
+// and each reaches its own end.
+TEST_F(NavTest, WalkersMeetingHeadOnPassEachOtherAtAnyFrameRate) {
+    for (const int fps : {120, 60, 30}) {
+        SCOPED_TRACE(fps);
+        world.ClearScene();
+        Floor({20, 0, 3});
+        ASSERT_TRUE(surface->BuildNavMesh());
+        struct Way {
+            glm::vec3 from, to;
+        };
+        const Way ways[] = {
+            {{-8, 0, 0}, {8, 0, 0}}, {{8, 0, 0.1f}, {-8, 0, 0.1f}}, {{-1, 0, -0.9f}, {1, 0, 0.9f}}};
+        std::vector<NavMeshAgent*> walkers;
+        for (const Way& w : ways) {
+            walkers.push_back(Agent(w.from));
+            walkers.back()->radius = 0.35f;
+            walkers.back()->acceleration = 20.0f;
+            ASSERT_TRUE(walkers.back()->SetDestination(w.to));
+        }
+        float closest = 1e9f;
+        const float dt = 1.0f / static_cast<float>(fps);
+        for (int f = 0; f < fps * 15; ++f) {
+            world.Frame(dt);
+            for (size_t i = 0; i < walkers.size(); ++i)
+                for (size_t j = i + 1; j < walkers.size(); ++j)
+                    closest = std::min(closest, Dist2D(walkers[i]->transform().position(),
+                                                       walkers[j]->transform().position()));
+        }
+        // Two radii apart is touching; a little less is a brush of shoulders.
+        EXPECT_GT(closest, 0.55f);
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            EXPECT_FALSE(walkers[i]->hasPath()) << "walker " << i;
+            EXPECT_LT(Dist2D(walkers[i]->transform().position(), ways[i].to), 0.1f) << "walker " << i;
+        }
+    }
+}
+
+// A goal by a wall, nearer to it than the walker's radius: the walker gets
+// there, alone or with others standing about, rather than halting a little
+// short of it and walking on the spot for ever.
+TEST_F(NavTest, AWalkerReachesAGoalRightByAWall) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> standing;
+    };
+    for (const Case& c : {Case{"alone", {}}, Case{"others about", {{0, 0, -0.2f}, {3, 0, 0.6f}}}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        Floor({20, 0, 3});  // the mesh ends 1.1 m either side of z = 0
+        ASSERT_TRUE(surface->BuildNavMesh());
+        for (const glm::vec3& at : c.standing) Agent(at);
+        NavMeshAgent* agent = Agent({-5, 0, -0.5f});
+        agent->radius = 0.35f;
+        agent->acceleration = 20.0f;
+        const glm::vec3 goal(2, 0, 0.95f);
+        ASSERT_TRUE(agent->SetDestination(goal));
+        Walk(agent, 60 * 10);
+        EXPECT_FALSE(agent->hasPath());
+        EXPECT_LT(Dist2D(agent->transform().position(), goal), 0.1f);
+    }
+}
+
+// Two groups crossing a room move smoothly on screen at any frame rate:
+// from one frame to the next no walker moves further than its speed allows
+// nor changes its motion by more than its acceleration allows over a tenth
+// of a second, though the crowd works out their steering less often than
+// frames are drawn.
+TEST_F(NavTest, WalkersMoveSmoothlyOnScreenAtAnyFrameRate) {
+    for (const int fps : {60, 144}) {
+        SCOPED_TRACE(fps);
+        world.ClearScene();
+        Floor({24, 0, 14});
+        ASSERT_TRUE(surface->BuildNavMesh());
+        std::vector<NavMeshAgent*> walkers;
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? -1.0f : 1.0f;
+            for (int i = 0; i < 20; ++i) {
+                const float x = sign * (9.5f - static_cast<float>(i / 10)),
+                            z = -4.5f + static_cast<float>(i % 10);
+                walkers.push_back(Agent({x, 0, z}));
+                walkers.back()->radius = 0.35f;
+                walkers.back()->acceleration = 20.0f;
+                ASSERT_TRUE(walkers.back()->SetDestination({-x, 0, z}));
+            }
+        }
+        const float dt = 1.0f / static_cast<float>(fps);
+        std::vector<glm::vec3> last(walkers.size()), motion(walkers.size());
+        float fastest = 0.0f, sharpest = 0.0f;
+        for (int f = 0; f < fps * 12; ++f) {
+            world.Frame(dt);
+            for (size_t i = 0; i < walkers.size(); ++i) {
+                const glm::vec3 now = walkers[i]->transform().position();
+                if (f >= 1) fastest = std::max(fastest, glm::length(now - last[i]));
+                if (f >= 2) sharpest = std::max(sharpest, glm::length(now - last[i] - motion[i]));
+                motion[i] = now - last[i];
+                last[i] = now;
+            }
+        }
+        EXPECT_LE(fastest, 3.5f * dt * 1.05f);
+        EXPECT_LE(sharpest, 20.0f * 0.1f * dt);
+        EXPECT_GT(fastest, 3.5f * dt * 0.9f);  // they did walk
+    }
+}
+
+// A helper following someone who stands still is sent to the same place
+// every frame: he walks there as he would if he had been sent once.
+TEST_F(NavTest, SendingAWalkerWhereHeAlreadyGoesKeepsHisWay) {
+    float arrival[2] = {0, 0};
+    for (const bool everyFrame : {false, true}) {
+        SCOPED_TRACE(everyFrame ? "sent every frame" : "sent once");
+        world.ClearScene();
+        Prison();
+        NavMeshAgent* agent = Agent({-5, 0, -5});
+        const glm::vec3 target(5, 0, -5);
+        ASSERT_TRUE(agent->SetDestination(target));
+        float t = 0.0f;
+        for (int f = 0; f < 60 * 20 && agent->hasPath(); ++f) {
+            if (everyFrame) {
+                ASSERT_TRUE(agent->SetDestination(target));
+            }
+            world.Frame(1.0f / 60.0f);
+            t += 1.0f / 60.0f;
+        }
+        EXPECT_FALSE(agent->hasPath());
+        EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
+        arrival[everyFrame ? 1 : 0] = t;
+        // Sent there again once arrived: it is there already.
+        ASSERT_TRUE(agent->SetDestination(target));
+        Frames(3);
+        EXPECT_FALSE(agent->hasPath());
+        EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
+    }
+    EXPECT_NEAR(arrival[1], arrival[0], 0.05f);
+}
+
 TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
     Floor({20, 0, 20});
     surface->buildOnStart = false;  // the build below is the first
@@ -293,16 +486,6 @@ TEST_F(NavTest, AgentsBeforeTheFirstBuildJoinItWithTheirDestinations) {
     EXPECT_TRUE(agent->isOnNavMesh());
     Walk(agent, 600);
     EXPECT_LT(Dist2D(agent->transform().position(), {5, 0, 5}), 0.1f);
-}
-
-float YawDegrees(const Transform& t) {
-    const glm::vec3 f = t.forward();
-    return glm::degrees(std::atan2(f.x, f.z));
-}
-
-float AngleBetween(float a, float b) {
-    float d = std::fmod(std::abs(a - b), 360.0f);
-    return d > 180.0f ? 360.0f - d : d;
 }
 
 // A walker turns towards its motion at its angular speed, never faster, the

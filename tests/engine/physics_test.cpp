@@ -429,6 +429,7 @@ TEST_F(PhysicsTest, TriggersDestroyedInOneFrameEndTheirOverlapsAndTheirPlacesSer
             o->AddComponent<BoxCollider>()->isTrigger = true;
             return o;
         };
+        row.reserve(kRow);
         for (int i = 0; i < kRow; ++i) row.push_back(trigger("item", {i * 3.0f, 0, 0}));
         auto* first = row[0]->GetComponent<BoxCollider>();
         Frames(2);
@@ -474,7 +475,10 @@ TEST_F(PhysicsTest, ASolidTurnedIntoATriggerLetsTheAvatarThroughAndIsHeard) {
         GameObject* wall = Box("wall", {3, 1, 0}, {1, 2, 10}, false);
         auto* wallCollider = wall->GetComponent<BoxCollider>();
         Frames(10);  // built as a solid
-        if (c.turned) wallCollider->isTrigger = true;
+        if (c.turned) {
+            wallCollider->isTrigger = true;
+            wallCollider->Refresh();
+        }
         Frames(170);
         EXPECT_NEAR(avatar->transform.position().x, c.expectX, 0.06f);
         EXPECT_EQ(wall->GetComponent<TriggerLog>()->Count(true, avatar->GetComponent<CapsuleCollider>()),
@@ -551,6 +555,89 @@ TEST_F(PhysicsTest, SolidsThatMovedFarFromTheAvatarStillStopItAndPushIt) {
             EXPECT_NEAR(avatar->transform.position().x, 5.0f, 0.06f);
         }
         EXPECT_NEAR(avatar->transform.position().z, 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, AColliderGoesWhereverWhatItHangsFromIsCarried) {
+    // A load (a trigger or a solid, nobody listening to it) hangs from a
+    // carrier that is walked by its transform onto a listening zone; the
+    // load is put on the carrier in different ways, or taken off it.
+    enum class Hang {
+        child,              // made under the carrier
+        grandchild,         // under an object under the carrier
+        adopted,            // a root at first, then put under it (keeping where it is)
+        adoptedKeepLocal,   // the same, keeping its local pose
+        takenOff,           // made under it, then put back at the root
+        formerCarrierGone,  // moved over from another carrier, which is then destroyed
+        siblingsGone,       // one of many loads; the others are destroyed at once
+    };
+    struct Case {
+        const char* name;
+        Hang hang;
+        int enters;
+    };
+    for (const bool solid : {false, true}) {
+        for (const Case c : {Case{"child", Hang::child, 1}, Case{"grandchild", Hang::grandchild, 1},
+                             Case{"adopted", Hang::adopted, 1},
+                             Case{"adopted keeping its local pose", Hang::adoptedKeepLocal, 1},
+                             Case{"taken off", Hang::takenOff, 0},
+                             Case{"its former carrier gone", Hang::formerCarrierGone, 1},
+                             Case{"its siblings gone", Hang::siblingsGone, 1}}) {
+            SCOPED_TRACE(std::string(c.name) + (solid ? ", solid" : ", trigger"));
+            world.ClearScene();
+            GameObject* zone = Box("zone", {10, 0, 0}, {2, 1, 2}, true);
+            auto* zoneLog = zone->GetComponent<TriggerLog>();
+            GameObject* carrier = world.CreateObject("carrier");
+            GameObject* hook = c.hang == Hang::grandchild ? world.CreateObject("hook", carrier) : carrier;
+            auto makeLoad = [&](GameObject* parent) {
+                GameObject* o = world.CreateObject("load", parent);
+                auto* shape = o->AddComponent<SphereCollider>();
+                shape->radius = 0.3f;
+                shape->isTrigger = !solid;
+                return o;
+            };
+            const bool startsElsewhere = c.hang == Hang::adopted || c.hang == Hang::adoptedKeepLocal ||
+                                         c.hang == Hang::formerCarrierGone;
+            GameObject* former = c.hang == Hang::formerCarrierGone ? world.CreateObject("former") : nullptr;
+            GameObject* load = makeLoad(startsElsewhere ? former : hook);
+            std::vector<GameObject*> siblings;
+            if (c.hang == Hang::siblingsGone) {
+                siblings.reserve(40);
+                for (int i = 0; i < 40; ++i) siblings.push_back(makeLoad(hook));
+            }
+            Frames(2);
+            switch (c.hang) {
+                case Hang::adopted:
+                case Hang::formerCarrierGone:
+                    load->SetParent(carrier, true);
+                    break;
+                case Hang::adoptedKeepLocal:
+                    load->SetParent(carrier, false);
+                    break;
+                case Hang::takenOff:
+                    load->SetParent(nullptr, true);
+                    break;
+                default:
+                    break;
+            }
+            if (former) world.Destroy(former);
+            for (GameObject* o : siblings) world.Destroy(o);
+            Frames(2);
+            for (int i = 1; i <= 50; ++i) {  // walked to x = 10 at 6 units/s
+                carrier->transform.SetPosition({0.2f * static_cast<float>(i), 0, 0});
+                Frames(1);
+            }
+            Frames(2);
+            auto* loadCollider = load->GetComponent<SphereCollider>();
+            EXPECT_EQ(zoneLog->Count(true, loadCollider), c.enters);
+            EXPECT_EQ(zoneLog->entries.size(), static_cast<size_t>(c.enters));
+            EXPECT_EQ(world.physics().OverlapCount(), static_cast<size_t>(c.enters));
+            // Carried on, it leaves the zone again.
+            carrier->transform.SetPosition({30, 0, 0});
+            Frames(2);
+            EXPECT_EQ(zoneLog->Count(false, loadCollider), c.enters);
+            EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/look/look.h"
 #include "host/game_host.h"
+#include "render/program_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -197,6 +198,66 @@ TEST_F(CellblockBinary, FlatShapesAtEveryHeightShowAndOnlyFloorsCarryTiles) {
     EXPECT_GT(ShadesOfColour(p, {0.1f, 0.8f, 0.8f, 1}), 2u);
     // (A saturated orange shifts most under the tinted light, hence the wider match.)
     EXPECT_GT(PixelsOfColour(p, {0.95f, 0.55f, 0.1f, 1}, 0.06f), 1000u) << "a box of no height";
+}
+
+// The shader programs a start links are kept in the data directory as the
+// driver's binaries and loaded by the next start; whatever is wrong with that
+// file (damaged, or binaries the driver refuses) costs a compile, never the
+// picture.
+TEST_F(CellblockBinary, ProgramCacheLoadsOrFallsBackToCompilingWithTheSamePicture) {
+    std::string why;
+    if (!NeedDisplay(why)) GTEST_SKIP() << why;
+    const fs::path data = dir / "data", cache = data / "programs.cache";
+    int run = 0;
+    auto Shot = [&](std::string& output) {
+        const fs::path png = dir / ("shot" + std::to_string(++run) + ".png");
+        Result r =
+            Cellblock("--scene " + Quote(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/flat_layers.json") +
+                      " --screenshot " + Quote(png.string()) + " --frames 2 --stats --data-dir " +
+                      Quote(data.string()));
+        EXPECT_EQ(r.status, 0) << r.output;
+        output = r.output;
+        return Load(png);
+    };
+    std::string out;
+    const Picture first = Shot(out);
+    ASSERT_EQ(first.width, 540);
+    if (out.find("keeps no program binaries") != std::string::npos)
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    EXPECT_NE(out.find("shader programs: 0 from the cache, 5 compiled"), std::string::npos) << out;
+    ASSERT_TRUE(fs::exists(cache));
+
+    EXPECT_EQ(Shot(out).pixels, first.pixels);
+    EXPECT_NE(out.find("shader programs: 5 from the cache, 0 compiled"), std::string::npos) << out;
+    EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+
+    // Binaries of the right driver's name that it cannot load (a driver
+    // rebuilt under the same version, say): refused, compiled, replaced.
+    render::ProgramCache probe(cache.string());
+    probe.Open("");
+    const std::string driver = probe.madeBy();
+    ASSERT_FALSE(driver.empty());
+    render::ProgramCache spoilt(cache.string());
+    spoilt.Open(driver);
+    ASSERT_EQ(spoilt.entries().size(), 5u);
+    const std::vector<render::ProgramCache::Entry> kept = spoilt.entries();
+    for (render::ProgramCache::Entry e : kept) {
+        for (size_t i = 0; i < e.binary.size(); i += 7) e.binary[i] = static_cast<char>(~e.binary[i]);
+        spoilt.Store(e);
+    }
+    ASSERT_TRUE(spoilt.Save());
+    EXPECT_EQ(Shot(out).pixels, first.pixels);
+    EXPECT_NE(out.find("shader programs: 0 from the cache, 5 compiled"), std::string::npos) << out;
+    EXPECT_EQ(Shot(out).pixels, first.pixels);
+    EXPECT_NE(out.find("shader programs: 5 from the cache, 0 compiled"), std::string::npos) << out;
+
+    // A damaged file: said so, compiled, written anew.
+    fs::resize_file(cache, fs::file_size(cache) - 100);
+    EXPECT_EQ(Shot(out).pixels, first.pixels);
+    EXPECT_NE(out.find("programs.cache is damaged"), std::string::npos) << out;
+    EXPECT_NE(out.find("shader programs: 0 from the cache, 5 compiled"), std::string::npos) << out;
+    EXPECT_EQ(Shot(out).pixels, first.pixels);
+    EXPECT_NE(out.find("shader programs: 5 from the cache, 0 compiled"), std::string::npos) << out;
 }
 
 TEST_F(CellblockBinary, BadContentExitsTwoWithOneLinePerError) {

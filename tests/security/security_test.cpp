@@ -211,9 +211,11 @@ TEST_F(WeakPrison, ARaidedCellLosesAllItsPrisonersAndTheRaidEndsWhenTheBanditLea
     EXPECT_FALSE(w.alarmFX->gameObject().activeSelf());
     EXPECT_FALSE(w.alarmLamp->activeSelf());
     for (auto* g : w.guards) EXPECT_FALSE(g->animator->GetBool(engine::anim::kHandsUp));
-    // Handed to the deferred deletion.
+    // Handed to the deferred deletion (the next raid may already be on its
+    // way by then: every roll is a raid here).
+    const engine::Ref<engine::GameObject> left = &b->gameObject();
     w.Run(1.0f);
-    EXPECT_TRUE(w.world->FindObjectsOfType<BanditComponent>().empty());
+    EXPECT_FALSE(left.Get());
 }
 
 TEST_F(WeakPrison, WithoutTheFeeThePoliceCannotBeCalled) {

@@ -54,7 +54,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetLocalScale(
             {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
-    ++transform.version;
+    transform.Changed();
     RefreshActiveInternal();
     if (was != hierarchyActive) owningWorld->ActiveChanged(*this, was);
 }

@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -16,6 +18,10 @@ float Wrap360(float deg) {
     return r;
 }
 }  // namespace
+
+void Transform::ReportChange() const {
+    owner->world().physics().TransformChanged(physicsWatch);
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner->parent();

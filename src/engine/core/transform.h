@@ -20,15 +20,15 @@ public:
     const glm::vec3& localScale() const { return localScl; }
     void SetLocalPosition(const glm::vec3& p) {
         localPos = p;
-        ++version;
+        Changed();
     }
     void SetLocalRotation(const glm::quat& q) {
         localRot = glm::normalize(q);
-        ++version;
+        Changed();
     }
     void SetLocalScale(const glm::vec3& s) {
         localScl = s;
-        ++version;
+        Changed();
     }
 
     // World pose.
@@ -68,10 +68,21 @@ public:
     static glm::vec3 EulerFromQuat(const glm::quat& q);
     static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
-    // Bumped on every local change; services compare it to skip unchanged work.
+    // Bumped on every local change (and on a change of parent); services
+    // compare it to skip unchanged work.
     uint32_t version = 0;
+    // Internal: the physics world's record of what moves with this transform
+    // (its colliders and those below it), told of every change; -1: none.
+    int32_t physicsWatch = -1;
+    // A change of the local pose or of the parent: bumps the version and
+    // tells the physics world when it follows this transform.
+    void Changed() {
+        ++version;
+        if (physicsWatch >= 0) ReportChange();
+    }
 
 private:
+    void ReportChange() const;
     GameObject* owner;
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1, 0, 0, 0};

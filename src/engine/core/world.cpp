@@ -574,7 +574,10 @@ void World::CallList(std::vector<Listed>& list, void (Component::*fn)()) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i].component;
-        if (c && c->started && !c->destroyed && c->enabled && c->gameObject().activeInHierarchy()) (c->*fn)();
+        // One switched off (or on an inactive object) is passed over
+        // without a look at its object.
+        if (!c || !c->enabledCalled) continue;
+        if (c->started && !c->destroyed && c->enabled && c->gameObject().activeInHierarchy()) (c->*fn)();
     }
 }
 

@@ -32,14 +32,24 @@ constexpr float kArrivalDistance = 0.05f;
 constexpr float kMovedDistance = 1e-3f;
 constexpr float kFloorSnap = 0.75f;
 constexpr float kPi = 3.14159265358979f;
-// A crowd of this many walkers or more moves at most once per physics step:
-// a faster frame only carries each walker on along its velocity until the
-// next crowd update, so that a big crowd costs the same per second at any
-// frame rate. A smaller one moves every frame. A big crowd also looks at
-// neighbours less far off and tries fewer ways round them (see ParamsOf).
-constexpr size_t kBigCrowd = 64;
-constexpr float kCrowdStep = 0.02f;
+// The crowd steers and moves its walkers at a fixed rate of its own, not
+// at every frame: steering round walls and neighbours need not be worked
+// out at the display rate, and a fixed step makes a walk the same in game
+// time at any frame rate. A walker is shown one step behind the crowd,
+// going evenly from where the crowd had it to where it has it now, and is
+// turned every frame (see Place). A frame longer than several steps moves
+// the crowd by several steps, the last one taking the rest.
+constexpr float kCrowdStep = 1.0f / 20.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
+constexpr int kMaxCrowdStepsPerFrame = 4;
+// A crowd of this many walkers or more looks at neighbours less far off
+// and tries fewer ways round them (see StepParams).
+constexpr size_t kBigCrowd = 64;
+// The avoidance set of a walker with neighbours: eleven ways to try, in
+// two rings of five about its way, refined once.
+constexpr unsigned char kAvoidance = 0;
+// This many radii from its goal a walker no longer steers round anything.
+constexpr float kStraightInRadii = 2.0f;
 // A walker in a big crowd with this many neighbours looks for them next
 // time only as far as the farthest of them, but never nearer than this
 // share of its usual range (see NeighbourRange).
@@ -50,16 +60,24 @@ static_assert(kCloseNeighbours <= DT_CROWDAGENT_MAX_NEIGHBOURS);
 // the crowd keeps: six ways to try instead of eleven.
 constexpr unsigned char kDenseAvoidance = 4;
 
+// Lengths on the ground (no hypot: these are short, and it is slow).
+float Length2D(float x, float z) {
+    return std::sqrt(x * x + z * z);
+}
 float Dist2D(const float* a, const float* b) {
-    return std::hypot(a[0] - b[0], a[2] - b[2]);
+    return Length2D(a[0] - b[0], a[2] - b[2]);
 }
 float Dist2D(const glm::vec3& a, const glm::vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    return Length2D(a.x - b.x, a.z - b.z);
 }
 // Whether the transform stands elsewhere than where navigation last put it.
 bool MovedFrom(const glm::vec3& now, const glm::vec3& written) {
     const float dx = now.x - written.x, dz = now.z - written.z;
     return dx * dx + dz * dz > kMovedDistance * kMovedDistance;
+}
+
+bool SameDestination(const glm::vec3& a, const glm::vec3& b) {
+    return !MovedFrom(a, b) && std::abs(a.y - b.y) <= kMovedDistance;
 }
 
 float WrapAngle(float a) {
@@ -130,6 +148,12 @@ struct NavWorld::Impl {
         // speed it was worked out for.
         float turnFor = -1.0f;
         float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
+        // Where the crowd had it before its last step: it is shown on its
+        // way from there to where the crowd has it now.
+        float from[3] = {0.0f, 0.0f, 0.0f};
+        // Halted at its goal by the last step; it arrives when it is shown
+        // there, at the next.
+        bool halting = false;
     };
 
     explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
@@ -149,7 +173,7 @@ struct NavWorld::Impl {
     std::vector<AgentRec> agents;
     std::vector<uint32_t> freeAgents;
     dtQueryFilter filter;
-    float sinceCrowd = 0.0f;  // game time since the crowd last moved
+    float sinceCrowd = 0.0f;  // game time since the crowd's last step
     size_t walkers = 0;       // agents in a crowd at its last update
 
     int FindSurface(const NavMeshSurface& s) const {
@@ -182,9 +206,8 @@ struct NavWorld::Impl {
         s.floorHeights.clear();
     }
 
-    // The crowd's values for `a`; a big crowd looks at fewer neighbours and
-    // tries fewer ways round them.
-    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool big) {
+    // The crowd's values for `a`.
+    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
         dtCrowdAgentParams p;
         std::memset(&p, 0, sizeof(p));
         p.radius = std::max(0.01f, a.radius);
@@ -196,7 +219,37 @@ struct NavWorld::Impl {
         p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = big ? 0 : 1;  // the quality levels set up in NewCrowd
+        p.obstacleAvoidanceType = kAvoidance;  // the quality levels set up in NewCrowd
+        return p;
+    }
+    // The values for the next step of a walker the crowd left as `ag` at
+    // the last one: it works out only what it needs there.
+    dtCrowdAgentParams StepParams(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
+        dtCrowdAgentParams p = ParamsOf(a);
+        // Its way ahead is one straight line to its end: there is no corner
+        // to cut, so the crowd need not look for a shortcut.
+        if (ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END))
+            p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
+        // No one about it: nothing to steer round or keep apart from. Walls
+        // need no avoidance, its corridor keeps it on the mesh, whose edges
+        // stand off the walls by the agents' radius.
+        if (ag.nneis == 0)
+            p.updateFlags = static_cast<unsigned char>(p.updateFlags &
+                                                       ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        // Near its goal it walks straight in, as otherwise it might halt
+        // short of it for ever, walking on the spot: avoidance keeps a
+        // walker a radius off every edge of the mesh, nearer to which a goal
+        // may lie, and neighbours standing metres off push it away by
+        // separation as hard as it walks in when it slows down to arrive.
+        // Walkers still never walk into each other (the crowd keeps them
+        // apart where they touch).
+        if (a.state.remaining < kStraightInRadii * p.radius)
+            p.updateFlags = static_cast<unsigned char>(p.updateFlags &
+                                                       ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        if (walkers >= kBigCrowd) {
+            p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
+            if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
+        }
         return p;
     }
     // In a big crowd a walker that had a few neighbours about it at the last
@@ -298,6 +351,7 @@ struct NavWorld::Impl {
             return;
         }
         a.state.arrived = false;
+        r.halting = false;
         a.state.remaining = Dist2D(s.crowd->getAgent(r.idx)->npos, pt);
     }
 
@@ -312,7 +366,7 @@ struct NavWorld::Impl {
             dtPolyRef ref;
             float pt[3];
             if (!Nearest(s, pos, kPlacementExtents, ref, pt)) continue;
-            const dtCrowdAgentParams params = ParamsOf(a, walkers >= kBigCrowd);
+            const dtCrowdAgentParams params = ParamsOf(a);
             int idx = s.crowd->addAgent(pt, &params);
             if (idx < 0) {
                 Grow(static_cast<int>(si));
@@ -325,6 +379,8 @@ struct NavWorld::Impl {
             rec.idx = idx;
             rec.pushed = params;
             rec.warned = false;
+            rec.halting = false;
+            std::memcpy(rec.from, s.crowd->getAgent(idx)->npos, sizeof(rec.from));
             a.state.onMesh = true;
             WritePosition(rec, s, s.crowd->getAgent(idx)->npos);
             if (a.state.hasDestination) RequestTarget(rec);
@@ -343,6 +399,7 @@ struct NavWorld::Impl {
         if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd)
             surfaces[r.surface].crowd->removeAgent(r.idx);
         r.surface = r.idx = -1;
+        r.halting = false;
         if (r.agent) {
             r.agent->state.onMesh = false;
             r.agent->state.velocity = glm::vec3(0.0f);
@@ -567,37 +624,30 @@ struct NavWorld::Impl {
         return d;
     }
 
-    // Between crowd updates: each walker goes on along its velocity from
-    // where the crowd last put it, never past what remains of its way.
-    void CarryOn(float dt) {
+    // Every frame: each walker is shown as far from where the crowd had it
+    // before its last step towards where it has it now as the game time
+    // since that step is of a step. Its motion on screen is thus as even
+    // as the crowd's steps and never goes past where the crowd took it (a
+    // goal, a wall), at the cost of being a step behind the crowd.
+    void Place(float dt) {
+        const float along = std::clamp(sinceCrowd / kCrowdStep, 0.0f, 1.0f);
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
             NavMeshAgent& a = *r.agent;
-            const dtCrowdAgent* ag = surfaces[r.surface].crowd->getAgent(r.idx);
+            const SurfaceRec& s = surfaces[r.surface];
+            const dtCrowdAgent* ag = s.crowd->getAgent(r.idx);
             if (!ag->active) continue;
-            // Moved by someone else: the next crowd update takes it from there.
+            // Moved by someone else: the next crowd step takes it from there.
             if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) continue;
-            const float speed = std::hypot(ag->vel[0], ag->vel[2]);
-            if (speed > 0.0f && a.state.hasDestination && !a.state.arrived) {
-                const float travel = std::min(speed * sinceCrowd, a.state.remaining);
-                const float k = travel / speed;
-                const float p[3] = {ag->npos[0] + ag->vel[0] * k, ag->npos[1], ag->npos[2] + ag->vel[2] * k};
-                WritePosition(r, surfaces[r.surface], p);
-            }
+            float p[3];
+            for (int k = 0; k < 3; ++k) p[k] = r.from[k] + (ag->npos[k] - r.from[k]) * along;
+            WritePosition(r, s, p);
             TurnTowards(r, ag->vel, dt);
         }
     }
 
-    void Update(float dt) {
-        SwapFinishedBuilds();
-        sinceCrowd += dt;
-        if (walkers >= kBigCrowd && sinceCrowd + kCrowdStepEpsilon < kCrowdStep) {
-            CarryOn(dt);
-            return;
-        }
-        const float step = sinceCrowd;
-        sinceCrowd = 0.0f;
-        // Push what changed since the last frame.
+    // Pushes what changed since the last step to the crowd and moves it.
+    void Step(float step) {
         for (uint32_t i = 0; i < agents.size(); ++i) {
             AgentRec& r = agents[i];
             if (!r.agent) continue;
@@ -609,17 +659,9 @@ struct NavWorld::Impl {
                 Attach(i);
                 continue;
             }
-            const bool big = walkers >= kBigCrowd;
-            dtCrowdAgentParams p = ParamsOf(a, big);
-            if (big) {
-                const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
-                p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
-                if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
-                // Its way ahead is one straight line to its end: there is no
-                // corner to cut, so the crowd need not look for a shortcut.
-                if (ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END))
-                    p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
-            }
+            const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
+            std::memcpy(r.from, ag.npos, sizeof(r.from));
+            const dtCrowdAgentParams p = StepParams(a, ag);
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
@@ -635,7 +677,11 @@ struct NavWorld::Impl {
             NavMeshAgent& a = *r.agent;
             dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
             if (!ag->active) continue;
-            if (a.state.hasDestination && !a.state.arrived) {
+            if (r.halting) {
+                // Shown at its goal now.
+                r.halting = false;
+                a.state.arrived = a.state.hasDestination;
+            } else if (a.state.hasDestination && !a.state.arrived) {
                 if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                     a.state.hasDestination = false;
                 } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -644,7 +690,7 @@ struct NavWorld::Impl {
                         // Halt here rather than drift on towards the point.
                         s.crowd->resetMoveTarget(r.idx);
                         for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = 0.0f;
-                        a.state.arrived = true;
+                        r.halting = true;
                     }
                 } else {
                     a.state.remaining =
@@ -652,9 +698,19 @@ struct NavWorld::Impl {
                 }
             }
             a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
-            WritePosition(r, s, ag->npos);
-            TurnTowards(r, ag->vel, dt);
         }
+    }
+
+    void Update(float dt) {
+        SwapFinishedBuilds();
+        sinceCrowd += dt;
+        for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= kCrowdStep; ++n) {
+            // A very long frame: the last step takes what is left.
+            const float step = n < kMaxCrowdStepsPerFrame ? std::min(kCrowdStep, sinceCrowd) : sinceCrowd;
+            Step(step);
+            sinceCrowd = std::max(0.0f, sinceCrowd - step);
+        }
+        Place(dt);
     }
 };
 
@@ -822,6 +878,10 @@ bool NavWorld::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
     const int slot = impl->FindAgent(a);
     if (slot < 0) return false;
     Impl::AgentRec& r = impl->agents[slot];
+    // Told again where it already walks (a helper following someone who
+    // stands still, every frame): it keeps the way it has, rather than
+    // having it worked out afresh.
+    if (r.surface >= 0 && a.hasPath() && SameDestination(a.state.destination, target)) return true;
     a.state.destination = target;
     a.state.hasDestination = true;
     a.state.arrived = false;
@@ -841,6 +901,7 @@ void NavWorld::ResetPath(NavMeshAgent& a) {
     a.state.remaining = 0.0f;
     if (slot < 0) return;
     Impl::AgentRec& r = impl->agents[slot];
+    r.halting = false;
     if (r.surface >= 0) impl->surfaces[r.surface].crowd->resetMoveTarget(r.idx);
 }
 

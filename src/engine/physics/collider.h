@@ -27,8 +27,10 @@ public:
     // The body this collider moves with, or null for a standalone collider.
     Rigidbody* attachedRigidbody() const;
 
-    // Changed designer values (size, radius, isTrigger, center) and moved
-    // transforms are picked up at the next step; Refresh applies them now.
+    // Moved transforms are picked up at the next step. Designer values
+    // (size, radius, isTrigger, center) are read when the collider joins, and
+    // again at its first step (so values set just after AddComponent count);
+    // a later change takes effect with Refresh, which applies it at once.
     void Refresh();
 
     void OnEnable() override;

@@ -53,6 +53,16 @@ struct PhysicsWorld::Impl {
         std::vector<uint32_t> pairs;  // overlaps it takes part in (indices into Impl::pairs)
         int32_t listenProxy = -1;     // its box in Impl::listenTree, once it listens
         ShapeKey key;
+        // The transforms whose changes move it (Impl::watches): its object
+        // and those above it, up to its body's object; and the objects
+        // themselves, to tell when the chain is another one.
+        struct Link {
+            int32_t watch;
+            uint32_t at;  // its place in the watch's list
+        };
+        std::vector<Link> chain;
+        std::vector<GameObject*> chainObjects;
+        bool queued = false;  // in Impl::candidates for this step
         bool hasTarget = false;
         b2Vec2 targetPos{0, 0};
         float targetAngle = 0.0f;
@@ -122,6 +132,17 @@ struct PhysicsWorld::Impl {
         bool QueryCallback(int32 proxy);
     };
 
+    // A transform that colliders move with, and those colliders.
+    struct Watch {
+        struct Follower {
+            uint32_t slot;
+            uint32_t link;  // its place in the collider's chain
+        };
+        Ref<GameObject> object;
+        std::vector<Follower> colliders;
+        bool changed = false;  // in Impl::changedWatches
+    };
+
     explicit Impl(World& w) : world(w) { Reset(); }
 
     World& world;
@@ -162,6 +183,14 @@ struct PhysicsWorld::Impl {
     std::vector<b2AABB> dynamicBoxes;
     std::vector<uint32_t> approaching;
     Approaches approaches;
+    // Transforms followed for their colliders, those changed since the last
+    // step, and the colliders the step looks at: the changed transforms'
+    // and those whose designer values changed.
+    std::vector<Watch> watches;
+    std::vector<int32_t> freeWatches;
+    std::vector<int32_t> changedWatches;
+    std::vector<uint32_t> candidates;
+    std::vector<GameObject*> chainScratch;
 
     void Reset();
 
@@ -256,6 +285,14 @@ struct PhysicsWorld::Impl {
     void SyncBodies(float dt);
 
     void SyncColliders(float dt);
+    void SyncCollider(uint32_t slot, float dt);
+    void Queue(uint32_t slot);
+    // Follows the transforms from the collider's object up to (not
+    // including) `stop`, the object of the body it belongs to; nothing is
+    // done when they are those followed already.
+    void WatchChain(uint32_t slot, const GameObject* stop);
+    void Unwatch(ColliderRec& r);
+    void ForgetWatches();
 
     void ReadBack();
 

@@ -57,6 +57,7 @@ constexpr float kTeleportTurn = 1.5f;  // radians; the solver clamps a step's tu
 // so that one walking along the edge does not go in and out every step.
 constexpr float kAnchorReach = 1.5f;
 constexpr float kLoosenReach = 2.5f;
+constexpr float kLooseLead = 4.0f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
@@ -75,6 +76,21 @@ float YawOf(const glm::quat& q) {
 // negative yaws.
 float PlaneAngle(const glm::quat& q) {
     return -YawOf(q);
+}
+
+// The plane rotation by PlaneAngle(q), worked out without trigonometry: the
+// forward direction on the plane is its cosine and (negated) sine.
+b2Rot PlaneRot(const glm::quat& q) {
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const float length = std::sqrt(f.x * f.x + f.z * f.z);
+    b2Rot r;
+    if (length < 1e-12f) {
+        r.SetIdentity();  // facing straight up or down: no yaw
+    } else {
+        r.s = -f.x / length;
+        r.c = f.z / length;
+    }
+    return r;
 }
 
 float WrapAngle(float a) {
@@ -122,6 +138,7 @@ HandleId MakeId(uint32_t slot, uint32_t generation) {
 }  // namespace
 
 void PhysicsWorld::Impl::Reset() {
+    ForgetWatches();
     b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     listenTree = std::make_unique<b2DynamicTree>();
     looseTree = std::make_unique<b2DynamicTree>();
@@ -232,7 +249,10 @@ void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
         l.proxy = looseTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
         ++looseCount;
     } else {
-        looseTree->MoveProxy(l.proxy, box, moved);
+        // Its box stretches further ahead along its way than the tree's
+        // own lead: a walker is put back into the tree a quarter as often,
+        // and a lookup tests its shape exactly anyway.
+        looseTree->MoveProxy(l.proxy, box, kLooseLead * moved);
     }
 }
 
@@ -260,10 +280,12 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
         angle = WrapAngle(PlaneAngle(rot) - PlaneAngle(bt.rotation()));
         body = bodies[bs].body;
         r.signature = ChainSignature(&c.gameObject(), &bodies[bs].rb->gameObject());
+        WatchChain(slot, &bodies[bs].rb->gameObject());
     } else if (standsLoose) {
         // On its own and touching nothing the solver moves.
         ReleaseOwnBody(r);
         r.signature = ChainSignature(&c.gameObject());
+        WatchChain(slot, nullptr);
     } else {
         // One body for all of an object's solids: one pose to move and
         // no lookups of the object's colliders against each other.
@@ -275,6 +297,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
         if (r.ownBody->GetType() == b2_kinematicBody) r.moving = true;
         body = r.ownBody;
         r.signature = ChainSignature(&c.gameObject());
+        WatchChain(slot, nullptr);
     }
     const int oldBody = r.bodySlot;
     r.bodySlot = bs;
@@ -288,7 +311,7 @@ void PhysicsWorld::Impl::BuildFixture(uint32_t slot, bool looseSolid) {
     if (standsLoose) {
         r.loose = true;
         Loose& l = loose[slot];
-        l.xf.Set(ToPlane(pos), PlaneAngle(rot));
+        l.xf = b2Transform(ToPlane(pos), PlaneRot(rot));
         l.isBox = PlaneShape(c, scl, centre, angle, l.box, l.circle);
         UpdateLooseProxy(slot, b2Vec2(0.0f, 0.0f));
     } else {
@@ -444,74 +467,154 @@ void PhysicsWorld::Impl::SyncColliders(float dt) {
         box.upperBound += b2Max(travel, b2Vec2(0.0f, 0.0f));
         dynamicBoxes.push_back(box);
     }
-    for (uint32_t i = 0; i < colliders.size(); ++i) {
-        ColliderRec& r = colliders[i];
-        if (!r.collider) continue;
-        const GameObject& o = r.collider->gameObject();
-        if (DesignerChanged(*r.collider, r.shape, r.key)) {
-            BuildFixture(i);
-            continue;
-        }
-        if (r.bodySlot >= 0) {
-            // Only a pose change relative to the body matters.
-            if (ChainSignature(&o, &bodies[r.bodySlot].rb->gameObject()) != r.signature) BuildFixture(i);
-            continue;
-        }
-        const uint32_t sig = ChainSignature(&o);
-        if (sig == r.signature) continue;
-        r.signature = sig;
-        const Transform& t = o.transform;
-        if (t.lossyScale() != r.scale) {
-            BuildFixture(i);
-            continue;
-        }
-        if (r.loose) {
-            // Nothing to sweep: it only needs to be where its object is by
-            // the time overlaps are looked up.
-            Loose& l = loose[i];
-            const b2Vec2 from = l.xf.p;
-            l.xf.Set(ToPlane(t.position()), PlaneAngle(t.rotation()));
-            UpdateLooseProxy(i, l.xf.p - from);
-            touched.push_back(i);
-            continue;
-        }
-        if (!r.moving) {
-            r.moving = true;
-            if (r.ownBody->GetType() != b2_kinematicBody) r.ownBody->SetType(b2_kinematicBody);
-        }
-        const b2Vec2 target = ToPlane(t.position());
-        const float angle = PlaneAngle(t.rotation());
-        const b2Vec2 d = target - r.ownBody->GetPosition();
-        const float turn = WrapAngle(angle - r.ownBody->GetAngle());
-        if (d.x == 0.0f && d.y == 0.0f && turn == 0.0f)
-            continue;  // a second collider of a body moved already
-        b2AABB there;
-        r.fixture->GetShape()->ComputeAABB(&there, b2Transform(target, b2Rot(angle)), 0);
-        if (!NearDynamic(there, kLoosenReach)) {
-            // Far from anything it could push: out of the solver until
-            // something comes near (see AnchorNearDynamics).
-            BuildFixture(i, true);
-            continue;
-        }
-        if (d.Length() > kTeleportDistance || std::abs(turn) > kTeleportTurn) {
-            // A jump, not a walk: put it there without flinging what it lands on.
-            r.ownBody->SetTransform(target, angle);
-            r.ownBody->SetAwake(false);
-            touched.push_back(i);
-            continue;
-        }
-        // Swept over the step as a kinematic body, so that bodies in the way
-        // are pushed aside, and so that its broad-phase boxes stretch along
-        // its path: moved by a pose alone, a walker outgrows its box every
-        // step or two and is taken out of the tree and put back.
-        r.ownBody->SetLinearVelocity((1.0f / dt) * d);
-        r.ownBody->SetAngularVelocity(turn / dt);
-        r.ownBody->SetAwake(true);
-        r.hasTarget = true;
-        r.targetPos = target;
-        r.targetAngle = angle;
-        movers.push_back(i);
+    // Poses change only where a followed transform told of it.
+    for (const int32_t w : changedWatches) {
+        Watch& watch = watches[static_cast<size_t>(w)];
+        watch.changed = false;
+        for (const Watch::Follower& f : watch.colliders) Queue(f.slot);
     }
+    changedWatches.clear();
+    // In slot order, as a pass over all of them would take them (a slot
+    // queued when it joined may have been left since).
+    std::sort(candidates.begin(), candidates.end());
+    for (const uint32_t slot : candidates)
+        if (colliders[slot].collider) SyncCollider(slot, dt);
+    for (const uint32_t slot : candidates) colliders[slot].queued = false;
+    candidates.clear();
+}
+
+void PhysicsWorld::Impl::Queue(uint32_t slot) {
+    ColliderRec& r = colliders[slot];
+    if (r.queued || !r.collider) return;
+    r.queued = true;
+    candidates.push_back(slot);
+}
+
+void PhysicsWorld::Impl::SyncCollider(uint32_t i, float dt) {
+    ColliderRec& r = colliders[i];
+    const GameObject& o = r.collider->gameObject();
+    if (DesignerChanged(*r.collider, r.shape, r.key)) {
+        BuildFixture(i);
+        return;
+    }
+    if (r.bodySlot >= 0) {
+        // Only a pose change relative to the body matters.
+        if (ChainSignature(&o, &bodies[r.bodySlot].rb->gameObject()) != r.signature) BuildFixture(i);
+        return;
+    }
+    const uint32_t sig = ChainSignature(&o);
+    if (sig == r.signature) return;
+    r.signature = sig;
+    WatchChain(i, nullptr);  // it may hang from other objects now
+    const Transform& t = o.transform;
+    if (t.lossyScale() != r.scale) {
+        BuildFixture(i);
+        return;
+    }
+    if (r.loose) {
+        // Nothing to sweep: it only needs to be where its object is by
+        // the time overlaps are looked up.
+        Loose& l = loose[i];
+        const b2Vec2 from = l.xf.p;
+        l.xf = b2Transform(ToPlane(t.position()), PlaneRot(t.rotation()));
+        UpdateLooseProxy(i, l.xf.p - from);
+        touched.push_back(i);
+        return;
+    }
+    if (!r.moving) {
+        r.moving = true;
+        if (r.ownBody->GetType() != b2_kinematicBody) r.ownBody->SetType(b2_kinematicBody);
+    }
+    const b2Vec2 target = ToPlane(t.position());
+    const float angle = PlaneAngle(t.rotation());
+    const b2Vec2 d = target - r.ownBody->GetPosition();
+    const float turn = WrapAngle(angle - r.ownBody->GetAngle());
+    if (d.x == 0.0f && d.y == 0.0f && turn == 0.0f) return;  // a second collider of a body moved already
+    b2AABB there;
+    r.fixture->GetShape()->ComputeAABB(&there, b2Transform(target, b2Rot(angle)), 0);
+    if (!NearDynamic(there, kLoosenReach)) {
+        // Far from anything it could push: out of the solver until
+        // something comes near (see AnchorNearDynamics).
+        BuildFixture(i, true);
+        return;
+    }
+    if (d.Length() > kTeleportDistance || std::abs(turn) > kTeleportTurn) {
+        // A jump, not a walk: put it there without flinging what it lands on.
+        r.ownBody->SetTransform(target, angle);
+        r.ownBody->SetAwake(false);
+        touched.push_back(i);
+        return;
+    }
+    // Swept over the step as a kinematic body, so that bodies in the way
+    // are pushed aside, and so that its broad-phase boxes stretch along
+    // its path: moved by a pose alone, a walker outgrows its box every
+    // step or two and is taken out of the tree and put back.
+    r.ownBody->SetLinearVelocity((1.0f / dt) * d);
+    r.ownBody->SetAngularVelocity(turn / dt);
+    r.ownBody->SetAwake(true);
+    r.hasTarget = true;
+    r.targetPos = target;
+    r.targetAngle = angle;
+    movers.push_back(i);
+}
+
+void PhysicsWorld::Impl::WatchChain(uint32_t slot, const GameObject* stop) {
+    ColliderRec& r = colliders[slot];
+    size_t k = 0;
+    GameObject* o = &r.collider->gameObject();
+    for (; o && o != stop && k < r.chainObjects.size() && r.chainObjects[k] == o; o = o->parent()) ++k;
+    if (k == r.chainObjects.size() && (!o || o == stop)) return;  // the same objects
+    chainScratch.clear();
+    for (o = &r.collider->gameObject(); o && o != stop; o = o->parent()) chainScratch.push_back(o);
+    Unwatch(r);
+    for (GameObject* link : chainScratch) {
+        Transform& t = link->transform;
+        int32_t w = t.physicsWatch;
+        if (w < 0 || static_cast<size_t>(w) >= watches.size() ||
+            watches[static_cast<size_t>(w)].object.Get() != link) {
+            if (!freeWatches.empty()) {
+                w = freeWatches.back();
+                freeWatches.pop_back();
+            } else {
+                w = static_cast<int32_t>(watches.size());
+                watches.emplace_back();
+            }
+            watches[static_cast<size_t>(w)].object = link;
+            t.physicsWatch = w;
+        }
+        std::vector<Watch::Follower>& list = watches[static_cast<size_t>(w)].colliders;
+        r.chain.push_back({w, static_cast<uint32_t>(list.size())});
+        list.push_back({slot, static_cast<uint32_t>(r.chain.size() - 1)});
+    }
+    r.chainObjects = chainScratch;
+}
+
+void PhysicsWorld::Impl::Unwatch(ColliderRec& r) {
+    for (const ColliderRec::Link& link : r.chain) {
+        Watch& watch = watches[static_cast<size_t>(link.watch)];
+        std::vector<Watch::Follower>& list = watch.colliders;
+        // The last follower takes the leaver's place: no search.
+        const Watch::Follower last = list.back();
+        list[link.at] = last;
+        colliders[last.slot].chain[last.link].at = link.at;
+        list.pop_back();
+        if (!list.empty()) continue;
+        GameObject* o = watch.object.Get();
+        if (o && o->transform.physicsWatch == link.watch) o->transform.physicsWatch = -1;
+        watch.object = nullptr;
+        freeWatches.push_back(link.watch);
+    }
+    r.chain.clear();
+    r.chainObjects.clear();
+}
+
+void PhysicsWorld::Impl::ForgetWatches() {
+    for (Watch& watch : watches)
+        if (GameObject* o = watch.object.Get()) o->transform.physicsWatch = -1;
+    watches.clear();
+    freeWatches.clear();
+    changedWatches.clear();
+    candidates.clear();
 }
 
 void PhysicsWorld::Impl::ReadBack() {
@@ -599,6 +702,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.physicsSlot = MakeId(slot, r.generation);
     ++impl->colliderCount;
     impl->BuildFixture(slot);
+    // Values set just after the collider was added (AddComponent, then its
+    // fields) are taken at its first step.
+    impl->Queue(slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -611,10 +717,13 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     impl->Reattach(slot, bs, -1);
     impl->DropFixture(r);
     impl->ReleaseOwnBody(r);
+    impl->Unwatch(r);
     std::vector<uint32_t> overlaps = std::move(r.pairs);
     const uint32_t generation = r.generation;
+    const bool queued = r.queued;  // its place in the queue serves the slot's next collider
     r = Impl::ColliderRec{};
     r.generation = generation + 1;
+    r.queued = queued;
     impl->freeColliders.push_back(slot);
     --impl->colliderCount;
     c.physicsSlot = {};
@@ -701,6 +810,14 @@ void PhysicsWorld::ListenersAdded(const GameObject& object) {
         const int slot = c ? impl->FindCollider(*c) : -1;
         if (slot >= 0) impl->touched.push_back(static_cast<uint32_t>(slot));
     }
+}
+
+void PhysicsWorld::TransformChanged(int32_t watch) {
+    if (watch < 0 || static_cast<size_t>(watch) >= impl->watches.size()) return;
+    Impl::Watch& w = impl->watches[static_cast<size_t>(watch)];
+    if (w.changed) return;
+    w.changed = true;
+    impl->changedWatches.push_back(watch);
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {

@@ -10,6 +10,7 @@
 // (and to the Rigidbody's object when a collider belongs to one). Disabling
 // or destroying a collider that overlaps a trigger delivers the exit at once.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -48,6 +49,10 @@ public:
     // The object gained its first trigger callback: its overlaps are looked
     // up again at the next step, so that it hears of those already in effect.
     void ListenersAdded(const GameObject& object);
+    // A transform this world follows changed (Transform::physicsWatch): the
+    // colliders that move with it are looked at in the next step, and only
+    // they.
+    void TransformChanged(int32_t watch);
 
     struct Impl;
 

@@ -1,0 +1,193 @@
+// Layout (little-endian as the machine writes it; a cache is never moved
+// between machines): magic, version, the driver's description, the entries
+// (name, source hash, binary format, binary), then a checksum of all before it.
+#include "render/program_cache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace render {
+
+namespace {
+
+constexpr char kMagic[4] = {'C', 'B', 'P', 'C'};
+constexpr uint32_t kVersion = 1;
+// Far above anything real: a length beyond these marks a damaged file.
+constexpr uint32_t kMaxText = 4096;
+constexpr uint32_t kMaxEntries = 256;
+constexpr uint32_t kMaxBinary = 64u << 20;
+constexpr uintmax_t kMaxFile = 256u << 20;
+
+uint64_t Fnv1a(const char* data, size_t size, uint64_t h = 14695981039346656037ull) {
+    for (size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+class Writer {
+public:
+    template <class T>
+    void Put(const T& v) {
+        const auto* p = reinterpret_cast<const char*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+    void PutText(std::string_view s) {
+        Put(static_cast<uint32_t>(s.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+    std::vector<char> bytes;
+};
+
+class Reader {
+public:
+    Reader(const std::vector<char>& b, size_t end) : bytes(b), end(end) {}
+    template <class T>
+    bool Get(T& v) {
+        if (end - at < sizeof(T)) return false;
+        std::memcpy(&v, bytes.data() + at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+    bool GetText(std::string& s) {
+        uint32_t size = 0;
+        if (!Get(size) || size > kMaxText || end - at < size) return false;
+        s.assign(bytes.data() + at, size);
+        at += size;
+        return true;
+    }
+    bool GetBytes(std::vector<char>& v, uint32_t size) {
+        if (end - at < size) return false;
+        v.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+        at += size;
+        return true;
+    }
+    bool AtEnd() const { return at == end; }
+
+private:
+    const std::vector<char>& bytes;
+    size_t end;
+    size_t at = 0;
+};
+
+}  // namespace
+
+uint64_t SourceHash(std::string_view vertexSource, std::string_view fragmentSource) {
+    const char separator = '\0';
+    uint64_t h = Fnv1a(vertexSource.data(), vertexSource.size());
+    h = Fnv1a(&separator, 1, h);
+    return Fnv1a(fragmentSource.data(), fragmentSource.size(), h);
+}
+
+void ProgramCache::Open(const std::string& driver) {
+    driverKey = driver;
+    isOpen = true;
+    fileDriver.clear();
+    kept.clear();
+    why.clear();
+    dirty = false;
+    loaded = compiled = 0;
+    if (filePath.empty()) return;
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return;  // none yet
+    auto damaged = [&](const char* how) {
+        why = "the shader program cache " + filePath + " is damaged (" + how +
+              "); the programs are compiled and the cache is written anew";
+        kept.clear();
+        dirty = true;
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(filePath, ec);
+    if (!ec && size > kMaxFile) return damaged("far too large");
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint64_t sum = 0;
+    if (bytes.size() < sizeof kMagic + sizeof kVersion + sizeof sum) return damaged("too short");
+    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return damaged("not a program cache");
+    const size_t end = bytes.size() - sizeof sum;
+    std::memcpy(&sum, bytes.data() + end, sizeof sum);
+    if (sum != Fnv1a(bytes.data(), end)) return damaged("checksum mismatch");
+    Reader r(bytes, end);
+    char magic[sizeof kMagic];
+    uint32_t version = 0, count = 0;
+    for (char& c : magic) r.Get(c);
+    // A cache of another version of the game is simply replaced.
+    if (!r.Get(version) || version != kVersion) return;
+    if (!r.GetText(fileDriver)) return damaged("bad driver name");
+    if (fileDriver != driverKey) return;  // another driver's binaries: useless here
+    if (!r.Get(count) || count > kMaxEntries) return damaged("bad entry count");
+    std::vector<Entry> read(count);
+    for (Entry& e : read) {
+        uint32_t size = 0;
+        if (!r.GetText(e.name) || !r.Get(e.sourceHash) || !r.Get(e.format) || !r.Get(size) ||
+            size > kMaxBinary || !r.GetBytes(e.binary, size))
+            return damaged("bad entry");
+    }
+    if (!r.AtEnd()) return damaged("trailing bytes");
+    kept = std::move(read);
+}
+
+const ProgramCache::Entry* ProgramCache::Find(std::string_view name, uint64_t sourceHash) const {
+    for (const Entry& e : kept)
+        if (e.name == name && e.sourceHash == sourceHash) return &e;
+    return nullptr;
+}
+
+void ProgramCache::Store(Entry entry) {
+    Drop(entry.name);
+    kept.push_back(std::move(entry));
+    dirty = true;
+}
+
+void ProgramCache::Drop(std::string_view name) {
+    const auto gone =
+        std::remove_if(kept.begin(), kept.end(), [&](const Entry& e) { return e.name == name; });
+    if (gone == kept.end()) return;
+    kept.erase(gone, kept.end());
+    dirty = true;
+}
+
+bool ProgramCache::Save() {
+    if (!dirty || filePath.empty()) return true;
+    Writer w;
+    for (char c : kMagic) w.Put(c);
+    w.Put(kVersion);
+    w.PutText(driverKey);
+    w.Put(static_cast<uint32_t>(kept.size()));
+    for (const Entry& e : kept) {
+        w.PutText(e.name);
+        w.Put(e.sourceHash);
+        w.Put(e.format);
+        w.Put(static_cast<uint32_t>(e.binary.size()));
+        w.bytes.insert(w.bytes.end(), e.binary.begin(), e.binary.end());
+    }
+    w.Put(Fnv1a(w.bytes.data(), w.bytes.size()));
+    // Replaced whole, so a reader never sees half of it.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
+    const std::string temp = filePath + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, filePath, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
+}  // namespace render
