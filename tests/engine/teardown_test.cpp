@@ -31,20 +31,35 @@ struct Actor : Component {
     Log* log = nullptr;
     std::string id;
     Act act = Act::none;
-    GameObject* object = nullptr;  // for destroyLater and destroyNow
+    GameObject* object = nullptr;    // for destroyLater and destroyNow
     Component* component = nullptr;  // for destroyComponentNow
     void OnDisable() override { log->push_back(id + ".OnDisable"); }
     void OnDestroy() override {
         log->push_back(id + ".OnDestroy");
         switch (act) {
-            case Act::none: break;
-            case Act::destroyLater: world().Destroy(object); break;
-            case Act::destroyNow: world().DestroyImmediate(object); break;
-            case Act::destroyOwnObjectNow: world().DestroyImmediate(&gameObject()); break;
-            case Act::destroyComponentLater: world().Destroy(component); break;
-            case Act::destroyComponentNow: world().DestroyImmediate(component); break;
-            case Act::addChild: world().CreateObject(id + "-late", &gameObject()); break;
-            case Act::addComponent: gameObject().AddComponent<Actor>()->log = log; break;
+            case Act::none:
+                break;
+            case Act::destroyLater:
+                world().Destroy(object);
+                break;
+            case Act::destroyNow:
+                world().DestroyImmediate(object);
+                break;
+            case Act::destroyOwnObjectNow:
+                world().DestroyImmediate(&gameObject());
+                break;
+            case Act::destroyComponentLater:
+                world().Destroy(component);
+                break;
+            case Act::destroyComponentNow:
+                world().DestroyImmediate(component);
+                break;
+            case Act::addChild:
+                world().CreateObject(id + "-late", &gameObject());
+                break;
+            case Act::addComponent:
+                gameObject().AddComponent<Actor>()->log = log;
+                break;
         }
     }
 };
@@ -166,7 +181,8 @@ TEST_F(TeardownTest, CallbacksOfTheBatchMayDestroyAndAddWithoutHarm) {
             GameObject* r = world.CreateObject(root);
             GameObject* child = world.CreateObject(std::string(root) + "1", r);
             all.insert(all.end(), {r, child});
-            if (r->name != "c") actors.insert(actors.end(), {AddActor(r, r->name), AddActor(child, child->name)});
+            if (r->name != "c")
+                actors.insert(actors.end(), {AddActor(r, r->name), AddActor(child, child->name)});
         }
         auto find = [&](const std::string& name) -> GameObject* {
             for (GameObject* o : all)
@@ -223,7 +239,8 @@ TEST_F(TeardownTest, AListenerThatWentBeforeInTheBatchIsNeverCalled) {
         bool listenerFirst;
         int heard;
     };
-    for (const Case& c : {Case{"listener destroyed first", true, 0}, Case{"listener destroyed after", false, 1}}) {
+    for (const Case& c :
+         {Case{"listener destroyed first", true, 0}, Case{"listener destroyed after", false, 1}}) {
         SCOPED_TRACE(c.name);
         Signal<> signal;
         int heard = 0;
