@@ -465,9 +465,10 @@ TEST_F(NavTest, SendingAWalkerWhereHeAlreadyGoesKeepsHisWay) {
         EXPECT_FALSE(agent->hasPath());
         EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
         arrival[everyFrame ? 1 : 0] = t;
-        // Sent there again once arrived: it is there already.
+        // Sent there again once arrived: it is there already, and says so
+        // within a few crowd steps.
         ASSERT_TRUE(agent->SetDestination(target));
-        Frames(3);
+        Frames(10);
         EXPECT_FALSE(agent->hasPath());
         EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
     }

@@ -38,8 +38,11 @@ constexpr float kPi = 3.14159265358979f;
 // time at any frame rate. A walker is shown one step behind the crowd,
 // going evenly from where the crowd had it to where it has it now, and is
 // turned every frame (see Place). A frame longer than several steps moves
-// the crowd by several steps, the last one taking the rest.
-constexpr float kCrowdStep = 1.0f / 20.0f;
+// the crowd by several steps, the last one taking the rest. At 15 steps a
+// second walkers still keep apart and arrive as at the display rate, and
+// their motion on screen changes at most by what their acceleration gives
+// in a fifteenth of a second; at 12 or fewer it grows jerky.
+constexpr float kCrowdStep = 1.0f / 15.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
 // A crowd of this many walkers or more looks at neighbours less far off
