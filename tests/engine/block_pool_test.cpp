@@ -94,9 +94,10 @@ TEST(BlockPoolTest, AWorldSpawningAndDestroyingACrowdHoldsOneCrowdOfBlocks) {
         EXPECT_EQ(world.blockPool().LiveBlocks(), baseline);
         EXPECT_EQ(world.physics().ColliderCount(), 0u);
     }
-    // Three objects and two components per walker.
+    // Three objects and two components per walker, and the lists that hold
+    // them: the root's components and children, the label's components.
     if (BlockPool::kPooling) {
-        EXPECT_EQ(afterFirstCrowd - baseline, 300u * 5u);
+        EXPECT_EQ(afterFirstCrowd - baseline, 300u * 8u);
     }
 }
 

@@ -7,7 +7,11 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : name(std::move(name)), owningWorld(&world) {}
+GameObject::GameObject(World& world, std::string name)
+    : componentList(PoolAllocator<std::unique_ptr<Component>>(world.blockPool())),
+      childList(PoolAllocator<GameObject*>(world.blockPool())),
+      owningWorld(&world),
+      name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -56,9 +60,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 int GameObject::SiblingIndex() const {
-    const auto& list = parentObject ? parentObject->childList : owningWorld->roots();
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    auto indexIn = [this](const auto& list) {
+        auto it = std::find(list.begin(), list.end(), this);
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    };
+    return parentObject ? indexIn(parentObject->childList) : indexIn(owningWorld->roots());
 }
 
 void GameObject::RemoveChildInternal(GameObject* c) {

@@ -14,7 +14,26 @@ namespace engine {
 
 class World;
 
+// An object's lists take their storage from the world's block pool, next to
+// the object they belong to.
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+using ChildList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+
 class GameObject : public Pooled {
+    // First, beside the block's header: what destroying and freeing a
+    // crowd reads of every object lies in the fewest cache lines.
+    HandleId id;
+    bool selfActive = true;
+    bool hierarchyActive = true;
+    bool isTemplate = false;
+    bool destroyed = false;
+    bool teardownRoot = false;  // destroyed itself, not with its parent
+    uint32_t triggerListeners = 0;
+    GameObject* parentObject = nullptr;
+    ComponentList componentList;
+    ChildList childList;
+    World* owningWorld;
+
 public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
@@ -34,7 +53,7 @@ public:
 
     // Hierarchy; children keep their order.
     GameObject* parent() const { return parentObject; }
-    const std::vector<GameObject*>& children() const { return childList; }
+    const ChildList& children() const { return childList; }
     size_t childCount() const { return childList.size(); }
     GameObject* child(size_t i) const { return childList[i]; }
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
@@ -51,7 +70,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
     Component* AddComponentRaw(std::unique_ptr<Component> c, uint32_t mask, const ComponentType* type);
-    const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+    const ComponentList& components() const { return componentList; }
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -65,26 +84,16 @@ public:
     void SetHandleInternal(HandleId h) { id = h; }
     void SetTemplateInternal(bool t) { isTemplate = t; }
     void MarkDestroyedInternal() { destroyed = true; }
+    void MarkTeardownRootInternal() { teardownRoot = true; }
+    bool IsTeardownRootInternal() const { return teardownRoot; }
     void RefreshActiveInternal();
-    std::vector<std::unique_ptr<Component>>& componentsInternal() { return componentList; }
-    std::vector<GameObject*>& childListInternal() { return childList; }
+    ComponentList& componentsInternal() { return componentList; }
+    ChildList& childListInternal() { return childList; }
     void RemoveChildInternal(GameObject* c);
     void AddChildInternal(GameObject* c, int index = -1);
     void SetParentPointerInternal(GameObject* p) { parentObject = p; }
     void ComponentLeftInternal(const Component& c);
     void SweepDestroyedChildrenInternal();
-
-private:
-    World* owningWorld;
-    HandleId id;
-    bool selfActive = true;
-    bool hierarchyActive = true;
-    bool isTemplate = false;
-    bool destroyed = false;
-    uint32_t triggerListeners = 0;
-    GameObject* parentObject = nullptr;
-    std::vector<GameObject*> childList;
-    std::vector<std::unique_ptr<Component>> componentList;
 };
 
 template <class T>

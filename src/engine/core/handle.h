@@ -23,12 +23,14 @@ public:
 
     HandleId Add(void* ptr) {
         uint32_t index;
-        if (!freeList.empty()) {
-            index = freeList.back();
-            freeList.pop_back();
+        if (freeCount > 0) {
+            index = freeSlots[--freeCount];
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({nullptr, 1});
+            // Every slot but the null one can be free at once: with room for
+            // them all, removing is a store and never grows anything.
+            if (freeSlots.size() < slots.capacity()) freeSlots.resize(slots.capacity());
         }
         slots[index].ptr = ptr;
         return {index, slots[index].generation};
@@ -38,13 +40,13 @@ public:
         Slot& s = slots[id.index];
         s.ptr = nullptr;
         ++s.generation;
-        freeList.push_back(id.index);
+        freeSlots[freeCount++] = id.index;
     }
     bool Alive(HandleId id) const {
         return id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation;
     }
     void* Get(HandleId id) const { return Alive(id) ? slots[id.index].ptr : nullptr; }
-    size_t LiveCount() const { return slots.size() - 1 - freeList.size(); }
+    size_t LiveCount() const { return slots.size() - 1 - freeCount; }
 
 private:
     struct Slot {
@@ -52,7 +54,8 @@ private:
         uint32_t generation;
     };
     std::vector<Slot> slots;
-    std::vector<uint32_t> freeList;
+    std::vector<uint32_t> freeSlots;  // the first freeCount are free
+    size_t freeCount = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/prefetch.h"
 #include "engine/core/registry.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
@@ -112,43 +113,48 @@ Sounds& World::sounds() const {
 
 GameObject* World::NewObject(std::string name) {
     auto* o = new (blocks) GameObject(*this, std::move(name));
-    if (!spareChildLists.empty()) {
-        o->childListInternal() = std::move(spareChildLists.back());
-        spareChildLists.pop_back();
-    }
-    if (!spareComponentLists.empty()) {
-        o->componentsInternal() = std::move(spareComponentLists.back());
-        spareComponentLists.pop_back();
-    }
     o->SetHandleInternal(handleTable.Add(o));
     return o;
 }
 
 void World::FreeObject(std::unique_ptr<GameObject>& o) {
-    // Its components go first, in order, as they would with the object.
-    auto& components = o->componentsInternal();
-    components.clear();
-    if (components.capacity() > 0) spareComponentLists.push_back(std::move(components));
-    auto& children = o->childListInternal();
-    children.clear();
-    if (children.capacity() > 0) spareChildLists.push_back(std::move(children));
+    // Its components go first, in order, while the object is whole.
+    o->componentsInternal().clear();
     o.reset();
 }
 
 void World::FreeGraveyard() {
-    // A batch of thousands has long left the cache since it was destroyed:
-    // ask for each object's memory, then its components', a few objects
-    // ahead, so that the misses overlap instead of coming one by one.
-    constexpr size_t kObjectsAhead = 16, kComponentsAhead = 8;
+    // Objects destroyed outside the end-of-frame batch (or kept by it), in
+    // the order they went, each with its components (not its children,
+    // which follow it): each level is asked for a few objects ahead of the
+    // one below it, so that their misses overlap.
+    constexpr size_t kStep = 4;
+    constexpr size_t kComponentBytes = 2 * prefetch::kLine;
     const size_t n = graveyard.size();
-    for (size_t i = 0; i < n && i < kObjectsAhead; ++i) __builtin_prefetch(graveyard[i].get());
     for (size_t i = 0; i < n; ++i) {
-        if (i + kObjectsAhead < n) __builtin_prefetch(graveyard[i + kObjectsAhead].get());
-        if (i + kComponentsAhead < n)
-            for (const auto& c : graveyard[i + kComponentsAhead]->components()) __builtin_prefetch(c.get());
+        if (i + 3 * kStep < n) prefetch::Object(*graveyard[i + 3 * kStep]);
+        if (i + 2 * kStep < n) prefetch::Lists(*graveyard[i + 2 * kStep]);
+        if (i + kStep < n) prefetch::Components(*graveyard[i + kStep], kComponentBytes);
         FreeObject(graveyard[i]);
     }
     graveyard.clear();
+}
+
+void World::FreeTornDown(size_t first) {
+    for (size_t i = first; i < graveyard.size(); ++i) {
+        std::unique_ptr<GameObject>& o = graveyard[i];
+        if (!o->IsTeardownRootInternal()) {
+            FreeObject(o);
+            continue;
+        }
+        // Its parent's list or the roots still hold it until the batch's
+        // sweep: it stays, empty, till then. Its children are freed or kept
+        // on their own.
+        o->componentsInternal().clear();
+        o->childListInternal().clear();
+        kept.push_back(std::move(o));
+    }
+    graveyard.resize(first);
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
@@ -236,6 +242,10 @@ GameObject* World::Find(std::string_view path) const {
 void World::CopyTree(const GameObject& src, GameObject* dstParent,
                      std::vector<std::pair<HandleId, HandleId>>& map, std::vector<GameObject*>& created) {
     GameObject* dst = CreateObject(src.name, dstParent);
+    // The lists' storage is cut right after the object and before its parts,
+    // so that the whole copy lies in the order the scene walks it.
+    dst->componentsInternal().reserve(src.components().size());
+    dst->childListInternal().reserve(src.children().size());
     dst->tag = src.tag;
     dst->transform.SetLocalPosition(src.transform.localPosition());
     dst->transform.SetLocalRotation(src.transform.localRotation());
@@ -298,7 +308,8 @@ void World::EndLoad() {
 
 void World::ComponentAdded(Component& c) {
     GameObject& o = c.gameObject();
-    if (o.IsTemplate() || loadDepth > 0 || !o.activeInHierarchy()) return;
+    // One added to an object being torn down goes with it, never woken.
+    if (o.IsTemplate() || o.IsDestroyed() || loadDepth > 0 || !o.activeInHierarchy()) return;
     Wake(c);
     Enable(c);
 }
@@ -307,9 +318,9 @@ void World::Wake(Component& c) {
     if (c.awoken || c.destroyed) return;
     c.awoken = true;
     const uint32_t m = c.callbacks();
-    if (m & kUpdate) updateList.push_back(&c);
-    if (m & kLateUpdate) lateList.push_back(&c);
-    if (m & kFixedUpdate) fixedList.push_back(&c);
+    if (m & kUpdate) updateList.push_back({&c, c.handle()});
+    if (m & kLateUpdate) lateList.push_back({&c, c.handle()});
+    if (m & kFixedUpdate) fixedList.push_back({&c, c.handle()});
     if (m & kAwake) c.Awake();
 }
 
@@ -317,7 +328,7 @@ void World::Enable(Component& c) {
     if (c.enabledCalled || c.destroyed || !c.enabled || !c.awoken || !c.gameObject().activeInHierarchy())
         return;
     c.enabledCalled = true;
-    if (!c.started) startList.push_back(&c);
+    if (!c.started) startList.push_back({&c, c.handle()});
     if (c.callbacks() & kOnEnable) c.OnEnable();
 }
 
@@ -390,7 +401,7 @@ void World::Destroy(GameObject* o, float delaySeconds) {
 }
 
 void World::Destroy(Component* c) {
-    if (c && !c->destroyed) componentDestroyQueue.push_back(c);
+    if (c && !c->destroyed) componentDestroyQueue.push_back(Ref<Component>(c));
 }
 
 void World::Unlist(Component& /*c*/) {
@@ -400,16 +411,25 @@ void World::Unlist(Component& /*c*/) {
     listsDirty = true;
 }
 
+void World::Unlist(GameObject& o) {
+    if (!o.components().empty()) listsDirty = true;
+}
+
 void World::DestroyImmediate(Component* c) {
     if (!c || c->destroyed) return;
     Disable(*c);
     if (c->awoken && (c->callbacks() & kOnDestroy)) c->OnDestroy();
+    if (c->destroyed) return;  // its object went with it, from OnDestroy
     c->destroyed = true;
     routineScheduler->StopAllOwnedBy(c->handle());
     Unlist(*c);
     handleTable.Remove(c->handle());
-    c->gameObject().ComponentLeftInternal(*c);
-    auto& list = c->gameObject().componentsInternal();
+    GameObject& o = c->gameObject();
+    o.ComponentLeftInternal(*c);
+    // A component of an object being torn down stays in its list (which the
+    // teardown walks) and goes with the object.
+    if (o.IsDestroyed()) return;
+    auto& list = o.componentsInternal();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
             componentGraveyard.push_back(std::move(*it));
@@ -421,18 +441,22 @@ void World::DestroyImmediate(Component* c) {
 
 void World::DestroyTree(GameObject* o) {
     o->MarkDestroyedInternal();
-    for (auto& c : o->componentsInternal()) {
-        if (c->destroyed) continue;
-        Disable(*c);
+    // By index: a callback may add components (or destroy them, which leaves
+    // them listed while the object goes).
+    auto& list = o->componentsInternal();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (!c.destroyed) Disable(c);
     }
-    for (auto& c : o->componentsInternal()) {
-        if (c->destroyed) continue;
-        if (c->awoken && (c->callbacks() & kOnDestroy)) c->OnDestroy();
-        c->destroyed = true;
-        routineScheduler->StopAllOwnedBy(c->handle());
-        Unlist(*c);
-        handleTable.Remove(c->handle());
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (c.destroyed) continue;
+        if (c.awoken && (c.callbacks() & kOnDestroy)) c.OnDestroy();
+        c.destroyed = true;
+        routineScheduler->StopAllOwnedBy(c.handle());
+        handleTable.Remove(c.handle());
     }
+    Unlist(*o);
     // Children may have been added by OnDestroy; iterate what is there now
     // (children destroyed earlier in a batch are still listed).
     for (size_t i = 0; i < o->childCount(); ++i)
@@ -444,10 +468,11 @@ void World::DestroyTree(GameObject* o) {
 
 void World::DestroyImmediate(GameObject* o) {
     if (!o || o->IsDestroyed()) return;
+    o->MarkTeardownRootInternal();
     if (GameObject* p = o->parent()) {
         // In a batch the parent's list is swept once at its end.
         if (batchDestroying) {
-            sweepParents.push_back(p);
+            sweepParents.push_back(Ref<GameObject>(p));
         } else {
             p->RemoveChildInternal(o);
         }
@@ -466,10 +491,15 @@ void World::SweepDestroyed() {
     auto destroyed = [](const GameObject* g) { return g->IsDestroyed(); };
     if (sweepRoots) std::erase_if(rootList, destroyed);
     sweepRoots = false;
-    std::sort(sweepParents.begin(), sweepParents.end());
-    sweepParents.erase(std::unique(sweepParents.begin(), sweepParents.end()), sweepParents.end());
-    for (GameObject* p : sweepParents) p->SweepDestroyedChildrenInternal();
+    // A parent destroyed in the batch as well has no list to sweep (and
+    // its memory may be gone): its reference is null.
+    sweptParents.clear();
+    for (const Ref<GameObject>& p : sweepParents)
+        if (GameObject* alive = p.Get()) sweptParents.push_back(alive);
     sweepParents.clear();
+    std::sort(sweptParents.begin(), sweptParents.end());
+    sweptParents.erase(std::unique(sweptParents.begin(), sweptParents.end()), sweptParents.end());
+    for (GameObject* p : sweptParents) p->SweepDestroyedChildrenInternal();
 }
 
 void World::ClearScene() {
@@ -492,39 +522,31 @@ void World::RunDestruction() {
             if (d.target && now >= d.at) destroyQueue.push_back(d.target);
         std::erase_if(delayedDestroy, [&](const Delayed& d) { return !d.target || now >= d.at; });
     }
-    for (size_t i = 0; i < componentDestroyQueue.size(); ++i) DestroyImmediate(componentDestroyQueue[i]);
+    // By reference: one asked for may have gone with its object since.
+    for (size_t i = 0; i < componentDestroyQueue.size(); ++i)
+        DestroyImmediate(componentDestroyQueue[i].Get());
     componentDestroyQueue.clear();
     // One batch: the scene's lists are swept once at its end rather than
-    // searched for every object.
+    // searched for every object. Each tree is freed as soon as it is torn
+    // down, while its memory is still in the cache (a crowd's trees have
+    // long left it, and a second walk over them costs as much as the
+    // first), all but its root, which the scene's lists still name until the
+    // sweep. Nothing else can reach the rest: a destroyed object's handles
+    // are gone, and the engine's parts let go of it in its callbacks.
     batchDestroying = true;
-    constexpr size_t kObjectsAhead = 8, kPartsAhead = 4, kChildPartsAhead = 2, kGrandchildPartsAhead = 1;
-    // The parts of an object: its components and its children.
-    auto prefetchParts = [](const GameObject* o) {
-        for (const auto& c : o->components()) __builtin_prefetch(c.get());
-        for (const GameObject* child : o->children()) __builtin_prefetch(child);
-    };
-    auto ahead = [&](size_t i) -> const GameObject* {
-        return i < destroyQueue.size() ? destroyQueue[i].Get() : nullptr;
-    };
     for (size_t i = 0; i < destroyQueue.size(); ++i) {
-        // As when freeing: the memory of the objects a few places ahead is
-        // asked for early, so that its misses overlap with this one's work;
-        // a level deeper the nearer it comes, each level's pointers having
-        // arrived by then.
-        if (const GameObject* o = ahead(i + kObjectsAhead)) __builtin_prefetch(o);
-        if (const GameObject* o = ahead(i + kPartsAhead)) prefetchParts(o);
-        if (const GameObject* o = ahead(i + kChildPartsAhead))
-            for (const GameObject* child : o->children()) prefetchParts(child);
-        if (const GameObject* o = ahead(i + kGrandchildPartsAhead))
-            for (const GameObject* child : o->children())
-                for (const GameObject* grandchild : child->children()) prefetchParts(grandchild);
-        if (GameObject* o = destroyQueue[i].Get()) DestroyImmediate(o);
+        GameObject* o = destroyQueue[i].Get();
+        if (!o) continue;
+        const size_t first = graveyard.size();
+        DestroyImmediate(o);
+        FreeTornDown(first);
     }
     batchDestroying = false;
     SweepDestroyed();
     destroyQueue.clear();
     if (listsDirty) {
-        auto gone = [](Component* c) { return c == nullptr || c->destroyed; };
+        // By handle: the memory of a listed component may be gone already.
+        auto gone = [this](const Listed& l) { return !handleTable.Alive(l.id); };
         std::erase_if(updateList, gone);
         std::erase_if(lateList, gone);
         std::erase_if(fixedList, gone);
@@ -532,6 +554,7 @@ void World::RunDestruction() {
         listsDirty = false;
     }
     FreeGraveyard();
+    kept.clear();
     componentGraveyard.clear();
 }
 
@@ -546,14 +569,14 @@ void World::EndOfFrame() {
     prefs().Flush();
 }
 
-void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
+void World::CallList(std::vector<Listed>& list, void (Component::*fn)()) {
     // Components added during the pass have not started and wait for the next frame.
     const size_t count = list.size();
     constexpr size_t kAhead = 4;  // asked for early, so that the misses overlap
-    for (size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(list[i]);
+    for (size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(list[i].component);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
-        Component* c = list[i];
+        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead].component);
+        Component* c = list[i].component;
         // One switched off (or on an inactive object) is passed over
         // without a look at its object.
         if (!c || !c->enabledCalled) continue;
@@ -564,15 +587,17 @@ void World::CallList(std::vector<Component*>& list, void (Component::*fn)()) {
 void World::RunStarts() {
     // Start may create components that start in this same pass.
     for (size_t i = 0; i < startList.size(); ++i) {
-        Component* c = startList[i];
+        Component* c = startList[i].component;
         if (!c || c->started || c->destroyed || !c->isActiveAndEnabled()) continue;
         c->started = true;
         if (c->callbacks() & kStart) c->Start();
     }
     // One switched off before it started leaves too: enabling it again lists
     // it anew, so a crowd spawned inactive is not looked at every frame.
-    std::erase_if(startList,
-                  [](Component* c) { return !c || c->started || c->destroyed || !c->enabledCalled; });
+    std::erase_if(startList, [](const Listed& l) {
+        const Component* c = l.component;
+        return !c || c->started || c->destroyed || !c->enabledCalled;
+    });
 }
 
 void World::Frame(float dt) {

@@ -176,8 +176,15 @@ private:
     void DestroyTree(GameObject* o);
     void RunStarts();
     void RunDestruction();
-    void CallList(std::vector<Component*>& list, void (Component::*fn)());
+    // A component in a callback list, with its handle: the end-of-frame
+    // sweep finds the destroyed ones without reading freed memory.
+    struct Listed {
+        Component* component;
+        HandleId id;
+    };
+    void CallList(std::vector<Listed>& list, void (Component::*fn)());
     void Unlist(Component& c);
+    void Unlist(GameObject& o);  // all its components
     void SweepDestroyed();
     void CopyTree(const GameObject& src, GameObject* dstParent,
                   std::vector<std::pair<HandleId, HandleId>>& map, std::vector<GameObject*>& created);
@@ -194,28 +201,30 @@ private:
     std::vector<GameObject*> rootList;
     std::vector<GameObject*> templateRoots;
     std::vector<std::unique_ptr<GameObject>> graveyard;  // freed at end of frame
+    std::vector<std::unique_ptr<GameObject>> kept;       // emptied roots of the batch, freed after it
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::unique_ptr<struct WorldFallbacks> fallbacks;
-    std::vector<Component*> updateList, lateList, fixedList, startList;
+    std::vector<Listed> updateList, lateList, fixedList, startList;
     bool listsDirty = false;
     // While the end-of-frame batch destroys objects, lists of the scene
     // still hold them; they are swept at its end.
     bool batchDestroying = false;
     bool sweepRoots = false;
-    std::vector<GameObject*> sweepParents;
-    // The lists of freed objects, kept with their capacity for new objects.
-    std::vector<std::vector<GameObject*>> spareChildLists;
-    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists;
+    std::vector<Ref<GameObject>> sweepParents;
+    std::vector<GameObject*> sweptParents;
     GameObject* NewObject(std::string name);
     void FreeObject(std::unique_ptr<GameObject>& o);
     void FreeGraveyard();
+    // Frees the objects the batch put in the graveyard from `first` on,
+    // keeping the roots of teardowns, emptied, for its end.
+    void FreeTornDown(size_t first);
     struct Delayed {
         Ref<GameObject> target;
         double at;
     };
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Delayed> delayedDestroy;
-    std::vector<Component*> componentDestroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
     std::vector<std::function<void()>> deferred, deferredRunning;
     int loadDepth = 0;
     int pendingSceneLoad = -1;

@@ -79,8 +79,7 @@ bool RoutineScheduler::Running(RoutineHandle h) const {
            entries[h.index].generation == h.generation;
 }
 
-void RoutineScheduler::StopAllOwnedBy(HandleId owner) {
-    if (owner.index >= liveByOwnerSlot.size() || liveByOwnerSlot[owner.index] == 0) return;
+void RoutineScheduler::StopOwnedBy(HandleId owner) {
     for (uint32_t i : order) {
         if (entries[i].live && entries[i].owner == owner) Kill(entries[i]);
     }

@@ -20,7 +20,10 @@ public:
     // component handle; the routine ends when the owner is gone.
     RoutineHandle Start(HandleId owner, Routine routine);
     void Stop(RoutineHandle handle);
-    void StopAllOwnedBy(HandleId owner);
+    void StopAllOwnedBy(HandleId owner) {
+        // Nearly every owner has none: no call, no search.
+        if (owner.index < liveByOwnerSlot.size() && liveByOwnerSlot[owner.index] != 0) StopOwnedBy(owner);
+    }
     void StopAll();
     bool Running(RoutineHandle handle) const;
     void Update();
@@ -35,6 +38,7 @@ private:
         uint64_t frame = 0;   // frame in which the wait began (NextFrame)
         bool live = false;
     };
+    void StopOwnedBy(HandleId owner);
     void Arm(Entry& e);
     void Kill(Entry& e);
 
