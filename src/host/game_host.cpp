@@ -18,11 +18,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-// Scene index 0 is the prison: the only scene the game has.
-constexpr int kPrisonSceneIndex = 0;
-}  // namespace
-
 std::string GameHost::ContentDir() {
     if (const char* env = std::getenv("CELLBLOCK_CONTENT"); env && *env) return env;
 #ifdef CELLBLOCK_CONTENT_DIR
