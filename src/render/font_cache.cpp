@@ -5,8 +5,6 @@
 // Layout (little-endian as the machine writes it; a cache is never moved
 // between machines): magic, version, the fingerprint of the font files and
 // bake settings, metrics, each face's glyph tables, then the atlas pixels.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "render/cache_file.h"
 #include "render/font.h"
 
 namespace render {
@@ -27,60 +26,27 @@ constexpr char kMagic[4] = {'C', 'B', 'F', 'A'};
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kMaxGlyphs = 1u << 16;
 
-class Writer {
-public:
-    template <class T>
-    void Put(const T& v) {
-        const auto* p = reinterpret_cast<const char*>(&v);
-        bytes.insert(bytes.end(), p, p + sizeof(T));
-    }
-    void PutGlyph(const Glyph& g) {
-        for (float f : {g.offsetMin.x, g.offsetMin.y, g.offsetMax.x, g.offsetMax.y, g.uvMin.x, g.uvMin.y,
-                        g.uvMax.x, g.uvMax.y, g.advance})
-            Put(f);
-        Put(static_cast<uint8_t>(g.visible ? 1 : 0));
-    }
-    void PutBytes(const std::vector<uint8_t>& v) { bytes.insert(bytes.end(), v.begin(), v.end()); }
-    std::vector<char> bytes;
-};
+void PutGlyph(CacheWriter& w, const Glyph& g) {
+    for (float f : {g.offsetMin.x, g.offsetMin.y, g.offsetMax.x, g.offsetMax.y, g.uvMin.x, g.uvMin.y,
+                    g.uvMax.x, g.uvMax.y, g.advance})
+        w.Put(f);
+    w.Put(static_cast<uint8_t>(g.visible ? 1 : 0));
+}
 
-class Reader {
-public:
-    explicit Reader(const std::vector<char>& b) : bytes(b) {}
-    template <class T>
-    bool Get(T& v) {
-        if (bytes.size() - at < sizeof(T)) return false;
-        std::memcpy(&v, bytes.data() + at, sizeof(T));
-        at += sizeof(T);
-        return true;
-    }
-    bool GetGlyph(Glyph& g) {
-        float f[9];
-        for (float& x : f)
-            if (!Get(x)) return false;
-        uint8_t visible = 0;
-        if (!Get(visible) || visible > 1) return false;
-        g.offsetMin = {f[0], f[1]};
-        g.offsetMax = {f[2], f[3]};
-        g.uvMin = {f[4], f[5]};
-        g.uvMax = {f[6], f[7]};
-        g.advance = f[8];
-        g.visible = visible == 1;
-        return true;
-    }
-    bool GetBytes(std::vector<uint8_t>& v, size_t n) {
-        if (bytes.size() - at < n) return false;
-        v.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-        return true;
-    }
-    bool AtEnd() const { return at == bytes.size(); }
-
-private:
-    const std::vector<char>& bytes;
-    size_t at = 0;
-};
+bool GetGlyph(CacheReader& r, Glyph& g) {
+    float f[9];
+    for (float& x : f)
+        if (!r.Get(x)) return false;
+    uint8_t visible = 0;
+    if (!r.Get(visible) || visible > 1) return false;
+    g.offsetMin = {f[0], f[1]};
+    g.offsetMax = {f[2], f[3]};
+    g.uvMin = {f[4], f[5]};
+    g.uvMax = {f[6], f[7]};
+    g.advance = f[8];
+    g.visible = visible == 1;
+    return true;
+}
 
 }  // namespace
 
@@ -101,7 +67,7 @@ bool FontAtlas::ReadCache(const std::string& cachePath, const std::string& finge
     std::ifstream in(cachePath, std::ios::binary);
     if (!in) return false;
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Reader r(bytes);
+    CacheReader r(bytes);
     char magic[4];
     uint32_t version = 0, printSize = 0;
     for (char& c : magic)
@@ -116,15 +82,15 @@ bool FontAtlas::ReadCache(const std::string& cachePath, const std::string& finge
     if (!r.Get(line) || !r.Get(ascent)) return false;
     for (Face& face : loaded) {
         uint32_t direct = 0, extra = 0;
-        if (!r.GetGlyph(face.fallback) || !r.Get(direct) || direct != kDirect) return false;
+        if (!GetGlyph(r, face.fallback) || !r.Get(direct) || direct != kDirect) return false;
         face.direct.resize(direct);
         for (Glyph& g : face.direct)
-            if (!r.GetGlyph(g)) return false;
+            if (!GetGlyph(r, g)) return false;
         if (!r.Get(extra) || extra > kMaxGlyphs) return false;
         face.extraCodepoints.resize(extra);
         face.extra.resize(extra);
         for (uint32_t k = 0; k < extra; ++k)
-            if (!r.Get(face.extraCodepoints[k]) || !r.GetGlyph(face.extra[k])) return false;
+            if (!r.Get(face.extraCodepoints[k]) || !GetGlyph(r, face.extra[k])) return false;
         for (uint32_t k = 1; k < extra; ++k)
             if (face.extraCodepoints[k] <= face.extraCodepoints[k - 1])
                 return false;  // Find needs them sorted
@@ -141,39 +107,26 @@ bool FontAtlas::ReadCache(const std::string& cachePath, const std::string& finge
 }
 
 void FontAtlas::WriteCache(const std::string& cachePath, const std::string& fingerprint) const {
-    Writer w;
+    CacheWriter w;
     for (char c : kMagic) w.Put(c);
     w.Put(kVersion);
-    w.Put(static_cast<uint32_t>(fingerprint.size()));
-    w.PutBytes(std::vector<uint8_t>(fingerprint.begin(), fingerprint.end()));
+    w.PutText(fingerprint);
     w.Put(lineHeight);
     w.Put(ascentPerSize);
     for (const Face& face : faces) {
-        w.PutGlyph(face.fallback);
+        PutGlyph(w, face.fallback);
         w.Put(static_cast<uint32_t>(face.direct.size()));
-        for (const Glyph& g : face.direct) w.PutGlyph(g);
+        for (const Glyph& g : face.direct) PutGlyph(w, g);
         w.Put(static_cast<uint32_t>(face.extra.size()));
         for (size_t k = 0; k < face.extra.size(); ++k) {
             w.Put(face.extraCodepoints[k]);
-            w.PutGlyph(face.extra[k]);
+            PutGlyph(w, face.extra[k]);
         }
     }
     w.PutBytes(atlas);
     // A cache is a convenience: a failure to write it costs the next start
-    // its bake, nothing else. Replaced whole, so a reader never sees half.
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(cachePath).parent_path(), ec);
-    const std::string temp = cachePath + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, cachePath, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    // its bake, nothing else.
+    ReplaceCacheFile(cachePath, w.bytes);
 }
 
 }  // namespace render

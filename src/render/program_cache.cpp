@@ -3,14 +3,14 @@
 // (name, source hash, binary format, binary), then a checksum of all before it.
 #include "render/program_cache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "render/cache_file.h"
 
 namespace render {
 
@@ -31,52 +31,6 @@ uint64_t Fnv1a(const char* data, size_t size, uint64_t h = 14695981039346656037u
     }
     return h;
 }
-
-class Writer {
-public:
-    template <class T>
-    void Put(const T& v) {
-        const auto* p = reinterpret_cast<const char*>(&v);
-        bytes.insert(bytes.end(), p, p + sizeof(T));
-    }
-    void PutText(std::string_view s) {
-        Put(static_cast<uint32_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-    }
-    std::vector<char> bytes;
-};
-
-class Reader {
-public:
-    Reader(const std::vector<char>& b, size_t end) : bytes(b), end(end) {}
-    template <class T>
-    bool Get(T& v) {
-        if (end - at < sizeof(T)) return false;
-        std::memcpy(&v, bytes.data() + at, sizeof(T));
-        at += sizeof(T);
-        return true;
-    }
-    bool GetText(std::string& s) {
-        uint32_t size = 0;
-        if (!Get(size) || size > kMaxText || end - at < size) return false;
-        s.assign(bytes.data() + at, size);
-        at += size;
-        return true;
-    }
-    bool GetBytes(std::vector<char>& v, uint32_t size) {
-        if (end - at < size) return false;
-        v.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
-        at += size;
-        return true;
-    }
-    bool AtEnd() const { return at == end; }
-
-private:
-    const std::vector<char>& bytes;
-    size_t end;
-    size_t at = 0;
-};
 
 }  // namespace
 
@@ -114,19 +68,19 @@ void ProgramCache::Open(const std::string& driver) {
     const size_t end = bytes.size() - sizeof sum;
     std::memcpy(&sum, bytes.data() + end, sizeof sum);
     if (sum != Fnv1a(bytes.data(), end)) return damaged("checksum mismatch");
-    Reader r(bytes, end);
+    CacheReader r(bytes, end);
     char magic[sizeof kMagic];
     uint32_t version = 0, count = 0;
     for (char& c : magic) r.Get(c);
     // A cache of another version of the game is simply replaced.
     if (!r.Get(version) || version != kVersion) return;
-    if (!r.GetText(fileDriver)) return damaged("bad driver name");
+    if (!r.GetText(fileDriver, kMaxText)) return damaged("bad driver name");
     if (fileDriver != driverKey) return;  // another driver's binaries: useless here
     if (!r.Get(count) || count > kMaxEntries) return damaged("bad entry count");
     std::vector<Entry> read(count);
     for (Entry& e : read) {
         uint32_t size = 0;
-        if (!r.GetText(e.name) || !r.Get(e.sourceHash) || !r.Get(e.format) || !r.Get(size) ||
+        if (!r.GetText(e.name, kMaxText) || !r.Get(e.sourceHash) || !r.Get(e.format) || !r.Get(size) ||
             size > kMaxBinary || !r.GetBytes(e.binary, size))
             return damaged("bad entry");
     }
@@ -156,7 +110,7 @@ void ProgramCache::Drop(std::string_view name) {
 
 bool ProgramCache::Save() {
     if (!dirty || filePath.empty()) return true;
-    Writer w;
+    CacheWriter w;
     for (char c : kMagic) w.Put(c);
     w.Put(kVersion);
     w.PutText(driverKey);
@@ -166,26 +120,10 @@ bool ProgramCache::Save() {
         w.Put(e.sourceHash);
         w.Put(e.format);
         w.Put(static_cast<uint32_t>(e.binary.size()));
-        w.bytes.insert(w.bytes.end(), e.binary.begin(), e.binary.end());
+        w.PutBytes(e.binary);
     }
     w.Put(Fnv1a(w.bytes.data(), w.bytes.size()));
-    // Replaced whole, so a reader never sees half of it.
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
-    const std::string temp = filePath + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, filePath, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
+    if (!ReplaceCacheFile(filePath, w.bytes)) return false;
     dirty = false;
     return true;
 }
