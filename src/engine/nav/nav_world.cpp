@@ -13,6 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/free_slots.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_build.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -849,14 +850,7 @@ void NavWorld::RemoveSurface(NavMeshSurface& s) {
 
 void NavWorld::AddAgent(NavMeshAgent& a) {
     if (impl->FindAgent(a) >= 0) return;
-    uint32_t slot;
-    if (!impl->freeAgents.empty()) {
-        slot = impl->freeAgents.back();
-        impl->freeAgents.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(impl->agents.size());
-        impl->agents.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(impl->agents, impl->freeAgents);
     impl->agents[slot].agent = &a;
     a.navSlot = {slot + 1, impl->agents[slot].generation};
     a.state = NavMeshAgent::State{};

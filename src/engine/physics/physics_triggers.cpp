@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/free_slots.h"
 #include "engine/physics/physics_impl.h"
 
 namespace engine {
@@ -76,14 +77,7 @@ void PhysicsWorld::Impl::Touch(uint32_t sa, uint32_t sb) {
             return;
         }
     }
-    uint32_t id;
-    if (!freePairs.empty()) {
-        id = freePairs.back();
-        freePairs.pop_back();
-    } else {
-        id = static_cast<uint32_t>(pairs.size());
-        pairs.emplace_back();
-    }
+    const uint32_t id = TakeSlot(pairs, freePairs);
     pairs[id] = Pair{key, 0, true, stepStamp};
     ++pairCount;
     colliders[sa].pairs.push_back(id);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/free_slots.h"
 #include "engine/physics/physics_impl.h"
 
 namespace engine {
@@ -583,13 +584,7 @@ void PhysicsWorld::Impl::WatchChain(uint32_t slot, const GameObject* stop) {
         int32_t w = t.physicsWatch;
         if (w < 0 || static_cast<size_t>(w) >= watches.size() ||
             watches[static_cast<size_t>(w)].object.Get() != link) {
-            if (!freeWatches.empty()) {
-                w = freeWatches.back();
-                freeWatches.pop_back();
-            } else {
-                w = static_cast<int32_t>(watches.size());
-                watches.emplace_back();
-            }
+            w = TakeSlot(watches, freeWatches);
             watches[static_cast<size_t>(w)].object = link;
             t.physicsWatch = w;
         }
@@ -697,14 +692,7 @@ size_t PhysicsWorld::OverlapCount() const {
 
 void PhysicsWorld::AddCollider(Collider& c) {
     if (impl->FindCollider(c) >= 0) return;
-    uint32_t slot;
-    if (!impl->freeColliders.empty()) {
-        slot = impl->freeColliders.back();
-        impl->freeColliders.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(impl->colliders.size());
-        impl->colliders.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(impl->colliders, impl->freeColliders);
     if (impl->loose.size() < impl->colliders.size()) impl->loose.resize(impl->colliders.size());
     Impl::ColliderRec& r = impl->colliders[slot];
     r.collider = &c;
@@ -750,14 +738,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (impl->FindBody(rb) >= 0) return;
-    uint32_t slot;
-    if (!impl->freeBodies.empty()) {
-        slot = impl->freeBodies.back();
-        impl->freeBodies.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(impl->bodies.size());
-        impl->bodies.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(impl->bodies, impl->freeBodies);
     Impl::BodyRec& br = impl->bodies[slot];
     const Transform& t = rb.gameObject().transform;
     b2BodyDef def;

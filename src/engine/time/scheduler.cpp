@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/free_slots.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -19,14 +20,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(HandleId owner, Routine routine) {
     if (routine.Done()) return {};
     if (entries.empty()) entries.push_back({});
-    uint32_t index;
-    if (!freeList.empty()) {
-        index = freeList.back();
-        freeList.pop_back();
-    } else {
-        index = static_cast<uint32_t>(entries.size());
-        entries.push_back({});
-    }
+    const uint32_t index = TakeSlot(entries, freeList);
     Entry& e = entries[index];
     e.coro = routine.Release();
     e.owner = owner;
