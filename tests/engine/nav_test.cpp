@@ -416,8 +416,9 @@ TEST_F(NavTest, WalkersMoveSmoothlyOnScreenAtAnyFrameRate) {
         for (int side = 0; side < 2; ++side) {
             const float sign = side == 0 ? -1.0f : 1.0f;
             for (int i = 0; i < 20; ++i) {
-                const float x = sign * (9.5f - static_cast<float>(i / 10)),
-                            z = -4.5f + static_cast<float>(i % 10);
+                const int column = i / 10, place = i % 10;
+                const float x = sign * (9.5f - static_cast<float>(column)),
+                            z = -4.5f + static_cast<float>(place);
                 walkers.push_back(Agent({x, 0, z}));
                 walkers.back()->radius = 0.35f;
                 walkers.back()->acceleration = 20.0f;
