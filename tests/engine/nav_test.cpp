@@ -416,8 +416,9 @@ TEST_F(NavTest, WalkersMoveSmoothlyOnScreenAtAnyFrameRate) {
         for (int side = 0; side < 2; ++side) {
             const float sign = side == 0 ? -1.0f : 1.0f;
             for (int i = 0; i < 20; ++i) {
-                const float x = sign * (9.5f - static_cast<float>(i / 10)),
-                            z = -4.5f + static_cast<float>(i % 10);
+                const int column = i / 10, place = i % 10;
+                const float x = sign * (9.5f - static_cast<float>(column)),
+                            z = -4.5f + static_cast<float>(place);
                 walkers.push_back(Agent({x, 0, z}));
                 walkers.back()->radius = 0.35f;
                 walkers.back()->acceleration = 20.0f;
@@ -616,6 +617,115 @@ TEST_F(NavTest, AWalkerGoesRoundAWallByTheShortestWayInACrowdOfAnySize) {
         EXPECT_GT(shortest, 20.0f);  // round the wall's end, not through it
         EXPECT_LT(walked, 1.05f * shortest) << "shortest " << shortest;
     }
+}
+
+// A big crowd's step runs on a thread of its own, a small one's on the
+// caller's; the walk must not depend on which, whatever the game does to
+// the walkers while a step is out: sends them elsewhere, stops them, puts
+// them somewhere else, adds and removes walkers, rebuilds the mesh.
+TEST_F(NavTest, AWalkIsTheSameWhetherTheCrowdStepsOnItsOwnThreadOrNot) {
+    std::vector<std::vector<glm::vec3>> runs[2];
+    for (const bool onThread : {false, true}) {
+        SCOPED_TRACE(onThread ? "own thread" : "caller's thread");
+        world.ClearScene();
+        world.navigation().SetCrowdThread(onThread);
+        Prison();
+        std::vector<NavMeshAgent*> walkers;
+        for (int i = 0; i < 12; ++i) {
+            walkers.push_back(Agent(InRanks(i, 4, {-8.0f, -8.0f}, 1.2f, 1.5f)));
+            walkers.back()->SetDestination(InRanks(i, 4, {2.0f, -8.0f}, 1.2f, 1.5f));
+        }
+        std::vector<glm::vec3> frame;
+        for (int f = 0; f < 60 * 14; ++f) {
+            // At odd frames, so that each falls inside some step.
+            if (f == 61) walkers[0]->SetDestination({-8, 0, 8});
+            if (f == 97) walkers[1]->ResetPath();
+            if (f == 131) walkers[2]->Warp({-3, 0, 6});
+            if (f == 163) walkers.push_back(Agent({-9, 0, 0}));
+            if (f == 164) walkers.back()->SetDestination({8, 0, 8});
+            if (f == 203) world.Destroy(&walkers[3]->gameObject());
+            if (f == 241) {
+                AddWall(&surface->gameObject(), WallKind::Obstacle, {6, 1, 6}, {3, 2, 1});
+                world.navigation().RebuildInBackground();
+            }
+            if (f == 307) walkers[1]->SetDestination({-2, 0, 8});
+            world.Frame(1.0f / 60.0f);
+            frame.clear();
+            for (size_t i = 0; i < walkers.size(); ++i)
+                if (i != 3 || f < 203) frame.push_back(walkers[i]->transform().position());
+            runs[onThread].push_back(frame);
+        }
+        // They got where they were sent.
+        EXPECT_LT(Dist2D(walkers[0]->transform().position(), {-8, 0, 8}), 0.1f);
+        EXPECT_LT(Dist2D(walkers[1]->transform().position(), {-2, 0, 8}), 0.1f);
+        EXPECT_LT(Dist2D(walkers[12]->transform().position(), {8, 0, 8}), 0.1f);
+        EXPECT_LT(Dist2D(walkers[11]->transform().position(), InRanks(11, 4, {2.0f, -8.0f}, 1.2f, 1.5f)),
+                  0.3f);
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t f = 0; f < runs[0].size(); ++f) {
+        ASSERT_EQ(runs[0][f].size(), runs[1][f].size());
+        for (size_t i = 0; i < runs[0][f].size(); ++i)
+            ASSERT_EQ(runs[0][f][i], runs[1][f][i]) << "frame " << f << ", walker " << i;
+    }
+}
+
+// A walker sent on while the step that finds him at his goal is still out
+// walks on to the new place: the send came after that step, so it is not
+// taken for having arrived there. Sent at each frame of the last stretch in
+// turn, one of the sends falls inside that step.
+TEST_F(NavTest, AWalkerSentOnJustAsHeArrivesWalksOn) {
+    const glm::vec3 start(-5, 0, -8), first(-5, 0, -4), next(-5, 0, 2);
+    int arrivalFrame = 0;
+    {
+        world.ClearScene();
+        Prison();
+        NavMeshAgent* agent = Agent(start);
+        agent->SetDestination(first);
+        while (agent->hasPath() && arrivalFrame < 600) {
+            world.Frame(1.0f / 60.0f);
+            ++arrivalFrame;
+        }
+        ASSERT_LT(arrivalFrame, 600);
+    }
+    for (int early = 0; early <= 12; ++early) {
+        SCOPED_TRACE(early);
+        world.ClearScene();
+        Prison();
+        NavMeshAgent* agent = Agent(start);
+        agent->SetDestination(first);
+        for (int f = 0; f < arrivalFrame - early; ++f) world.Frame(1.0f / 60.0f);
+        ASSERT_TRUE(agent->SetDestination(next));
+        int f = 0;
+        for (; f < 600 && agent->hasPath(); ++f) {
+            world.Frame(1.0f / 60.0f);
+            if (agent->hasPath()) continue;
+            EXPECT_LT(Dist2D(agent->transform().position(), next), 0.1f) << "said it arrived, at frame " << f;
+        }
+        EXPECT_LT(f, 600);
+        EXPECT_LT(Dist2D(agent->transform().position(), next), 0.1f);
+    }
+}
+
+// Walkers sent to the same place again and again have its mesh point found
+// once; the mesh changing under that place must not leave them the old one.
+TEST_F(NavTest, ADestinationSentAgainAfterARebuildIsFoundOnTheNewMesh) {
+    Prison();
+    NavMeshAgent* agent = Agent({-5, 0, -8});
+    // Beyond the floor's far edge: the nearest the walker gets is that edge.
+    const glm::vec3 spot(-5, 0, 12);
+    ASSERT_TRUE(agent->SetDestination(spot));
+    Walk(agent, 600);
+    EXPECT_GT(Dist2D(agent->transform().position(), spot), 2.0f);
+    EXPECT_LT(Dist2D(agent->transform().position(), spot), 3.0f);
+    // An annex is built there: now the walker gets to the spot itself.
+    GameObject* annex = world.CreateObject("annex", &surface->gameObject());
+    annex->transform.SetPosition({0, 0, 15});
+    annex->AddComponent<NavMeshFloor>()->size = {20, 0, 10};
+    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(agent->SetDestination(spot));
+    Walk(agent, 600);
+    EXPECT_LT(Dist2D(agent->transform().position(), spot), 0.1f);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "engine/core/free_slots.h"
 #include "engine/core/world.h"
+#include "engine/nav/crowd_worker.h"
 #include "engine/nav/nav_build.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr int kInitialCrowdCapacity = 128;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
+constexpr size_t kDestinationCache = 64;                      // a power of two
 constexpr float kPlacementExtents[3] = {2.0f, 4.0f, 2.0f};    // agents join the mesh this close to it
 constexpr float kDestinationExtents[3] = {5.0f, 4.0f, 5.0f};  // destinations snap from this far
 constexpr float kArrivalDistance = 0.05f;
@@ -43,9 +47,17 @@ constexpr float kPi = 3.14159265358979f;
 // second walkers still keep apart and arrive as at the display rate, and
 // their motion on screen changes at most by what their acceleration gives
 // in a fifteenth of a second; at 12 or fewer it grows jerky.
+//
+// A step runs on a thread of its own while the frames go on, and what it
+// worked out is taken in at the next step (see Collect): walkers are shown
+// two steps behind the crowd, and what the game asks of them takes effect
+// at the next step, as it would at once, but is seen a step later. The
+// thread is used only for a crowd big enough to be worth handing over;
+// either way a walk is the same.
 constexpr float kCrowdStep = 1.0f / 15.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
+constexpr size_t kWalkersForThread = 8;
 // A crowd of this many walkers or more looks at neighbours less far off
 // and tries fewer ways round them (see StepParams).
 constexpr size_t kBigCrowd = 64;
@@ -137,6 +149,15 @@ struct NavWorld::Impl {
         dtCrowd* crowd = nullptr;
         int capacity = 0;
         std::vector<float> floorHeights;
+        // Mesh points found for destinations lately, by where they were
+        // asked for: walkers are sent to the same few spots over and over.
+        // Exact, as the mesh does not change under it (a new mesh clears it).
+        struct Destination {
+            glm::vec3 asked{0.0f};
+            dtPolyRef ref = 0;  // 0: empty
+            float point[3] = {0.0f, 0.0f, 0.0f};
+        };
+        std::array<Destination, kDestinationCache> destinations{};
         std::future<BuiltMesh> job;  // a background build under way
         bool again = false;          // the geometry changed while it ran
     };
@@ -152,16 +173,29 @@ struct NavWorld::Impl {
         // speed it was worked out for.
         float turnFor = -1.0f;
         float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
-        // Where the crowd had it before its last step: it is shown on its
-        // way from there to where the crowd has it now.
+        // Where the crowd had it before and after the step taken in last:
+        // it is shown on its way from one to the other; and its velocity.
         float from[3] = {0.0f, 0.0f, 0.0f};
+        float to[3] = {0.0f, 0.0f, 0.0f};
+        float vel[3] = {0.0f, 0.0f, 0.0f};
         // Halted at its goal by the last step; it arrives when it is shown
         // there, at the next.
         bool halting = false;
+        // In the step under way, with where it stood and what it was after
+        // when that step was launched: its result is judged by these.
+        bool inStep = false;
+        float launchedFrom[3] = {0.0f, 0.0f, 0.0f};
+        bool launchedHalting = false, launchedHasDestination = false, launchedArrived = false;
+        // What the game asked of it since: done to the crowd when the step
+        // is taken in, and it outweighs what the step found.
+        enum class Ask : uint8_t { none, target, stop } ask = Ask::none;
+        dtPolyRef askRef = 0;
+        float askPoint[3] = {0.0f, 0.0f, 0.0f};
     };
 
     explicit Impl(World& w) : world(w), waitForBuilds(dynamic_cast<VirtualClock*>(&w.clock()) != nullptr) {}
     ~Impl() {
+        worker.Wait();
         for (SurfaceRec& s : surfaces) {
             DropJob(s);
             FreeMesh(s);
@@ -179,6 +213,10 @@ struct NavWorld::Impl {
     dtQueryFilter filter;
     float sinceCrowd = 0.0f;  // game time since the crowd's last step
     size_t walkers = 0;       // agents in a crowd at its last update
+    nav::CrowdWorker worker;
+    bool stepOut = false;  // a step was launched and is not taken in yet
+    bool crowdThread = true;
+    std::vector<dtCrowd*> stepping;
 
     int FindSurface(const NavMeshSurface& s) const {
         const HandleId id = s.navSlot;
@@ -194,9 +232,12 @@ struct NavWorld::Impl {
     }
 
     void FreeMesh(SurfaceRec& s) {
+        worker.Wait();
         for (AgentRec& a : agents) {
             if (a.agent && a.surface >= 0 && &surfaces[a.surface] == &s) {
                 a.surface = a.idx = -1;
+                a.inStep = false;
+                a.ask = AgentRec::Ask::none;
                 a.agent->state.onMesh = false;
                 a.agent->state.velocity = glm::vec3(0.0f);
             }
@@ -208,6 +249,7 @@ struct NavWorld::Impl {
         s.query = nullptr;
         s.mesh = nullptr;
         s.floorHeights.clear();
+        s.destinations.fill({});
     }
 
     // The crowd's values for `a`.
@@ -310,6 +352,7 @@ struct NavWorld::Impl {
     }
 
     bool CreateCrowd(SurfaceRec& s, int capacity) {
+        worker.Wait();
         dtFreeCrowd(s.crowd);
         s.crowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
         if (!s.crowd) return false;
@@ -324,6 +367,23 @@ struct NavWorld::Impl {
         ref = 0;
         if (dtStatusFailed(s.query->findNearestPoly(pos, extents, &filter, &ref, out))) return false;
         return ref != 0;
+    }
+
+    bool NearestDestination(SurfaceRec& s, const glm::vec3& p, dtPolyRef& ref, float* out) const {
+        const uint32_t h = (std::bit_cast<uint32_t>(p.x) * 73856093u) ^
+                           (std::bit_cast<uint32_t>(p.y) * 19349663u) ^
+                           (std::bit_cast<uint32_t>(p.z) * 83492791u);
+        SurfaceRec::Destination& d = s.destinations[(h ^ (h >> 16)) & (kDestinationCache - 1)];
+        if (d.ref && d.asked == p) {
+            ref = d.ref;
+            std::memcpy(out, d.point, sizeof(d.point));
+            return true;
+        }
+        if (!Nearest(s, p, kDestinationExtents, ref, out)) return false;
+        d.asked = p;
+        d.ref = ref;
+        std::memcpy(d.point, out, sizeof(d.point));
+        return true;
     }
 
     float FloorY(const SurfaceRec& s, float meshY) const {
@@ -344,23 +404,55 @@ struct NavWorld::Impl {
         r.lastWritten = t.position();
     }
 
+    // The mesh point for the agent's destination goes to the crowd now, or,
+    // while a step is out, when it is taken in. The mesh is only read here,
+    // as the step on the worker does.
     void RequestTarget(AgentRec& r) {
         NavMeshAgent& a = *r.agent;
         SurfaceRec& s = surfaces[r.surface];
         dtPolyRef ref;
         float pt[3];
-        if (!Nearest(s, a.state.destination, kDestinationExtents, ref, pt) ||
-            !s.crowd->requestMoveTarget(r.idx, ref, pt)) {
+        if (!NearestDestination(s, a.state.destination, ref, pt)) {
+            a.state.hasDestination = false;
+            return;
+        }
+        if (stepOut) {
+            r.ask = AgentRec::Ask::target;
+            r.askRef = ref;
+            std::memcpy(r.askPoint, pt, sizeof(pt));
+        } else if (!s.crowd->requestMoveTarget(r.idx, ref, pt)) {
             a.state.hasDestination = false;
             return;
         }
         a.state.arrived = false;
         r.halting = false;
-        a.state.remaining = Dist2D(s.crowd->getAgent(r.idx)->npos, pt);
+        a.state.remaining = Dist2D(r.to, pt);
+    }
+
+    void StopMoving(AgentRec& r) {
+        r.halting = false;
+        if (r.surface < 0) return;
+        if (stepOut) {
+            r.ask = AgentRec::Ask::stop;
+        } else {
+            surfaces[r.surface].crowd->resetMoveTarget(r.idx);
+        }
+    }
+
+    // What the game asked of the agent while the step was out.
+    void DoAsked(AgentRec& r) {
+        const AgentRec::Ask ask = r.ask;
+        r.ask = AgentRec::Ask::none;
+        dtCrowd& crowd = *surfaces[r.surface].crowd;
+        if (ask == AgentRec::Ask::target && !crowd.requestMoveTarget(r.idx, r.askRef, r.askPoint))
+            r.agent->state.hasDestination = false;
+        else if (ask == AgentRec::Ask::stop)
+            crowd.resetMoveTarget(r.idx);
     }
 
     // Puts the agent into the crowd of the first surface it stands on.
     bool Attach(uint32_t slot) {
+        worker.Wait();
         AgentRec& r = agents[slot];
         NavMeshAgent& a = *r.agent;
         const glm::vec3 pos = a.gameObject().transform.position();
@@ -384,7 +476,11 @@ struct NavWorld::Impl {
             rec.pushed = params;
             rec.warned = false;
             rec.halting = false;
+            rec.inStep = false;
+            rec.ask = AgentRec::Ask::none;
             std::memcpy(rec.from, s.crowd->getAgent(idx)->npos, sizeof(rec.from));
+            std::memcpy(rec.to, rec.from, sizeof(rec.to));
+            std::memset(rec.vel, 0, sizeof(rec.vel));
             a.state.onMesh = true;
             WritePosition(rec, s, s.crowd->getAgent(idx)->npos);
             if (a.state.hasDestination) RequestTarget(rec);
@@ -400,10 +496,13 @@ struct NavWorld::Impl {
     }
 
     void Detach(AgentRec& r) {
+        worker.Wait();
         if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd)
             surfaces[r.surface].crowd->removeAgent(r.idx);
         r.surface = r.idx = -1;
         r.halting = false;
+        r.inStep = false;
+        r.ask = AgentRec::Ask::none;
         if (r.agent) {
             r.agent->state.onMesh = false;
             r.agent->state.velocity = glm::vec3(0.0f);
@@ -629,29 +728,80 @@ struct NavWorld::Impl {
     }
 
     // Every frame: each walker is shown as far from where the crowd had it
-    // before its last step towards where it has it now as the game time
-    // since that step is of a step. Its motion on screen is thus as even
-    // as the crowd's steps and never goes past where the crowd took it (a
-    // goal, a wall), at the cost of being a step behind the crowd.
+    // before the step taken in last towards where that step took it as the
+    // game time since is of a step. Its motion on screen is thus as even as
+    // the crowd's steps and never goes past where the crowd took it (a
+    // goal, a wall), at the cost of being behind the crowd.
     void Place(float dt) {
         const float along = std::clamp(sinceCrowd / kCrowdStep, 0.0f, 1.0f);
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
             NavMeshAgent& a = *r.agent;
-            const SurfaceRec& s = surfaces[r.surface];
-            const dtCrowdAgent* ag = s.crowd->getAgent(r.idx);
-            if (!ag->active) continue;
             // Moved by someone else: the next crowd step takes it from there.
             if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) continue;
             float p[3];
-            for (int k = 0; k < 3; ++k) p[k] = r.from[k] + (ag->npos[k] - r.from[k]) * along;
-            WritePosition(r, s, p);
-            TurnTowards(r, ag->vel, dt);
+            for (int k = 0; k < 3; ++k) p[k] = r.from[k] + (r.to[k] - r.from[k]) * along;
+            WritePosition(r, surfaces[r.surface], p);
+            TurnTowards(r, r.vel, dt);
         }
     }
 
-    // Pushes what changed since the last step to the crowd and moves it.
-    void Step(float step) {
+    // Takes in the step launched last: where it took each walker, and
+    // whether a walker got to its goal, judged as the walker stood when the
+    // step was launched. What the game asked of a walker since then
+    // outweighs what the step found, as it came later.
+    void Collect() {
+        worker.Wait();
+        if (!stepOut) return;
+        stepOut = false;
+        walkers = 0;
+        for (AgentRec& r : agents) {
+            if (!r.agent || r.surface < 0) continue;
+            ++walkers;
+            SurfaceRec& s = surfaces[r.surface];
+            NavMeshAgent& a = *r.agent;
+            dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
+            if (!ag->active || !r.inStep) continue;
+            r.inStep = false;
+            std::memcpy(r.from, r.launchedFrom, sizeof(r.from));
+            std::memcpy(r.to, ag->npos, sizeof(r.to));
+            bool halting = r.launchedHalting, has = r.launchedHasDestination, arrived = r.launchedArrived;
+            float remaining = a.state.remaining;
+            if (halting) {
+                // Shown at its goal now.
+                halting = false;
+                arrived = has;
+            } else if (has && !arrived) {
+                if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+                    has = false;
+                } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+                    remaining = Remaining(*ag);
+                    if (remaining <= std::max(a.stoppingDistance, kArrivalDistance)) {
+                        // Halt here rather than drift on towards the point.
+                        s.crowd->resetMoveTarget(r.idx);
+                        for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = 0.0f;
+                        halting = true;
+                    }
+                } else {
+                    remaining = Dist2D(glm::vec3(ag->npos[0], 0.0f, ag->npos[2]), a.state.destination);
+                }
+            }
+            if (r.ask == AgentRec::Ask::none) {
+                r.halting = halting;
+                a.state.hasDestination = has;
+                a.state.arrived = arrived;
+                a.state.remaining = remaining;
+            } else {
+                DoAsked(r);
+            }
+            std::memcpy(r.vel, ag->vel, sizeof(r.vel));
+            a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
+        }
+    }
+
+    // Pushes what changed since the last step to the crowd and launches
+    // the next step.
+    void Launch(float step) {
         for (uint32_t i = 0; i < agents.size(); ++i) {
             AgentRec& r = agents[i];
             if (!r.agent) continue;
@@ -660,49 +810,31 @@ struct NavWorld::Impl {
             if (MovedFrom(a.gameObject().transform.position(), r.lastWritten)) {
                 // Moved by someone else: the agent goes where the transform is.
                 Detach(r);
-                Attach(i);
+                if (Attach(i)) MarkLaunched(agents[i]);
                 continue;
             }
+            if (r.ask != AgentRec::Ask::none) DoAsked(r);
             const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
-            std::memcpy(r.from, ag.npos, sizeof(r.from));
             const dtCrowdAgentParams p = StepParams(a, ag);
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
             }
+            MarkLaunched(r);
         }
+        stepping.clear();
         for (SurfaceRec& s : surfaces)
-            if (s.crowd) s.crowd->update(step, nullptr);
-        walkers = 0;
-        for (AgentRec& r : agents) {
-            if (!r.agent || r.surface < 0) continue;
-            ++walkers;
-            SurfaceRec& s = surfaces[r.surface];
-            NavMeshAgent& a = *r.agent;
-            dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
-            if (!ag->active) continue;
-            if (r.halting) {
-                // Shown at its goal now.
-                r.halting = false;
-                a.state.arrived = a.state.hasDestination;
-            } else if (a.state.hasDestination && !a.state.arrived) {
-                if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-                    a.state.hasDestination = false;
-                } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                    a.state.remaining = Remaining(*ag);
-                    if (a.state.remaining <= std::max(a.stoppingDistance, kArrivalDistance)) {
-                        // Halt here rather than drift on towards the point.
-                        s.crowd->resetMoveTarget(r.idx);
-                        for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = 0.0f;
-                        r.halting = true;
-                    }
-                } else {
-                    a.state.remaining =
-                        Dist2D(glm::vec3(ag->npos[0], 0.0f, ag->npos[2]), a.state.destination);
-                }
-            }
-            a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
-        }
+            if (s.crowd) stepping.push_back(s.crowd);
+        worker.Launch(stepping, step, crowdThread && walkers >= kWalkersForThread);
+        stepOut = true;
+    }
+
+    void MarkLaunched(AgentRec& r) {
+        std::memcpy(r.launchedFrom, surfaces[r.surface].crowd->getAgent(r.idx)->npos, sizeof(r.launchedFrom));
+        r.launchedHalting = r.halting;
+        r.launchedHasDestination = r.agent->state.hasDestination;
+        r.launchedArrived = r.agent->state.arrived;
+        r.inStep = true;
     }
 
     void Update(float dt) {
@@ -711,7 +843,8 @@ struct NavWorld::Impl {
         for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= kCrowdStep; ++n) {
             // A very long frame: the last step takes what is left.
             const float step = n < kMaxCrowdStepsPerFrame ? std::min(kCrowdStep, sinceCrowd) : sinceCrowd;
-            Step(step);
+            Collect();
+            Launch(step);
             sinceCrowd = std::max(0.0f, sinceCrowd - step);
         }
         Place(dt);
@@ -726,6 +859,8 @@ void NavWorld::Update(float dt) {
 }
 
 void NavWorld::Clear() {
+    impl->worker.Wait();
+    impl->stepOut = false;
     impl->sinceCrowd = 0.0f;
     impl->walkers = 0;
     for (auto& s : impl->surfaces) {
@@ -768,6 +903,10 @@ bool NavWorld::BuildPending() const {
 
 void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
     impl->waitForBuilds = wait;
+}
+
+void NavWorld::SetCrowdThread(bool onThread) {
+    impl->crowdThread = onThread;
 }
 
 bool NavWorld::Build(NavMeshSurface& surface) {
@@ -897,9 +1036,7 @@ void NavWorld::ResetPath(NavMeshAgent& a) {
     a.state.arrived = false;
     a.state.remaining = 0.0f;
     if (slot < 0) return;
-    Impl::AgentRec& r = impl->agents[slot];
-    r.halting = false;
-    if (r.surface >= 0) impl->surfaces[r.surface].crowd->resetMoveTarget(r.idx);
+    impl->StopMoving(impl->agents[slot]);
 }
 
 bool NavWorld::Warp(NavMeshAgent& a, const glm::vec3& position) {

@@ -2,9 +2,11 @@
 // NavWorld: navigation meshes (one per enabled NavMeshSurface) and the crowd
 // of agents walking on them. Back-end types stay in the implementation.
 //
-// Once per frame, after the Update callbacks, agents' designer values and
-// moved transforms are pushed to the crowd, the crowd moves, and positions
-// (y on the floor) and headings are written back to the transforms.
+// Once per frame, after the Update callbacks, positions (y on the floor) and
+// headings are written to the agents' transforms. The crowd moves at a fixed
+// rate of its own, on a thread of its own for a big crowd: at each of its
+// steps, what the last one worked out is taken in, and agents' designer
+// values, destinations and moved transforms are pushed to the crowd.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -44,6 +46,9 @@ public:
     // on the virtual clock, so that runs repeat exactly) or swaps it in only
     // once it is done (the default on the real clock).
     void SetWaitForBackgroundBuilds(bool wait);
+    // Whether a big crowd steps on a thread of its own (the default) or on
+    // the caller's. Walks are the same either way.
+    void SetCrowdThread(bool onThread);
     bool Build(NavMeshSurface& surface);
     bool HasMesh(const NavMeshSurface& surface) const;
 

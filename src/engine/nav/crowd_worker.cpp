@@ -1,0 +1,76 @@
+#include "engine/nav/crowd_worker.h"
+
+#include <DetourCrowd.h>
+
+namespace engine::nav {
+namespace {
+
+// How long either side spins for the other before it sleeps. Only a run
+// faster than real time gets to spin at all: at the display rate a step is
+// done long before it is taken in, and the next comes long after.
+constexpr auto kSpin = std::chrono::microseconds(300);
+
+// Spins until `ready` holds or `limit` has passed; whether it holds.
+template <typename Ready>
+bool SpinFor(std::chrono::steady_clock::duration limit, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (int i = 0; i < 64; ++i)
+            if (ready()) return true;
+        if (std::chrono::steady_clock::now() >= until) return ready();
+    }
+}
+
+}  // namespace
+
+CrowdWorker::~CrowdWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+}
+
+void CrowdWorker::Launch(const std::vector<dtCrowd*>& list, float step, bool onThread) {
+    Wait();
+    if (!onThread) {
+        for (dtCrowd* c : list) c->update(step, nullptr);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        crowds.assign(list.begin(), list.end());
+        dt = step;
+        posted.store(true, std::memory_order_release);
+    }
+    if (!thread.joinable()) thread = std::thread([this] { Run(); });
+    wake.notify_one();
+}
+
+void CrowdWorker::Wait() {
+    if (!posted.load(std::memory_order_acquire)) return;
+    if (SpinFor(kSpin, [this] { return !posted.load(std::memory_order_acquire); })) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [this] { return !posted.load(std::memory_order_relaxed); });
+}
+
+void CrowdWorker::Run() {
+    for (;;) {
+        if (lastGap < kSpin) SpinFor(kSpin, [this] { return posted.load(std::memory_order_acquire); });
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return posted.load(std::memory_order_relaxed) || stop; });
+        if (stop) return;
+        lastGap = Clock::now() - finishedAt;
+        // The list and step stay as they are while posted: Launch waits.
+        lock.unlock();
+        for (dtCrowd* c : crowds) c->update(dt, nullptr);
+        lock.lock();
+        finishedAt = Clock::now();
+        posted.store(false, std::memory_order_release);
+        lock.unlock();
+        done.notify_all();
+    }
+}
+
+}  // namespace engine::nav
