@@ -162,9 +162,13 @@ TEST(CameraBillboard, TurnsWhenAnythingAboveTurns) {
     };
     const std::vector<Case> cases = {
         {"the hall the carrier stands in turns",
-         [](engine::GameObject& hall, auto&, auto&, auto&, auto&) { hall.transform.SetEulerAngles({0, 70, 0}); }},
+         [](engine::GameObject& hall, auto&, auto&, auto&, auto&) {
+             hall.transform.SetEulerAngles({0, 70, 0});
+         }},
         {"the rig the camera hangs from turns",
-         [](auto&, auto&, engine::GameObject& rig, auto&, auto&) { rig.transform.SetEulerAngles({0, -45, 0}); }},
+         [](auto&, auto&, engine::GameObject& rig, auto&, auto&) {
+             rig.transform.SetEulerAngles({0, -45, 0});
+         }},
         {"the carrier goes over to a turned hall, its own turn kept",
          [](auto&, engine::GameObject& carrier, auto&, auto&, engine::GameObject& turned) {
              carrier.SetParent(&turned, false);
