@@ -707,6 +707,34 @@ TEST_F(NavTest, AWalkerSentOnJustAsHeArrivesWalksOn) {
     }
 }
 
+// A walker that is destroyed or switched off, even while a step is out,
+// leaves the crowd: the others walk straight through where he stood.
+TEST_F(NavTest, AWalkerThatLeavesIsNoLongerInTheWay) {
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "switched off");
+        world.ClearScene();
+        Prison();
+        // A crowd big enough to step on its own thread, standing aside.
+        for (int i = 0; i < 10; ++i) Agent(InRanks(i, 5, {2.0f, -9.0f}, 1.2f, 1.5f));
+        NavMeshAgent* inTheWay = Agent({-5, 0, 0});
+        NavMeshAgent* walker = Agent({-5, 0, -6});
+        for (int f = 0; f < 5; ++f) world.Frame(1.0f / 60.0f);  // the first step is out now
+        if (destroyed) {
+            world.Destroy(&inTheWay->gameObject());
+        } else {
+            inTheWay->gameObject().SetActive(false);
+        }
+        ASSERT_TRUE(walker->SetDestination({-5, 0, 6}));
+        float aside = 0.0f;
+        for (int f = 0; f < 600 && walker->hasPath(); ++f) {
+            world.Frame(1.0f / 60.0f);
+            aside = std::max(aside, std::abs(walker->transform().position().x + 5.0f));
+        }
+        EXPECT_LT(Dist2D(walker->transform().position(), {-5, 0, 6}), 0.1f);
+        EXPECT_LT(aside, 0.05f) << "stepped round someone who is not there";
+    }
+}
+
 // Walkers sent to the same place again and again have its mesh point found
 // once; the mesh changing under that place must not leave them the old one.
 TEST_F(NavTest, ADestinationSentAgainAfterARebuildIsFoundOnTheNewMesh) {

@@ -217,6 +217,10 @@ struct NavWorld::Impl {
     bool stepOut = false;  // a step was launched and is not taken in yet
     bool crowdThread = true;
     std::vector<dtCrowd*> stepping;
+    // Agents gone while a step was out, by surface and crowd index: they
+    // leave the crowd when the step is taken in, so that a crowd destroyed
+    // at once does not wait for it.
+    std::vector<std::pair<int, int>> leaving;
 
     int FindSurface(const NavMeshSurface& s) const {
         const HandleId id = s.navSlot;
@@ -233,6 +237,7 @@ struct NavWorld::Impl {
 
     void FreeMesh(SurfaceRec& s) {
         worker.Wait();
+        ForgetLeaving(s);
         for (AgentRec& a : agents) {
             if (a.agent && a.surface >= 0 && &surfaces[a.surface] == &s) {
                 a.surface = a.idx = -1;
@@ -342,6 +347,29 @@ struct NavWorld::Impl {
         return crowd;
     }
 
+    // Those about to leave a crowd that is freed leave with it.
+    void ForgetLeaving(const SurfaceRec& s) {
+        const int si = static_cast<int>(&s - surfaces.data());
+        std::erase_if(leaving, [si](const std::pair<int, int>& l) { return l.first == si; });
+    }
+
+    // Takes a removed agent out of its crowd, at once or, while a step is
+    // out, when it is taken in.
+    void Leave(AgentRec& r) {
+        if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd) {
+            if (stepOut) {
+                leaving.emplace_back(r.surface, r.idx);
+            } else {
+                surfaces[r.surface].crowd->removeAgent(r.idx);
+            }
+        }
+        r.surface = r.idx = -1;
+        if (r.agent) {
+            r.agent->state.onMesh = false;
+            r.agent->state.velocity = glm::vec3(0.0f);
+        }
+    }
+
     static dtNavMeshQuery* NewQuery(const dtNavMesh* mesh) {
         dtNavMeshQuery* query = dtAllocNavMeshQuery();
         if (query && dtStatusFailed(query->init(mesh, kQueryNodes))) {
@@ -353,6 +381,7 @@ struct NavWorld::Impl {
 
     bool CreateCrowd(SurfaceRec& s, int capacity) {
         worker.Wait();
+        ForgetLeaving(s);
         dtFreeCrowd(s.crowd);
         s.crowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
         if (!s.crowd) return false;
@@ -754,6 +783,8 @@ struct NavWorld::Impl {
         worker.Wait();
         if (!stepOut) return;
         stepOut = false;
+        for (const auto& [si, idx] : leaving) surfaces[si].crowd->removeAgent(idx);
+        leaving.clear();
         walkers = 0;
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
@@ -861,6 +892,7 @@ void NavWorld::Update(float dt) {
 void NavWorld::Clear() {
     impl->worker.Wait();
     impl->stepOut = false;
+    impl->leaving.clear();
     impl->sinceCrowd = 0.0f;
     impl->walkers = 0;
     for (auto& s : impl->surfaces) {
@@ -1000,7 +1032,7 @@ void NavWorld::RemoveAgent(NavMeshAgent& a) {
     const int slot = impl->FindAgent(a);
     if (slot < 0) return;
     Impl::AgentRec& r = impl->agents[slot];
-    impl->Detach(r);
+    impl->Leave(r);
     const uint32_t gen = r.generation + 1;
     r = Impl::AgentRec{};
     r.generation = gen;
