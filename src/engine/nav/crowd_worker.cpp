@@ -10,13 +10,25 @@ namespace {
 // done long before it is taken in, and the next comes long after.
 constexpr auto kSpin = std::chrono::microseconds(300);
 
+// Tells the core that this is a wait loop (spares power and the core's
+// other thread).
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
+
 // Spins until `ready` holds or `limit` has passed; whether it holds.
 template <typename Ready>
 bool SpinFor(std::chrono::steady_clock::duration limit, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 16; ++i) {
             if (ready()) return true;
+            CpuRelax();
+        }
         if (std::chrono::steady_clock::now() >= until) return ready();
     }
 }
