@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/ref.h"
 
 class CameraBillboard : public engine::Component {
@@ -20,6 +21,21 @@ public:
     void LateUpdate() override;
 
 private:
+    // The objects a chain is made of, from one object up, with their local
+    // rotations as last seen: while they are the same, so is the world
+    // rotation at its foot, however the chain has moved.
+    struct ChainStamp {
+        static constexpr int kDepth = 4;  // deeper chains are always worked out anew
+        engine::HandleId link[kDepth] = {};
+        glm::quat turn[kDepth] = {};
+        int depth = -1;  // -1: nothing seen yet, or too deep
+        bool Holds(const engine::GameObject* from) const;
+        void Take(const engine::GameObject* from);
+    };
+    ChainStamp cameraSeen, parentSeen;
+    void Seen(const engine::GameObject& cam);
+    uint32_t ownVersionSeen = 0;
+
     // The pose was set for these rotations of the camera and the parent and
     // left at this local position; while they hold it stands as it is.
     bool applied = false;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,62 @@ TEST(CameraBillboard, TurnsOnlyWhenTheCameraOrItsCarrierTurns) {
     w.Frame();
     EXPECT_TRUE(facesCamera());
     EXPECT_EQ(label->transform.localPosition(), glm::vec3(0, 2, 0));
+}
+
+// A label looks at its own carrier and the camera frame after frame; what
+// turns further up either chain, or a chain made of other objects, must turn
+// it too, though the carrier's and the camera's own turns stay the same.
+TEST(CameraBillboard, TurnsWhenAnythingAboveTurns) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject& hall, engine::GameObject& carrier, engine::GameObject& rig,
+                           engine::GameObject& label, engine::GameObject& turned)>
+            change;
+    };
+    const std::vector<Case> cases = {
+        {"the hall the carrier stands in turns",
+         [](engine::GameObject& hall, auto&, auto&, auto&, auto&) {
+             hall.transform.SetEulerAngles({0, 70, 0});
+         }},
+        {"the rig the camera hangs from turns",
+         [](auto&, auto&, engine::GameObject& rig, auto&, auto&) {
+             rig.transform.SetEulerAngles({0, -45, 0});
+         }},
+        {"the carrier goes over to a turned hall, its own turn kept",
+         [](auto&, engine::GameObject& carrier, auto&, auto&, engine::GameObject& turned) {
+             carrier.SetParent(&turned, false);
+         }},
+        {"the label goes over to a turned carrier",
+         [](auto&, auto&, auto&, engine::GameObject& label, engine::GameObject& turned) {
+             label.SetParent(&turned, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogisticsWorld w;
+        engine::GameObject* rig = w.world->CreateObject("Rig");
+        engine::GameObject* cam = w.world->CreateObject("Cam", rig);
+        cam->AddComponent<engine::Camera>();
+        cam->transform.SetLocalEulerAngles({50, 30, 0});
+        engine::GameObject* hall = w.world->CreateObject("Hall");
+        engine::GameObject* carrier = w.world->CreateObject("Prisoner", hall);
+        carrier->transform.SetLocalEulerAngles({0, 20, 0});
+        engine::GameObject* turned = w.world->CreateObject("Turned");
+        turned->transform.SetEulerAngles({0, 120, 0});
+        engine::GameObject* label = w.world->CreateObject("Bar", carrier);
+        label->transform.SetLocalPosition({0, 2, 0});
+        label->AddComponent<CameraBillboard>();
+        auto facesCamera = [&] {
+            const glm::quat d = label->transform.rotation() * glm::inverse(cam->transform.rotation());
+            return std::abs(std::abs(d.w) - 1.0f) < 1e-4f;
+        };
+        w.Frame();
+        w.Frame();
+        ASSERT_TRUE(facesCamera());
+        c.change(*hall, *carrier, *rig, *label, *turned);
+        w.Frame();
+        EXPECT_TRUE(facesCamera());
+    }
 }
 
 TEST(FollowCamera, FollowsTheDetachedTargetDeterministically) {

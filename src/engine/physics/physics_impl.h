@@ -133,6 +133,7 @@ struct PhysicsWorld::Impl {
     public:
         Impl* impl = nullptr;
         uint32_t probe = 0;  // the collider slot looked up
+        b2AABB probeBox;     // its box as it stands now
         b2DynamicTree* tree = nullptr;
         bool nearStandalone = false;  // met the box of a listener that is not a body's
         bool ReportFixture(b2Fixture* f) override;
@@ -265,8 +266,9 @@ struct PhysicsWorld::Impl {
         ShapeOf(slot)->ComputeAABB(&box, PoseOf(slot), 0);
         return box;
     }
-    // Whether `probe` and `other` overlap in a way someone hears of; records it.
-    void Consider(uint32_t probe, uint32_t other);
+    // Whether `probe` (standing in `probeBox`) and `other` overlap in a way
+    // someone hears of; records it.
+    void Consider(uint32_t probe, const b2AABB& probeBox, uint32_t other);
     // Puts a standalone trigger's box into the tree where it is now;
     // `moved` is how far it went, so that its box stretches ahead of it.
     void UpdateLooseProxy(uint32_t slot, b2Vec2 moved);

@@ -12,7 +12,7 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::Overlaps::ReportFixture(b2Fixture* f) {
-    impl->Consider(probe, static_cast<uint32_t>(f->GetUserData().pointer));
+    impl->Consider(probe, probeBox, static_cast<uint32_t>(f->GetUserData().pointer));
     return true;
 }
 
@@ -23,11 +23,22 @@ bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
     if (tree == impl->looseTree.get() && impl->loose[slot].proxy != proxy) return true;
     if (!impl->HasShape(slot)) return true;
     if (impl->colliders[slot].bodySlot < 0) nearStandalone = true;
-    impl->Consider(probe, slot);
+    impl->Consider(probe, probeBox, slot);
     return true;
 }
 
-void PhysicsWorld::Impl::Consider(uint32_t sa, uint32_t sb) {
+namespace {
+// The exact test counts shapes within a hair of each other (its own
+// tolerance) as overlapping; boxes further apart than this cannot be.
+constexpr float kBoxGap = 1e-3f;
+
+bool BoxesApart(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x - kBoxGap > b.upperBound.x || b.lowerBound.x - kBoxGap > a.upperBound.x ||
+           a.lowerBound.y - kBoxGap > b.upperBound.y || b.lowerBound.y - kBoxGap > a.upperBound.y;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Consider(uint32_t sa, const b2AABB& boxA, uint32_t sb) {
     if (sa == sb) return;
     const ColliderRec& a = colliders[sa];
     const ColliderRec& b = colliders[sb];
@@ -36,6 +47,9 @@ void PhysicsWorld::Impl::Consider(uint32_t sa, uint32_t sb) {
     if (b.probed && sb < sa) return;
     if (CarrierOf(sa) == CarrierOf(sb)) return;
     if (!Listens(sa) && !Listens(sb)) return;
+    // The trees hand over fattened boxes; most of what they find is near,
+    // not touching, and the box test spares the exact one.
+    if (BoxesApart(boxA, BoxOf(sb))) return;
     if (!b2TestOverlap(ShapeOf(sa), 0, ShapeOf(sb), 0, PoseOf(sa), PoseOf(sb))) return;
     Touch(sa, sb);
 }
@@ -184,6 +198,7 @@ constexpr float kClearMargin = 1.0f;
 void PhysicsWorld::Impl::Probe(uint32_t slot) {
     const b2AABB box = BoxOf(slot);
     query.probe = slot;
+    query.probeBox = box;
     if (Listens(slot)) {
         // The solver's fixtures, then the standalone triggers.
         b2->QueryAABB(&query, box);
@@ -197,7 +212,7 @@ void PhysicsWorld::Impl::Probe(uint32_t slot) {
         // No listener near but bodies' own, which move every step.
         for (const uint32_t other : bodyListeners)
             if (b2TestOverlap(box, listenTree->GetFatAABB(colliders[other].listenProxy)))
-                Consider(slot, other);
+                Consider(slot, box, other);
         return;
     }
     // Looked up a little wider, so that while nothing listens near, the
