@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,57 @@ TEST_F(PhysicsTest, CharacterMovedByTransformMeetsTheAvatarAndZones) {
             EXPECT_EQ(avatarEnters, 0);
             EXPECT_EQ(zoneLog->Count(true, body), 1);
         }
+    }
+}
+
+// Shapes meet where their outlines, with the thin skin a box keeps around
+// it, touch: edge to edge, a ball against a side, a turned box's corner. A
+// box test that spares the exact one must not lose any of these, nor let
+// through shapes a little further apart.
+TEST_F(PhysicsTest, ShapesThatTouchAreHeardAndShapesAHairApartAreNot) {
+    struct Case {
+        const char* name;
+        float x;     // where the second shape stands; the zone's side is at x = 1
+        bool ball;   // a sphere of radius 0.5, else a box 2 wide
+        float turn;  // the box's yaw, degrees
+        bool heard;
+    };
+    const float corner = std::sqrt(2.0f);  // centre to corner of a box 2 wide
+    const std::vector<Case> cases = {
+        {"boxes edge to edge", 2.0f, false, 0.0f, true},
+        {"boxes within their skins", 2.015f, false, 0.0f, true},
+        {"boxes a little apart", 2.05f, false, 0.0f, false},
+        {"a ball against the side", 1.5f, true, 0.0f, true},
+        {"a ball within the box's skin", 1.505f, true, 0.0f, true},
+        {"a ball a little apart", 1.55f, true, 0.0f, false},
+        {"a turned box's corner at the side", 1.0f + corner - 0.005f, false, 45.0f, true},
+        {"a turned box's corner a little apart", 1.0f + corner + 0.05f, false, 45.0f, false},
+    };
+    // Each pair in a row of its own, far from the others.
+    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const float z = 10.0f * static_cast<float>(i);
+        GameObject* zone = Box("zone", {0, 0, z}, {2, 1, 2}, true);
+        GameObject* other = world.CreateObject("other");
+        other->transform.SetPosition({c.x, 0, z});
+        other->transform.SetEulerAngles({0, c.turn, 0});
+        if (c.ball) {
+            auto* s = other->AddComponent<SphereCollider>();
+            s->radius = 0.5f;
+            s->isTrigger = true;
+        } else {
+            auto* b = other->AddComponent<BoxCollider>();
+            b->size = {2, 1, 2};
+            b->isTrigger = true;
+        }
+        pairs.emplace_back(zone, other);
+    }
+    Frames(3);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto* log = pairs[i].first->GetComponent<TriggerLog>();
+        EXPECT_EQ(log->Count(true, pairs[i].second->GetComponent<Collider>()), cases[i].heard ? 1 : 0);
     }
 }
 
