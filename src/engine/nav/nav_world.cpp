@@ -189,6 +189,10 @@ struct NavWorld::Impl {
         // What the game asked of it since: done to the crowd when the step
         // is taken in, and it outweighs what the step found.
         enum class Ask : uint8_t { none, target, stop } ask = Ask::none;
+        // Put on the mesh while a step was out: it joins the crowd at this
+        // point when the step is taken in (idx is -1 until then).
+        bool joining = false;
+        float joinAt[3] = {0.0f, 0.0f, 0.0f};
         dtPolyRef askRef = 0;
         float askPoint[3] = {0.0f, 0.0f, 0.0f};
     };
@@ -242,6 +246,7 @@ struct NavWorld::Impl {
             if (a.agent && a.surface >= 0 && &surfaces[a.surface] == &s) {
                 a.surface = a.idx = -1;
                 a.inStep = false;
+                a.joining = false;
                 a.ask = AgentRec::Ask::none;
                 a.agent->state.onMesh = false;
                 a.agent->state.velocity = glm::vec3(0.0f);
@@ -356,6 +361,7 @@ struct NavWorld::Impl {
     // Takes a removed agent out of its crowd, at once or, while a step is
     // out, when it is taken in.
     void Leave(AgentRec& r) {
+        r.joining = false;
         if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd) {
             if (stepOut) {
                 leaving.emplace_back(r.surface, r.idx);
@@ -445,7 +451,7 @@ struct NavWorld::Impl {
             a.state.hasDestination = false;
             return;
         }
-        if (stepOut) {
+        if (stepOut || r.joining) {
             r.ask = AgentRec::Ask::target;
             r.askRef = ref;
             std::memcpy(r.askPoint, pt, sizeof(pt));
@@ -461,7 +467,7 @@ struct NavWorld::Impl {
     void StopMoving(AgentRec& r) {
         r.halting = false;
         if (r.surface < 0) return;
-        if (stepOut) {
+        if (stepOut || r.joining) {
             r.ask = AgentRec::Ask::stop;
         } else {
             surfaces[r.surface].crowd->resetMoveTarget(r.idx);
@@ -480,8 +486,9 @@ struct NavWorld::Impl {
     }
 
     // Puts the agent into the crowd of the first surface it stands on.
+    // While a step is out the agent is put where it joins the mesh at once
+    // and joins the crowd when the step is taken in (see Join).
     bool Attach(uint32_t slot) {
-        worker.Wait();
         AgentRec& r = agents[slot];
         NavMeshAgent& a = *r.agent;
         const glm::vec3 pos = a.gameObject().transform.position();
@@ -491,6 +498,14 @@ struct NavWorld::Impl {
             dtPolyRef ref;
             float pt[3];
             if (!Nearest(s, pos, kPlacementExtents, ref, pt)) continue;
+            if (stepOut) {
+                r.surface = static_cast<int>(si);
+                r.idx = -1;
+                r.joining = true;
+                std::memcpy(r.joinAt, pt, sizeof(pt));
+                Placed(r, s, pt);
+                return true;
+            }
             const dtCrowdAgentParams params = ParamsOf(a);
             int idx = s.crowd->addAgent(pt, &params);
             if (idx < 0) {
@@ -503,16 +518,7 @@ struct NavWorld::Impl {
             rec.surface = static_cast<int>(si);
             rec.idx = idx;
             rec.pushed = params;
-            rec.warned = false;
-            rec.halting = false;
-            rec.inStep = false;
-            rec.ask = AgentRec::Ask::none;
-            std::memcpy(rec.from, s.crowd->getAgent(idx)->npos, sizeof(rec.from));
-            std::memcpy(rec.to, rec.from, sizeof(rec.to));
-            std::memset(rec.vel, 0, sizeof(rec.vel));
-            a.state.onMesh = true;
-            WritePosition(rec, s, s.crowd->getAgent(idx)->npos);
-            if (a.state.hasDestination) RequestTarget(rec);
+            Placed(rec, s, s.crowd->getAgent(idx)->npos);
             return true;
         }
         a.state.onMesh = false;
@@ -525,17 +531,49 @@ struct NavWorld::Impl {
     }
 
     void Detach(AgentRec& r) {
-        worker.Wait();
-        if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd)
-            surfaces[r.surface].crowd->removeAgent(r.idx);
-        r.surface = r.idx = -1;
+        Leave(r);
         r.halting = false;
         r.inStep = false;
         r.ask = AgentRec::Ask::none;
-        if (r.agent) {
-            r.agent->state.onMesh = false;
-            r.agent->state.velocity = glm::vec3(0.0f);
+    }
+
+    // The agent stands at `at` on surface `s` now, not moving, and walks on
+    // to its destination if it has one.
+    void Placed(AgentRec& r, const SurfaceRec& s, const float* at) {
+        r.warned = false;
+        r.halting = false;
+        r.inStep = false;
+        r.ask = AgentRec::Ask::none;
+        std::memcpy(r.from, at, sizeof(r.from));
+        std::memcpy(r.to, at, sizeof(r.to));
+        std::memset(r.vel, 0, sizeof(r.vel));
+        r.agent->state.onMesh = true;
+        WritePosition(r, s, at);
+        if (r.agent->state.hasDestination) RequestTarget(r);
+    }
+
+    // An agent put on the mesh while the last step was out joins the crowd
+    // where it was put; false when it could not.
+    bool Join(uint32_t slot) {
+        AgentRec& r = agents[slot];
+        r.joining = false;
+        SurfaceRec& s = surfaces[r.surface];
+        const dtCrowdAgentParams params = ParamsOf(*r.agent);
+        const int idx = s.crowd->addAgent(r.joinAt, &params);
+        if (idx < 0) {
+            // A full crowd: the others move to a bigger one, and it joins
+            // that afresh (and is sent to its destination again).
+            r.surface = -1;
+            Grow(static_cast<int>(&s - surfaces.data()));
+            return agents[slot].agent && Attach(slot);
         }
+        r.idx = idx;
+        r.pushed = params;
+        const float* at = s.crowd->getAgent(idx)->npos;
+        std::memcpy(r.from, at, sizeof(r.from));
+        std::memcpy(r.to, at, sizeof(r.to));
+        WritePosition(r, s, at);
+        return true;
     }
 
     void AttachPending() {
@@ -789,10 +827,11 @@ struct NavWorld::Impl {
         for (AgentRec& r : agents) {
             if (!r.agent || r.surface < 0) continue;
             ++walkers;
+            if (!r.inStep) continue;
             SurfaceRec& s = surfaces[r.surface];
             NavMeshAgent& a = *r.agent;
             dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
-            if (!ag->active || !r.inStep) continue;
+            if (!ag->active) continue;
             r.inStep = false;
             std::memcpy(r.from, r.launchedFrom, sizeof(r.from));
             std::memcpy(r.to, ag->npos, sizeof(r.to));
@@ -844,7 +883,8 @@ struct NavWorld::Impl {
                 if (Attach(i)) MarkLaunched(agents[i]);
                 continue;
             }
-            if (r.ask != AgentRec::Ask::none) DoAsked(r);
+            if (r.joining && !Join(i)) continue;
+            if (r.ask != AgentRec::Ask::none) DoAsked(agents[i]);
             const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
             const dtCrowdAgentParams p = StepParams(a, ag);
             if (!SameParams(p, r.pushed)) {
