@@ -1,7 +1,5 @@
 #include "engine/nav/crowd_worker.h"
 
-#include <DetourCrowd.h>
-
 namespace engine::nav {
 namespace {
 
@@ -44,16 +42,15 @@ CrowdWorker::~CrowdWorker() {
     if (thread.joinable()) thread.join();
 }
 
-void CrowdWorker::Launch(const std::vector<dtCrowd*>& list, float step, bool onThread) {
+void CrowdWorker::Launch(Job& next, bool onThread) {
     Wait();
     if (!onThread) {
-        for (dtCrowd* c : list) c->update(step, nullptr);
+        next.Run();
         return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
-        crowds.assign(list.begin(), list.end());
-        dt = step;
+        job = &next;
         posted.store(true, std::memory_order_release);
     }
     if (!thread.joinable()) thread = std::thread([this] { Run(); });
@@ -74,9 +71,9 @@ void CrowdWorker::Run() {
         wake.wait(lock, [this] { return posted.load(std::memory_order_relaxed) || stop; });
         if (stop) return;
         lastGap = Clock::now() - finishedAt;
-        // The list and step stay as they are while posted: Launch waits.
+        // The job stays as it is while posted: Launch waits.
         lock.unlock();
-        for (dtCrowd* c : crowds) c->update(dt, nullptr);
+        job->Run();
         lock.lock();
         finishedAt = Clock::now();
         posted.store(false, std::memory_order_release);

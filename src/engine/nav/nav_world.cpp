@@ -120,6 +120,21 @@ nav::Footprint BoxFootprint(const Transform& t, const glm::vec3& center, const g
 
 }  // namespace
 
+// What a crowd step left of one agent, copied out by the thread that ran the
+// step while the agent is at hand there: the main thread then reads these few
+// values rather than the agent, which the next step needs on the worker.
+struct StepResult {
+    float npos[3] = {0.0f, 0.0f, 0.0f};
+    float vel[3] = {0.0f, 0.0f, 0.0f};
+    float remaining = 0.0f;       // along its corners, while its target is valid
+    float closeNeighbour = 0.0f;  // squared distance of the kCloseNeighbours-th nearest, when it has as many
+    float radius = 0.0f;          // the one the step went by
+    unsigned char targetState = 0;
+    unsigned char nneis = 0;
+    bool active = false;
+    bool straightToEnd = false;  // its way ahead is one straight line to its end
+};
+
 // A mesh built off the main thread, with what it was built from, and its
 // query and crowd made ready there too.
 struct BuiltMesh {
@@ -158,8 +173,9 @@ struct NavWorld::Impl {
             float point[3] = {0.0f, 0.0f, 0.0f};
         };
         std::array<Destination, kDestinationCache> destinations{};
-        std::future<BuiltMesh> job;  // a background build under way
-        bool again = false;          // the geometry changed while it ran
+        std::vector<StepResult> results;  // by crowd index
+        std::future<BuiltMesh> job;       // a background build under way
+        bool again = false;               // the geometry changed while it ran
     };
     struct AgentRec {
         NavMeshAgent* agent = nullptr;
@@ -220,7 +236,6 @@ struct NavWorld::Impl {
     nav::CrowdWorker worker;
     bool stepOut = false;  // a step was launched and is not taken in yet
     bool crowdThread = true;
-    std::vector<dtCrowd*> stepping;
     // Agents gone while a step was out, by surface and crowd index: they
     // leave the crowd when the step is taken in, so that a crowd destroyed
     // at once does not wait for it.
@@ -260,6 +275,7 @@ struct NavWorld::Impl {
         s.mesh = nullptr;
         s.floorHeights.clear();
         s.destinations.fill({});
+        s.results.clear();
     }
 
     // The crowd's values for `a`.
@@ -280,11 +296,11 @@ struct NavWorld::Impl {
     }
     // The values for the next step of a walker the crowd left as `ag` at
     // the last one: it works out only what it needs there.
-    dtCrowdAgentParams StepParams(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
+    dtCrowdAgentParams StepParams(const NavMeshAgent& a, const StepResult& ag) const {
         dtCrowdAgentParams p = ParamsOf(a);
         // Its way ahead is one straight line to its end: there is no corner
         // to cut, so the crowd need not look for a shortcut.
-        if (ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END))
+        if (ag.straightToEnd)
             p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
         // No one about it: nothing to steer round or keep apart from. Walls
         // need no avoidance, its corridor keeps it on the mesh, whose edges
@@ -317,10 +333,10 @@ struct NavWorld::Impl {
     // separation from neighbours reaches as far as the search, walkers press
     // less hard into each other; a walker whose neighbours thin out finds
     // fewer and looks as far as usual again.
-    static float NeighbourRange(const dtCrowdAgent& ag, float full) {
+    static float NeighbourRange(const StepResult& ag, float full) {
         if (ag.nneis < kCloseNeighbours) return full;
-        const float radius = ag.params.radius;
-        const float near = std::sqrt(ag.neis[kCloseNeighbours - 1].dist);
+        const float radius = ag.radius;
+        const float near = std::sqrt(ag.closeNeighbour);
         return std::clamp(std::ceil(near / radius) * radius, kNearestRange * full, full);
     }
     static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
@@ -392,6 +408,7 @@ struct NavWorld::Impl {
         s.crowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
         if (!s.crowd) return false;
         s.capacity = capacity;
+        s.results.assign(static_cast<size_t>(s.crowd->getAgentCount()), StepResult{});
         return true;
     }
 
@@ -518,6 +535,7 @@ struct NavWorld::Impl {
             rec.surface = static_cast<int>(si);
             rec.idx = idx;
             rec.pushed = params;
+            HarvestOne(s, idx);
             Placed(rec, s, s.crowd->getAgent(idx)->npos);
             return true;
         }
@@ -569,6 +587,7 @@ struct NavWorld::Impl {
         }
         r.idx = idx;
         r.pushed = params;
+        HarvestOne(s, idx);
         const float* at = s.crowd->getAgent(idx)->npos;
         std::memcpy(r.from, at, sizeof(r.from));
         std::memcpy(r.to, at, sizeof(r.to));
@@ -714,6 +733,7 @@ struct NavWorld::Impl {
             s.query = built.query;
             s.crowd = built.crowd;
             s.capacity = built.capacity;
+            s.results.assign(static_cast<size_t>(s.crowd->getAgentCount()), StepResult{});
         } else {
             dtFreeCrowd(built.crowd);
             s.query = built.query ? built.query : NewQuery(s.mesh);
@@ -784,6 +804,45 @@ struct NavWorld::Impl {
         if (std::abs(turn) > 1e-6f) t.SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * q);
     }
 
+    static void Harvest(const dtCrowdAgent& ag, StepResult& out) {
+        out.active = ag.active;
+        if (!ag.active) return;
+        std::memcpy(out.npos, ag.npos, sizeof(out.npos));
+        std::memcpy(out.vel, ag.vel, sizeof(out.vel));
+        out.targetState = ag.targetState;
+        out.remaining = ag.targetState == DT_CROWDAGENT_TARGET_VALID ? Remaining(ag) : 0.0f;
+        out.nneis = static_cast<unsigned char>(ag.nneis);
+        out.radius = ag.params.radius;
+        out.closeNeighbour = ag.nneis >= kCloseNeighbours ? ag.neis[kCloseNeighbours - 1].dist : 0.0f;
+        out.straightToEnd = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+    }
+    static void Harvest(dtCrowd& crowd, std::vector<StepResult>& results) {
+        for (int i = 0; i < crowd.getAgentCount(); ++i)
+            Harvest(*crowd.getAgent(i), results[static_cast<size_t>(i)]);
+    }
+    // The agent at `idx` as it stands in the crowd now (the worker idle).
+    void HarvestOne(SurfaceRec& s, int idx) {
+        Harvest(*s.crowd->getAgent(idx), s.results[static_cast<size_t>(idx)]);
+    }
+
+    // A crowd step: the crowds move, and what the main thread needs of
+    // their agents is copied out.
+    struct StepJob final : nav::CrowdWorker::Job {
+        struct Entry {
+            dtCrowd* crowd;
+            std::vector<StepResult>* results;
+        };
+        std::vector<Entry> entries;
+        float dt = 0.0f;
+        void Run() override {
+            for (const Entry& e : entries) {
+                e.crowd->update(dt, nullptr);
+                Harvest(*e.crowd, *e.results);
+            }
+        }
+    };
+    StepJob stepJob;
+
     static float Remaining(const dtCrowdAgent& ag) {
         if (ag.ncorners == 0) return Dist2D(ag.npos, ag.targetPos);
         float d = Dist2D(ag.npos, &ag.cornerVerts[0]);
@@ -830,11 +889,11 @@ struct NavWorld::Impl {
             if (!r.inStep) continue;
             SurfaceRec& s = surfaces[r.surface];
             NavMeshAgent& a = *r.agent;
-            dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
-            if (!ag->active) continue;
+            StepResult& res = s.results[static_cast<size_t>(r.idx)];
+            if (!res.active) continue;
             r.inStep = false;
             std::memcpy(r.from, r.launchedFrom, sizeof(r.from));
-            std::memcpy(r.to, ag->npos, sizeof(r.to));
+            std::memcpy(r.to, res.npos, sizeof(r.to));
             bool halting = r.launchedHalting, has = r.launchedHasDestination, arrived = r.launchedArrived;
             float remaining = a.state.remaining;
             if (halting) {
@@ -842,18 +901,20 @@ struct NavWorld::Impl {
                 halting = false;
                 arrived = has;
             } else if (has && !arrived) {
-                if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+                if (res.targetState == DT_CROWDAGENT_TARGET_FAILED) {
                     has = false;
-                } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                    remaining = Remaining(*ag);
+                } else if (res.targetState == DT_CROWDAGENT_TARGET_VALID) {
+                    remaining = res.remaining;
                     if (remaining <= std::max(a.stoppingDistance, kArrivalDistance)) {
                         // Halt here rather than drift on towards the point.
                         s.crowd->resetMoveTarget(r.idx);
-                        for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = 0.0f;
+                        dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
+                        for (int k = 0; k < 3; ++k)
+                            ag->vel[k] = ag->dvel[k] = ag->nvel[k] = res.vel[k] = 0.0f;
                         halting = true;
                     }
                 } else {
-                    remaining = Dist2D(glm::vec3(ag->npos[0], 0.0f, ag->npos[2]), a.state.destination);
+                    remaining = Dist2D(glm::vec3(res.npos[0], 0.0f, res.npos[2]), a.state.destination);
                 }
             }
             if (r.ask == AgentRec::Ask::none) {
@@ -864,8 +925,8 @@ struct NavWorld::Impl {
             } else {
                 DoAsked(r);
             }
-            std::memcpy(r.vel, ag->vel, sizeof(r.vel));
-            a.state.velocity = {ag->vel[0], 0.0f, ag->vel[2]};
+            std::memcpy(r.vel, res.vel, sizeof(r.vel));
+            a.state.velocity = {res.vel[0], 0.0f, res.vel[2]};
         }
     }
 
@@ -885,23 +946,25 @@ struct NavWorld::Impl {
             }
             if (r.joining && !Join(i)) continue;
             if (r.ask != AgentRec::Ask::none) DoAsked(agents[i]);
-            const dtCrowdAgent& ag = *surfaces[r.surface].crowd->getAgent(r.idx);
-            const dtCrowdAgentParams p = StepParams(a, ag);
+            const dtCrowdAgentParams p =
+                StepParams(a, surfaces[r.surface].results[static_cast<size_t>(r.idx)]);
             if (!SameParams(p, r.pushed)) {
                 surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
                 r.pushed = p;
             }
             MarkLaunched(r);
         }
-        stepping.clear();
+        stepJob.entries.clear();
         for (SurfaceRec& s : surfaces)
-            if (s.crowd) stepping.push_back(s.crowd);
-        worker.Launch(stepping, step, crowdThread && walkers >= kWalkersForThread);
+            if (s.crowd) stepJob.entries.push_back({s.crowd, &s.results});
+        stepJob.dt = step;
+        worker.Launch(stepJob, crowdThread && walkers >= kWalkersForThread);
         stepOut = true;
     }
 
     void MarkLaunched(AgentRec& r) {
-        std::memcpy(r.launchedFrom, surfaces[r.surface].crowd->getAgent(r.idx)->npos, sizeof(r.launchedFrom));
+        std::memcpy(r.launchedFrom, surfaces[r.surface].results[static_cast<size_t>(r.idx)].npos,
+                    sizeof(r.launchedFrom));
         r.launchedHalting = r.halting;
         r.launchedHasDestination = r.agent->state.hasDestination;
         r.launchedArrived = r.agent->state.arrived;
