@@ -735,6 +735,26 @@ TEST_F(NavTest, AWalkerThatLeavesIsNoLongerInTheWay) {
     }
 }
 
+// A destination is snapped to the mesh as a path to it would be, wherever
+// it lies: on the floor, a little above or below it, high above it, inside a
+// wall or beyond the floor's edge.
+TEST_F(NavTest, AWalkerEndsWhereAPathToHisDestinationEnds) {
+    const glm::vec3 start(-5, 0, -8);
+    for (const glm::vec3 target : {glm::vec3(-5, 0, -2), glm::vec3(-4, 0.3f, -1), glm::vec3(-6, -0.3f, 1),
+                                   glm::vec3(-5, 1.5f, 0), glm::vec3(0, 0, -6), glm::vec3(-5, 0, 12)}) {
+        SCOPED_TRACE(testing::Message() << target.x << ", " << target.y << ", " << target.z);
+        world.ClearScene();
+        Prison();
+        std::vector<glm::vec3> path;
+        world.navigation().FindPath(start, target, path);
+        ASSERT_FALSE(path.empty());
+        NavMeshAgent* agent = Agent(start);
+        ASSERT_TRUE(agent->SetDestination(target));
+        Walk(agent, 900);
+        EXPECT_LT(Dist2D(agent->transform().position(), path.back()), 0.1f);
+    }
+}
+
 // Walkers sent to the same place again and again have its mesh point found
 // once; the mesh changing under that place must not leave them the old one.
 TEST_F(NavTest, ADestinationSentAgainAfterARebuildIsFoundOnTheNewMesh) {

@@ -33,6 +33,7 @@ constexpr int kMaxPathPolys = 256;
 constexpr size_t kDestinationCache = 64;                      // a power of two
 constexpr float kPlacementExtents[3] = {2.0f, 4.0f, 2.0f};    // agents join the mesh this close to it
 constexpr float kDestinationExtents[3] = {5.0f, 4.0f, 5.0f};  // destinations snap from this far
+constexpr float kNarrowExtent = 0.05f;
 constexpr float kArrivalDistance = 0.05f;
 constexpr float kMovedDistance = 1e-3f;
 constexpr float kFloorSnap = 0.75f;
@@ -431,11 +432,30 @@ struct NavWorld::Impl {
             std::memcpy(out, d.point, sizeof(d.point));
             return true;
         }
-        if (!Nearest(s, p, kDestinationExtents, ref, out)) return false;
+        if (!NearestUnder(s, p, ref, out) && !Nearest(s, p, kDestinationExtents, ref, out)) return false;
         d.asked = p;
         d.ref = ref;
         std::memcpy(d.point, out, sizeof(d.point));
         return true;
+    }
+
+    // The mesh point right under or over `p`, looked for in a narrow box: a
+    // point within climbing height of a polygon's surface is nearer that
+    // polygon than any other is, and any other as near lies under it too,
+    // so this finds what the wide search would, with far fewer polygons to
+    // look at. False when there is none such; the wide search decides then.
+    bool NearestUnder(const SurfaceRec& s, const glm::vec3& p, dtPolyRef& ref, float* out) const {
+        if (!s.query) return false;
+        const float pos[3] = {p.x, p.y, p.z};
+        const float narrow[3] = {kNarrowExtent, kDestinationExtents[1], kNarrowExtent};
+        bool over = false;
+        ref = 0;
+        if (dtStatusFailed(s.query->findNearestPoly(pos, narrow, &filter, &ref, out, &over)) || !ref || !over)
+            return false;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(s.mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+        return std::abs(out[1] - p.y) <= tile->header->walkableClimb;
     }
 
     float FloorY(const SurfaceRec& s, float meshY) const {
