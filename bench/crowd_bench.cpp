@@ -85,7 +85,8 @@ struct Crowd {
 };
 
 // Reported as characters per millisecond of frame time (higher is better)
-// and microseconds per character.
+// and microseconds per character, on the wall clock: the crowd steps on a
+// thread of its own, and a frame waits for it when it is late.
 void BM_CrowdFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Crowd crowd(count, state.range(1) != 0);
@@ -106,6 +107,7 @@ BENCHMARK(BM_CrowdFrame)
     ->Args({300, 1})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Every character destroyed in one frame: the game asks for each to go, and
