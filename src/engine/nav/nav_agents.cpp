@@ -61,7 +61,7 @@ void NavWorld::Impl::Leave(AgentRec& r) {
 }
 
 bool NavWorld::Impl::Nearest(const SurfaceRec& s, const glm::vec3& p, const float* extents, dtPolyRef& ref,
-             float* out) const {
+                             float* out) const {
     if (!s.query) return false;
     const float pos[3] = {p.x, p.y, p.z};
     ref = 0;

@@ -65,14 +65,13 @@ dtCrowdAgentParams NavWorld::Impl::StepParams(const NavMeshAgent& a, const StepR
     dtCrowdAgentParams p = ParamsOf(a);
     // Its way ahead is one straight line to its end: there is no corner
     // to cut, so the crowd need not look for a shortcut.
-    if (ag.straightToEnd)
-        p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
+    if (ag.straightToEnd) p.updateFlags = static_cast<unsigned char>(p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
     // No one about it: nothing to steer round or keep apart from. Walls
     // need no avoidance, its corridor keeps it on the mesh, whose edges
     // stand off the walls by the agents' radius.
     if (ag.nneis == 0)
-        p.updateFlags = static_cast<unsigned char>(p.updateFlags &
-                                                   ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        p.updateFlags =
+            static_cast<unsigned char>(p.updateFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
     // Near its goal it walks straight in, as otherwise it might halt
     // short of it for ever, walking on the spot: avoidance keeps a
     // walker a radius off every edge of the mesh, nearer to which a goal
@@ -81,8 +80,8 @@ dtCrowdAgentParams NavWorld::Impl::StepParams(const NavMeshAgent& a, const StepR
     // Walkers still never walk into each other (the crowd keeps them
     // apart where they touch).
     if (a.state.remaining < kStraightInRadii * p.radius)
-        p.updateFlags = static_cast<unsigned char>(p.updateFlags &
-                                                   ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        p.updateFlags =
+            static_cast<unsigned char>(p.updateFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
     if (walkers >= kBigCrowd) {
         p.collisionQueryRange = NeighbourRange(ag, p.collisionQueryRange);
         if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) p.obstacleAvoidanceType = kDenseAvoidance;
@@ -197,8 +196,7 @@ void NavWorld::Impl::StepJob::Run() {
 float NavWorld::Impl::Remaining(const dtCrowdAgent& ag) {
     if (ag.ncorners == 0) return Dist2D(ag.npos, ag.targetPos);
     float d = Dist2D(ag.npos, &ag.cornerVerts[0]);
-    for (int i = 1; i < ag.ncorners; ++i)
-        d += Dist2D(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
+    for (int i = 1; i < ag.ncorners; ++i) d += Dist2D(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
         d += Dist2D(&ag.cornerVerts[(ag.ncorners - 1) * 3], ag.targetPos);
     return d;
@@ -260,8 +258,7 @@ void NavWorld::Impl::Collect() {
                     // Halt here rather than drift on towards the point.
                     s.crowd->resetMoveTarget(r.idx);
                     dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
-                    for (int k = 0; k < 3; ++k)
-                        ag->vel[k] = ag->dvel[k] = ag->nvel[k] = res.vel[k] = 0.0f;
+                    for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = res.vel[k] = 0.0f;
                     halting = true;
                 }
             } else {
@@ -297,8 +294,7 @@ void NavWorld::Impl::Launch(float step) {
         }
         if (r.joining && !Join(i)) continue;
         if (r.ask != AgentRec::Ask::none) DoAsked(agents[i]);
-        const dtCrowdAgentParams p =
-            StepParams(a, surfaces[r.surface].results[static_cast<size_t>(r.idx)]);
+        const dtCrowdAgentParams p = StepParams(a, surfaces[r.surface].results[static_cast<size_t>(r.idx)]);
         if (!SameParams(p, r.pushed)) {
             surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
             r.pushed = p;
