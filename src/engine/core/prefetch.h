@@ -41,4 +41,15 @@ inline void Components(const GameObject& o, size_t bytes) {
     for (const auto& c : o.components()) Block(c.get(), bytes);
 }
 
+// A whole tree ahead of its teardown, which calls out to every component as
+// it goes and would otherwise wait on each load in turn (about a fifth off
+// destroying a crowd). The teardown reads the head of each object and
+// component, where their flags are, so a line of each is enough; asking for
+// whole blocks, as freeing needs, measured slower here.
+inline void Tree(const GameObject& o) {
+    for (const auto& c : o.components()) __builtin_prefetch(c.get());
+    for (const GameObject* c : o.children()) __builtin_prefetch(c);
+    for (const GameObject* c : o.children()) Tree(*c);
+}
+
 }  // namespace engine::prefetch

@@ -439,18 +439,6 @@ void World::DestroyImmediate(Component* c) {
     }
 }
 
-namespace {
-// Asks for a tree's objects and components ahead of its teardown. A crowd's
-// trees are long out of the cache, and the teardown, calling out to every
-// component as it goes, would wait for each load in turn; here they are all
-// in flight at once (about a fifth off destroying a crowd).
-void PrefetchTree(const GameObject& o) {
-    for (const auto& c : o.components()) __builtin_prefetch(c.get());
-    for (size_t i = 0; i < o.childCount(); ++i) __builtin_prefetch(o.child(i));
-    for (size_t i = 0; i < o.childCount(); ++i) PrefetchTree(*o.child(i));
-}
-}  // namespace
-
 void World::DestroyTree(GameObject* o) {
     o->MarkDestroyedInternal();
     // By index: a callback may add components (or destroy them, which leaves
@@ -550,7 +538,7 @@ void World::RunDestruction() {
         GameObject* o = destroyQueue[i].Get();
         if (!o) continue;
         const size_t first = graveyard.size();
-        PrefetchTree(*o);
+        prefetch::Tree(*o);
         DestroyImmediate(o);
         FreeTornDown(first);
     }
