@@ -116,6 +116,12 @@ TEST(CameraBillboard, YawOnlyKeepsTheCameraYaw) {
     EXPECT_NEAR(glm::length(label->transform.position() - glm::vec3(1, 2, 3)), 0.5f, 1e-4f);
 }
 
+// Whether the label is turned exactly as the camera is.
+bool FacesCamera(const engine::GameObject& label, const engine::GameObject& cam) {
+    const glm::quat d = label.transform.rotation() * glm::inverse(cam.transform.rotation());
+    return std::abs(std::abs(d.w) - 1.0f) < 1e-4f;
+}
+
 TEST(CameraBillboard, TurnsOnlyWhenTheCameraOrItsCarrierTurns) {
     LogisticsWorld w;
     engine::GameObject* cam = w.world->CreateObject("Cam");
@@ -125,12 +131,8 @@ TEST(CameraBillboard, TurnsOnlyWhenTheCameraOrItsCarrierTurns) {
     engine::GameObject* label = w.world->CreateObject("Bar", carrier);
     label->transform.SetLocalPosition({0, 2, 0});
     label->AddComponent<CameraBillboard>();
-    auto facesCamera = [&] {
-        const glm::quat d = label->transform.rotation() * glm::inverse(cam->transform.rotation());
-        return std::abs(std::abs(d.w) - 1.0f) < 1e-4f;
-    };
     w.Frame();
-    EXPECT_TRUE(facesCamera());
+    EXPECT_TRUE(FacesCamera(*label, *cam));
     const uint32_t settled = label->transform.version;
     // Walking along and the camera following: nothing to turn.
     for (int i = 0; i < 5; ++i) {
@@ -143,10 +145,10 @@ TEST(CameraBillboard, TurnsOnlyWhenTheCameraOrItsCarrierTurns) {
     // The carrier turns, then the camera does: the label still faces it.
     carrier->transform.SetEulerAngles({0, 90, 0});
     w.Frame();
-    EXPECT_TRUE(facesCamera());
+    EXPECT_TRUE(FacesCamera(*label, *cam));
     cam->transform.SetEulerAngles({40, -20, 0});
     w.Frame();
-    EXPECT_TRUE(facesCamera());
+    EXPECT_TRUE(FacesCamera(*label, *cam));
     EXPECT_EQ(label->transform.localPosition(), glm::vec3(0, 2, 0));
 }
 
@@ -193,16 +195,12 @@ TEST(CameraBillboard, TurnsWhenAnythingAboveTurns) {
         engine::GameObject* label = w.world->CreateObject("Bar", carrier);
         label->transform.SetLocalPosition({0, 2, 0});
         label->AddComponent<CameraBillboard>();
-        auto facesCamera = [&] {
-            const glm::quat d = label->transform.rotation() * glm::inverse(cam->transform.rotation());
-            return std::abs(std::abs(d.w) - 1.0f) < 1e-4f;
-        };
         w.Frame();
         w.Frame();
-        ASSERT_TRUE(facesCamera());
+        ASSERT_TRUE(FacesCamera(*label, *cam));
         c.change(*hall, *carrier, *rig, *label, *turned);
         w.Frame();
-        EXPECT_TRUE(facesCamera());
+        EXPECT_TRUE(FacesCamera(*label, *cam));
     }
 }
 
