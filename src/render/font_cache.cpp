@@ -58,7 +58,7 @@ std::string FontAtlas::Fingerprint(const std::string& regularPath, const std::st
         const auto size = std::filesystem::file_size(path, ec);
         const auto time = std::filesystem::last_write_time(path, ec);
         f += ";" + path + ":" + (ec ? std::string("-") : std::to_string(size)) + ":" +
-             (ec ? std::string("-") : std::to_string(time.time_since_epoch().count()));
+             (ec ? std::string("-") : std::to_string(static_cast<long long>(time.time_since_epoch().count())));
     }
     return f;
 }

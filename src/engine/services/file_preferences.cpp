@@ -1,5 +1,7 @@
 #include "engine/services/file_preferences.h"
 
+#include "engine/core/threads.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,9 +197,28 @@ void FilePreferences::Flush() {
         // The copy is all the main thread pays; encoding and the disk are the writer's.
         pending = values;
         dirty = retry = false;
-        if (!writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+        if (kThreadsAvailable && !writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+    }
+    if constexpr (!kThreadsAvailable) {
+        WriteNow();
+        return;
     }
     wake.notify_one();
+}
+
+// Without threads the writer's loop runs here, told to stop once the
+// snapshot is written.
+void FilePreferences::WriteNow() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    WriterLoop();
+    {
+        std::lock_guard lock(mutex);
+        stopping = false;
+    }
+    PublishMessages();
 }
 
 void FilePreferences::WaitForWrites() {

@@ -1,0 +1,249 @@
+#!/usr/bin/env node
+// The browser build in a real browser (the system's chromium, drawing WebGL 2
+// with SwiftShader), served from a local server:
+//   1. a script in the page's address plays the tutorial's first steps and
+//      prints its state lines; they are the simulator's JSON (the same keys
+//      as cellblock-sim's for the same script) and show the step reached;
+//   2. the canvas shows the prison, not one colour;
+//   3. a reload finds the progress in the browser's storage;
+//   4. a damaged record put into that storage gives a new game, with the old
+//      record kept aside under saveKey.corrupt and the player told;
+//   5. with the network gone, the page starts from its offline copy.
+//
+// usage: web_test.js WEB_DIR [CELLBLOCK_SIM] [OUT_DIR]
+// Exits 77 (skipped) when the build, chromium or the driver is missing.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const os = require('os');
+const { execFileSync } = require('child_process');
+const { decodePng } = require('./png');
+
+const SKIP = 77;
+const webDir = path.resolve(process.argv[2] || 'build/web');
+const simBin = process.argv[3] || '';
+const outDir = path.resolve(process.argv[4] || path.join(webDir, 'test-output'));
+
+function skip(why) {
+  console.log('web test skipped: ' + why);
+  process.exit(SKIP);
+}
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  skip('puppeteer-core is not installed (scripts/web_deps.sh installs it)');
+}
+const chromium = process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser']
+  .find((p) => fs.existsSync(p));
+if (!chromium) skip('no chromium (set CHROMIUM to its path)');
+for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data', 'sw.js']) {
+  if (!fs.existsSync(path.join(webDir, f))) skip(`no ${f} in ${webDir} (make web builds it)`);
+}
+
+// The tutorial's first steps; the first state line is the new game's.
+const SCRIPT = ['state', 'goto SelectZone', 'until tutorState=takeClothes 20', 'goto ClothesStock',
+  'until tutorState=moveToPrisoner 20', 'state'].join('\n');
+const SEED = 7;
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.join(webDir, name);
+    if (!file.startsWith(webDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' });
+    fs.createReadStream(file).pipe(res);
+  });
+  const port = Number(process.env.CELLBLOCK_WEB_TEST_PORT || 0);
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+
+function keysOf(value, prefix = '') {
+  if (value === null || typeof value !== 'object') return [prefix];
+  if (Array.isArray(value)) return value.length ? keysOf(value[0], prefix + '[]') : [prefix + '[]'];
+  return Object.keys(value).sort().flatMap((k) => keysOf(value[k], prefix + '.' + k));
+}
+
+// Opens the page and waits for its first frame (or its failure); collects
+// the state lines it prints.
+async function open(page, query) {
+  const lines = [];
+  const onConsole = (m) => {
+    const text = m.text();
+    if (m.type() === 'log' && text.startsWith('{')) lines.push(JSON.parse(text));
+    else if (m.type() === 'error' || m.type() === 'warning') console.log('  page: ' + text.slice(0, 400));
+  };
+  page.on('console', onConsole);
+  await page.goto(page.base + query);
+  await page.waitForFunction(
+    () => window.cellblockFirstFrameMs || document.getElementById('failure').textContent, { timeout: 120000 });
+  const failure = await page.evaluate(() => document.getElementById('failure').textContent);
+  page.off('console', onConsole);
+  return { lines, failure };
+}
+
+// Waits until what the game saved is in IndexedDB.
+async function persisted(page) {
+  await page.waitForFunction(() => Module.persisted > 0 && !Module.persistPending(), { timeout: 30000 });
+}
+
+// The saved store as IndexedDB holds it (the page need not run the game).
+function readStore(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.json');
+      get.onsuccess = () => {
+        open.result.close();
+        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }));
+}
+
+function writeStore(page, text) {
+  return page.evaluate((text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      const get = store.get('/data/prefs.json');
+      get.onsuccess = () => {
+        const entry = get.result;
+        entry.contents = new TextEncoder().encode(text);
+        entry.timestamp = new Date();
+        store.put(entry, '/data/prefs.json');
+      };
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), text);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cellblock-web-test-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--window-size=540,960',
+    '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  try {
+    const page = await browser.newPage();
+    page.base = base;
+    await page.setViewport({ width: 540, height: 960 });
+
+    // 1. The script, its state lines.
+    const first = await open(page, `?seed=${SEED}&script=${encodeURIComponent(SCRIPT)}`);
+    check(!first.failure, 'the page starts' + (first.failure ? ': ' + first.failure : ''));
+    check(first.lines.length === 2, `the script prints its two state lines (got ${first.lines.length})`);
+    const [fresh, played] = first.lines;
+    if (played) {
+      check(played.player && played.player.tutorState === 'moveToPrisoner',
+        `the tutorial reached moveToPrisoner (is ${played.player && played.player.tutorState})`);
+      check(played.time > fresh.time, 'the script took game time');
+    }
+    if (played && simBin && fs.existsSync(simBin)) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cellblock-web-sim-'));
+      const scriptFile = path.join(dir, 'script.txt');
+      fs.writeFileSync(scriptFile, SCRIPT + '\n');
+      const out = execFileSync(simBin, ['--data-dir', path.join(dir, 'data'), '--seed', String(SEED), '--script',
+        scriptFile], { encoding: 'utf8' });
+      const sim = out.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+      check(sim.length === 2 && JSON.stringify(keysOf(sim[1])) === JSON.stringify(keysOf(played)),
+        'the state line has the simulator\'s fields');
+      check(sim.length === 2 && sim[1].player.tutorState === played.player.tutorState,
+        'the simulator reaches the same tutorial step');
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+
+    // 2. What the canvas shows.
+    await persisted(page);
+    await new Promise((r) => setTimeout(r, 500));
+    const shot = await page.screenshot({ path: path.join(outDir, 'web-play.png') });
+    const image = decodePng(shot);
+    const counts = new Map();
+    for (let i = 0; i < image.pixels.length; i += 4) {
+      const key = (image.pixels[i] >> 3) << 10 | (image.pixels[i + 1] >> 3) << 5 | image.pixels[i + 2] >> 3;
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const commonest = Math.max(...counts.values()) / (image.width * image.height);
+    check(counts.size > 200 && commonest < 0.6,
+      `the screenshot shows the prison (${counts.size} colours, the commonest ${(100 * commonest).toFixed(0)}%)`);
+
+    // 3. A reload keeps the progress.
+    const again = await open(page, '?script=state');
+    check(!again.failure && again.lines.length === 1 && again.lines[0].player.tutorState === 'moveToPrisoner',
+      'after a reload the tutorial is still at moveToPrisoner');
+    check(again.lines.length === 1 && again.lines[0].player.money === played.player.money,
+      'and the money is the same');
+
+    // 4. A damaged record: a new game, the old record kept aside.
+    await page.goto(base + 'manifest.webmanifest');
+    const stored = JSON.parse(await readStore(page));
+    const record = stored.saveKey.s;
+    const middle = Math.floor(record.length / 2);
+    const damaged = record.slice(0, middle) + (record[middle] === 'A' ? 'B' : 'A') + record.slice(middle + 1);
+    stored.saveKey.s = damaged;
+    await writeStore(page, JSON.stringify(stored));
+    const noticeSeen = [];
+    page.on('console', (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); });
+    const damagedStart = await open(page, '?script=state');
+    check(!damagedStart.failure, 'a damaged record does not stop the page');
+    check(damagedStart.lines.length === 1 && damagedStart.lines[0].player.tutorState === fresh.player.tutorState,
+      `a damaged record starts a new game (tutorial at ${damagedStart.lines[0] &&
+        damagedStart.lines[0].player.tutorState})`);
+    await persisted(page);
+    const after = JSON.parse(await page.evaluate(() => FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
+    check(after['saveKey.corrupt'] && after['saveKey.corrupt'].s === damaged,
+      'the damaged record is kept aside under saveKey.corrupt');
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(noticeSeen.length > 0 && notice.includes('cannot be read'), 'the player is told: ' + notice);
+
+    // 5. Offline: the service worker's copy.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    const offline = await open(page, '?script=state');
+    check(!offline.failure && offline.lines.length === 1, 'with no network the page starts from its offline copy');
+    await page.setOfflineMode(false);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures.length) {
+    console.log(`web test: ${failures.length} failed`);
+    process.exit(1);
+  }
+  console.log('web test: all passed');
+}
+
+main().catch((e) => {
+  console.error('web test: ' + (e.stack || e));
+  process.exit(1);
+});
