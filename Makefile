@@ -22,7 +22,9 @@ run: build
 	@if [ -x $(BUILD)/cellblock ]; then $(BUILD)/cellblock $(if $(DATA_DIR),--data-dir $(DATA_DIR)); \
 	else $(BUILD)/cellblock-sim --help; fi
 
-test: build
+# WEB=1: the browser build and its test too (the default where chromium is installed).
+WEB ?= $(if $(wildcard /usr/bin/chromium),1,0)
+test: build $(if $(filter 1,$(WEB)),web)
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build

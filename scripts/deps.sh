@@ -20,7 +20,14 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The browser build's tools (emscripten, chromium, the test driver), unless
+# CELLBLOCK_WEB=0; its libraries are built by `make web`.
+web_tools() {
+  if [ "${CELLBLOCK_WEB:-1}" != "0" ]; then bash "$(dirname "$0")/web_deps.sh" --tools; fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  web_tools
   exit 0
 fi
 
@@ -32,3 +39,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_tools

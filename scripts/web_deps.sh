@@ -4,8 +4,9 @@
 # Box2D and Recast/Detour for WebAssembly from Debian's own source packages,
 # the versions the desktop build links, once: they are kept in
 # $CELLBLOCK_WEB_DEPS (default ~/.cache/cellblock/web-deps/<versions>), so
-# later builds and CI runs reuse them. Prints nothing when all is in place;
-# `scripts/web_deps.sh --prefix` prints the library directory.
+# later builds and CI runs reuse them. Prints nothing when all is in place.
+#   --tools   only the tools (scripts/deps.sh calls it so)
+#   --prefix  prints the library directory
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -32,6 +33,8 @@ if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error >&2)
 fi
 
+if [ "${1:-}" = "--tools" ]; then exit 0; fi
+
 # The source versions are those of the installed -dev packages.
 source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 sdl_v=$(source_version libsdl2-dev)
@@ -39,8 +42,9 @@ mixer_v=$(source_version libsdl2-mixer-dev)
 box2d_v=$(source_version libbox2d-dev)
 recast_v=$(source_version librecast-dev)
 emcc_v=$(dpkg-query -W -f='${Version}' emscripten)
-# This script's own hash too: a change in how the libraries are built builds them anew.
-recipe=$(sha1sum "$0" | cut -c1-8)
+# The recipe's hash too (from the line below the marker on): a change in how
+# the libraries are built builds them anew.
+recipe=$(sed -n '/^# --- recipe ---$/,$p' "$0" | sha1sum | cut -c1-8)
 key="emcc${emcc_v}-sdl${sdl_v}-mixer${mixer_v}-box2d${box2d_v}-recast${recast_v}-${recipe}"
 key=${key//[^A-Za-z0-9.+-]/_}
 prefix=${CELLBLOCK_WEB_DEPS:-$HOME/.cache/cellblock/web-deps}/$key
@@ -85,16 +89,21 @@ configure() {  # configure <source dir> <build dir> [cmake options...]
   shift 2
   emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >&2
-  cmake --build "$bld" -j "$jobs" >&2
-  cmake --install "$bld" >&2
+}
+build_install() {  # build_install <build dir>
+  cmake --build "$1" -j "$jobs" >&2
+  cmake --install "$1" >&2
 }
 
+# --- recipe ---
 # SDL2: the video (canvas), events, audio (Web Audio), game controllers
 # (the Gamepad API) and timers the game uses; nothing else.
 configure "$(src_dir 'libsdl2-[0-9]*')" "$work/sdl2-build" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
-  -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF \
+  -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF \
+  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF
+build_install "$work/sdl2-build"
 
 # SDL2_mixer: the game's sounds are WAV, which the mixer reads itself.
 configure "$(src_dir 'libsdl2-mixer-[0-9]*')" "$work/mixer-build" \
@@ -102,13 +111,21 @@ configure "$(src_dir 'libsdl2-mixer-[0-9]*')" "$work/mixer-build" \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VENDORED=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+build_install "$work/mixer-build"
 
 configure "$(src_dir 'box2d-[0-9]*')" "$work/box2d-build" \
   -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF
+build_install "$work/box2d-build"
 
-# Recast, Detour and DetourCrowd only.
-configure "$(src_dir 'recastnavigation-[0-9]*')" "$work/recast-build" \
-  -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF \
-  -DBUILD_SHARED_LIBS=OFF
+# Recast, Detour and DetourCrowd only, laid out as Debian installs them.
+recast_src=$(src_dir 'recastnavigation-[0-9]*')
+configure "$recast_src" "$work/recast-build" \
+  -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF -DBUILD_SHARED_LIBS=OFF
+cmake --build "$work/recast-build" -j "$jobs" --target Recast Detour DetourCrowd >&2
+mkdir -p "$prefix/include/recastnavigation" "$prefix/lib"
+for lib in Recast Detour DetourCrowd; do
+  cp "$recast_src/$lib/Include/"*.h "$prefix/include/recastnavigation/"
+  find "$work/recast-build" -name "lib$lib.a" -exec cp {} "$prefix/lib/" \;
+done
 
 touch "$prefix/.complete"

@@ -10,8 +10,10 @@ void ShowFailure(const std::string& text) {
     EM_ASM(
         {
             const text = UTF8ToString($0);
-            if (Module.cellblock) Module.cellblock.failure(text);
-            else console.error(text);
+            if (Module.cellblock)
+                Module.cellblock.failure(text);
+            else
+                console.error(text);
         },
         text.c_str());
 }
@@ -20,8 +22,10 @@ void ShowNotice(const std::string& text) {
     EM_ASM(
         {
             const text = UTF8ToString($0);
-            if (Module.cellblock) Module.cellblock.notice(text);
-            else console.warn(text);
+            if (Module.cellblock)
+                Module.cellblock.notice(text);
+            else
+                console.warn(text);
         },
         text.c_str());
 }

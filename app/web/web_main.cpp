@@ -57,8 +57,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             const char* end = value.data() + value.size();
             auto [ptr, ec] = std::from_chars(value.data(), end, o.host.seed);
             if (value.empty() || ec != std::errc() || ptr != end) {
-                error = "?seed= takes a whole number from 0 to 18446744073709551615, not \"" + std::string(value) +
-                        "\"";
+                error = "?seed= takes a whole number from 0 to 18446744073709551615, not \"" +
+                        std::string(value) + "\"";
                 return false;
             }
         } else if (arg == "--script") {
@@ -162,7 +162,8 @@ void Page::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawa
     engine::PointerInput& pointer = host->world().pointer;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -178,7 +179,8 @@ void Page::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawa
         // A touch arrives as a finger and as the mouse SDL makes of it: the
         // panel takes the mouse's, once.
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-            pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable), host->world().prefs());
+            pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
+                      host->world().prefs());
             ApplySwitches();
             // There is nothing to quit to in a page: Quit resumes.
             if (pause.quitRequested) {
@@ -195,7 +197,8 @@ void Page::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawa
 
 void Page::Frame() {
     const double now = NowMs();
-    const float dt = frames == 0 ? 1.0f / 60.0f : static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
+    const float dt =
+        frames == 0 ? 1.0f / 60.0f : static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
     if (frames > 0) intervalTimer.Add(now - last);
     last = now;
 
@@ -283,9 +286,9 @@ SDL_Window* OpenCanvas(std::string& error) {
     // pixel ratio as the page resizes.
     double cssW = 540, cssH = 960;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    SDL_Window* window = SDL_CreateWindow("Cellblock", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          static_cast<int>(cssW), static_cast<int>(cssH),
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        "Cellblock", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, static_cast<int>(cssW),
+        static_cast<int>(cssH), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("This browser cannot show the game (") + SDL_GetError() + ").";
         return nullptr;
@@ -315,7 +318,8 @@ int Start(int argc, char** argv) {
         if (type == engine::LogType::Log) return;
         std::cerr << "log: " << message << "\n";
         // What happened to the saved game is the player's to know.
-        if (message.find("save") != std::string_view::npos || message.find("preferences") != std::string_view::npos)
+        if (message.find("save") != std::string_view::npos ||
+            message.find("preferences") != std::string_view::npos)
             web::ShowNotice(std::string(message));
     };
 

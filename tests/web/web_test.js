@@ -14,7 +14,6 @@
 // Exits 77 (skipped) when the build, chromium or the driver is missing.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const os = require('os');
 const { execFileSync } = require('child_process');
@@ -25,17 +24,19 @@ const webDir = path.resolve(process.argv[2] || 'build/web');
 const simBin = process.argv[3] || '';
 const outDir = path.resolve(process.argv[4] || path.join(webDir, 'test-output'));
 
+// CI asks for the test (CELLBLOCK_WEB_TEST_REQUIRED=1): there a skip is a failure.
 function skip(why) {
   console.log('web test skipped: ' + why);
-  process.exit(SKIP);
+  process.exit(process.env.CELLBLOCK_WEB_TEST_REQUIRED === '1' ? 1 : SKIP);
 }
 
-let puppeteer;
+let browserKit;
 try {
-  puppeteer = require('puppeteer-core');
+  browserKit = require('./browser');
 } catch (e) {
   skip('puppeteer-core is not installed (scripts/web_deps.sh installs it)');
 }
+const { serve, launch, open, persisted, readStore, writeStore } = browserKit;
 const chromium = process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser']
   .find((p) => fs.existsSync(p));
 if (!chromium) skip('no chromium (set CHROMIUM to its path)');
@@ -45,29 +46,11 @@ for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data
 
 // The tutorial's first steps; the first state line is the new game's.
 const SCRIPT = ['state', 'goto SelectZone', 'until tutorState=takeClothes 20', 'goto ClothesStock',
-  'until tutorState=moveToPrisoner 20', 'state'].join('\n');
+  'until tutorState=moveToPrisoner 20', 'goto @queue-head', 'until tutorState=waitingPrisonerN_5 20', 'state'
+].join('\n');
+// A step the game resumes at after a restart (steps within a task resume at its start).
+const REACHED = 'waitingPrisonerN_5';
 const SEED = 7;
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-    const file = path.join(webDir, name);
-    if (!file.startsWith(webDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(res);
-  });
-  const port = Number(process.env.CELLBLOCK_WEB_TEST_PORT || 0);
-  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
-}
 
 const failures = [];
 function check(ok, what) {
@@ -81,78 +64,11 @@ function keysOf(value, prefix = '') {
   return Object.keys(value).sort().flatMap((k) => keysOf(value[k], prefix + '.' + k));
 }
 
-// Opens the page and waits for its first frame (or its failure); collects
-// the state lines it prints.
-async function open(page, query) {
-  const lines = [];
-  const onConsole = (m) => {
-    const text = m.text();
-    if (m.type() === 'log' && text.startsWith('{')) lines.push(JSON.parse(text));
-    else if (m.type() === 'error' || m.type() === 'warning') console.log('  page: ' + text.slice(0, 400));
-  };
-  page.on('console', onConsole);
-  await page.goto(page.base + query);
-  await page.waitForFunction(
-    () => window.cellblockFirstFrameMs || document.getElementById('failure').textContent, { timeout: 120000 });
-  const failure = await page.evaluate(() => document.getElementById('failure').textContent);
-  page.off('console', onConsole);
-  return { lines, failure };
-}
-
-// Waits until what the game saved is in IndexedDB.
-async function persisted(page) {
-  await page.waitForFunction(() => Module.persisted > 0 && !Module.persistPending(), { timeout: 30000 });
-}
-
-// The saved store as IndexedDB holds it (the page need not run the game).
-function readStore(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.json');
-      get.onsuccess = () => {
-        open.result.close();
-        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      };
-      get.onerror = () => reject(get.error);
-    };
-  }));
-}
-
-function writeStore(page, text) {
-  return page.evaluate((text) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction('FILE_DATA', 'readwrite');
-      const store = tx.objectStore('FILE_DATA');
-      const get = store.get('/data/prefs.json');
-      get.onsuccess = () => {
-        const entry = get.result;
-        entry.contents = new TextEncoder().encode(text);
-        entry.timestamp = new Date();
-        store.put(entry, '/data/prefs.json');
-      };
-      tx.oncomplete = () => {
-        open.result.close();
-        resolve();
-      };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), text);
-}
-
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const server = await serve();
+  const server = await serve(webDir);
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cellblock-web-test-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run', '--window-size=540,960',
-    '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  const browser = await launch(chromium);
   try {
     const page = await browser.newPage();
     page.base = base;
@@ -164,8 +80,8 @@ async function main() {
     check(first.lines.length === 2, `the script prints its two state lines (got ${first.lines.length})`);
     const [fresh, played] = first.lines;
     if (played) {
-      check(played.player && played.player.tutorState === 'moveToPrisoner',
-        `the tutorial reached moveToPrisoner (is ${played.player && played.player.tutorState})`);
+      check(played.player && played.player.tutorState === REACHED,
+        `the tutorial reached ${REACHED} (is ${played.player && played.player.tutorState})`);
       check(played.time > fresh.time, 'the script took game time');
     }
     if (played && simBin && fs.existsSync(simBin)) {
@@ -198,10 +114,11 @@ async function main() {
 
     // 3. A reload keeps the progress.
     const again = await open(page, '?script=state');
-    check(!again.failure && again.lines.length === 1 && again.lines[0].player.tutorState === 'moveToPrisoner',
-      'after a reload the tutorial is still at moveToPrisoner');
-    check(again.lines.length === 1 && again.lines[0].player.money === played.player.money,
-      'and the money is the same');
+    check(!again.failure && again.lines.length === 1 && again.lines[0].player.tutorState === REACHED,
+      `after a reload the tutorial is still at ${REACHED} (is ${again.lines[0] && again.lines[0].player.tutorState})`);
+    check(again.lines.length === 1 && typeof played.player.prisonerCount === 'number' &&
+      again.lines[0].player.prisonerCount === played.player.prisonerCount,
+      'and the prisoners taken in are the same');
 
     // 4. A damaged record: a new game, the old record kept aside.
     await page.goto(base + 'manifest.webmanifest');
@@ -234,7 +151,6 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   if (failures.length) {
     console.log(`web test: ${failures.length} failed`);

@@ -15,6 +15,7 @@ inline constexpr bool kThreadsAvailable = true;
 
 // std::async's policy for background work: a thread where there are threads,
 // otherwise deferred until the result is asked for.
-inline constexpr std::launch kBackgroundLaunch = kThreadsAvailable ? std::launch::async : std::launch::deferred;
+inline constexpr std::launch kBackgroundLaunch =
+    kThreadsAvailable ? std::launch::async : std::launch::deferred;
 
 }  // namespace engine

@@ -200,7 +200,8 @@ void NavWorld::Impl::SwapFinishedBuilds() {
     for (size_t si = 0; si < surfaces.size(); ++si) {
         SurfaceRec& s = surfaces[si];
         if (!s.job.valid()) continue;
-        if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) continue;
+        if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+            continue;
         BuiltMesh built = s.job.get();
         if (s.again) {
             // Built from geometry that has changed since: build again.

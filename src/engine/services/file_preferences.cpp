@@ -1,7 +1,5 @@
 #include "engine/services/file_preferences.h"
 
-#include "engine/core/threads.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,8 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/threads.h"
 
 namespace engine {
 
