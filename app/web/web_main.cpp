@@ -30,6 +30,7 @@
 #include "render/pause_panel.h"
 #include "render/renderer.h"
 #include "sim/script.h"
+#include "sim/state_json.h"
 #include "web/page.h"
 #include "web/web_haptics.h"
 
@@ -367,8 +368,14 @@ int Start(int argc, char** argv) {
 }  // namespace
 
 // For the page: the frame times so far (JSON), the pause panel's toggle (a
-// phone has no Esc key), and a save written out now (the tab is hidden).
+// phone has no Esc key), a save written out now (the tab is hidden), and the
+// state line of now (what a script's `state` prints).
 extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* cellblock_state() {
+    static std::string text;
+    text = page ? StateJson(page->game()).dump() : "{}";
+    return text.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* cellblock_stats() {
     static std::string text;
     text = page ? page->Stats() : "{}";

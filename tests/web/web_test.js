@@ -120,6 +120,51 @@ async function main() {
       again.lines[0].player.prisonerCount === played.player.prisonerCount,
       'and the prisoners taken in are the same');
 
+    // The avatar steers by touch (a drag on the lower screen), by the mouse
+    // and by the keys; a second finger meanwhile changes nothing.
+    const avatar = async () => (await page.evaluate(() => JSON.parse(UTF8ToString(Module._cellblock_state()))))
+      .world.avatar;
+    const moved = async (how) => {
+      const from = await avatar();
+      await how();
+      const to = await avatar();
+      return Math.hypot(to.x - from.x, to.z - from.z);
+    };
+    const cdp = await page.target().createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type,
+      touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    const byTouch = await moved(async () => {
+      await touch('touchStart', [[270, 700]]);
+      for (let i = 1; i <= 20; ++i) {
+        await touch('touchMove', [[270 + 3 * i, 700 - 3 * i]]);
+        await pause(40);
+      }
+      await touch('touchMove', [[330, 640], [120, 300]]);  // a second finger goes down up top
+      await pause(400);
+      await touch('touchEnd', []);
+    });
+    check(byTouch > 0.5, `a touch drag steers the avatar (moved ${byTouch.toFixed(2)} m)`);
+    const byMouse = await moved(async () => {
+      await page.mouse.move(270, 700);
+      await page.mouse.down();
+      for (let i = 1; i <= 20; ++i) {
+        await page.mouse.move(270 - 3 * i, 700 + 3 * i);
+        await pause(40);
+      }
+      await pause(400);
+      await page.mouse.up();
+    });
+    check(byMouse > 0.5, `a mouse drag steers the avatar (moved ${byMouse.toFixed(2)} m)`);
+    const byKeys = await moved(async () => {
+      await page.keyboard.down('KeyW');
+      await pause(800);
+      await page.keyboard.up('KeyW');
+    });
+    check(byKeys > 0.5, `the W key steers the avatar (moved ${byKeys.toFixed(2)} m)`);
+    const still = await moved(() => pause(500));
+    check(still < 0.05, `let go, the avatar stands (moved ${still.toFixed(2)} m)`);
+
     // 4. A damaged record: a new game, the old record kept aside.
     await page.goto(base + 'manifest.webmanifest');
     const stored = JSON.parse(await readStore(page));
