@@ -97,6 +97,10 @@ public:
     void Persist();
     void TogglePause();
     std::string Stats() const;
+    void ResetStats() {
+        intervalTimer = render::FrameTimer(3600);
+        workTimer = render::FrameTimer(3600);
+    }
 
     GameHost& game() { return *host; }
 
@@ -367,7 +371,7 @@ int Start(int argc, char** argv) {
 
 }  // namespace
 
-// For the page: the frame times so far (JSON), the pause panel's toggle (a
+// For the page: the frame times so far (JSON) and their reset, the pause panel's toggle (a
 // phone has no Esc key), a save written out now (the tab is hidden), and the
 // state line of now (what a script's `state` prints).
 extern "C" {
@@ -380,6 +384,9 @@ EMSCRIPTEN_KEEPALIVE const char* cellblock_stats() {
     static std::string text;
     text = page ? page->Stats() : "{}";
     return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void cellblock_reset_stats() {
+    if (page) page->ResetStats();
 }
 EMSCRIPTEN_KEEPALIVE void cellblock_toggle_pause() {
     if (page) page->TogglePause();
