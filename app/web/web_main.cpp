@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -312,10 +314,16 @@ int Start(int argc, char** argv) {
         web::ShowFailure(error);
         return 2;
     }
+    // The script is the address's text (pre.js hands it over as a file): its
+    // errors name the line.
     std::vector<ScriptCommand> commands;
-    if (!o.scriptPath.empty() && !LoadScript(o.scriptPath, commands, error)) {
-        web::ShowFailure("The script in the page's address is not valid: " + error);
-        return 2;
+    if (!o.scriptPath.empty()) {
+        std::ifstream in(o.scriptPath, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!ParseScript(text, commands, error)) {
+            web::ShowFailure("The script in the page's address is not valid: " + error);
+            return 2;
+        }
     }
     o.host.dataDir = kDataDir;
     o.host.realClock = true;

@@ -74,6 +74,14 @@ async function main() {
     page.base = base;
     await page.setViewport({ width: 540, height: 960 });
 
+    // A bad address is said in words on the page, and nothing starts.
+    for (const [query, words] of [['?seed=x', '?seed= takes a whole number'],
+      ['?seed=18446744073709551616', '?seed= takes a whole number'],
+      ['?script=' + encodeURIComponent('wait 1\nfly 3'), 'The script in the page\'s address is not valid: line 2']]) {
+      const bad = await open(page, query);
+      check(bad.failure.includes(words), `${JSON.stringify(decodeURIComponent(query))} is refused in words (${bad.failure})`);
+    }
+
     // 1. The script, its state lines.
     const first = await open(page, `?seed=${SEED}&script=${encodeURIComponent(SCRIPT)}`);
     check(!first.failure, 'the page starts' + (first.failure ? ': ' + first.failure : ''));
