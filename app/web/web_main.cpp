@@ -253,12 +253,13 @@ void Page::Persist() {
 }
 
 std::string Page::Stats() const {
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
                   "{\"frames\":%d,\"intervalMedianMs\":%.2f,\"intervalP99Ms\":%.2f,\"workMedianMs\":%.2f,"
-                  "\"workP99Ms\":%.2f}",
+                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"paused\":%s}",
                   frames, intervalTimer.Quantile(0.5), intervalTimer.Quantile(0.99), workTimer.Quantile(0.5),
-                  workTimer.Quantile(0.99));
+                  workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false",
+                  audio.muted() ? "true" : "false", pause.open ? "true" : "false");
     return text;
 }
 
@@ -379,7 +380,8 @@ int Start(int argc, char** argv) {
 
 }  // namespace
 
-// For the page: the frame times so far (JSON) and their reset, the pause panel's toggle (a
+// For the page: the frame times so far and the sound's and the pause panel's
+// state (JSON), the frame times' reset, the pause panel's toggle (a
 // phone has no Esc key), a save written out now (the tab is hidden), and the
 // state line of now (what a script's `state` prints).
 extern "C" {

@@ -128,6 +128,18 @@ async function main() {
       again.lines[0].player.prisonerCount === played.player.prisonerCount,
       'and the prisoners taken in are the same');
 
+    // Sound waits for the player's first touch, click or key; the II button
+    // opens and closes the pause panel.
+    const pageState = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._cellblock_stats())));
+    check(!(await pageState()).soundOpen, 'no sound before the first touch, click or key');
+    await page.click('#pause');
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._cellblock_stats())).paused, { timeout: 5000 })
+      .catch(() => {});
+    check((await pageState()).paused, 'the II button opens the pause panel');
+    await page.click('#pause');
+    await new Promise((r) => setTimeout(r, 200));
+    check(!(await pageState()).paused, 'and closes it');
+
     // The avatar steers by touch (a drag on the lower screen), by the mouse
     // and by the keys; a second finger meanwhile changes nothing.
     const avatar = async () => (await page.evaluate(() => JSON.parse(UTF8ToString(Module._cellblock_state()))))
@@ -170,6 +182,7 @@ async function main() {
       await page.keyboard.up('KeyW');
     });
     check(byKeys > 0.5, `the W key steers the avatar (moved ${byKeys.toFixed(2)} m)`);
+    check((await pageState()).soundOpen, 'the first touch started the sound');
     const still = await moved(() => pause(500));
     check(still < 0.05, `let go, the avatar stands (moved ${still.toFixed(2)} m)`);
 
