@@ -1,11 +1,14 @@
 #!/usr/bin/env node
 // The browser build in a real browser (the system's chromium, drawing WebGL 2
 // with SwiftShader), served from a local server:
+//   0. a bad ?seed= or ?script= is refused in words on the page;
 //   1. a script in the page's address plays the tutorial's first steps and
 //      prints its state lines; they are the simulator's JSON (the same keys
 //      as cellblock-sim's for the same script) and show the step reached;
 //   2. the canvas shows the prison, not one colour;
-//   3. a reload finds the progress in the browser's storage;
+//   3. a reload finds the progress in the browser's storage; the avatar
+//      steers by touch, mouse and keys; sound waits for the first touch; the
+//      II button opens the pause panel; ten minutes later the time away shows;
 //   4. a damaged record put into that storage gives a new game, with the old
 //      record kept aside under saveKey.corrupt and the player told;
 //   5. with the network gone, the page starts from its offline copy.
@@ -127,6 +130,8 @@ async function main() {
     check(again.lines.length === 1 && typeof played.player.prisonerCount === 'number' &&
       again.lines[0].player.prisonerCount === played.player.prisonerCount,
       'and the prisoners taken in are the same');
+    const awayAtOnce = again.lines.length === 1 && again.lines[0].world.windows.find((w) => w.name === 'AwayWindow');
+    check(again.lines.length === 1 && !(awayAtOnce && awayAtOnce.show), 'a reload at once shows no time away');
 
     // Sound waits for the player's first touch, click or key; the II button
     // opens and closes the pause panel.
@@ -185,6 +190,17 @@ async function main() {
     check((await pageState()).soundOpen, 'the first touch started the sound');
     const still = await moved(() => pause(500));
     check(still < 0.05, `let go, the avatar stands (moved ${still.toFixed(2)} m)`);
+
+    // Ten minutes later (the page's calendar moved on): the time away is
+    // played and its window shown.
+    await page.evaluateOnNewDocument(() => {
+      const now = Date.now.bind(Date);
+      Date.now = () => now() + 10 * 60 * 1000;
+    });
+    const later = await open(page, '?script=state');
+    const away = later.lines.length === 1 &&
+      later.lines[0].world.windows.find((w) => w.name === 'AwayWindow');
+    check(away && away.show, 'ten minutes later the "While you were away" window shows');
 
     // 4. A damaged record: a new game, the old record kept aside.
     await page.goto(base + 'manifest.webmanifest');
