@@ -21,9 +21,12 @@ for p in "${packages[@]}"; do
 done
 
 # The browser build's tools (emscripten, chromium, the test driver), unless
-# CELLBLOCK_WEB=0; its libraries are built by `make web`.
+# CELLBLOCK_WEB=0; its libraries are built by `make web`. The desktop game
+# does not need them: where they cannot be had, it says so and goes on.
 web_tools() {
-  if [ "${CELLBLOCK_WEB:-1}" != "0" ]; then bash "$(dirname "$0")/web_deps.sh" --tools; fi
+  if [ "${CELLBLOCK_WEB:-1}" = "0" ]; then return 0; fi
+  bash "$(dirname "$0")/web_deps.sh" --tools ||
+    echo "deps: the browser build's tools could not be installed (make web needs them)" >&2
 }
 
 if [ ${#missing[@]} -eq 0 ]; then
