@@ -44,6 +44,12 @@ void FirstFrameShown() {
     });
 }
 
+void PlayStarted() {
+    EM_ASM({
+        if (Module.cellblock) Module.cellblock.playing();
+    });
+}
+
 void PersistSaves() {
     EM_ASM({ Module.cellblockPersist(); });
 }

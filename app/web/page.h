@@ -15,6 +15,8 @@ void ShowNotice(const std::string& text);
 void ShowStatus(const std::string& text);
 // The first frame is on the canvas: the loading screen goes.
 void FirstFrameShown();
+// The time away and the address's script are done: play begins.
+void PlayStarted();
 // The data directory changed on disk: the page copies it into IndexedDB.
 void PersistSaves();
 // navigator.vibrate, where the browser has it.

@@ -82,8 +82,9 @@ double NowMs() {
 // animation frame.
 class Page {
 public:
-    Page(std::unique_ptr<GameHost> host, SDL_Window* window, std::unique_ptr<render::Renderer> renderer)
-        : host(std::move(host)), window(window), renderer(std::move(renderer)) {
+    Page(std::unique_ptr<GameHost> host, SDL_Window* window, std::unique_ptr<render::Renderer> renderer,
+         std::vector<ScriptCommand> script)
+        : host(std::move(host)), window(window), renderer(std::move(renderer)), script(std::move(script)) {
         engine::World& world = this->host->world();
         previousServices = world.services;
         world.services.haptics = &haptics;
@@ -108,6 +109,10 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawable, float pointScale);
+    // The time away, a slice a frame with the window's bar drawn between;
+    // then the script, then play. True while the page is still starting.
+    bool Starting(double frameStart);
+    void Draw(glm::ivec2 drawable, float dt, float pointScale);
     void StartSound();
     void ApplySwitches();
     void ShowPausePages(bool open);
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<GameHost> host;
     SDL_Window* window;
     std::unique_ptr<render::Renderer> renderer;
+    std::vector<ScriptCommand> script;
+    enum class Phase { Begin, CatchUp, Play } phase = Phase::Begin;
     render::GameInput input;
     render::PausePanel pause;
     render::Audio audio;  // silent until the first touch, click or key
@@ -202,6 +209,43 @@ void Page::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawa
     input.Handle(e, pointSize, pointScale, renderer->painter());
 }
 
+// A slice of the time away takes at most this much of a frame, so the page
+// stays responsive and its bar moves.
+constexpr double kCatchUpSliceMs = 25.0;
+
+bool Page::Starting(double frameStart) {
+    if (phase == Phase::Play) return false;
+    if (phase == Phase::Begin) phase = host->BeginCatchUp() ? Phase::CatchUp : Phase::Play;
+    if (phase == Phase::CatchUp) {
+        bool more = true;
+        while (more && NowMs() - frameStart < kCatchUpSliceMs) more = host->AdvanceCatchUp(16);
+        if (more) {
+            host->ShowCatchUpProgress();
+            return true;
+        }
+        phase = Phase::Play;
+    }
+    // The script runs before play, all in one frame, as cellblock --script runs it.
+    if (!script.empty()) {
+        host->SetScriptTime(true);
+        ScriptRunner runner(*host, std::cout, std::cerr, kScriptFps);
+        runner.Run(script);
+        host->SetScriptTime(false);
+        std::cout.flush();
+        script.clear();
+    }
+    Persist();
+    web::PlayStarted();
+    return false;
+}
+
+void Page::Draw(glm::ivec2 drawable, float dt, float pointScale) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer->Begin(host->world(), drawable, dt, pointScale);
+    pause.Draw(renderer->batch(), renderer->painter(), host->world().prefs(), glm::vec2(drawable));
+    renderer->Finish();
+}
+
 void Page::Frame() {
     const double now = NowMs();
     const float dt =
@@ -215,10 +259,16 @@ void Page::Frame() {
     const glm::vec2 pointSize(pw, ph);
     const glm::ivec2 drawable(dw, dh);
     const float pointScale = pw > 0 ? static_cast<float>(dw) / static_cast<float>(pw) : 1.0f;
+    host->world().viewport.SetSize(glm::vec2(drawable));
+    if (Starting(now)) {
+        // Nothing is played meanwhile; events wait.
+        Draw(drawable, 0.0f, pointScale);
+        if (frames++ == 0) web::FirstFrameShown();
+        return;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, pointSize, drawable, pointScale);
 
-    host->world().viewport.SetSize(glm::vec2(drawable));
     if (!pause.open) {
         if (!joystick && --joystickSearchCountdown <= 0) {
             joystick = host->world().FindObjectOfType<engine::Joystick>();
@@ -229,10 +279,7 @@ void Page::Frame() {
     } else {
         host->Frame(0.0f);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer->Begin(host->world(), drawable, pause.open ? 0.0f : dt, pointScale);
-    pause.Draw(renderer->batch(), renderer->painter(), host->world().prefs(), glm::vec2(drawable));
-    renderer->Finish();
+    Draw(drawable, pause.open ? 0.0f : dt, pointScale);
     workTimer.Add(NowMs() - now);
 
     // The game saves at the end of the frames that asked; a write that
@@ -364,16 +411,7 @@ int Start(int argc, char** argv) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     host->world().viewport.SetSize(glm::vec2(dw, dh));
-    host->CatchUp();
-    if (!commands.empty()) {
-        host->SetScriptTime(true);
-        ScriptRunner runner(*host, std::cout, std::cerr, kScriptFps);
-        runner.Run(commands);
-        host->SetScriptTime(false);
-        std::cout.flush();
-    }
-    page = std::make_unique<Page>(std::move(host), window, std::move(renderer));
-    page->Persist();
+    page = std::make_unique<Page>(std::move(host), window, std::move(renderer), std::move(commands));
     emscripten_set_main_loop(FrameCallback, 0, false);
     return 0;
 }

@@ -135,38 +135,56 @@ void GameHost::MeasureTimeAway() {
 }
 
 void GameHost::CatchUp(const std::function<void()>& draw) {
-    if (awaySeconds <= 0.0 || !gameWorld) return;
-    const double total = awaySeconds;
+    if (!BeginCatchUp()) return;
+    const auto started = std::chrono::steady_clock::now();
+    // Look at the wall clock now and then, not every frame.
+    while (AdvanceCatchUp(64)) {
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (real < kProgressAfter) continue;
+        ShowCatchUpProgress();
+        if (draw) draw();
+    }
+}
+
+bool GameHost::BeginCatchUp() {
+    if (awaySeconds <= 0.0 || !gameWorld) return false;
+    catchUp = CatchUpRun{};
+    catchUp.total = awaySeconds;
     awaySeconds = 0.0;
-    AwayWindowComponent* window = gameWorld->FindObjectOfType<AwayWindowComponent>();
-    if (window) window->Begin(total);
-    engine::Joystick* stick = joystick();
+    catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
+    if (catchUp.window) catchUp.window->Begin(catchUp.total);
+    catchUp.stick = joystick();
     // The window's clock steps with the frames meanwhile: waits in real
     // milliseconds (a prisoner changing, a raid) would otherwise last whole
     // simulated minutes while the frames race by, and freeze the helpers.
-    const bool wasStepping = realClock && realClock->Stepping();
+    catchUp.wasStepping = realClock && realClock->Stepping();
     SetScriptTime(true);
-    const auto started = std::chrono::steady_clock::now();
-    double done = 0.0;
-    long frames = 0;
-    while (done < total) {
-        if (stick) stick->SetInput({0, 0});
-        const float step = static_cast<float>(std::min<double>(kCatchUpStep, total - done));
+    catchUp.running = true;
+    return true;
+}
+
+bool GameHost::AdvanceCatchUp(int steps) {
+    if (!catchUp.running) return false;
+    for (int i = 0; i < steps && catchUp.done < catchUp.total; ++i) {
+        if (catchUp.stick) catchUp.stick->SetInput({0, 0});
+        const float step = static_cast<float>(std::min<double>(kCatchUpStep, catchUp.total - catchUp.done));
         gameWorld->Frame(step);
-        done += step;
-        // Look at the wall clock now and then, not every frame.
-        if (++frames % 64 != 0) continue;
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (real < kProgressAfter) continue;
-        if (window) window->ShowProgress(static_cast<float>(done / total));
-        if (draw) draw();
+        catchUp.done += step;
     }
-    SetScriptTime(wasStepping);
+    if (catchUp.done < catchUp.total) return true;
+    catchUp.running = false;
+    SetScriptTime(catchUp.wasStepping);
     // The simulated seconds already passed on the calendar.
     if (auto* virtualClock = dynamic_cast<engine::VirtualClock*>(clock.get()))
-        virtualClock->ShiftWall(-total);
-    if (window) window->Finish();
+        virtualClock->ShiftWall(-catchUp.total);
+    if (catchUp.window) catchUp.window->Finish();
     if (auto* boot = gameWorld->FindObjectOfType<Velden::Bootstrap>()) boot->SaveGame();
+    return false;
+}
+
+void GameHost::ShowCatchUpProgress() {
+    if (catchUp.running && catchUp.window)
+        catchUp.window->ShowProgress(static_cast<float>(catchUp.done / catchUp.total));
 }
 
 void GameHost::Frame(float dt) {

@@ -18,6 +18,7 @@ namespace engine {
 class Joystick;
 class FilePreferences;
 }  // namespace engine
+class AwayWindowComponent;
 
 struct HostOptions {
     std::string scenePath;  // empty: the default prison
@@ -56,6 +57,14 @@ public:
     // bar, and `draw` is called between chunks so that a front end can
     // show it. Does nothing when there is no time away.
     void CatchUp(const std::function<void()>& draw = {});
+    // The same in slices, for a front end whose frames the browser drives:
+    // BeginCatchUp() once (false: no time away), then AdvanceCatchUp(steps of
+    // kCatchUpStep) each frame until it returns false, when the window shows
+    // what came in and the game is saved. ShowCatchUpProgress() moves the
+    // window's bar to where it stands.
+    bool BeginCatchUp();
+    bool AdvanceCatchUp(int steps);
+    void ShowCatchUpProgress();
     static constexpr double kMinAwaySeconds = 60.0;
     static constexpr double kMaxAwaySeconds = 2.0 * 3600.0;
     static constexpr double kProgressAfter = 0.5;
@@ -91,6 +100,13 @@ private:
     GameConfig gameConfig;
     engine::Connection logConnection;
     double awaySeconds = 0.0;
+    // A catch-up under way (the objects are the scene's own and outlive it).
+    struct CatchUpRun {
+        double total = 0.0, done = 0.0;
+        AwayWindowComponent* window = nullptr;
+        engine::Joystick* stick = nullptr;
+        bool wasStepping = false, running = false;
+    } catchUp;
 };
 
 // Registers every component class of the engine and the game.

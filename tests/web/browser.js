@@ -29,7 +29,7 @@ function serve(webDir) {
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
-// Opens the page and waits for its first frame (or its failure); collects
+// Opens the page and waits for play to begin (or its failure); collects
 // the state lines it prints.
 async function open(page, query) {
   const lines = [];
@@ -41,7 +41,7 @@ async function open(page, query) {
   page.on('console', onConsole);
   await page.goto(page.base + query);
   await page.waitForFunction(
-    () => window.cellblockFirstFrameMs || document.getElementById('failure').textContent, { timeout: 120000 });
+    () => window.cellblockPlayingMs || document.getElementById('failure').textContent, { timeout: 120000 });
   const failure = await page.evaluate(() => document.getElementById('failure').textContent);
   page.off('console', onConsole);
   return { lines, failure };
