@@ -3,8 +3,8 @@
 // with SwiftShader), served from a local server:
 //   0. a bad ?seed= or ?script= is refused in words on the page;
 //   1. a script in the page's address plays the tutorial's first steps and
-//      prints its state lines; they are the simulator's JSON (the same keys
-//      as cellblock-sim's for the same script) and show the step reached;
+//      prints its state lines: the step reached, and the very state line
+//      cellblock-sim prints for the same script and seed;
 //   2. the canvas shows the prison, not one colour;
 //   3. a reload finds the progress in the browser's storage; the avatar
 //      steers by touch, mouse and keys; sound waits for the first touch; the
@@ -61,6 +61,16 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
+// Where two state lines differ (paths), numbers compared to a relative 1e-4.
+function differ(a, b, at = '') {
+  if (typeof a === 'number' && typeof b === 'number')
+    return Math.abs(a - b) <= 1e-4 * Math.max(1, Math.abs(a), Math.abs(b)) ? [] : [`${at}: ${a} vs ${b}`];
+  if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object')
+    return a === b ? [] : [`${at}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`];
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  return [...keys].flatMap((k) => differ(a[k], b[k], `${at}.${k}`));
+}
+
 function keysOf(value, prefix = '') {
   if (value === null || typeof value !== 'object') return [prefix];
   if (Array.isArray(value)) return value.length ? keysOf(value[0], prefix + '[]') : [prefix + '[]'];
@@ -104,8 +114,12 @@ async function main() {
       const sim = out.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
       check(sim.length === 2 && JSON.stringify(keysOf(sim[1])) === JSON.stringify(keysOf(played)),
         'the state line has the simulator\'s fields');
-      check(sim.length === 2 && sim[1].player.tutorState === played.player.tutorState,
-        'the simulator reaches the same tutorial step');
+      // The same game on the same seed: the same state, but for the calendar
+      // time of the save (numbers within a hair, should a maths library differ).
+      const differences = sim.length === 2 ? differ(played, sim[1]).filter((d) => !d.startsWith('.player.lastSaveTime'))
+        : ['no state line from the simulator'];
+      check(differences.length === 0, 'the simulator\'s state line is the same' +
+        (differences.length ? ': ' + differences.slice(0, 5).join('; ') : ''));
       fs.rmSync(dir, { recursive: true, force: true });
     }
 
