@@ -303,10 +303,11 @@ std::string Page::Stats() const {
     char text[320];
     std::snprintf(text, sizeof text,
                   "{\"frames\":%d,\"intervalMedianMs\":%.2f,\"intervalP99Ms\":%.2f,\"workMedianMs\":%.2f,"
-                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"paused\":%s}",
+                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"vibration\":%s,\"paused\":%s}",
                   frames, intervalTimer.Quantile(0.5), intervalTimer.Quantile(0.99), workTimer.Quantile(0.5),
                   workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false",
-                  audio.muted() ? "true" : "false", pause.open ? "true" : "false");
+                  audio.muted() ? "true" : "false", haptics.enabled ? "true" : "false",
+                  pause.open ? "true" : "false");
     return text;
 }
 

@@ -216,6 +216,22 @@ async function main() {
       later.lines[0].world.windows.find((w) => w.name === 'AwayWindow');
     check(away && away.show, 'ten minutes later the "While you were away" window shows');
 
+    // The Sound and Vibration switches, off in the store, are heeded: the
+    // sound opens muted at the first touch, and nothing vibrates.
+    await page.goto(base + 'manifest.webmanifest');
+    const withSwitches = JSON.parse(await readStore(page));
+    withSwitches['game.sound.state'] = { i: 0 };
+    withSwitches['game.haptic.state'] = { i: 0 };
+    await writeStore(page, JSON.stringify(withSwitches));
+    const switched = await open(page, '');
+    await touch('touchStart', [[270, 700]]);
+    await touch('touchEnd', []);
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._cellblock_stats())).soundOpen,
+      { timeout: 5000 }).catch(() => {});
+    const off = await pageState();
+    check(!switched.failure && off.soundOpen && off.muted && !off.vibration,
+      `switched off, the sound opens muted and nothing vibrates (${JSON.stringify(off)})`);
+
     // 4. A damaged record: a new game, the old record kept aside.
     await page.goto(base + 'manifest.webmanifest');
     const stored = JSON.parse(await readStore(page));
