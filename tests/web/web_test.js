@@ -11,7 +11,9 @@
 //      II button opens the pause panel; ten minutes later the time away shows;
 //   4. a damaged record put into that storage gives a new game, with the old
 //      record kept aside under saveKey.corrupt and the player told;
-//   5. with the network gone, the page starts from its offline copy.
+//   5. with the network gone, the page starts from its offline copy;
+//   6. served cross-origin isolated, the page runs the build with threads and
+//      its script ends in the same state.
 //
 // usage: web_test.js WEB_DIR [CELLBLOCK_SIM] [OUT_DIR]
 // Exits 77 (skipped) when the build, chromium or the driver is missing.
@@ -43,7 +45,7 @@ const { serve, launch, open, persisted, readStore, writeStore } = browserKit;
 const chromium = process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser']
   .find((p) => fs.existsSync(p));
 if (!chromium) skip('no chromium (set CHROMIUM to its path)');
-for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data', 'sw.js']) {
+for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data', 'cellblock-threads.js', 'sw.js']) {
   if (!fs.existsSync(path.join(webDir, f))) skip(`no ${f} in ${webDir} (make web builds it)`);
 }
 
@@ -77,6 +79,18 @@ function keysOf(value, prefix = '') {
   return Object.keys(value).sort().flatMap((k) => keysOf(value[k], prefix + '.' + k));
 }
 
+// Colours of a screenshot (5 bits a channel): how many, and the commonest's share.
+function colourSpread(image) {
+  const counts = new Map();
+  for (let i = 0; i < image.pixels.length; i += 4) {
+    const key = (image.pixels[i] >> 3) << 10 | (image.pixels[i + 1] >> 3) << 5 | image.pixels[i + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / (image.width * image.height) };
+}
+
+let firstRun = [];
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve(webDir);
@@ -99,6 +113,7 @@ async function main() {
     const first = await open(page, `?seed=${SEED}&script=${encodeURIComponent(SCRIPT)}`);
     check(!first.failure, 'the page starts' + (first.failure ? ': ' + first.failure : ''));
     check(first.lines.length === 2, `the script prints its two state lines (got ${first.lines.length})`);
+    firstRun = first.lines;
     const [fresh, played] = first.lines;
     if (played) {
       check(played.player && played.player.tutorState === REACHED,
@@ -127,15 +142,9 @@ async function main() {
     await persisted(page);
     await new Promise((r) => setTimeout(r, 500));
     const shot = await page.screenshot({ path: path.join(outDir, 'web-play.png') });
-    const image = decodePng(shot);
-    const counts = new Map();
-    for (let i = 0; i < image.pixels.length; i += 4) {
-      const key = (image.pixels[i] >> 3) << 10 | (image.pixels[i + 1] >> 3) << 5 | image.pixels[i + 2] >> 3;
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const commonest = Math.max(...counts.values()) / (image.width * image.height);
-    check(counts.size > 200 && commonest < 0.6,
-      `the screenshot shows the prison (${counts.size} colours, the commonest ${(100 * commonest).toFixed(0)}%)`);
+    const { colours, commonest } = colourSpread(decodePng(shot));
+    check(colours > 200 && commonest < 0.6,
+      `the screenshot shows the prison (${colours} colours, the commonest ${(100 * commonest).toFixed(0)}%)`);
 
     // 3. A reload keeps the progress.
     const again = await open(page, '?script=state');
@@ -264,6 +273,29 @@ async function main() {
     await browser.close();
     server.close();
   }
+  // The same page served cross-origin isolated runs the build with threads:
+  // the same state line, the prison on the screen.
+  const isolatedServer = await serve(webDir, { isolated: true });
+  const isolatedBrowser = await launch(chromium);
+  try {
+    const page = await isolatedBrowser.newPage();
+    page.base = `http://127.0.0.1:${isolatedServer.address().port}/`;
+    await page.setViewport({ width: 540, height: 960 });
+    const run = await open(page, `?seed=${SEED}&script=${encodeURIComponent(SCRIPT)}`);
+    const info = run.failure ? {} : await page.evaluate(() => JSON.parse(UTF8ToString(Module._cellblock_stats())));
+    check(!run.failure && info.threads, 'cross-origin isolated, the page runs the build with threads' +
+      (run.failure ? ': ' + run.failure : ''));
+    check(run.lines.length === 2 && firstRun.length === 2 && differ(run.lines[1], firstRun[1])
+      .filter((d) => !d.startsWith('.player.lastSaveTime')).length === 0,
+    'with threads the script ends in the same state');
+    await new Promise((r) => setTimeout(r, 2000));
+    const shot = decodePng(await page.screenshot({ path: path.join(outDir, 'web-threads.png') }));
+    check(colourSpread(shot).colours > 200, 'and the prison is on the screen');
+  } finally {
+    await isolatedBrowser.close();
+    isolatedServer.close();
+  }
+
   if (failures.length) {
     console.log(`web test: ${failures.length} failed`);
     process.exit(1);
