@@ -34,6 +34,10 @@ void SetRingFrame(PrisonItemComponent& item, bool on) {
 }
 }  // namespace
 
+PrisonItemComponent* PrisonItemsDestroySystem::currentItem() const {
+    return current.Get();
+}
+
 void PrisonItemsDestroySystem::OnInit() {
     prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
