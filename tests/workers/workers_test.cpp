@@ -66,7 +66,8 @@ TEST(PantryWorkers, ServeOnlyTheWaitingQueueHeadInQueueOrder) {
     PantryWorkerComponent* d = w.game.pantryWorkers[0].Get();
     ASSERT_LT(w.RunUntil([&] { return d->stack.size() == 3u; }, 20.0f), 20.0f);
 
-    // The queue of Part of the intake: served prisoners leave it at once.
+    // As the intake does with its changing-room queue: a prisoner who has
+    // been handed his clothes leaves the queue at once.
     std::vector<PrisonerComponent*> served;
     std::vector<bool> itemSetFirst;
     engine::Connection c = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([&](PrisonerComponent* p) {
