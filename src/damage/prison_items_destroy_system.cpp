@@ -14,6 +14,7 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/signals.h"
 #include "ui/haptic_system.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_system.h"
 #include "prison/behind_scene_point.h"

@@ -8,9 +8,9 @@
 #include "engine/look/look.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 

@@ -3,7 +3,6 @@
 #include "data/player_data.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
@@ -11,6 +10,7 @@
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
+#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 

@@ -5,6 +5,8 @@
 #include "damage/prison_items_destroy_system.h"
 #include "engine/services/recording_services.h"
 #include "intake/select_prisoner_system.h"
+#include "intake/signals.h"
+#include "prison/signals.h"
 
 using namespace play_test;
 

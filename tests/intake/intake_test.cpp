@@ -9,6 +9,7 @@
 #include "intake/prisoner_queue_system.h"
 #include "intake/select_prisoner_system.h"
 #include "intake/select_zone_component.h"
+#include "intake/signals.h"
 #include "logistics/stock_system.h"
 #include "prison/prisoner_system.h"
 

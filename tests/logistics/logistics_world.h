@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
+#include "logistics/signals.h"
 #include "player/avatar_world.h"
 
 namespace logi_test {

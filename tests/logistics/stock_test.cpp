@@ -2,6 +2,7 @@
 
 #include "events/signals.h"
 #include "logistics/money_system.h"
+#include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "logistics_world.h"

@@ -7,6 +7,7 @@
 
 #include "engine/nav/nav_mesh_agent.h"
 #include "intake/select_prisoner_system.h"
+#include "intake/signals.h"
 #include "prog_world.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_helpers_systems.h"

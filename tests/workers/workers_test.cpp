@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "intake/signals.h"
+#include "security/signals.h"
 #include "workers_world.h"
 
 namespace workers_test {
