@@ -122,8 +122,11 @@ void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
     (void)warm;
     for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
     if (const GameData* game = Velden::Bootstrap::Instance()->GetGameData()) {
-        state.counters["helpers"] = static_cast<double>(game->pantryWorkers.size() +
-                                                        game->foodWorkers.size() + game->cleaners.size());
+        const engine::World& w = prison.host->world();
+        state.counters["helpers"] =
+            static_cast<double>(w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size() +
+                                w.FindObjectOfType<FoodWorkersSystem>()->foodWorkers.size() +
+                                w.FindObjectOfType<CleanerSystem>()->cleaners.size());
         state.counters["prisoners"] = static_cast<double>(game->allPrisoners.size());
     }
 }
@@ -194,6 +197,9 @@ struct SyntheticPrison : test_support::SystemWorld {
     StockComponent* food = nullptr;
     engine::Connection served;
     int tick = 0;
+    PantryWorkersSystem* pantry = nullptr;
+    FoodWorkersSystem* foodSystem = nullptr;
+    CleanerSystem* cleaning = nullptr;
 
     SyntheticPrison() : SystemWorld(RegisterComponents) {
         world->random.Seed(7);
@@ -232,13 +238,13 @@ struct SyntheticPrison : test_support::SystemWorld {
         auto* supply = world->CreateObject("Work")->AddComponent<WorkSupply>();
         CreateSystemsObject();
         AddSystem<PrisonerNeedFoodSystem>();
-        auto* pantry = AddSystem<PantryWorkersSystem>();
+        pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = Template<PantryWorkerComponent>("PantryWorker");
         pantry->clothesStock = clothes;
-        auto* foodSystem = AddSystem<FoodWorkersSystem>();
+        foodSystem = AddSystem<FoodWorkersSystem>();
         foodSystem->foodWorker = Template<FoodWorkerComponent>("FoodWorker");
         foodSystem->foodStock = food;
-        auto* cleaning = AddSystem<CleanerSystem>();
+        cleaning = AddSystem<CleanerSystem>();
         cleaning->cleaner = Template<CleanerComponent>("Cleaner");
         Init();
         for (int i = 0; i < kPantry; ++i) pantry->SpawnPantryWorker(*Zone<LockPantryWorker>(i, -40.0f));
@@ -364,8 +370,9 @@ void BM_SyntheticPrisonFrameWith200Helpers(benchmark::State& state) {
     }();
     (void)warm;
     for (auto _ : state) prison.world->Frame(1.0f / 60.0f);
-    state.counters["helpers"] = static_cast<double>(
-        prison.game.pantryWorkers.size() + prison.game.foodWorkers.size() + prison.game.cleaners.size());
+    state.counters["helpers"] =
+        static_cast<double>(prison.pantry->pantryWorkers.size() + prison.foodSystem->foodWorkers.size() +
+                            prison.cleaning->cleaners.size());
 }
 BENCHMARK(BM_SyntheticPrisonFrameWith200Helpers)->Unit(benchmark::kMicrosecond);
 

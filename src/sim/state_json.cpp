@@ -25,9 +25,12 @@
 #include "ui/game_window.h"
 #include "ui/signals.h"
 #include "workers/cleaner_component.h"
+#include "workers/cleaner_system.h"
 #include "workers/food_worker_component.h"
+#include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
 #include "workers/pantry_worker_component.h"
+#include "workers/pantry_workers_system.h"
 #include "workers/signals.h"
 
 using nlohmann::json;
@@ -127,9 +130,11 @@ json StateJson(GameHost& host) {
     world["prisoners"] = prisoners;
     json helpers = json::array();
     if (game) {
-        AddHelpers(helpers, "cleaner", game->cleaners);
-        AddHelpers(helpers, "foodWorker", game->foodWorkers);
-        AddHelpers(helpers, "pantryWorker", game->pantryWorkers);
+        if (const auto* s = w.FindObjectOfType<CleanerSystem>()) AddHelpers(helpers, "cleaner", s->cleaners);
+        if (const auto* s = w.FindObjectOfType<FoodWorkersSystem>())
+            AddHelpers(helpers, "foodWorker", s->foodWorkers);
+        if (const auto* s = w.FindObjectOfType<PantryWorkersSystem>())
+            AddHelpers(helpers, "pantryWorker", s->pantryWorkers);
     }
     if (player && player->unlockedAdmins) {
         // The admin sits at his desk (his marker's shown figure) and calls.

@@ -31,10 +31,10 @@ void PantryWorkersSystem::OnInit() {
 }
 
 void PantryWorkersSystem::CreatePantryWorkers() {
-    game->pantryWorkers.clear();
+    pantryWorkers.clear();
     if (!player->unlockedPantryWorkers) return;
     for (int id : *player->unlockedPantryWorkers)
-        for (auto& ref : game->allPantryWorkersZone)
+        for (auto& ref : allPantryWorkersZone)
             if (LockPantryWorker* zone = ref.Get(); zone && zone->saveID == id) SpawnPantryWorker(*zone);
 }
 
@@ -46,15 +46,15 @@ PantryWorkerComponent* PantryWorkersSystem::SpawnPantryWorker(const LockPantryWo
     PantryWorkerComponent* worker = SpawnWorker(world(), *source, pos, NoRotation());
     if (!worker) return nullptr;
     worker->startRotation = worker->transform().eulerAngles();
-    game->pantryWorkers.emplace_back(worker);
+    pantryWorkers.emplace_back(worker);
     return worker;
 }
 
 void PantryWorkersSystem::OnUpdate() {
     if (game->raid) return;
     // Hiring appends during the pass; index, not iterators.
-    for (size_t i = 0; i < game->pantryWorkers.size(); ++i)
-        if (PantryWorkerComponent* w = game->pantryWorkers[i].Get()) {
+    for (size_t i = 0; i < pantryWorkers.size(); ++i)
+        if (PantryWorkerComponent* w = pantryWorkers[i].Get()) {
             AnimateStack(*w);
             Step(*w);
         }
@@ -188,7 +188,7 @@ void PantryWorkersSystem::MoveClothToPrisoner(ItemComponent& item, PrisonerCompo
 }
 
 void PantryWorkersSystem::OnRaid(bool state) {
-    for (auto& ref : game->pantryWorkers) {
+    for (auto& ref : pantryWorkers) {
         PantryWorkerComponent* w = ref.Get();
         if (!w) continue;
         if (state) {

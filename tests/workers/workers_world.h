@@ -41,9 +41,6 @@ struct WorkersWorld : prison_test::PrisonWorld {
         pantryZone->workerPos = pantryZone->gameObject().child(0);
         foodZone->workerPos = foodZone->gameObject().child(0);
         cleanerZone->cleanerPos = cleanerZone->gameObject().child(0);
-        game.allPantryWorkersZone = {pantryZone};
-        game.allFoodWorkersZone = {foodZone};
-        game.allCleanersZone = {cleanerZone};
         player.unlockedPantryWorkers.emplace();
         player.unlockedFoodWorkers.emplace();
         player.unlockedCleaners.emplace();
@@ -108,6 +105,10 @@ struct WorkersWorld : prison_test::PrisonWorld {
         food->foodStock = foodStock;
         cleaning = AddSystem<CleanerSystem>();
         cleaning->cleaner = cleanerTemplate->GetComponent<CleanerComponent>();
+        // As the world set-up hands them over.
+        pantry->allPantryWorkersZone = {pantryZone};
+        food->allFoodWorkersZone = {foodZone};
+        cleaning->allCleanersZone = {cleanerZone};
         Init();
     }
 
