@@ -1,11 +1,12 @@
 # Refuses an include of a folder that the including folder may not use, by
-# whatever path it is written: "prison/x.h", "../prison/x.h", <prison/x.h>.
+# whatever path it is written: "prison/x.h", "../prison/x.h", <prison/x.h>,
+# and a forward declaration of a class defined in such a folder.
 # Each include is resolved as the compiler would (first beside the file, then
 # from the roots src/ and tests/), and the folder it lands in is compared with
 # the folders this one may use. Run by the build before a folder compiles:
 #
 #   cmake -DFOLDER=<name> -DFILES=<list file> -DALLOWED=<a,b,...>
-#         -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_includes.cmake
+#         [-DTOLERATED=<file:Class,...>] -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_includes.cmake
 #
 # A folder is named by its place under the repository: "prison" is src/prison,
 # "engine/core" is src/engine/core, "tests/prison" is tests/prison; "app" and
@@ -13,6 +14,9 @@
 # (the system's headers) are not the layers' business.
 cmake_minimum_required(VERSION 3.25)
 
+if(NOT DEFINED TOLERATED)
+  set(TOLERATED "")
+endif()
 foreach(var FOLDER FILES ALLOWED SOURCE_DIR STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_includes: ${var} is not set")
@@ -48,13 +52,31 @@ function(folder_of path out)
 endfunction()
 
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+string(REPLACE "," ";" TOLERATED "${TOLERATED}")
 file(STRINGS "${FILES}" files)
+
+# Where each class of src/ is defined, so that a forward declaration of a
+# class of a folder above ("class PrisonComponent;" in data/) is refused as an
+# include of it would be: the lower folder would name what it may not know.
+file(GLOB_RECURSE headers "${SOURCE_DIR}/src/*.h")
+foreach(header IN LISTS headers)
+  file(STRINGS "${header}" definitions REGEX "^(class|struct)[ \t]+[A-Za-z_0-9]+[ \t]*(final[ \t]*)?[:{]")
+  if(NOT definitions)
+    continue()
+  endif()
+  folder_of("${header}" definedIn)
+  foreach(definition IN LISTS definitions)
+    string(REGEX REPLACE "^(class|struct)[ \t]+([A-Za-z_0-9]+).*" "\\2" name "${definition}")
+    list(APPEND "CLASS_${name}" "${definedIn}")
+  endforeach()
+endforeach()
 set(errors "")
 foreach(file IN LISTS files)
   # One list element a line; the characters that mean something to a CMake
   # list (";", "[", "]", "\\") are neutralised first so lines stay whole.
   file(READ "${file}" content)
-  foreach(special ";" "[" "]" "\\")
+  string(REPLACE ";" "," content "${content}")
+  foreach(special "[" "]" "\\")
     string(REPLACE "${special}" "_" content "${content}")
   endforeach()
   string(REPLACE "\n" ";" lines "${content}")
@@ -63,6 +85,25 @@ foreach(file IN LISTS files)
   set(lineNo 0)
   foreach(line IN LISTS lines)
     math(EXPR lineNo "${lineNo} + 1")
+    if(line MATCHES "^[ \t]*(class|struct)[ \t]+([A-Za-z_0-9]+)[ \t]*,")
+      # A forward declaration (its ";" became "," above).
+      set(name "${CMAKE_MATCH_2}")
+      if(DEFINED "CLASS_${name}")
+        set(known FALSE)
+        foreach(definedIn IN LISTS "CLASS_${name}")
+          if(definedIn STREQUAL self OR definedIn IN_LIST ALLOWED)
+            set(known TRUE)
+          endif()
+        endforeach()
+        cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE shown)
+        if(NOT known AND NOT "${shown}:${name}" IN_LIST TOLERATED)
+          string(REPLACE ";" ", " where "${CLASS_${name}}")
+          string(APPEND errors "${shown}:${lineNo}: error: ${self} may not declare class ${name} "
+                               "(it is a class of ${where}, which ${self} does not build on)\n")
+        endif()
+      endif()
+      continue()
+    endif()
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
       continue()
     endif()
