@@ -198,6 +198,7 @@ struct SyntheticPrison : test_support::SystemWorld {
     engine::Connection served;
     int tick = 0;
     PantryWorkersSystem* pantry = nullptr;
+    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;  // as the intake keeps it
     FoodWorkersSystem* foodSystem = nullptr;
     CleanerSystem* cleaning = nullptr;
 
@@ -224,7 +225,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         for (int i = 0; i < 12; ++i) Queue(*prisoner, i);
         // Served prisoners go to the back of the queue and wait again.
         served = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([this](PrisonerComponent* p) {
-            auto& line = game.changingClothQueue;
+            auto& line = changingClothQueue;
             for (auto it = line.begin(); it != line.end(); ++it)
                 if (it->Get() == p) {
                     line.erase(it);
@@ -241,6 +242,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = Template<PantryWorkerComponent>("PantryWorker");
         pantry->clothesStock = clothes;
+        pantry->changingClothQueue = &changingClothQueue;
         foodSystem = AddSystem<FoodWorkersSystem>();
         foodSystem->foodWorker = Template<FoodWorkerComponent>("FoodWorker");
         foodSystem->foodStock = food;
@@ -335,7 +337,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         auto* p = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0))
                       ->GetComponent<PrisonerComponent>();
         p->state = ECharacterState::stayInQueueToTakeCloth;
-        game.changingClothQueue.emplace_back(p);
+        changingClothQueue.emplace_back(p);
     }
 
     template <class Z>

@@ -14,6 +14,7 @@
 #include "intake/signals.h"
 #include "logistics/signals.h"
 #include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
@@ -134,8 +135,7 @@ void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
 }
 
 void UnlockZonesSystem::RefreshStocks() {
-    std::vector<StockComponent*> stocks = world().FindObjectsOfType<StockComponent>();
-    game->stocks.assign(stocks.begin(), stocks.end());
+    if (StockSystem* s = world().FindObjectOfType<StockSystem>()) s->RefreshStocks();
 }
 
 void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {

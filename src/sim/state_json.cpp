@@ -10,6 +10,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/prisoner_queue_system.h"
 #include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
@@ -312,11 +313,12 @@ bool ValidateCondition(const std::string& field, const std::string& op, const st
     return true;
 }
 
-engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std::string& why) {
+engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector, std::string& why) {
     const GameData* game = Game();
     if (game && selector == "@queue-head") {
-        for (const auto& p : game->changingClothQueue)
-            if (p) return &p->gameObject();
+        if (const auto* intake = host.world().FindObjectOfType<PrisonerQueueSystem>())
+            for (const auto& p : intake->changingClothQueue)
+                if (p) return &p->gameObject();
     } else if (game && selector == "@broken") {
         // The order the pointer arrow uses: cells in order, pieces in tree order.
         for (const auto& cell : game->allPrisons) {

@@ -7,6 +7,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/tween/tween.h"
 #include "framework/bootstrap.h"
+#include "intake/prisoner_queue_system.h"
 #include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
@@ -25,6 +26,8 @@ constexpr float kTurnTime = 0.3f;
 void PantryWorkersSystem::OnInit() {
     auto* boot = Velden::Bootstrap::Instance();
     stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
+    if (auto* intake = world().FindObjectOfType<PrisonerQueueSystem>())
+        changingClothQueue = &intake->changingClothQueue;
     CreatePantryWorkers();
     connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
@@ -80,7 +83,7 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
             break;
         case S::takeItems:
             if (worker.PileFull()) {
-                if (!game->changingClothQueue.empty()) {
+                if (!Queue().empty()) {
                     FindPrisoner(worker);
                 } else {
                     MoveToStartPoint(worker);
@@ -122,16 +125,21 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
     }
 }
 
+const std::vector<engine::Ref<PrisonerComponent>>& PantryWorkersSystem::Queue() const {
+    static const std::vector<engine::Ref<PrisonerComponent>> none;
+    return changingClothQueue ? *changingClothQueue : none;
+}
+
 bool PantryWorkersSystem::InQueue(const PrisonerComponent* prisoner) const {
     if (!prisoner) return false;
-    const auto& line = game->changingClothQueue;
+    const auto& line = Queue();
     return std::any_of(line.begin(), line.end(), [prisoner](const auto& r) { return r.Get() == prisoner; });
 }
 
 void PantryWorkersSystem::FindPrisoner(PantryWorkerComponent& worker) {
     // Only the head of the queue, and only once he stands at his place.
-    if (game->changingClothQueue.empty()) return;
-    PrisonerComponent* head = game->changingClothQueue.front().Get();
+    if (Queue().empty()) return;
+    PrisonerComponent* head = Queue().front().Get();
     if (!head || head->state != ECharacterState::stayInQueueToTakeCloth) return;
     worker.state = EPantryWorkerState::moveToPrisoner;
     worker.SetAnim(engine::anim::kMove, true);

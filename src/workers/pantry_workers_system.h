@@ -28,6 +28,9 @@ public:
     std::vector<engine::Ref<PantryWorkerComponent>> pantryWorkers;
     engine::Ref<StockComponent> clothesStock;
     engine::Ref<StockComponent> prisonerStock;  // kept for the designer; unused
+    // The intake's changing-room queue, found at start (a test may hand one
+    // over before); none reads as an empty queue.
+    const std::vector<engine::Ref<PrisonerComponent>>* changingClothQueue = nullptr;
 
     void OnInit() override;
     void OnUpdate() override;
@@ -48,6 +51,7 @@ public:
 private:
     void Step(PantryWorkerComponent& worker);
     bool InQueue(const PrisonerComponent* prisoner) const;
+    const std::vector<engine::Ref<PrisonerComponent>>& Queue() const;
 
     StockSystem* stockSystem = nullptr;
     PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;

@@ -81,7 +81,7 @@ TEST(StockSystem, ProductionStockStartsFullAndGivesOneItemPerInterval) {
     w.Start();
     ASSERT_EQ(s->Count(), 50);
     EXPECT_EQ(s->countText->text, "MAX");
-    EXPECT_EQ(w.game.stocks.size(), 1u);
+    EXPECT_EQ(w.stocks->stocks.size(), 1u);
     int tutor = 0;
     auto c = engine::Signals::Get<TutorSignal>().Listen([&] { ++tutor; });
 

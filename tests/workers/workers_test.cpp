@@ -75,7 +75,7 @@ TEST(PantryWorkers, ServeOnlyTheWaitingQueueHeadInQueueOrder) {
     engine::Connection c = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([&](PrisonerComponent* p) {
         served.push_back(p);
         itemSetFirst.push_back(p->item.Get() != nullptr);
-        auto& line = w.game.changingClothQueue;
+        auto& line = w.changingClothQueue;
         for (auto it = line.begin(); it != line.end(); ++it)
             if (it->Get() == p) {
                 line.erase(it);
@@ -110,7 +110,7 @@ TEST(PantryWorkers, GiveUpAPrisonerServedByTheAvatar) {
     PrisonerComponent* head = w.QueuePrisoner({-5, 0, -16});
     ASSERT_LT(w.RunUntil([&] { return d->state == EPantryWorkerState::moveToPrisoner; }, 2.0f), 2.0f);
     w.Run(0.5f);
-    w.game.changingClothQueue.clear();  // the avatar was quicker
+    w.changingClothQueue.clear();  // the avatar was quicker
     w.Frame();
     EXPECT_EQ(d->state, EPantryWorkerState::moveToStartPoint);
     EXPECT_EQ(d->stack.size(), 3u);

@@ -29,6 +29,8 @@ struct WorkersWorld : prison_test::PrisonWorld {
     PantryWorkersSystem* pantry = nullptr;
     FoodWorkersSystem* food = nullptr;
     CleanerSystem* cleaning = nullptr;
+    // The changing-room queue, as the intake keeps it.
+    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;
 
     WorkersWorld() {
         RegisterWorkersComponents(registry);
@@ -100,6 +102,7 @@ struct WorkersWorld : prison_test::PrisonWorld {
         pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = pantryTemplate->GetComponent<PantryWorkerComponent>();
         pantry->clothesStock = clothesStock;
+        pantry->changingClothQueue = &changingClothQueue;
         food = AddSystem<FoodWorkersSystem>();
         food->foodWorker = foodTemplate->GetComponent<FoodWorkerComponent>();
         food->foodStock = foodStock;
@@ -118,7 +121,7 @@ struct WorkersWorld : prison_test::PrisonWorld {
         engine::GameObject* o = world->Instantiate(*prisonerTemplate, at, glm::quat(1, 0, 0, 0));
         auto* p = o->GetComponent<PrisonerComponent>();
         p->state = state;
-        game.changingClothQueue.emplace_back(p);
+        changingClothQueue.emplace_back(p);
         game.allPrisoners.emplace_back(p);
         return p;
     }
