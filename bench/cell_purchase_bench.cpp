@@ -11,8 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
 #include "engine/signals/signal_hub.h"
-#include "events/signals.h"
 #include "host/game_host.h"
+#include "workers/signals.h"
 
 namespace {
 

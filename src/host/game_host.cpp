@@ -98,6 +98,14 @@ bool GameHost::Start(std::string& errors) {
     // A zero-length first frame runs the start-up, so the game is up (and its
     // record loaded) before the caller's first real frame.
     gameWorld->Frame(0.0f);
+    // A scene the framework refuses (a system out of the tick order, a
+    // duplicate system) starts nothing; say so rather than run an empty game.
+    for (const Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
+        if (b->StartupFailed()) {
+            errors = opts.scenePath + ": the game cannot start: " + b->StartupError() + "\n";
+            return false;
+        }
+    }
     return true;
 }
 

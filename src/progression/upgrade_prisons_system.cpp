@@ -10,13 +10,16 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_item_component.h"
 #include "progression/prison_upgrade_component.h"
+#include "security/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
+#include "workers/signals.h"
 
 namespace {
 int Index(EPrisonUpgradeType m) {
