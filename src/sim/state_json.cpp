@@ -300,6 +300,13 @@ bool ValidateCondition(const std::string& field, const std::string& op, const st
     return true;
 }
 
+engine::GameObject* FeedZoneOf(PrisonComponent& cell) {
+    for (engine::GameObject* child : cell.gameObject().children())
+        if (child->GetComponent<NeedFoodCheckComponent>()) return child;
+    // Feeding zones named after their cell may also stand outside it.
+    return cell.world().Find(cell.gameObject().name + "Feed");
+}
+
 engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std::string& why) {
     const GameData* game = Game();
     if (game && selector == "@queue-head") {
@@ -319,10 +326,7 @@ engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std:
             bool hungry = false;
             for (const auto& p : cell->prisoners) hungry = hungry || (p && p->foodNeeded);
             if (!hungry) continue;
-            for (engine::GameObject* child : cell->gameObject().children())
-                if (child->GetComponent<NeedFoodCheckComponent>()) return child;
-            // Feeding zones named after their cell may also stand outside it.
-            if (engine::GameObject* feed = cell->world().Find(cell->gameObject().name + "Feed")) return feed;
+            if (engine::GameObject* feed = FeedZoneOf(*cell)) return feed;
         }
     }
     why = "nothing to select";

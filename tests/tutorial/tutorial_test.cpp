@@ -59,7 +59,8 @@ TEST(TutorialTest, RestartFallsBackFromStatesThatCannotBeResumed) {
     for (int s = 0; s < 19; ++s) {
         const auto saved = static_cast<ETutorState>(s);
         ETutorState want = saved;
-        if (s == 1 || s == 2 || s == 10) want = ETutorState::moveToSelectPrisoner;
+        // The raid lesson (10) resumes: its raid comes again 2 s in.
+        if (s == 1 || s == 2) want = ETutorState::moveToSelectPrisoner;
         if (s >= 15 && s <= 17) want = ETutorState::waitingPrisonerHungry;
         TutorialWorld t(saved);
         t.Start();
