@@ -672,6 +672,8 @@ void AutoPlayer::Play(double seconds) {
             continue;
         }
         if (idleSince < 0.0) idleSince = now;
+        // Nothing in sight to do: a person goes and looks.
+        if (LookAround(now - idleSince)) continue;
         // Standing in the zone just bought from keeps its window from opening again.
         if (engine::GameObject* last = lastVisit.empty() ? nullptr : w.Find(lastVisit);
             last && walker.Inside(*last)) {

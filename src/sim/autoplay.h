@@ -168,6 +168,7 @@ private:
     void React();
     bool Distracted();
     bool PoliceReactionDue();
+    bool LookAround(double idleFor);
 
     GameHost& host;
     float dt;
@@ -196,6 +197,8 @@ private:
     double nextOfferLook = 0.0;
     double nextDistraction = 0.0;
     double policeSeenAt = -1.0;
+    double lookAroundAfter = 5.0;
+    size_t patrol = 0;
     double policeDelay = 0.0;
     std::set<std::string> seenZones;                         // markers once on screen
     std::vector<engine::Ref<PrisonerComponent>> seenHungry;  // hungry prisoners once on screen

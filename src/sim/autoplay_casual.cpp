@@ -31,9 +31,14 @@ constexpr double kDistractEveryMin = 150.0, kDistractEveryMax = 420.0;
 // What was seen on screen is remembered this long: the queue and free beds
 // change, a person looks again.
 constexpr double kQueueMemory = 60.0, kBedMemory = 60.0;
+// How long the casual player stands with nothing in sight before it walks
+// round to look, and the round it walks.
+constexpr double kLookAroundMin = 3.0, kLookAroundMax = 12.0;
+constexpr const char* kPatrol[] = {"SelectZone",  "Cells/Cell0", "Cells/Cell2", "Cells/Cell4",
+                                   "Cells/Cell6", "MoneyStock",  "Cells/Cell1", "FoodStock"};
 // Places a wandering player drifts to.
-constexpr const char* kWanderTo[] = {"SelectZone", "ClothesStock", "MoneyStock", "Cells/Cell0", "Cells/Cell1",
-                                     "Cells/Cell2", "Cells/Cell4",  "FoodStock"};
+constexpr const char* kWanderTo[] = {"SelectZone",  "ClothesStock", "MoneyStock",  "Cells/Cell0",
+                                     "Cells/Cell1", "Cells/Cell2",  "Cells/Cell4", "FoodStock"};
 
 const PlayerData* Record() {
     auto* b = Velden::Bootstrap::Instance();
@@ -174,6 +179,22 @@ bool AutoPlayer::Distracted() {
     const double left = spell - (host.world().time.time - now);
     if (left > 0.0) Idle(left);
     return true;
+}
+
+// With nothing in sight to do for a few seconds, the casual player walks
+// round the prison to see what needs doing: the intake, the cells, the money.
+bool AutoPlayer::LookAround(double idleFor) {
+    if (!casual || idleFor < lookAroundAfter) return false;
+    lookAroundAfter = Uniform(kLookAroundMin, kLookAroundMax);
+    const GameData* g = World();
+    if (g && g->raid) return false;
+    for (size_t tries = 0; tries < std::size(kPatrol); ++tries) {
+        engine::GameObject* to = host.world().Find(kPatrol[patrol++ % std::size(kPatrol)]);
+        if (!Shown(to) || OnScreen(*to)) continue;
+        WalkTo(to, 20.0);
+        return true;
+    }
+    return false;
 }
 
 // The police button is on the screen's edge: a person taps it a moment

@@ -23,7 +23,6 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-
 struct SimRun {
     int status = -1;
     std::string out, err;

@@ -14,7 +14,8 @@ json CellWithBeds(int beds, json broken = json::array()) {
                  {"prisonUpgrades", json::array()},
                  {"brokenItems", broken}};
     const char* kinds[] = {"bed_1", "bed_2", "bed_3"};
-    for (int i = 0; i < beds; ++i) cell["prisonUpgrades"].push_back(json{{"itemType", kinds[i]}, {"modelType", kinds[i]}});
+    for (int i = 0; i < beds; ++i)
+        cell["prisonUpgrades"].push_back(json{{"itemType", kinds[i]}, {"modelType", kinds[i]}});
     return cell;
 }
 
@@ -40,8 +41,9 @@ TEST_F(TrustTest, ANewRaidClosingThePoliceWindowGivesTheAvatarBack) {
     SeedWeakPrison(0.0);
     // The first raid rolls at 90 s; the police button shows but the fee is
     // out of reach. The next roll comes 90 s later.
-    const SimRun r = Sim("--script " + WriteScript("wait 91\nclick PoliceButton\nwait 1\nstate\nwait 95\nstate\n"
-                                                   "walk 0 0\nwait 300\nstate\n"));
+    const SimRun r =
+        Sim("--script " + WriteScript("wait 91\nclick PoliceButton\nwait 1\nstate\nwait 95\nstate\n"
+                                      "walk 0 0\nwait 300\nstate\n"));
     // The walk would have given up (an error, status 1) on a frozen stick.
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.states.size(), 3u);
