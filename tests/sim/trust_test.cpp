@@ -70,7 +70,9 @@ TEST_F(TrustTest, NoWindowOpensAndNothingIsBoughtDuringARaid) {
     EXPECT_EQ(r.states[2]["player"]["money"], r.states[0]["player"]["money"]);
     // The raid over, the avatar still stands there: the window is back.
     const json& after = r.states[3];
-    if (!after["world"]["raid"].get<bool>()) EXPECT_TRUE(WindowShown(after, "UpgradePrisonWindow"));
+    if (!after["world"]["raid"].get<bool>()) {
+        EXPECT_TRUE(WindowShown(after, "UpgradePrisonWindow"));
+    }
 }
 
 // Two broken beds side by side: standing at each one repairs it, however
@@ -109,8 +111,9 @@ TEST_F(TrustTest, ARestartResumesTheRaidLesson) {
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.states.size(), 2u);
         EXPECT_EQ(r.states[0]["player"]["tutorState"], c.resumed) << c.saved;
-        if (std::string(c.resumed) == "waitingRaid")
+        if (std::string(c.resumed) == "waitingRaid") {
             EXPECT_TRUE(r.states[1]["world"]["raid"].get<bool>()) << "the lesson's raid comes 2 s in";
+        }
     }
 }
 
