@@ -195,24 +195,27 @@ void RecordRepair(PlayerData& player, PrisonItemComponent& item) {
 void PrisonItemsDestroySystem::CleanArrow() {
     engine::GameObject* arrow = cleanArrow.Get();
     if (!arrow) return;
-    // Only the first broken piece counts, wherever the avatar is.
+    PlayerComponent* avatar = game->player.Get();
+    if (!avatar) return;
+    // The broken piece nearest the avatar: once it is repaired the arrow
+    // turns to the next one, so the way to every broken piece shows in turn.
+    const glm::vec3 at = avatar->transform().position();
     PrisonItemComponent* broken = nullptr;
+    float nearest = 0.0f;
     for (auto& cellRef : game->allPrisons) {
         PrisonComponent* cell = cellRef.Get();
         if (!cell) continue;
         for (auto& itemRef : cell->prisonItems) {
             PrisonItemComponent* item = itemRef.Get();
-            if (item && item->destroyed) {
+            if (!item || !item->destroyed || !item->gameObject().activeInHierarchy()) continue;
+            const float d = glm::distance(at, item->transform().position());
+            if (!broken || d < nearest) {
                 broken = item;
-                break;
+                nearest = d;
             }
         }
-        if (broken) break;
     }
-    PlayerComponent* avatar = game->player.Get();
-    const bool far =
-        broken && avatar &&
-        glm::distance(avatar->transform().position(), broken->transform().position()) > kArrowHideDistance;
+    const bool far = broken && nearest > kArrowHideDistance;
     if (arrow->activeSelf() != far) arrow->SetActive(far);
     if (far) arrow->transform.LookAt(broken->transform().position());
 }

@@ -3,8 +3,8 @@
 // From the fifth prisoner of the game on, every release breaks the cell's
 // first intact bed, and each installed non-bed piece breaks with a 9 %
 // chance. The avatar repairs a broken piece by standing at it until its ring
-// fills; an arrow points the way to the first broken piece while the avatar
-// is far from it.
+// fills; an arrow points the way to the nearest broken piece while the
+// avatar is far from it.
 #include <vector>
 
 #include "engine/core/ref.h"

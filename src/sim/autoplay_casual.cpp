@@ -121,13 +121,26 @@ engine::GameObject* AutoPlayer::KnownBroken() const {
     std::string why;
     engine::GameObject* first = ResolveSelector(host, "@broken", why);
     if (!casual || !first) return first;
-    if (const GameData* g = World())
-        for (const auto& cell : g->allPrisons) {
-            if (!cell) continue;
-            for (const auto& item : cell->prisonItems)
-                if (item && item->destroyed && OnScreen(item->gameObject())) return &item->gameObject();
+    const GameData* g = World();
+    if (!g) return nullptr;
+    const bool arrow = Shown(host.world().Find("Avatar/CleanArrow"));
+    const glm::vec3 at = walker.AvatarPosition();
+    engine::GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (const auto& cell : g->allPrisons) {
+        if (!cell) continue;
+        for (const auto& item : cell->prisonItems) {
+            if (!item || !item->destroyed || !item->gameObject().activeInHierarchy()) continue;
+            if (OnScreen(item->gameObject())) return &item->gameObject();
+            // The arrow points at the nearest one.
+            const float d = glm::distance(at, item->transform().position());
+            if (arrow && (!nearest || d < best)) {
+                nearest = &item->gameObject();
+                best = d;
+            }
         }
-    return Shown(host.world().Find("Avatar/CleanArrow")) ? first : nullptr;
+    }
+    return nearest;
 }
 
 // The feeding zone of a cell where a prisoner it saw hungry waits.

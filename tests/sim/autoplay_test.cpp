@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_data.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "host/game_host.h"
 #include "sim/autoplay_offers.h"
@@ -104,6 +106,16 @@ TEST(AutoplayRun, FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
     std::ifstream reportIn(report);
     const json r = json::parse(reportIn);
     EXPECT_FALSE(r.at("tutorialEnd").is_null());
+    // Every state of the tutorial, in order, also those that begin and end
+    // within one frame.
+    const json& steps = r.at("tutorial");
+    ASSERT_EQ(steps.size(), 19u) << steps.dump();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].at("state"), engine::EnumToString(static_cast<ETutorState>(i))) << i;
+        if (i > 0) {
+            EXPECT_GE(steps[i].at("time").get<double>(), steps[i - 1].at("time").get<double>());
+        }
+    }
     EXPECT_FALSE(r.at("purchases").empty());
     fs::remove_all(dir);
 }
