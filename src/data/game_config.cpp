@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/reflect.h"
+#include "engine/io/bounded_file.h"
+#include "engine/io/json_limits.h"
 #include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
 
 void Upgrade::Describe(engine::Fields<Upgrade>& f) {
@@ -167,23 +169,29 @@ bool LoadGameConfigJson(const nlohmann::json& j, const std::string& file, GameCo
 
 bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine::LoadError>& errors,
                     std::vector<engine::PendingRef>& pending) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path, "", "", "cannot open the configuration file"});
+    std::string text, why;
+    switch (engine::ReadBoundedFile(path, engine::kMaxContentFileBytes, text, why)) {
+        case engine::FileRead::missing:
+            errors.push_back({path, "", "", "cannot open the configuration file"});
+            return false;
+        case engine::FileRead::refused:
+            errors.push_back({path, "", "", why});
+            return false;
+        case engine::FileRead::ok:
+            break;
+    }
+    engine::LimitedJson parsed = engine::ParseJsonLimited(text, engine::kMaxJsonDepth, /*ignoreComments=*/true);
+    if (parsed.value.is_discarded()) {
+        // The message carries the byte position of the fault; a number too
+        // large for a double (1e400) is refused here too.
+        errors.push_back({path, "", "", "not valid JSON: " + parsed.error});
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {
-        // what() carries the byte position of the fault; a number too large
-        // for a double (1e400) arrives here as out_of_range, not parse_error.
-        errors.push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
+    if (parsed.tooDeep) {
+        errors.push_back({path, "", "", "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels"});
         return false;
     }
-    return LoadGameConfigJson(j, path, out, errors, pending);
+    return LoadGameConfigJson(parsed.value, path, out, errors, pending);
 }
 
 int ClampLevel(int level, const std::vector<Upgrade>& table) {

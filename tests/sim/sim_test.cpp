@@ -510,8 +510,10 @@ TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     EXPECT_NEAR(avatar["z"].get<double>(), -16.0, 0.3);
     // Alike but for the calendar time each run's saves carry.
     json windowState = window.states[0], simState = sim.states[0];
-    windowState["player"].erase("lastSaveTime");
-    simState["player"].erase("lastSaveTime");
+    for (const char* stamp : {"lastSaveTime", "latestSaveTime"}) {
+        windowState["player"].erase(stamp);
+        simState["player"].erase(stamp);
+    }
     EXPECT_EQ(windowState, simState);
 }
 
@@ -556,8 +558,10 @@ TEST_F(SimTest, WhateverStandsAtTheAnalyticsPathNoProgressIsLost) {
         ASSERT_EQ(second.status, 0) << second.err;
         ASSERT_EQ(second.states.size(), 1u);
         json before = first.states[0]["player"], after = second.states[0]["player"];
-        before.erase("lastSaveTime");  // each run saves with its own calendar time
-        after.erase("lastSaveTime");
+        for (const char* stamp : {"lastSaveTime", "latestSaveTime"}) {  // each run saves with its own time
+            before.erase(stamp);
+            after.erase(stamp);
+        }
         EXPECT_EQ(before, after);
         if (c.directoryInTheWay) {
             EXPECT_NE(first.err.find("analytics"), std::string::npos) << "a warning says why";

@@ -64,6 +64,7 @@ Snapshot Take(GameHost& host) {
         if (p->state == ECharacterState::inPrison && p->prison) ++s.prisonersInCell[p->prison->saveID];
     s.record = PlayerDataToJson(*Velden::Bootstrap::Instance()->GetPlayerData());
     s.record.erase("lastSaveTime");  // each start saves, stamped with its own time
+    s.record.erase("latestSaveTime");
     const GameData& game = *Velden::Bootstrap::Instance()->GetGameData();
     s.helpers = {game.cleaners.size(), game.pantryWorkers.size(), game.foodWorkers.size()};
     return s;
