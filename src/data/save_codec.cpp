@@ -415,7 +415,15 @@ std::string Serialize(const PlayerData& data) {
 
 StoredRecord ReadStoredRecord(const engine::Preferences& prefs, std::string_view key) {
     StoredRecord out;
-    if (!prefs.HasKey(key)) return out;
+    if (!prefs.HasKey(key)) {
+        // The game never removes its record: gone from the newest generation
+        // (its name damaged) while the previous one has it is damage too.
+        if (std::optional<std::string> previous = prefs.GetPreviousString(key)) {
+            out.record = Deserialize(*previous);
+            out.fromPrevious = out.record.has_value();
+        }
+        return out;
+    }
     // A value stored as a number reads as the fallback, which no save can be.
     constexpr std::string_view kNotText = "\x01";
     std::string text = prefs.GetString(key, kNotText);

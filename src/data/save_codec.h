@@ -31,9 +31,10 @@ std::optional<PlayerData> Deserialize(std::string_view text);
 void SealArchive(std::string& bytes);
 
 // A record as the store holds it under `key`: the newest generation when it
-// reads, else the previous one (`fromPrevious`). `damaged` holds the text of
-// a newest value that does not read (a number stored there reads as its
-// decimal text); empty when there was none or it read.
+// reads, else the previous one (`fromPrevious`), also when the newest has no
+// value under `key` at all. `damaged` holds the text of a newest value that
+// does not read (a number stored there reads as its decimal text); empty
+// when there was none or it read.
 struct StoredRecord {
     std::optional<PlayerData> record;
     bool fromPrevious = false;

@@ -13,6 +13,12 @@ PlayerData PlayerDataInstaller::Load() {
     SaveCodec::StoredRecord stored = SaveCodec::ReadStoredRecord(prefs, saveKey);
     PlayerData loaded = stored.record ? std::move(*stored.record) : PlayerData{};
     stamp.Loaded(loaded, world().clock().RealSeconds());
+    if (!stored.damaged && stored.fromPrevious) {
+        prefs.KeepPreviousGeneration();
+        prefs.SetString(saveKey, SaveCodec::Serialize(loaded));
+        world().log.Warn(std::string("the saved game under \"") + saveKey +
+                         "\" is missing from the store's newest generation; the game goes on from the save before it");
+    }
     if (!stored.damaged) return loaded;
 
     // The next save would overwrite the unreadable value; keep it where a

@@ -120,6 +120,11 @@ bool GameHost::Start(std::string& errors) {
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
     };
     MeasureTimeAway();
+    // The time away has already passed on the calendar; until the catch-up
+    // has replayed it, a save (the start-up's own among them) carries the
+    // moment the game has reached, so one cut short is taken up again from
+    // there at the next start.
+    clock->HoldCalendarBack(awaySeconds);
     if (!LoadContent(errors)) return false;
     // A zero-length first frame runs the start-up, so the game is up (and its
     // record loaded) before the caller's first real frame.
@@ -183,10 +188,6 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
     // simulated minutes while the frames race by, and freeze the helpers.
     const bool wasStepping = realClock && realClock->Stepping();
     SetScriptTime(true);
-    // The simulated seconds already passed on the calendar: a save made
-    // meanwhile carries the moment it stands for, so a catch-up cut short
-    // (the process killed) is taken up again from there at the next start.
-    clock->HoldCalendarBack(total);
     const auto started = std::chrono::steady_clock::now();
     double done = 0.0;
     long frames = 0;

@@ -153,3 +153,57 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     std::printf("%d kills, %d of them checked against a printed state\n", kills, checked);
     fs::remove_all(dir);
 }
+
+// Killed during the catch-up on two hours away: a save made meanwhile carries
+// the moment the catch-up had reached, never a later one, so the next start
+// takes the rest of the two hours up again and nothing of them is lost.
+TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
+    const fs::path dir = fs::temp_directory_path() / ("cellblock-kill-away-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    constexpr double kSavedAt = 1766538000.0;
+    constexpr double kNow = kSavedAt + 7200.0;
+    json record = json::parse(std::ifstream(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/away_helpers.json"));
+    record.erase("comment");
+    record["lastSaveTime"] = kSavedAt;
+    const std::optional<PlayerData> seed = PlayerDataFromJson(record);
+    ASSERT_TRUE(seed.has_value());
+    const auto stored = [](const fs::path& data) {
+        engine::FilePreferences prefs(data);
+        return SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey));
+    };
+    const std::vector<std::string> start = {CELLBLOCK_SIM_BIN, "--now", std::to_string(kNow), "--seconds", "0"};
+
+    const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::mt19937 rng(30);
+    std::uniform_int_distribution<int> delay(60, 1200);
+    int midway = 0;
+    for (int i = 0; i < 40 && std::chrono::steady_clock::now() < budget; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const fs::path data = dir / std::to_string(i);
+        {
+            engine::FilePreferences prefs(data);
+            prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*seed));
+        }
+        std::vector<std::string> args = start;
+        args.insert(args.end(), {"--data-dir", data.string(), "--seed", std::to_string(i)});
+        if (!RunAndKill(args, dir / "run.out", std::chrono::milliseconds(delay(rng)))) continue;
+        const std::optional<PlayerData> killed = stored(data);
+        ASSERT_TRUE(killed.has_value());
+        // Never a moment still to come, never before the save it went on from.
+        ASSERT_LE(killed->lastSaveTime, kNow);
+        ASSERT_LE(killed->latestSaveTime, kNow);
+        ASSERT_GE(killed->latestSaveTime, kSavedAt);
+        if (killed->latestSaveTime > kSavedAt && killed->latestSaveTime < kNow) ++midway;
+
+        // The same moment again: the rest of the two hours, and no more.
+        ASSERT_FALSE(RunAndKill(args, dir / "run.out", std::chrono::seconds(60)));
+        const std::optional<PlayerData> resumed = stored(data);
+        ASSERT_TRUE(resumed.has_value());
+        EXPECT_DOUBLE_EQ(resumed->latestSaveTime, kNow);
+        EXPECT_GE(resumed->prisonerCount, killed->prisonerCount);
+    }
+    EXPECT_GT(midway, 0) << "no kill landed in the middle of a catch-up";
+    std::printf("%d kills in the middle of a catch-up\n", midway);
+    fs::remove_all(dir);
+}
