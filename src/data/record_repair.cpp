@@ -55,13 +55,16 @@ public:
         Int(at + "prisonerCount", d.prisonerCount, 0, d.unlockedBedCount);
         Int(at + "servingCount", d.servingCount, 0, d.prisonerCount);
         Int(at + "currentUpgrade", d.currentUpgrade, 0, upgradeSteps >= 0 ? upgradeSteps : kMaxRecordCount);
-        // One piece of each kind: each one installed adds to every payment.
+        // Each piece once: every one installed adds to every payment. (A
+        // kind may hold two models: a bought single cell has its sleeping
+        // place both as the cell's own piece and as a bed model.)
         std::vector<PrisonUpgrade> installed;
-        std::vector<bool> kinds(engine::EnumNames<EPrisonInventory>::values.size() + 1, false);
+        const size_t models = engine::EnumNames<EPrisonUpgradeType>::values.size();
+        std::vector<bool> seen((engine::EnumNames<EPrisonInventory>::values.size()) * models, false);
         for (const PrisonUpgrade& piece : d.prisonUpgrades) {
-            const auto kind = static_cast<size_t>(piece.itemType);
-            if (kind >= kinds.size() || kinds[kind]) continue;
-            kinds[kind] = true;
+            const size_t at = static_cast<size_t>(piece.itemType) * models + static_cast<size_t>(piece.modelType);
+            if (at >= seen.size() || seen[at]) continue;
+            seen[at] = true;
             installed.push_back(piece);
         }
         if (installed.size() != d.prisonUpgrades.size()) {
@@ -77,7 +80,7 @@ public:
         std::vector<PrisonUpgrade> broken;
         for (const PrisonUpgrade& piece : d.brokenItems) {
             const auto same = [&](const PrisonUpgrade& p) { return p.itemType == piece.itemType; };
-            // Both lists hold at most one piece per kind, so this stays small.
+            // Both lists hold a few pieces at most by now, so this stays small.
             const bool isInstalled = std::any_of(d.prisonUpgrades.begin(), d.prisonUpgrades.end(), same);
             if (isInstalled && std::none_of(broken.begin(), broken.end(), same)) broken.push_back(piece);
             if (broken.size() == d.prisonUpgrades.size()) break;
