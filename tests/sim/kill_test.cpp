@@ -207,3 +207,64 @@ TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
     std::printf("%d kills in the middle of a catch-up\n", midway);
     fs::remove_all(dir);
 }
+
+// A second game on a data directory in use is turned away with status 2 and
+// a clear message; the first plays on untouched and its save stays sound.
+TEST(KillTest, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
+    const fs::path dir = fs::temp_directory_path() / ("cellblock-two-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = dir / "data";
+    const std::vector<std::string> first = {CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--autoplay",
+                                            "--seconds",       "1500",     "--fps",       "30"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& a : first) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first has its directory once it has saved.
+    for (int i = 0; i < 2000 && !fs::exists(data / "prefs.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    int refused = 0;
+    for (int i = 0; i < 5; ++i) {
+        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + data.string() + " --seconds 5 2>" +
+                                (dir / "second.err").string() + " >/dev/null";
+        const int raw = std::system(cmd.c_str());
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        int alive = 0;
+        if (waitpid(pid, &alive, WNOHANG) == pid) {
+            // The first ended meanwhile: this one may have run alone.
+            ASSERT_TRUE(WIFEXITED(alive) && WEXITSTATUS(alive) == 0);
+            pid = 0;
+            break;
+        }
+        ASSERT_EQ(status, 2);
+        std::ifstream err(dir / "second.err");
+        std::stringstream text;
+        text << err.rdbuf();
+        EXPECT_NE(text.str().find("is in use by another Cellblock"), std::string::npos) << text.str();
+        ++refused;
+    }
+    if (pid != 0) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_GT(refused, 0) << "the first ended before a second could try";
+    std::ifstream firstErr(dir / "first.err");
+    std::stringstream firstText;
+    firstText << firstErr.rdbuf();
+    EXPECT_EQ(firstText.str(), "") << "the first heard nothing of the second";
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+    engine::FilePreferences prefs(data);
+    EXPECT_TRUE(SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey)).has_value());
+    fs::remove_all(dir);
+}

@@ -2,6 +2,8 @@
 // runs, and the exit statuses for bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
@@ -488,6 +490,48 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
         SCOPED_TRACE(c.what);
         const SimRun r = Sim(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A file that is not a regular file (a pipe would hang the start, a device
+// fill memory), a scene nested without end or a calendar time that is not
+// one: refused with status 2, naming what is wrong, before anything runs.
+TEST_F(SimTest, SpecialFilesAndImpossibleTimesAreRefused) {
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path deepScene = dir / "deep.json";
+    std::ofstream(deepScene) << "{\"objects\": " << std::string(300000, '[') << std::string(300000, ']') << "}";
+    const fs::path zeroStore = dir / "zero-store";
+    fs::create_directories(zeroStore);
+    fs::create_symlink("/dev/zero", zeroStore / "prefs.json");
+    const auto withConfig = [this](const std::string& path) {
+        return "--scene " + EditedScene([path](json& s, json&) { s["config"] = path; });
+    };
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"script from /dev/zero", "--script /dev/zero", "/dev/zero: the script is refused: not a regular file"},
+        {"script from /dev/urandom", "--script /dev/urandom", "not a regular file"},
+        {"script from a pipe", "--script " + pipe.string(), "not a regular file"},
+        {"configuration from a pipe", withConfig(pipe.string()), pipe.string() + ": not a regular file"},
+        {"configuration from /dev/urandom", withConfig("/dev/urandom"), "/dev/urandom: not a regular file"},
+        {"scene nested 300,000 deep", "--scene " + deepScene.string(), "nested deeper than"},
+        {"preferences from /dev/zero", "--data-dir " + zeroStore.string(), "prefs.json is refused"},
+        {"time NaN", "--now nan", "the time is a number of Unix seconds"},
+        {"time infinite", "--now inf", "the time is a number of Unix seconds"},
+        {"time past the year 3000", "--now 1e300", "the time is a number of Unix seconds"},
+        {"time before 1970", "--now -1", "the time is a number of Unix seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ownDir = c.args.find("--data-dir") != std::string::npos;
+        const SimRun r = ownDir ? Capture(std::string(CELLBLOCK_SIM_BIN) + " --seconds 1 " + c.args)
+                                : Sim("--seconds 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
