@@ -205,7 +205,10 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
     }
     SetScriptTime(wasStepping);
     if (window) window->Finish();
+    // Saved at once, stamped with the present the catch-up has reached.
     if (auto* boot = gameWorld->FindObjectOfType<Velden::Bootstrap>()) boot->SaveGame();
+    gameWorld->EndOfFrame();
+    if (prefs) prefs->Flush();
 }
 
 void GameHost::Frame(float dt) {
