@@ -16,8 +16,8 @@
 void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
     r.Register<ItemComponent>("ItemComponent")
         .Field("itemType", &ItemComponent::itemType)
-        .Field("height", &ItemComponent::height)
-        .Field("moneyCount", &ItemComponent::moneyCount);
+        .Field("height", &ItemComponent::height).Range(0, 100)
+        .Field("moneyCount", &ItemComponent::moneyCount).Range(0, 1e+06);
     r.Register<StackTextComponent>("StackTextComponent");
     // "type" names the component class in scene files, so the direction is
     // written "stockType" there.
@@ -32,8 +32,8 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("stackCountProperties", &StockComponent::stackCountProperties)
         .Field("stackOffsetProperties", &StockComponent::stackOffsetProperties)
         .Field("itemsRotation", &StockComponent::itemsRotation)
-        .Field("maxCount", &StockComponent::maxCount)
-        .Field("timeToCreateItem", &StockComponent::timeToCreateItem)
+        .Field("maxCount", &StockComponent::maxCount).Range(0, 10000)
+        .Field("timeToCreateItem", &StockComponent::timeToCreateItem).Range(0.001, 10000)
         .Field("spawnItemPoint", &StockComponent::spawnItemPoint)
         .Field("createAnimator", &StockComponent::createAnimator)
         .Field("radialProgress", &StockComponent::radialProgress);
@@ -42,12 +42,12 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
     Velden::RegisterGameSystem<StackSystem>(r, "StackSystem")
         .Field("popupText", &StackSystem::popupText)
         .Field("popupParent", &StackSystem::popupParent)
-        .Field("stackAnimateSpeed", &StackSystem::stackAnimateSpeed)
+        .Field("stackAnimateSpeed", &StackSystem::stackAnimateSpeed).Range(0, 1000)
         .Field("stackText", &StackSystem::stackText);
     Velden::RegisterGameSystem<StockSystem>(r, "StockSystem");
     Velden::RegisterGameSystem<TrashSystem>(r, "TrashSystem");
     Velden::RegisterGameSystem<DeleteObjectsSystem>(r, "DeleteObjectsSystem")
-        .Field("timeToDelete", &DeleteObjectsSystem::timeToDelete);
+        .Field("timeToDelete", &DeleteObjectsSystem::timeToDelete).Range(0, 10000);
     Velden::RegisterGameSystem<MoneySystem>(r, "MoneySystem")
         .Field("moneyCanvasPrefab", &MoneySystem::moneyCanvasPrefab)
         .Field("moneyParent", &MoneySystem::moneyParent)

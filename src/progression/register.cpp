@@ -30,11 +30,11 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("hideZones", &UnlockZoneComponent::hideZones)
         .Field("boxCollider", &UnlockZoneComponent::boxCollider)
         .Field("costText", &UnlockZoneComponent::costText)
-        .Field("cost", &UnlockZoneComponent::cost)
+        .Field("cost", &UnlockZoneComponent::cost).Range(0, 1e+06)
         .Field("displayName", &UnlockZoneComponent::displayName);
     r.Register<UnlockPrisonComponent>("UnlockPrisonComponent")
         .Field("unlockFreeZone", &UnlockPrisonComponent::unlockFreeZone)
-        .Field("cost", &UnlockPrisonComponent::cost)
+        .Field("cost", &UnlockPrisonComponent::cost).Range(0, 1e+06)
         .Field("costText", &UnlockPrisonComponent::costText)
         .Field("triggerImage", &UnlockPrisonComponent::triggerImage)
         .Field("nextPrisonUnlock", &UnlockPrisonComponent::nextPrisonUnlock)

@@ -67,9 +67,11 @@ protected:
 
     // The walking fixture, changed by `edit`, as a scene of its own (with its
     // own copy of the configuration) in the test's directory.
-    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit) {
-        const fs::path fixtures = fs::path(CELLBLOCK_TEST_DIR) / "fixtures";
-        json scene = json::parse(std::ifstream(fixtures / "walk.json"));
+    // The walking fixture, or `base`, with its configuration, edited.
+    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit,
+                            const fs::path& base = fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / "walk.json") {
+        const fs::path fixtures = base.parent_path();
+        json scene = json::parse(std::ifstream(base));
         json config =
             json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
         for (auto& inc : scene["include"])
@@ -534,6 +536,61 @@ TEST_F(SimTest, SpecialFilesAndImpossibleTimesAreRefused) {
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// A number the game cannot live with (a walker wider than the corridors, a
+// term of 1e30 s, an object scaled to nothing) is refused at load with the
+// field that holds it, instead of a crowd that spins for ever or a prison
+// where nothing can walk.
+TEST_F(SimTest, ContentNumbersOutsideTheirRangeAreRefusedByField) {
+    // The first component of `type` in the scene's root objects and their children.
+    const auto component = [](json& scene, const std::string& type) -> json& {
+        for (json& o : scene["objects"]) {
+            for (json& c : o["components"])
+                if (c["type"] == type) return c;
+            for (json& child : o["children"])
+                for (json& c : child["components"])
+                    if (c["type"] == type) return c;
+        }
+        throw std::runtime_error("no " + type);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(json& scene, json& config)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a walker radius of 1e9", [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 1e9; },
+         "agentRadius: number out of range"},
+        {"a walker radius of 100", [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 100; },
+         "agentRadius: 100 is outside the range 0.05 to 2"},
+        {"a negative collider radius", [&](json& s, json&) { component(s, "CapsuleCollider")["radius"] = -1; },
+         "radius: -1 is outside the range"},
+        {"a position of 1e30", [](json& s, json&) { s["objects"][1]["position"] = {0, 1e30, 0}; },
+         "position: number out of range"},
+        {"an object scaled to nothing", [](json& s, json&) { s["objects"][1]["scale"] = {0, 1, 1}; },
+         "scale: 0 is outside the range"},
+        {"a term of 1e30 seconds", [](json&, json& c) { c["timeOfImprisonment"] = 1e30; },
+         "timeOfImprisonment: number out of range"},
+        {"no time at all between two items", [](json&, json& c) { c["timeToSendItem"] = 0; },
+         "timeToSendItem: 0 is outside the range"},
+        {"an empty price list", [](json&, json& c) { c["adminPrices"] = json::array(); },
+         "adminPrices: must not be empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimRun r = Sim("--seconds 1 --scene " + EditedScene(c.edit));
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // The default prison, whose cells each need their entry of the table.
+    const SimRun shortTable =
+        Sim("--seconds 1 --scene " +
+            EditedScene([](json&, json& c) { c["prisonUpgrades"] = {c["prisonUpgrades"][0]}; },
+                        GameHost::DefaultScenePath()));
+    EXPECT_EQ(shortTable.status, 2) << shortTable.err;
+    EXPECT_NE(shortTable.err.find("prisonUpgrades: has 1 entries for the scene's 8 cells"), std::string::npos)
+        << shortTable.err;
 }
 
 TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {

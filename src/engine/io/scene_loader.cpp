@@ -175,6 +175,7 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
                                     const std::string& file, const std::string& parentPath,
                                     GameObject* scopeRoot, int depth) {
     LoadContext ctx;
+    ctx.numberLimit = kMaxContentNumber;
     ctx.file = file;
     ctx.errors = &errorList;
     ctx.pending = &pendingList;
@@ -218,6 +219,11 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
     o->transform.SetLocalPosition(ReadVec3(j, "position", {0, 0, 0}, ctx));
     o->transform.SetLocalEulerAngles(ReadVec3(j, "rotation", {0, 0, 0}, ctx));
     o->transform.SetLocalScale(ReadVec3(j, "scale", {1, 1, 1}, ctx));
+    if (j.contains("scale")) {
+        // A zero scale has no inverse; whatever it holds would vanish.
+        LoadContext::Scope s(ctx, "scale");
+        CheckRange(j["scale"], kMinScale, kMaxScale, ctx);
+    }
 
     if (j.contains("components")) LoadComponents(*o, j["components"], ctx);
     if (j.contains("children")) {
