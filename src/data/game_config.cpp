@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "engine/core/reflect.h"
+#include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
 #include "engine/io/bounded_file.h"
 #include "engine/io/json_limits.h"
-#include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
 
 namespace {
 // The limits of the configuration's numbers, beside the fields they guard.
@@ -60,18 +60,30 @@ void GameConfig::Describe(engine::Fields<GameConfig>& f) {
         .NonEmpty()
         .Field("prisonBreakText", &GameConfig::prisonBreakText)
         .NonEmpty()
-        .Field("stopRaidCost", &GameConfig::stopRaidCost).Range(0, kMaxPrice)
-        .Field("escapeCheckTime", &GameConfig::escapeCheckTime).Range(0.1, kMaxSeconds)
-        .Field("timeToOpenWindow", &GameConfig::timeToOpenWindow).Range(0, 60)
-        .Field("timeToSendItem", &GameConfig::timeToSendItem).Range(0.001, 10)
-        .Field("playerTurnSpeed", &GameConfig::playerTurnSpeed).Range(0, 1000)
-        .Field("timeOfImprisonment", &GameConfig::timeOfImprisonment).Range(0.1, kMaxSeconds)
-        .Field("inPrisonSpeed", &GameConfig::inPrisonSpeed).Range(0.01, 100)
-        .Field("normalSpeed", &GameConfig::normalSpeed).Range(0.01, 100)
-        .Field("prisonerCountToUnlockPantryWorkerZone", &GameConfig::prisonerCountToUnlockPantryWorkerZone).Range(0, kMaxCount)
-        .Field("prisonerCountToUnlockCleanerRoom", &GameConfig::prisonerCountToUnlockCleanerRoom).Range(0, kMaxCount)
-        .Field("prisonerCountToUnlockDinningWorker", &GameConfig::prisonerCountToUnlockDinningWorker).Range(0, kMaxCount)
-        .Field("prisonerCountToUnlockAdminZone", &GameConfig::prisonerCountToUnlockAdminZone).Range(0, kMaxCount)
+        .Field("stopRaidCost", &GameConfig::stopRaidCost)
+        .Range(0, kMaxPrice)
+        .Field("escapeCheckTime", &GameConfig::escapeCheckTime)
+        .Range(0.1, kMaxSeconds)
+        .Field("timeToOpenWindow", &GameConfig::timeToOpenWindow)
+        .Range(0, 60)
+        .Field("timeToSendItem", &GameConfig::timeToSendItem)
+        .Range(0.001, 10)
+        .Field("playerTurnSpeed", &GameConfig::playerTurnSpeed)
+        .Range(0, 1000)
+        .Field("timeOfImprisonment", &GameConfig::timeOfImprisonment)
+        .Range(0.1, kMaxSeconds)
+        .Field("inPrisonSpeed", &GameConfig::inPrisonSpeed)
+        .Range(0.01, 100)
+        .Field("normalSpeed", &GameConfig::normalSpeed)
+        .Range(0.01, 100)
+        .Field("prisonerCountToUnlockPantryWorkerZone", &GameConfig::prisonerCountToUnlockPantryWorkerZone)
+        .Range(0, kMaxCount)
+        .Field("prisonerCountToUnlockCleanerRoom", &GameConfig::prisonerCountToUnlockCleanerRoom)
+        .Range(0, kMaxCount)
+        .Field("prisonerCountToUnlockDinningWorker", &GameConfig::prisonerCountToUnlockDinningWorker)
+        .Range(0, kMaxCount)
+        .Field("prisonerCountToUnlockAdminZone", &GameConfig::prisonerCountToUnlockAdminZone)
+        .Range(0, kMaxCount)
         .Field("adminPrices", &GameConfig::adminPrices)
         .NonEmpty()
         .Range(0, kMaxPrice)
@@ -159,7 +171,8 @@ bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine
         case engine::FileRead::ok:
             break;
     }
-    engine::LimitedJson parsed = engine::ParseJsonLimited(text, engine::kMaxJsonDepth, /*ignoreComments=*/true);
+    engine::LimitedJson parsed =
+        engine::ParseJsonLimited(text, engine::kMaxJsonDepth, /*ignoreComments=*/true);
     if (parsed.value.is_discarded()) {
         // The message carries the byte position of the fault; a number too
         // large for a double (1e400) is refused here too.
@@ -167,7 +180,8 @@ bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine
         return false;
     }
     if (parsed.tooDeep) {
-        errors.push_back({path, "", "", "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels"});
+        errors.push_back(
+            {path, "", "", "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels"});
         return false;
     }
     return LoadGameConfigJson(parsed.value, path, out, errors, pending);

@@ -62,13 +62,15 @@ public:
         const size_t models = engine::EnumNames<EPrisonUpgradeType>::values.size();
         std::vector<bool> seen((engine::EnumNames<EPrisonInventory>::values.size()) * models, false);
         for (const PrisonUpgrade& piece : d.prisonUpgrades) {
-            const size_t at = static_cast<size_t>(piece.itemType) * models + static_cast<size_t>(piece.modelType);
+            const size_t at =
+                static_cast<size_t>(piece.itemType) * models + static_cast<size_t>(piece.modelType);
             if (at >= seen.size() || seen[at]) continue;
             seen[at] = true;
             installed.push_back(piece);
         }
         if (installed.size() != d.prisonUpgrades.size()) {
-            notes.push_back(at + "prisonUpgrades: " + std::to_string(d.prisonUpgrades.size() - installed.size()) +
+            notes.push_back(at +
+                            "prisonUpgrades: " + std::to_string(d.prisonUpgrades.size() - installed.size()) +
                             " repeated pieces dropped");
             d.prisonUpgrades = std::move(installed);
         }
@@ -135,11 +137,13 @@ std::vector<std::string> RepairPlayerData(PlayerData& player, const RecordLimits
         if (!player.unlockedPrisonSaves || player.unlockedPrisonSaves->empty()) {
             notes.push_back("unlockedPrisonSaves: no cells; made anew as at a first start");
             auto& cells = player.unlockedPrisonSaves.emplace();
-            for (size_t i = 0; i < cellCount; ++i) cells[static_cast<int>(i)].prisonUpgrades.push_back(firstPiece(i));
+            for (size_t i = 0; i < cellCount; ++i)
+                cells[static_cast<int>(i)].prisonUpgrades.push_back(firstPiece(i));
         }
         PrisonData& first = (*player.unlockedPrisonSaves)[0];
         if (!first.prisonUnlocked) {
-            notes.push_back("unlockedPrisonSaves.0.prisonUnlocked false -> true (every game has its first cell)");
+            notes.push_back(
+                "unlockedPrisonSaves.0.prisonUnlocked false -> true (every game has its first cell)");
             first.prisonUnlocked = true;
         }
     }

@@ -16,8 +16,9 @@ PlayerData PlayerDataInstaller::Load() {
     if (!stored.damaged && stored.fromPrevious) {
         prefs.KeepPreviousGeneration();
         prefs.SetString(saveKey, SaveCodec::Serialize(loaded));
-        world().log.Warn(std::string("the saved game under \"") + saveKey +
-                         "\" is missing from the store's newest generation; the game goes on from the save before it");
+        world().log.Warn(
+            std::string("the saved game under \"") + saveKey +
+            "\" is missing from the store's newest generation; the game goes on from the save before it");
     }
     if (!stored.damaged) return loaded;
 
@@ -29,11 +30,13 @@ PlayerData PlayerDataInstaller::Load() {
         // The damaged generation must not become the only one kept.
         prefs.KeepPreviousGeneration();
         prefs.SetString(saveKey, SaveCodec::Serialize(loaded));
-        world().log.Warn(std::string("the saved game under \"") + saveKey + "\" cannot be read; it is kept under \"" +
-                         corruptKey + "\" and the game goes on from the save before it");
+        world().log.Warn(std::string("the saved game under \"") + saveKey +
+                         "\" cannot be read; it is kept under \"" + corruptKey +
+                         "\" and the game goes on from the save before it");
     } else {
-        world().log.Error(std::string("the saved game under \"") + saveKey + "\" cannot be read; it is kept under \"" +
-                          corruptKey + "\" and the game starts anew");
+        world().log.Error(std::string("the saved game under \"") + saveKey +
+                          "\" cannot be read; it is kept under \"" + corruptKey +
+                          "\" and the game starts anew");
     }
     return loaded;
 }

@@ -33,8 +33,10 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
         .Field("allCameras", &CameraInstaller::allCameras)
         .Field("clampAspectRatio", &CameraInstaller::clampAspectRatio)
         .Field("cameras", &CameraInstaller::cameras)
-        .Field("targetResolution", &CameraInstaller::targetResolution).Range(1, 100000)
-        .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp).Range(0.01, 100);
+        .Field("targetResolution", &CameraInstaller::targetResolution)
+        .Range(1, 100000)
+        .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp)
+        .Range(0.01, 100);
     r.Register<UIScreen>("UIScreen")
         .Field("shouldOpenWithState", &UIScreen::shouldOpenWithState)
         .Field("getScreenFromChild", &UIScreen::getScreenFromChild)

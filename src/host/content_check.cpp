@@ -43,7 +43,8 @@ void CheckGameContent(const engine::World& world, const GameConfig& config, cons
     for (const LoadingSystem* loading : world.FindObjectsOfType<LoadingSystem>())
         if (config.prisonUpgrades.size() < loading->unlockPrisonCells.size())
             errors.push_back({configPath, "", "prisonUpgrades",
-                              "has " + std::to_string(config.prisonUpgrades.size()) + " entries for the scene's " +
+                              "has " + std::to_string(config.prisonUpgrades.size()) +
+                                  " entries for the scene's " +
                                   std::to_string(loading->unlockPrisonCells.size()) + " cells"});
     CheckTemplates<PrisonerComponent>(config.prisoners, configPath, "prisoners", errors);
     CheckTemplates<engine::GameObject>(config.freeEmotions, configPath, "freeEmotions", errors);

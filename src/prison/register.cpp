@@ -28,7 +28,8 @@ void RegisterPrisonComponents(engine::ComponentRegistry& r) {
         .Field("radialProgressbar", &PrisonerComponent::radialProgressbar)
         .Field("foodNeedImage", &PrisonerComponent::foodNeedImage)
         .Field("radialProgressbarImage", &PrisonerComponent::radialProgressbarImage)
-        .Field("reward", &PrisonerComponent::reward).Range(0, 1e+06)
+        .Field("reward", &PrisonerComponent::reward)
+        .Range(0, 1e+06)
         .Field("capsuleColliderTrigger", &PrisonerComponent::capsuleColliderTrigger);
     r.Register<PrisonComponent>("PrisonComponent")
         .Field("triggerImage", &PrisonComponent::triggerImage)
@@ -42,7 +43,8 @@ void RegisterPrisonComponents(engine::ComponentRegistry& r) {
     r.Register<DoorComponent>("DoorComponent");
     r.Register<BehindScenePoint>("BehindScenePoint");
     r.Register<PrisonItemComponent>("PrisonItemComponent")
-        .Field("timeToRecover", &PrisonItemComponent::timeToRecover).Range(0, 100000)
+        .Field("timeToRecover", &PrisonItemComponent::timeToRecover)
+        .Range(0, 100000)
         .Field("itemData", &PrisonItemComponent::itemData)
         .Field("brokenImage", &PrisonItemComponent::brokenImage)
         .Field("radialPB", &PrisonItemComponent::radialPB)

@@ -39,6 +39,7 @@ void RegisterSecurityComponents(engine::ComponentRegistry& r) {
         .Field("bandit", &S::bandit)
         .Field("raidSpawnPoint", &S::raidSpawnPoint)
         .Field("securityCheckPoints", &S::securityCheckPoints)
-        .Field("pbColors", &S::pbColors).Range(0, 1)
+        .Field("pbColors", &S::pbColors)
+        .Range(0, 1)
         .Field("securityPB", &S::securityPB);
 }

@@ -19,7 +19,8 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("joystick", &LoadingSystem::joystick);
     r.Register<AwayWindowComponent>("AwayWindowComponent")
         .Field("hidePosition", &AwayWindowComponent::hidePosition)
-        .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime).Range(0, 60)
+        .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)
+        .Range(0, 60)
         .Field("progressGroup", &AwayWindowComponent::progressGroup)
         .Field("progressBar", &AwayWindowComponent::progressBar)
         .Field("resultGroup", &AwayWindowComponent::resultGroup)

@@ -51,8 +51,8 @@ TEST_F(IoLimitsTest, OnlyRegularFilesWithinTheLimitAreRead) {
         {"exactly the limit", text(std::string(64, 'x')), FileRead::ok, ""},
         {"one byte past the limit", text(std::string(65, 'x')), FileRead::refused, "larger than 64 bytes"},
         {"no such file", [](const fs::path& d) { return d / "none"; }, FileRead::missing, ""},
-        {"a directory on the way is a file", [](const fs::path& d) { return d / "f" / "g"; }, FileRead::missing,
-         ""},
+        {"a directory on the way is a file", [](const fs::path& d) { return d / "f" / "g"; },
+         FileRead::missing, ""},
         {"a pipe without a writer",
          [](const fs::path& d) {
              mkfifo((d / "p").c_str(), 0644);
@@ -96,7 +96,11 @@ TEST(JsonLimits, NothingDeeperThanTheLimitIsBuilt) {
         {"exactly the limit (depths 0 to 5)", nested(6), true, false, {}},
         {"one past the limit", nested(7), true, true, {}},
         {"a million deep", nested(1000000), true, true, {}},
-        {"deep under one key of two", R"({"ok": {"s": "x"}, "bad": )" + nested(100000) + "}", true, true, {"bad"}},
+        {"deep under one key of two",
+         R"({"ok": {"s": "x"}, "bad": )" + nested(100000) + "}",
+         true,
+         true,
+         {"bad"}},
         {"deep objects", deepObjects(100000), true, true, {"a"}},
         {"not JSON", "{\"a\": ", false, false, {}},
         {"beyond a double", "[1e400]", false, false, {}},

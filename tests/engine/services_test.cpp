@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,11 +233,11 @@ TEST_F(FilePreferencesTest, DamageInTheNewestFallsBackOnThePreviousGeneration) {
     };
     const Case cases[] = {
         {"newest not JSON", R"({"saveKey": {"s": "NEW=")", "OLD=", "0", "prefs.json.corrupt-"},
-         {"newest missing", std::nullopt, "OLD=", "0", ""},
-         {"one entry of the newest malformed", R"({"saveKey": {"s": 12}, "game.sound.state": {"i": 1}})", "OLD=",
-          "1", "saveKey.corrupt"},
-         {"an entry nested 100,000 deep", R"({"saveKey": {"s": "NEW="}, "game.sound.state": )" + deep + "}",
-          "NEW=", "0", "game.sound.state.corrupt"},
+        {"newest missing", std::nullopt, "OLD=", "0", ""},
+        {"one entry of the newest malformed", R"({"saveKey": {"s": 12}, "game.sound.state": {"i": 1}})",
+         "OLD=", "1", "saveKey.corrupt"},
+        {"an entry nested 100,000 deep", R"({"saveKey": {"s": "NEW="}, "game.sound.state": )" + deep + "}",
+         "NEW=", "0", "game.sound.state.corrupt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,8 +249,9 @@ TEST_F(FilePreferencesTest, DamageInTheNewestFallsBackOnThePreviousGeneration) {
         {
             FilePreferences prefs(sub, &log);
             EXPECT_EQ(prefs.GetString("saveKey"), c.saveKey);
-            EXPECT_EQ(prefs.HasKey("game.sound.state") ? std::to_string(prefs.GetInt("game.sound.state")) : "",
-                      c.sound);
+            EXPECT_EQ(
+                prefs.HasKey("game.sound.state") ? std::to_string(prefs.GetInt("game.sound.state")) : "",
+                c.sound);
             EXPECT_EQ(prefs.GetPreviousString("saveKey"), std::optional<std::string>("OLD="));
             if (std::string(c.setAside).rfind("prefs.json", 0) == 0) {
                 EXPECT_EQ(FilesStartingWith(sub, c.setAside).size(), 1u);
@@ -317,7 +318,8 @@ TEST_F(FilePreferencesTest, SpecialOrHugeFilesAreRefusedByName) {
             FilePreferences prefs(sub, &log);
             ADD_FAILURE() << "opened";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find((sub / "prefs.json").string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find((sub / "prefs.json").string()), std::string::npos)
+                << e.what();
         }
     }
 }

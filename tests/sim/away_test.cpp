@@ -289,7 +289,8 @@ TEST_F(AwayTest, AClockSetBackAndForthNeverPaysTwice) {
         o.wallClockStart = clockReads;
         o.logSink = [&](std::string_view m, engine::LogType t) {
             // Of the clock; the seed's cells get their furniture back once, too.
-            if (t != engine::LogType::Log && m.find("repaired") == std::string_view::npos) warnings.emplace_back(m);
+            if (t != engine::LogType::Log && m.find("repaired") == std::string_view::npos)
+                warnings.emplace_back(m);
         };
         GameHost host(o);
         std::string errors;

@@ -172,7 +172,8 @@ TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
         engine::FilePreferences prefs(data);
         return SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey));
     };
-    const std::vector<std::string> start = {CELLBLOCK_SIM_BIN, "--now", std::to_string(kNow), "--seconds", "0"};
+    const std::vector<std::string> start = {CELLBLOCK_SIM_BIN, "--now", std::to_string(kNow), "--seconds",
+                                            "0"};
 
     const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::mt19937 rng(30);
@@ -216,11 +217,12 @@ TEST(KillTest, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
     fs::create_directories(dir);
     const fs::path data = dir / "data";
     const std::vector<std::string> first = {CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--autoplay",
-                                            "--seconds",       "1500",     "--fps",       "30"};
+                                            "--seconds",       "1500",       "--fps",       "30"};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<char*> argv;
     for (const auto& a : first) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -233,8 +235,8 @@ TEST(KillTest, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
 
     int refused = 0;
     for (int i = 0; i < 5; ++i) {
-        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + data.string() + " --seconds 5 2>" +
-                                (dir / "second.err").string() + " >/dev/null";
+        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + data.string() +
+                                " --seconds 5 2>" + (dir / "second.err").string() + " >/dev/null";
         const int raw = std::system(cmd.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         int alive = 0;

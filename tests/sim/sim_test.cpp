@@ -503,7 +503,8 @@ TEST_F(SimTest, SpecialFilesAndImpossibleTimesAreRefused) {
     const fs::path pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     const fs::path deepScene = dir / "deep.json";
-    std::ofstream(deepScene) << "{\"objects\": " << std::string(300000, '[') << std::string(300000, ']') << "}";
+    std::ofstream(deepScene) << "{\"objects\": " << std::string(300000, '[') << std::string(300000, ']')
+                             << "}";
     const fs::path zeroStore = dir / "zero-store";
     fs::create_directories(zeroStore);
     fs::create_symlink("/dev/zero", zeroStore / "prefs.json");
@@ -516,7 +517,8 @@ TEST_F(SimTest, SpecialFilesAndImpossibleTimesAreRefused) {
         std::string message;
     };
     const Case cases[] = {
-        {"script from /dev/zero", "--script /dev/zero", "/dev/zero: the script is refused: not a regular file"},
+        {"script from /dev/zero", "--script /dev/zero",
+         "/dev/zero: the script is refused: not a regular file"},
         {"script from /dev/urandom", "--script /dev/urandom", "not a regular file"},
         {"script from a pipe", "--script " + pipe.string(), "not a regular file"},
         {"configuration from a pipe", withConfig(pipe.string()), pipe.string() + ": not a regular file"},
@@ -560,15 +562,24 @@ TEST_F(SimTest, ContentNumbersOutsideTheirRangeAreRefusedByField) {
         const char* message;
     };
     const Case cases[] = {
-        {"a walker radius of 1e9", [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 1e9; },
+        {"a walker radius of 1e9",
+         [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 1e9; },
          "agentRadius: number out of range"},
-        {"a walker radius of 100", [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 100; },
+        {"a walker radius of 100",
+         [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 100; },
          "agentRadius: 100 is outside the range 0.05 to 2"},
-        {"a negative collider radius", [&](json& s, json&) { component(s, "CapsuleCollider")["radius"] = -1; },
+        {"a negative collider radius",
+         [&](json& s, json&) { component(s, "CapsuleCollider")["radius"] = -1; },
          "radius: -1 is outside the range"},
-        {"a position of 1e30", [](json& s, json&) { s["objects"][1]["position"] = {0, 1e30, 0}; },
+        {"a position of 1e30",
+         [](json& s, json&) {
+             s["objects"][1]["position"] = {0, 1e30, 0};
+         },
          "position: number out of range"},
-        {"an object scaled to nothing", [](json& s, json&) { s["objects"][1]["scale"] = {0, 1, 1}; },
+        {"an object scaled to nothing",
+         [](json& s, json&) {
+             s["objects"][1]["scale"] = {0, 1, 1};
+         },
          "scale: 0 is outside the range"},
         {"a term of 1e30 seconds", [](json&, json& c) { c["timeOfImprisonment"] = 1e30; },
          "timeOfImprisonment: number out of range"},

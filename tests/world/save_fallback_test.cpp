@@ -77,11 +77,12 @@ TEST_F(SaveFallbackTest, ADamagedSaveGoesOnFromTheOneBefore) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
-        float money;         // what the next start finds
-        bool keptAside;      // the damaged record under saveKey.corrupt
+        float money;     // what the next start finds
+        bool keptAside;  // the damaged record under saveKey.corrupt
     };
     const Case cases[] = {
-        {"a bit of the record flipped", [](const fs::path& d) { FlipInRecord(d / "prefs.json"); }, 1000.0f, true},
+        {"a bit of the record flipped", [](const fs::path& d) { FlipInRecord(d / "prefs.json"); }, 1000.0f,
+         true},
         {"the record's key renamed",
          [](const fs::path& d) {
              std::string text = ReadText(d / "prefs.json");
@@ -89,7 +90,8 @@ TEST_F(SaveFallbackTest, ADamagedSaveGoesOnFromTheOneBefore) {
              WriteText(d / "prefs.json", text);
          },
          1000.0f, false},
-        {"the file cut short", [](const fs::path& d) { fs::resize_file(d / "prefs.json", 40); }, 1000.0f, false},
+        {"the file cut short", [](const fs::path& d) { fs::resize_file(d / "prefs.json", 40); }, 1000.0f,
+         false},
         {"both generations damaged",
          [](const fs::path& d) {
              FlipInRecord(d / "prefs.json");

@@ -110,7 +110,8 @@ public:
     // Every number the field holds must lie in [lo, hi]: the limits of
     // what the game can live with, written beside the field they guard.
     Fields& Range(double lo, double hi) {
-        out.back().load = [load = std::move(out.back().load), lo, hi](void* o, const Json& j, LoadContext& ctx) {
+        out.back().load = [load = std::move(out.back().load), lo, hi](void* o, const Json& j,
+                                                                      LoadContext& ctx) {
             const size_t before = ctx.errors ? ctx.errors->size() : 0;
             load(o, j, ctx);
             if (!ctx.errors || ctx.errors->size() == before) CheckRange(j, lo, hi, ctx);

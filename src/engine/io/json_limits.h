@@ -26,6 +26,7 @@ struct LimitedJson {
 
 // Parses `text` without building anything nested deeper than `maxDepth`
 // (the top-level value is depth 0, what it holds depth 1, and so on). Never throws.
-LimitedJson ParseJsonLimited(std::string_view text, int maxDepth = kMaxJsonDepth, bool ignoreComments = false);
+LimitedJson ParseJsonLimited(std::string_view text, int maxDepth = kMaxJsonDepth,
+                             bool ignoreComments = false);
 
 }  // namespace engine

@@ -102,8 +102,9 @@ void FilePreferences::Load() {
     if (newest == FileState::missing && previousUsable) {
         // A write stopped between its two renames, or the newest was removed.
         values = previousValues;
-        if (log) log->Warn("preferences file " + filePath.string() + " is missing; " + previousPath.string() +
-                           ", the generation before it, is used");
+        if (log)
+            log->Warn("preferences file " + filePath.string() + " is missing; " + previousPath.string() +
+                      ", the generation before it, is used");
     } else if (newest == FileState::damaged) {
         values = previousUsable ? previousValues : Values{};
     }
@@ -121,8 +122,8 @@ FilePreferences::FileState FilePreferences::ReadGeneration(const std::filesystem
         case FileRead::ok:
             break;
     }
-    const char* then = fallback ? (fallback->empty() ? "starting empty" : "using the previous generation")
-                                : nullptr;
+    const char* then =
+        fallback ? (fallback->empty() ? "starting empty" : "using the previous generation") : nullptr;
     // Every sound entry is {"s": text} or {"i": number}: two levels under the
     // file's object. Whatever lies deeper is not built.
     LimitedJson parsed = ParseJsonLimited(text, 2);
@@ -137,8 +138,10 @@ FilePreferences::FileState FilePreferences::ReadGeneration(const std::filesystem
     }
     bool whole = true;
     for (auto& [key, entry] : j.items()) {
-        const bool deep = std::find(parsed.deepKeys.begin(), parsed.deepKeys.end(), key) != parsed.deepKeys.end();
-        if (!deep && entry.is_object() && entry.size() == 1 && entry.contains("s") && entry["s"].is_string()) {
+        const bool deep =
+            std::find(parsed.deepKeys.begin(), parsed.deepKeys.end(), key) != parsed.deepKeys.end();
+        if (!deep && entry.is_object() && entry.size() == 1 && entry.contains("s") &&
+            entry["s"].is_string()) {
             into.insert_or_assign(key, entry["s"].get<std::string>());
         } else if (!deep && entry.is_object() && entry.size() == 1 && entry.contains("i") &&
                    entry["i"].is_number_integer() &&
@@ -152,8 +155,9 @@ FilePreferences::FileState FilePreferences::ReadGeneration(const std::filesystem
             // (a valid saved game among them) are sound and stay. Text nested
             // too deep was never built, so it cannot be kept; it is named.
             const std::string corruptKey = key + kCorruptSuffix;
-            into.insert_or_assign(corruptKey, deep ? std::string("(a value nested too deep to keep)")
-                                                   : entry.dump(-1, ' ', false, Json::error_handler_t::replace));
+            into.insert_or_assign(corruptKey,
+                                  deep ? std::string("(a value nested too deep to keep)")
+                                       : entry.dump(-1, ' ', false, Json::error_handler_t::replace));
             auto old = fallback->find(key);
             const bool restored = old != fallback->end();
             if (restored) into.insert_or_assign(key, old->second);
@@ -376,7 +380,8 @@ bool FilePreferences::WriteFile(const std::string& contents, bool keepNewest, st
         // Known good before it replaces anything: the bytes read back are
         // the bytes meant.
         std::string back, why;
-        if (ReadBoundedFile(tempPath.string(), kMaxStoreFileBytes, back, why) != FileRead::ok || back != contents) {
+        if (ReadBoundedFile(tempPath.string(), kMaxStoreFileBytes, back, why) != FileRead::ok ||
+            back != contents) {
             error = why.empty() ? "the file read back differs from what was written" : "read back: " + why;
             ok = false;
         }

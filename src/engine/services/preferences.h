@@ -26,7 +26,9 @@ public:
     // Generations, for values whose damage only their reader can see (a
     // record with a checksum). The text `key` held one completed write
     // earlier, when the store keeps such a generation.
-    virtual std::optional<std::string> GetPreviousString(std::string_view /*key*/) const { return std::nullopt; }
+    virtual std::optional<std::string> GetPreviousString(std::string_view /*key*/) const {
+        return std::nullopt;
+    }
     // The caller found the newest value of a key damaged and put the previous
     // one back: the generation now on storage must not become the previous
     // generation at the next write.
