@@ -56,7 +56,7 @@ soak:
 # tests/fuzz/corpus plus what earlier runs found (build/fuzz/corpus), JOBS of
 # them at a time; a crash fails the target and leaves the input in build/fuzz/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := save_fuzz prefs_fuzz scene_fuzz config_fuzz
+FUZZ_TARGETS := save_fuzz prefs_fuzz scene_fuzz config_fuzz play_fuzz
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

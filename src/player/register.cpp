@@ -30,5 +30,6 @@ void RegisterPlayerComponents(engine::ComponentRegistry& r) {
         .Field("target", &FollowCamera::target)
         .Field("offset", &FollowCamera::offset)
         .Field("eulerAngles", &FollowCamera::eulerAngles)
-        .Field("smoothTime", &FollowCamera::smoothTime);
+        .Field("smoothTime", &FollowCamera::smoothTime)
+        .Range(0, 100);
 }
