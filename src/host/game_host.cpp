@@ -7,6 +7,7 @@
 
 #include "data/save_codec.h"
 #include "engine/io/scene_loader.h"
+#include "engine/nav/nav_world.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
 #include "engine/services/recording_services.h"
@@ -17,6 +18,34 @@
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
+
+// The store as the world sees it. While held, the end of a frame hands
+// nothing to the disk: a catch-up saves dozens of times a simulated
+// minute, and each write is a file synced and renamed. What it changed is
+// written once when it is done; a game closed halfway through keeps the
+// record from before it, stamped as then, so the next start catches up
+// on the whole time again rather than losing the rest of it.
+class GameHost::HeldPreferences final : public engine::Preferences {
+public:
+    explicit HeldPreferences(engine::Preferences& s) : store(s) {}
+    bool held = false;
+
+    bool HasKey(std::string_view key) const override { return store.HasKey(key); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return store.GetString(key, fallback);
+    }
+    int32_t GetInt(std::string_view key, int32_t fallback) const override { return store.GetInt(key, fallback); }
+    void SetString(std::string_view key, std::string_view value) override { store.SetString(key, value); }
+    void SetInt(std::string_view key, int32_t value) override { store.SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { store.DeleteKey(key); }
+    void Flush() override {
+        if (!held) store.Flush();
+    }
+    void WaitForWrites() override { store.WaitForWrites(); }
+
+private:
+    engine::Preferences& store;
+};
 
 std::string GameHost::ContentDir() {
     if (const char* env = std::getenv("CELLBLOCK_CONTENT"); env && *env) return env;
@@ -88,7 +117,8 @@ bool GameHost::Start(std::string& errors) {
         analytics = std::make_unique<engine::RecordingAnalytics>();
     }
     haptics = std::make_unique<engine::NullHaptics>();
-    gameWorld->services = {prefs.get(), analytics.get(), haptics.get()};
+    heldPrefs = std::make_unique<HeldPreferences>(*prefs);
+    gameWorld->services = {heldPrefs.get(), analytics.get(), haptics.get()};
     gameWorld->sceneLoader = [this](engine::World&, int) {
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
@@ -146,12 +176,17 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
     // simulated minutes while the frames race by, and freeze the helpers.
     const bool wasStepping = realClock && realClock->Stepping();
     SetScriptTime(true);
+    heldPrefs->held = true;
     const auto started = std::chrono::steady_clock::now();
+    float frameStep = kCatchUpStep;
+    if (const char* e = std::getenv("CU_FRAME")) frameStep = std::stof(e);
+    if (!std::getenv("CU_FINE")) gameWorld->navigation().SetCoarse(true);
+    if (const char* e = std::getenv("CU_PHYS")) gameWorld->SetMaxPhysicsStepsPerFrame(std::stoi(e));
     double done = 0.0;
     long frames = 0;
     while (done < total) {
         if (stick) stick->SetInput({0, 0});
-        const float step = static_cast<float>(std::min<double>(kCatchUpStep, total - done));
+        const float step = static_cast<float>(std::min<double>(frameStep, total - done));
         gameWorld->Frame(step);
         done += step;
         // Look at the wall clock now and then, not every frame.
@@ -162,6 +197,9 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
         if (draw) draw();
     }
     SetScriptTime(wasStepping);
+    heldPrefs->held = false;
+    gameWorld->navigation().SetCoarse(false);
+    gameWorld->SetMaxPhysicsStepsPerFrame(0);
     // The simulated seconds already passed on the calendar.
     if (auto* virtualClock = dynamic_cast<engine::VirtualClock*>(clock.get()))
         virtualClock->ShiftWall(-total);

@@ -85,6 +85,10 @@ private:
     engine::SteppableRealClock* realClock = nullptr;
     engine::ComponentRegistry components;
     std::unique_ptr<engine::Preferences> prefs;
+    // What the world writes through: the store, with its disk writes held
+    // back during a catch-up (see CatchUp).
+    class HeldPreferences;
+    std::unique_ptr<HeldPreferences> heldPrefs;
     std::unique_ptr<engine::Analytics> analytics;
     std::unique_ptr<engine::Haptics> haptics;
     std::unique_ptr<engine::World> gameWorld;

@@ -4,8 +4,11 @@
 // main thread never waits for the crowd while frames go on. From Launch until
 // Wait returns, what the step touches belongs to the worker: nothing else may
 // touch it (the crowds' mesh may be read, never changed).
+//
+// Both sides sleep while they wait (a condition variable, no spinning): a
+// spinning waiter takes a core from the other side, and on a device with
+// one core for the game it takes turns with the very thread it waits for.
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -33,9 +36,14 @@ public:
     void Launch(Job& job, bool onThread);
     // Returns once the step launched last is done.
     void Wait();
+    // Whether a step is under way on the worker now (it may just be done).
+    bool Busy() const { return posted.load(std::memory_order_acquire); }
+
+    // How many cores this process may run on: a second thread helps only
+    // where there are two.
+    static unsigned UsableCores();
 
 private:
-    using Clock = std::chrono::steady_clock;
     void Run();
 
     std::mutex mutex;
@@ -43,15 +51,9 @@ private:
     std::condition_variable done;  // from the worker: the step is done
     Job* job = nullptr;
     // A step waits for or is under way on the worker. Set and cleared under
-    // the mutex; read without it by whoever spins for it.
+    // the mutex; read without it to skip the lock when nothing is out.
     std::atomic<bool> posted{false};
     bool stop = false;
-    // When the worker finished its last step, and how long it then waited
-    // for the next: steps coming hard on each other (a run faster than
-    // real time) are waited for by spinning, not by sleeping, since waking
-    // a thread can take longer than a step.
-    Clock::time_point finishedAt{};
-    Clock::duration lastGap = std::chrono::hours(1);
     std::thread thread;  // started at the first step it is given
 };
 

@@ -32,7 +32,6 @@ constexpr float kPi = 3.14159265358979f;
 // at the next step, as it would at once, but is seen a step later. The
 // thread is used only for a crowd big enough to be worth handing over;
 // either way a walk is the same.
-constexpr float kCrowdStep = 1.0f / 15.0f;
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
 constexpr size_t kWalkersForThread = 8;
@@ -188,7 +187,10 @@ void NavWorld::Impl::HarvestOne(SurfaceRec& s, int idx) {
 
 void NavWorld::Impl::StepJob::Run() {
     for (const Entry& e : entries) {
-        e.crowd->update(dt, nullptr);
+        if (coarse)
+            CoarseStep(e);
+        else
+            e.crowd->update(dt, nullptr);
         Harvest(*e.crowd, *e.results);
     }
 }
@@ -208,7 +210,11 @@ float NavWorld::Impl::Remaining(const dtCrowdAgent& ag) {
 // the crowd's steps and never goes past where the crowd took it (a
 // goal, a wall), at the cost of being behind the crowd.
 void NavWorld::Impl::Place(float dt) {
-    const float along = std::clamp(sinceCrowd / kCrowdStep, 0.0f, 1.0f);
+    // Where nobody watches, walkers stand where the last step took them
+    // and are put there once, without turning.
+    if (coarse && !placeCoarse) return;
+    placeCoarse = false;
+    const float along = coarse ? 1.0f : std::clamp(sinceCrowd / crowdStep, 0.0f, 1.0f);
     for (AgentRec& r : agents) {
         if (!r.agent || r.surface < 0) continue;
         NavMeshAgent& a = *r.agent;
@@ -217,7 +223,7 @@ void NavWorld::Impl::Place(float dt) {
         float p[3];
         for (int k = 0; k < 3; ++k) p[k] = r.from[k] + (r.to[k] - r.from[k]) * along;
         WritePosition(r, surfaces[r.surface], p);
-        TurnTowards(r, r.vel, dt);
+        if (!coarse) TurnTowards(r, r.vel, dt);
     }
 }
 
@@ -280,7 +286,7 @@ void NavWorld::Impl::Collect() {
 
 // Pushes what changed since the last step to the crowd and launches
 // the next step.
-void NavWorld::Impl::Launch(float step) {
+void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
     for (uint32_t i = 0; i < agents.size(); ++i) {
         AgentRec& r = agents[i];
         if (!r.agent) continue;
@@ -303,9 +309,12 @@ void NavWorld::Impl::Launch(float step) {
     }
     stepJob.entries.clear();
     for (SurfaceRec& s : surfaces)
-        if (s.crowd) stepJob.entries.push_back({s.crowd, &s.results});
+        if (s.crowd) stepJob.entries.push_back({s.crowd, s.query, &s.results});
     stepJob.dt = step;
-    worker.Launch(stepJob, crowdThread && walkers >= kWalkersForThread);
+    stepJob.coarse = coarse;
+    // A step followed by another in the same frame would be waited for at
+    // once: only the frame's last step can run beside the frames.
+    worker.Launch(stepJob, !coarse && lastOfFrame && crowdThread && spareCore && walkers >= kWalkersForThread);
     stepOut = true;
 }
 
@@ -321,12 +330,13 @@ void NavWorld::Impl::MarkLaunched(AgentRec& r) {
 void NavWorld::Impl::Update(float dt) {
     SwapFinishedBuilds();
     sinceCrowd += dt;
-    for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= kCrowdStep; ++n) {
+    for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= crowdStep; ++n) {
         // A very long frame: the last step takes what is left.
-        const float step = n < kMaxCrowdStepsPerFrame ? std::min(kCrowdStep, sinceCrowd) : sinceCrowd;
+        const float step = n < kMaxCrowdStepsPerFrame ? std::min(crowdStep, sinceCrowd) : sinceCrowd;
         Collect();
-        Launch(step);
+        placeCoarse = true;
         sinceCrowd = std::max(0.0f, sinceCrowd - step);
+        Launch(step, sinceCrowd + kCrowdStepEpsilon < crowdStep);
     }
     Place(dt);
 }

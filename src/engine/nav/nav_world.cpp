@@ -306,6 +306,11 @@ void NavWorld::SetCrowdThread(bool onThread) {
     impl->crowdThread = onThread;
 }
 
+void NavWorld::SetCoarse(bool coarse) {
+    impl->coarse = coarse;
+    impl->crowdStep = coarse ? kCoarseStep : kCrowdStep;
+}
+
 bool NavWorld::Build(NavMeshSurface& surface) {
     const int si = impl->FindSurface(surface);
     return si >= 0 && impl->Build(si);

@@ -49,6 +49,14 @@ public:
     // Whether a big crowd steps on a thread of its own (the default) or on
     // the caller's. Walks are the same either way.
     void SetCrowdThread(bool onThread);
+    // Where nobody watches (a catch-up on time away), the crowd steps every
+    // kCoarseStep instead of kCrowdStep, and walkers walk their paths at top
+    // speed without steering round each other: a walk takes about as long,
+    // for a small part of the work. Positions are written at each step, and
+    // walkers do not turn meanwhile.
+    void SetCoarse(bool coarse);
+    static constexpr float kCrowdStep = 1.0f / 15.0f;
+    static constexpr float kCoarseStep = 0.25f;
     bool Build(NavMeshSurface& surface);
     bool HasMesh(const NavMeshSurface& surface) const;
 
