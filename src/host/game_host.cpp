@@ -34,7 +34,9 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback) const override {
         return store.GetString(key, fallback);
     }
-    int32_t GetInt(std::string_view key, int32_t fallback) const override { return store.GetInt(key, fallback); }
+    int32_t GetInt(std::string_view key, int32_t fallback) const override {
+        return store.GetInt(key, fallback);
+    }
     void SetString(std::string_view key, std::string_view value) override { store.SetString(key, value); }
     void SetInt(std::string_view key, int32_t value) override { store.SetInt(key, value); }
     void DeleteKey(std::string_view key) override { store.DeleteKey(key); }
@@ -178,15 +180,16 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
     SetScriptTime(true);
     heldPrefs->held = true;
     const auto started = std::chrono::steady_clock::now();
-    float frameStep = kCatchUpStep;
-    if (const char* e = std::getenv("CU_FRAME")) frameStep = std::stof(e);
-    if (!std::getenv("CU_FINE")) gameWorld->navigation().SetCoarse(true);
-    if (const char* e = std::getenv("CU_PHYS")) gameWorld->SetMaxPhysicsStepsPerFrame(std::stoi(e));
+    // Nobody watches: walkers walk coarsely and the physics steps once a
+    // frame (see SetCoarse, SetMaxPhysicsStepsPerFrame). The frames stay
+    // short, as timed routines and once-a-frame passes go at their pace.
+    gameWorld->navigation().SetCoarse(true);
+    gameWorld->SetMaxPhysicsStepsPerFrame(1);
     double done = 0.0;
     long frames = 0;
     while (done < total) {
         if (stick) stick->SetInput({0, 0});
-        const float step = static_cast<float>(std::min<double>(frameStep, total - done));
+        const float step = static_cast<float>(std::min<double>(kCatchUpStep, total - done));
         gameWorld->Frame(step);
         done += step;
         // Look at the wall clock now and then, not every frame.

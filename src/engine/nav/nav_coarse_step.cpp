@@ -1,10 +1,8 @@
 // The crowd's step where nobody watches (a catch-up on time away): each
 // walker walks the corners of its path at its top speed, without steering
 // round walls or neighbours, and a path asked for is found at once. It
-// costs a small part of a crowd step, taken four times less often, and a
-// walk takes about as long as in the crowd: walkers in the crowd do not go
-// round each other much in this game's prison, but they slow down into
-// corners and goals, which this leaves out.
+// costs a small part of a crowd step, taken about four times less often,
+// and a walk takes about as long as in the crowd (see kCrowdPace).
 #include <cmath>
 #include <cstring>
 
@@ -16,25 +14,32 @@ namespace {
 
 // Nearer than this a corner counts as reached.
 constexpr float kCornerReached = 1e-3f;
+// The share of its top speed a walker in the crowd makes good on average
+// while it walks: it speeds up from standing, slows into corners and its
+// goal, and gives way to others (88 % over twenty minutes of the full
+// prison at 60 frames a second). A coarse walk goes at that pace, so that
+// it takes about as long.
+constexpr float kCrowdPace = 0.88f;
 
 void Corners(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter& filter) {
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          &query, &filter);
+    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                          DT_CROWDAGENT_MAX_CORNERS, &query, &filter);
 }
 
 // The path to the target the game asked for, as the crowd would find it
 // over several steps; false when there is none.
-bool PathFor(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter& filter, std::vector<dtPolyRef>& path) {
+bool PathFor(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter& filter,
+             std::vector<dtPolyRef>& path) {
     int n = 0;
-    const dtStatus status =
-        query.findPath(ag.corridor.getFirstPoly(), ag.targetRef, ag.npos, ag.targetPos, &filter, path.data(), &n,
-                       static_cast<int>(path.size()));
+    const dtStatus status = query.findPath(ag.corridor.getFirstPoly(), ag.targetRef, ag.npos, ag.targetPos,
+                                           &filter, path.data(), &n, static_cast<int>(path.size()));
     if (dtStatusFailed(status) || n == 0) return false;
     float target[3];
     std::memcpy(target, ag.targetPos, sizeof(target));
     // Short of the target: to the nearest point of the last polygon it reaches.
     if (path[static_cast<size_t>(n) - 1] != ag.targetRef &&
-        dtStatusFailed(query.closestPointOnPoly(path[static_cast<size_t>(n) - 1], ag.targetPos, target, nullptr)))
+        dtStatusFailed(
+            query.closestPointOnPoly(path[static_cast<size_t>(n) - 1], ag.targetPos, target, nullptr)))
         return false;
     ag.corridor.setCorridor(target, path.data(), n);
     ag.partial = path[static_cast<size_t>(n) - 1] != ag.targetRef;
@@ -72,7 +77,7 @@ void NavWorld::Impl::StepJob::CoarseStep(const Entry& e) {
         // a new path): each one passed moves the corridor on to it, and the
         // corners are found once more where the walker ends up.
         if (ag.ncorners == 0) Corners(ag, query, filter);
-        float left = ag.params.maxSpeed * dt;
+        float left = ag.params.maxSpeed * kCrowdPace * dt;
         for (int c = 0; c < ag.ncorners && left > 0.0f; ++c) {
             const float* corner = &ag.cornerVerts[c * 3];
             const float d = Dist2D(ag.npos, corner);

@@ -314,7 +314,8 @@ void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
     stepJob.coarse = coarse;
     // A step followed by another in the same frame would be waited for at
     // once: only the frame's last step can run beside the frames.
-    worker.Launch(stepJob, !coarse && lastOfFrame && crowdThread && spareCore && walkers >= kWalkersForThread);
+    worker.Launch(stepJob,
+                  !coarse && lastOfFrame && crowdThread && spareCore && walkers >= kWalkersForThread);
     stepOut = true;
 }
 

@@ -164,7 +164,7 @@ struct NavWorld::Impl {
     float crowdStep = NavWorld::kCrowdStep;
     bool coarse = false;       // nobody watches (SetCoarse)
     bool placeCoarse = false;  // a step was taken in this frame
-    size_t walkers = 0;       // agents in a crowd at its last update
+    size_t walkers = 0;        // agents in a crowd at its last update
     nav::CrowdWorker worker;
     bool stepOut = false;  // a step was launched and is not taken in yet
     bool crowdThread = true;
@@ -186,7 +186,7 @@ struct NavWorld::Impl {
         };
         std::vector<Entry> entries;
         float dt = 0.0f;
-        bool coarse = false;  // nobody watches: see CoarseStep
+        bool coarse = false;          // nobody watches: see CoarseStep
         std::vector<dtPolyRef> path;  // CoarseStep's, kept between steps
         void Run() override;
         // Walkers walk their paths straight on (nav_coarse_step.cpp).
