@@ -85,11 +85,16 @@ struct Crowd {
 };
 
 // Reported as characters per millisecond of frame time (higher is better)
-// and microseconds per character, on the wall clock: the crowd steps on a
-// thread of its own, and a frame waits for it when it is late.
+// and microseconds per character, on the wall clock, and the CPU time of
+// the whole process beside it: where the crowd steps on a thread of its
+// own (thread 1: where the navigation finds it pays) the two differ by
+// what that thread does while the frames go on, and by its switches and
+// waits; with thread 0 every step is taken on the frame's thread. The
+// full prison has about 24 walkers.
 void BM_CrowdFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Crowd crowd(count, state.range(1) != 0);
+    crowd.world->navigation().SetCrowdThread(state.range(2) != 0);
     int frame = 0;
     for (auto _ : state) crowd.Step(frame++);
     state.counters["charsPerMs"] = benchmark::Counter(
@@ -100,13 +105,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["walking"] = static_cast<double>(crowd.world->navigation().ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdFrame)
-    ->ArgNames({"chars", "packed"})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({300, 0})
-    ->Args({300, 1})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->ArgNames({"chars", "packed", "thread"})
+    ->ArgsProduct({{24, 100, 300, 1000}, {0, 1}, {0, 1}})
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -27,12 +27,32 @@ unsigned CrowdWorker::UsableCores() {
     return n == 0 ? 1 : n;
 }
 
+namespace {
+// Weight of the newest step in the averages: about the last eight.
+constexpr double kRecent = 0.125;
+}  // namespace
+
+bool CrowdWorker::WorthAThread() const {
+    return stepSeconds >= kWorthAThread && gapSeconds >= stepSeconds;
+}
+
+// Runs the job and takes its time into the average (stepSeconds is the
+// worker's between Launch and Wait, the caller's otherwise).
+void CrowdWorker::Timed(Job& next) {
+    const Clock::time_point start = Clock::now();
+    next.Run();
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    stepSeconds += (took - stepSeconds) * kRecent;
+}
+
 void CrowdWorker::Launch(Job& next, bool onThread) {
     Wait();
     if (!onThread) {
-        next.Run();
+        Timed(next);
+        launchedAt = Clock::now();
         return;
     }
+    launchedAt = Clock::now();
     {
         std::lock_guard<std::mutex> lock(mutex);
         job = &next;
@@ -43,6 +63,11 @@ void CrowdWorker::Launch(Job& next, bool onThread) {
 }
 
 void CrowdWorker::Wait() {
+    if (launchedAt != Clock::time_point{}) {
+        const double gap = std::chrono::duration<double>(Clock::now() - launchedAt).count();
+        gapSeconds += (gap - gapSeconds) * kRecent;
+        launchedAt = {};
+    }
     if (!posted.load(std::memory_order_acquire)) return;
     std::unique_lock<std::mutex> lock(mutex);
     done.wait(lock, [this] { return !posted.load(std::memory_order_relaxed); });
@@ -55,7 +80,7 @@ void CrowdWorker::Run() {
         if (stop) return;
         // The job stays as it is while posted: Launch waits.
         lock.unlock();
-        job->Run();
+        Timed(*job);
         lock.lock();
         posted.store(false, std::memory_order_release);
         // Notified under the lock: the waiter may destroy this worker as

@@ -9,6 +9,7 @@
 // spinning waiter takes a core from the other side, and on a device with
 // one core for the game it takes turns with the very thread it waits for.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,15 +37,24 @@ public:
     void Launch(Job& job, bool onThread);
     // Returns once the step launched last is done.
     void Wait();
-    // Whether a step is under way on the worker now (it may just be done).
-    bool Busy() const { return posted.load(std::memory_order_acquire); }
+    // Whether a thread would make the steps cheaper on the caller's wall
+    // clock for little CPU: the steps take long enough to be worth waking a
+    // thread for (kWorthAThread), and the caller's work between a launch
+    // and the wait for it takes longer than a step, so that it never waits.
+    // Judged by the last steps, wherever they ran.
+    bool WorthAThread() const;
+    // Handing a step over costs both threads a wake-up and a switch, some
+    // microseconds each; a step much longer than that is worth it.
+    static constexpr double kWorthAThread = 250e-6;
 
     // How many cores this process may run on: a second thread helps only
     // where there are two.
     static unsigned UsableCores();
 
 private:
+    using Clock = std::chrono::steady_clock;
     void Run();
+    void Timed(Job& job);
 
     std::mutex mutex;
     std::condition_variable wake;  // to the worker: a step, or stop
@@ -54,6 +64,10 @@ private:
     // the mutex; read without it to skip the lock when nothing is out.
     std::atomic<bool> posted{false};
     bool stop = false;
+    // Seconds, averaged over the last steps: how long a step took, and how
+    // long the caller went on between launching one and waiting for it.
+    double stepSeconds = 0.0, gapSeconds = 0.0;
+    Clock::time_point launchedAt{};
     std::thread thread;  // started at the first step it is given
 };
 

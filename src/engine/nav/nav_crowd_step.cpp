@@ -24,17 +24,19 @@ constexpr float kPi = 3.14159265358979f;
 // the crowd by several steps, the last one taking the rest. At 15 steps a
 // second walkers still keep apart and arrive as at the display rate, and
 // their motion on screen changes at most by what their acceleration gives
-// in a fifteenth of a second; at 12 or fewer it grows jerky.
+// in a fifteenth of a second; at 12 or fewer it grows jerky. The step is
+// NavWorld::kCrowdStep (kCoarseStep where nobody watches).
 //
 // A step runs on a thread of its own while the frames go on, and what it
 // worked out is taken in at the next step (see Collect): walkers are shown
 // two steps behind the crowd, and what the game asks of them takes effect
 // at the next step, as it would at once, but is seen a step later. The
-// thread is used only for a crowd big enough to be worth handing over;
-// either way a walk is the same.
+// thread is used only where it pays (CrowdWorker::WorthAThread): a step
+// long enough to be worth waking a thread for, with frames between that
+// take longer than the step, on a second core. Either way a walk is the
+// same.
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
-constexpr size_t kWalkersForThread = 8;
 // A crowd of this many walkers or more looks at neighbours less far off
 // and tries fewer ways round them (see StepParams).
 constexpr size_t kBigCrowd = 64;
@@ -314,8 +316,7 @@ void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
     stepJob.coarse = coarse;
     // A step followed by another in the same frame would be waited for at
     // once: only the frame's last step can run beside the frames.
-    worker.Launch(stepJob,
-                  !coarse && lastOfFrame && crowdThread && spareCore && walkers >= kWalkersForThread);
+    worker.Launch(stepJob, !coarse && lastOfFrame && crowdThread && spareCore && worker.WorthAThread());
     stepOut = true;
 }
 
