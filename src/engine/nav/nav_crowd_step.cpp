@@ -316,7 +316,11 @@ void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
     stepJob.coarse = coarse;
     // A step followed by another in the same frame would be waited for at
     // once: only the frame's last step can run beside the frames.
-    worker.Launch(stepJob, !coarse && lastOfFrame && crowdThread && spareCore && worker.WorthAThread());
+    const bool onThread =
+        !coarse && lastOfFrame &&
+        (crowdThread == NavWorld::CrowdThread::always ||
+         (crowdThread == NavWorld::CrowdThread::wherePaying && spareCore && worker.WorthAThread()));
+    worker.Launch(stepJob, onThread);
     stepOut = true;
 }
 

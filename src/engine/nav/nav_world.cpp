@@ -302,8 +302,8 @@ void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
     impl->waitForBuilds = wait;
 }
 
-void NavWorld::SetCrowdThread(bool onThread) {
-    impl->crowdThread = onThread;
+void NavWorld::SetCrowdThread(CrowdThread use) {
+    impl->crowdThread = use;
 }
 
 void NavWorld::SetCoarse(bool coarse) {

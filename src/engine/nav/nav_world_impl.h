@@ -167,7 +167,7 @@ struct NavWorld::Impl {
     size_t walkers = 0;        // agents in a crowd at its last update
     nav::CrowdWorker worker;
     bool stepOut = false;  // a step was launched and is not taken in yet
-    bool crowdThread = true;
+    NavWorld::CrowdThread crowdThread = NavWorld::CrowdThread::wherePaying;
     // A second core to step the crowd on: with one, a thread only takes
     // turns with the frames and adds its switches.
     const bool spareCore = nav::CrowdWorker::UsableCores() >= 2;
