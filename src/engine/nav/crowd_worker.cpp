@@ -27,22 +27,18 @@ unsigned CrowdWorker::UsableCores() {
     return n == 0 ? 1 : n;
 }
 
-namespace {
-// Weight of the newest step in the averages: about the last eight.
-constexpr double kRecent = 0.125;
-}  // namespace
-
 bool CrowdWorker::WorthAThread() const {
-    return stepSeconds >= kWorthAThread && gapSeconds >= stepSeconds;
+    const double step = steps.Shortest();
+    return step >= kWorthAThread && gaps.Shortest() >= step;
 }
 
-// Runs the job and takes its time into the average (stepSeconds is the
-// worker's between Launch and Wait, the caller's otherwise).
+// Runs the job and keeps its time (`steps` is the worker's between Launch
+// and Wait, the caller's otherwise).
 void CrowdWorker::Timed(Job& next) {
     const Clock::time_point start = Clock::now();
     next.Run();
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    stepSeconds += (took - stepSeconds) * kRecent;
+    steps.Add(took);
 }
 
 void CrowdWorker::Launch(Job& next, bool onThread) {
@@ -65,7 +61,7 @@ void CrowdWorker::Launch(Job& next, bool onThread) {
 void CrowdWorker::Wait() {
     if (launchedAt != Clock::time_point{}) {
         const double gap = std::chrono::duration<double>(Clock::now() - launchedAt).count();
-        gapSeconds += (gap - gapSeconds) * kRecent;
+        gaps.Add(gap);
         launchedAt = {};
     }
     if (!posted.load(std::memory_order_acquire)) return;

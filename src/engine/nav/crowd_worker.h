@@ -8,9 +8,12 @@
 // Both sides sleep while they wait (a condition variable, no spinning): a
 // spinning waiter takes a core from the other side, and on a device with
 // one core for the game it takes turns with the very thread it waits for.
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 
@@ -64,9 +67,21 @@ private:
     // the mutex; read without it to skip the lock when nothing is out.
     std::atomic<bool> posted{false};
     bool stop = false;
-    // Seconds, averaged over the last steps: how long a step took, and how
+    // Seconds, for the last kRecent steps: how long a step took, and how
     // long the caller went on between launching one and waiting for it.
-    double stepSeconds = 0.0, gapSeconds = 0.0;
+    // Judged by the shortest of each: a thread put aside by the system for a
+    // moment makes one step look long, never short.
+    static constexpr size_t kRecent = 8;
+    struct Recent {
+        std::array<double, kRecent> seconds{};
+        size_t next = 0;
+        void Add(double s) {
+            seconds[next] = s;
+            next = (next + 1) % kRecent;
+        }
+        double Shortest() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    };
+    Recent steps, gaps;
     Clock::time_point launchedAt{};
     std::thread thread;  // started at the first step it is given
 };
