@@ -185,17 +185,20 @@ void GameHost::CatchUp(const std::function<void()>& draw) {
     // short, as timed routines and once-a-frame passes go at their pace.
     gameWorld->navigation().SetCoarse(true);
     gameWorld->SetMaxPhysicsStepsPerFrame(1);
-    double done = 0.0;
+    double done = 0.0, drawnAt = 0.0;
     long frames = 0;
     while (done < total) {
         if (stick) stick->SetInput({0, 0});
         const float step = static_cast<float>(std::min<double>(kCatchUpStep, total - done));
         gameWorld->Frame(step);
         done += step;
-        // Look at the wall clock now and then, not every frame.
+        // Look at the wall clock now and then, not every frame; draw the bar
+        // at most kProgressFps times a second, as each drawing costs more
+        // than hundreds of these frames.
         if (++frames % 64 != 0) continue;
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (real < kProgressAfter) continue;
+        if (real < kProgressAfter || real - drawnAt < 1.0 / kProgressFps) continue;
+        drawnAt = real;
         if (window) window->ShowProgress(static_cast<float>(done / total));
         if (draw) draw();
     }

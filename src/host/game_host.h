@@ -59,6 +59,7 @@ public:
     static constexpr double kMinAwaySeconds = 60.0;
     static constexpr double kMaxAwaySeconds = 2.0 * 3600.0;
     static constexpr double kProgressAfter = 0.5;
+    static constexpr double kProgressFps = 30.0;
     static constexpr float kCatchUpStep = 0.1f;
     // Writes pending preferences (also done by the destructor).
     void Flush();
