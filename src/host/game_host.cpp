@@ -9,6 +9,7 @@
 #include "data/save_codec.h"
 #include "data/save_time.h"
 #include "engine/io/scene_loader.h"
+#include "engine/nav/nav_world.h"
 #include "engine/services/data_dir_lock.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
@@ -20,6 +21,36 @@
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
+
+// The store as the world sees it. While held, the end of a frame hands
+// nothing to the disk: a catch-up saves dozens of times a simulated
+// minute, and each write is a file synced and renamed. What it changed is
+// written once when it is done; a game closed halfway through keeps the
+// record from before it, stamped as then, so the next start catches up
+// on the whole time again rather than losing the rest of it.
+class GameHost::HeldPreferences final : public engine::Preferences {
+public:
+    explicit HeldPreferences(engine::Preferences& s) : store(s) {}
+    bool held = false;
+
+    bool HasKey(std::string_view key) const override { return store.HasKey(key); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return store.GetString(key, fallback);
+    }
+    int32_t GetInt(std::string_view key, int32_t fallback) const override {
+        return store.GetInt(key, fallback);
+    }
+    void SetString(std::string_view key, std::string_view value) override { store.SetString(key, value); }
+    void SetInt(std::string_view key, int32_t value) override { store.SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { store.DeleteKey(key); }
+    void Flush() override {
+        if (!held) store.Flush();
+    }
+    void WaitForWrites() override { store.WaitForWrites(); }
+
+private:
+    engine::Preferences& store;
+};
 
 std::string GameHost::ContentDir() {
     if (const char* env = std::getenv("CELLBLOCK_CONTENT"); env && *env) return env;
@@ -114,7 +145,8 @@ bool GameHost::Start(std::string& errors) {
         analytics = std::make_unique<engine::RecordingAnalytics>();
     }
     haptics = std::make_unique<engine::NullHaptics>();
-    gameWorld->services = {prefs.get(), analytics.get(), haptics.get()};
+    heldPrefs = std::make_unique<HeldPreferences>(*prefs);
+    gameWorld->services = {heldPrefs.get(), analytics.get(), haptics.get()};
     gameWorld->sceneLoader = [this](engine::World&, int) {
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
@@ -187,10 +219,14 @@ void GameHost::MeasureTimeAway() {
 void GameHost::CatchUp(const std::function<void()>& draw) {
     if (!BeginCatchUp()) return;
     const auto started = std::chrono::steady_clock::now();
-    // Look at the wall clock now and then, not every frame.
+    double drawnAt = 0.0;
+    // Look at the wall clock now and then, not every frame; draw the bar at
+    // most kProgressFps times a second, as each drawing costs more than
+    // hundreds of these frames.
     while (AdvanceCatchUp(64)) {
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (real < kProgressAfter) continue;
+        if (real < kProgressAfter || real - drawnAt < 1.0 / kProgressFps) continue;
+        drawnAt = real;
         ShowCatchUpProgress();
         if (draw) draw();
     }
@@ -209,6 +245,12 @@ bool GameHost::BeginCatchUp() {
     // simulated minutes while the frames race by, and freeze the helpers.
     catchUp.wasStepping = realClock && realClock->Stepping();
     SetScriptTime(true);
+    heldPrefs->held = true;
+    // Nobody watches: walkers walk coarsely and the physics steps once a
+    // frame (see SetCoarse, SetMaxPhysicsStepsPerFrame). The frames stay
+    // short, as timed routines and once-a-frame passes go at their pace.
+    gameWorld->navigation().SetCoarse(true);
+    gameWorld->SetMaxPhysicsStepsPerFrame(1);
     catchUp.running = true;
     return true;
 }
@@ -224,6 +266,9 @@ bool GameHost::AdvanceCatchUp(int steps) {
     if (catchUp.done < catchUp.total) return true;
     catchUp.running = false;
     SetScriptTime(catchUp.wasStepping);
+    heldPrefs->held = false;
+    gameWorld->navigation().SetCoarse(false);
+    gameWorld->SetMaxPhysicsStepsPerFrame(0);
     if (catchUp.window) catchUp.window->Finish();
     // Saved at once, stamped with the present the catch-up has reached.
     if (auto* boot = gameWorld->FindObjectOfType<Velden::Bootstrap>()) boot->SaveGame();

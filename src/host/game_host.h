@@ -74,6 +74,7 @@ public:
     static constexpr double kProgressAfter = 0.5;
     // A clock this far behind the last save is taken as the same moment.
     static constexpr double kClockSlackSeconds = 2.0;
+    static constexpr double kProgressFps = 30.0;
     static constexpr float kCatchUpStep = 0.1f;
     // Writes pending preferences (also done by the destructor).
     void Flush();
@@ -107,6 +108,10 @@ private:
     engine::ComponentRegistry components;
     std::unique_ptr<engine::DataDirLock> dataLock;  // released after the store's last write
     std::unique_ptr<engine::Preferences> prefs;
+    // What the world writes through: the store, with its disk writes held
+    // back during a catch-up (see CatchUp).
+    class HeldPreferences;
+    std::unique_ptr<HeldPreferences> heldPrefs;
     std::unique_ptr<engine::Analytics> analytics;
     std::unique_ptr<engine::Haptics> haptics;
     std::unique_ptr<engine::World> gameWorld;

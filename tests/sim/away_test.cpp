@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +44,7 @@ protected:
 
     // A running prison: four cells, the tutorial done, saved `ago` seconds
     // before kNow (0: a record from before saves carried their time).
-    void Seed(double ago, json extra = json::object()) {
+    void Seed(double ago, const json& extra = json::object()) {
         json cells = json::object();
         for (int i = 0; i < 8; ++i)
             cells[std::to_string(i)] = {
@@ -265,6 +266,40 @@ TEST_F(AwayTest, TheWindowsClockStepsThroughTheTimeAway) {
     const AwayWindowComponent::Summary& sum = Window(*host)->summary();
     EXPECT_GE(sum.served, 20);
     EXPECT_GE(sum.money, 1000.0f);
+}
+
+// The catch-up saves as often as play does, but nothing of it goes to disk
+// until it is done: a game closed halfway keeps the record it had when the
+// catch-up began, and the record that comes of it is written once, after.
+TEST_F(AwayTest, TheTimeAwayGoesToDiskOnceItIsDone) {
+    SeedPrison(kNow - 3600, HireFoodDeliverers);
+    auto host = Start();
+    host->Flush();  // the start's own save
+    const auto onDisk = [&] {
+        const fs::path copy = dir.string() + "-copy";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy_file(dir / engine::FilePreferences::kDefaultFileName,
+                      copy / engine::FilePreferences::kDefaultFileName);
+        std::optional<PlayerData> read;
+        {
+            engine::FilePreferences prefs(copy.string());
+            read = SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey, ""));
+        }
+        fs::remove_all(copy);
+        return read;
+    };
+    const std::optional<PlayerData> before = onDisk();
+    ASSERT_TRUE(before.has_value());
+    host->CatchUp();
+    ASSERT_GE(Window(*host)->summary().served, 20);
+    EXPECT_EQ(onDisk(), before);
+    host->Frame(0.1f);
+    host->Flush();
+    const std::optional<PlayerData> after = onDisk();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->prisonerCount, Record().prisonerCount);
+    EXPECT_GT(after->prisonerCount, before->prisonerCount);
 }
 
 TEST(AwayWindowText, Durations) {

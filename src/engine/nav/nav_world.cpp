@@ -304,8 +304,13 @@ void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
     impl->waitForBuilds = wait;
 }
 
-void NavWorld::SetCrowdThread(bool onThread) {
-    impl->crowdThread = onThread;
+void NavWorld::SetCrowdThread(CrowdThread use) {
+    impl->crowdThread = use;
+}
+
+void NavWorld::SetCoarse(bool coarse) {
+    impl->coarse = coarse;
+    impl->crowdStep = coarse ? kCoarseStep : kCrowdStep;
 }
 
 bool NavWorld::Build(NavMeshSurface& surface) {
