@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game's look in five screenshots, each from a fixed start, at 540x960:
+# The game's look in six screenshots, each from a fixed start, at 540x960:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
@@ -8,7 +8,10 @@
 #                    bought, the next one's sale pad, the rest locked
 # laundry_before.png the laundry's pad, then laundry_after.png once bought
 # raid.png           the tutorial's first raid
-# full_prison.png    every cell, zone, helper and upgrade bought
+# full_prison.png    every cell, zone, helper and upgrade bought: the cell block
+# full_prison_intake.png  the same prison's busy intake
+#
+# SHOT_DISPLAY=:N draws on that X display instead of one of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
@@ -37,6 +40,8 @@ raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1360 --fps 30)
 window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --frames 30
 
 full=$(make_full_prison "$WORK/full")
-window "$WORK/full" "$full" "$OUT/full_prison.png" --script scripts/shots/full_prison.txt
+for shot in full_prison full_prison_intake; do
+    window "$(fresh full "$shot")" "$full" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
+done
 
 ls "$OUT"/*.png

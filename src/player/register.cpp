@@ -30,5 +30,7 @@ void RegisterPlayerComponents(engine::ComponentRegistry& r) {
         .Field("target", &FollowCamera::target)
         .Field("offset", &FollowCamera::offset)
         .Field("eulerAngles", &FollowCamera::eulerAngles)
-        .Field("smoothTime", &FollowCamera::smoothTime);
+        .Field("smoothTime", &FollowCamera::smoothTime)
+        .Field("boundsMin", &FollowCamera::boundsMin)
+        .Field("boundsMax", &FollowCamera::boundsMax);
 }
