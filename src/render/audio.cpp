@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace render {
 
 namespace {
 
-constexpr int kLoopVolume = 40;     // of 128: the loop sits under the effects
+constexpr int kLoopVolume = 48;     // of 128: the loop sits under the effects
 constexpr uint32_t kRepeatMs = 45;  // a cue repeated faster than this (a pile of coins) plays once
+constexpr uint32_t kRunGapMs = 400;  // coins closer than this make one climbing run
 
 }  // namespace
 
@@ -36,8 +39,45 @@ const char* Audio::FileName(engine::SoundCue cue) {
             return "window_open.wav";
         case SoundCue::windowClose:
             return "window_close.wav";
+        case SoundCue::pauseOpen:
+            return "pause_open.wav";
+        case SoundCue::pauseClose:
+            return "pause_close.wav";
+        case SoundCue::pageTurn:
+            return "page_turn.wav";
     }
     return "";
+}
+
+int Audio::CoinNote(int step, uint32_t roll) {
+    // Up the scale one note a coin, now and then two; past the top, back
+    // and forth over the last few notes.
+    const int climb = step + ((roll & 3u) == 0 ? 1 : 0);
+    if (climb < kCoinNotes) return climb;
+    constexpr int kTop = 4;
+    const int over = (climb - kCoinNotes) % (2 * kTop);
+    return kCoinNotes - 1 - (over < kTop ? over : 2 * kTop - over);
+}
+
+uint32_t Audio::NextRandom() {
+    uint32_t x = randomState;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    randomState = x;
+    return x;
+}
+
+void Audio::PlayCoin(uint32_t now) {
+    const uint32_t last = lastMs[static_cast<size_t>(engine::SoundCue::coin)];
+    coinStep = last != 0 && now - last < kRunGapMs ? coinStep + 1 : 0;
+    Mix_Chunk* note = coinNotes[static_cast<size_t>(CoinNote(coinStep, NextRandom()))];
+    if (!note) return;
+    const int channel = mix.PlayChannel(-1, note, 0);
+    if (channel < 0) return;
+    // A little loudness of its own per note, so a run does not tick like a clock.
+    mix.Volume(channel, 96 + static_cast<int>(NextRandom() % 33u));
+    ++playedCount;
 }
 
 Audio::~Audio() {
@@ -66,9 +106,15 @@ bool Audio::Open(const std::string& soundDir, std::string& message) {
     mix.AllocateChannels(16);
     std::string missing;
     for (size_t i = 0; i < chunks.size(); ++i) {
+        if (static_cast<engine::SoundCue>(i) == engine::SoundCue::coin) continue;
         const std::string path = soundDir + "/" + FileName(static_cast<engine::SoundCue>(i));
         chunks[i] = mix.LoadWAV(path.c_str());
         if (!chunks[i]) missing += (missing.empty() ? "" : ", ") + path;
+    }
+    for (size_t i = 0; i < coinNotes.size(); ++i) {
+        const std::string path = soundDir + "/coin_" + std::to_string(i) + ".wav";
+        coinNotes[i] = mix.LoadWAV(path.c_str());
+        if (!coinNotes[i]) missing += (missing.empty() ? "" : ", ") + path;
     }
     loop = mix.LoadWAV((soundDir + "/background.wav").c_str());
     if (!loop) missing += (missing.empty() ? "" : ", ") + soundDir + "/background.wav";
@@ -81,6 +127,10 @@ void Audio::Close() {
     if (opened) {
         mix.HaltChannel(-1);
         for (Mix_Chunk*& c : chunks) {
+            if (c) mix.FreeChunk(c);
+            c = nullptr;
+        }
+        for (Mix_Chunk*& c : coinNotes) {
             if (c) mix.FreeChunk(c);
             c = nullptr;
         }
@@ -98,11 +148,20 @@ void Audio::Close() {
 
 void Audio::Play(engine::SoundCue cue) {
     const size_t i = static_cast<size_t>(cue);
-    if (!opened || isMuted || i >= chunks.size() || !chunks[i]) return;
+    const bool isCoin = cue == engine::SoundCue::coin;
+    if (!opened || isMuted || i >= chunks.size() || (!isCoin && !chunks[i])) return;
     const uint32_t now = SDL_GetTicks();
     if (lastMs[i] != 0 && now - lastMs[i] < kRepeatMs) return;
+    if (isCoin) {
+        PlayCoin(now);
+    } else {
+        const int channel = mix.PlayChannel(-1, chunks[i], 0);
+        if (channel >= 0) {
+            mix.Volume(channel, MIX_MAX_VOLUME);  // the channel may last have played a quieter coin
+            ++playedCount;
+        }
+    }
     lastMs[i] = now == 0 ? 1 : now;
-    if (mix.PlayChannel(-1, chunks[i], 0) >= 0) ++playedCount;
 }
 
 void Audio::StartLoop() {

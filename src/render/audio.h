@@ -1,6 +1,7 @@
 #pragma once
 // Audio: the game's sound cues played through SDL_mixer (loaded by the first
-// Open), and the background loop. Without an audio device everything here is
+// Open), and the background loop. Coins credited in a quick run climb a scale
+// (coin_0.wav, coin_1.wav, ...) instead of repeating one chime. Without an audio device everything here is
 // silent and harmless: the game runs the same, and Open() says why once.
 #include <array>
 #include <cstdint>
@@ -37,11 +38,21 @@ public:
     uint64_t played() const { return playedCount; }
 
     static const char* FileName(engine::SoundCue cue);
+    static constexpr int kCoinNotes = 12;
+    // The note of the collecting run a coin plays: `step` is how many coins
+    // came before it in the run, `roll` a random number; a long run keeps
+    // climbing and falling over its top notes instead of sticking to one.
+    static int CoinNote(int step, uint32_t roll);
 
 private:
     MixerLibrary mix;
     std::array<Mix_Chunk*, engine::kSoundCueCount> chunks{};
     std::array<uint32_t, engine::kSoundCueCount> lastMs{};
+    std::array<Mix_Chunk*, kCoinNotes> coinNotes{};
+    int coinStep = 0;
+    uint32_t randomState = 0x9E3779B9u;
+    uint32_t NextRandom();
+    void PlayCoin(uint32_t now);
     Mix_Chunk* loop = nullptr;
     int loopChannel = -1;
     bool opened = false, isMuted = false, ownsSubsystem = false;

@@ -41,6 +41,27 @@ TEST_F(AudioTest, EveryCuePlaysFromItsSynthesisedFile) {
     audio.StartLoop();  // a second start changes nothing
 }
 
+// A streak of coins climbs: one note up per coin on the whole (now and then
+// two), inside the notes there are, and a long streak keeps moving over its
+// top notes rather than droning on one.
+TEST(CoinRun, ClimbsAndNeverDronesOnOneNote) {
+    const int top = render::Audio::kCoinNotes - 1;
+    for (uint32_t roll : {0u, 1u, 2u, 3u, 0x9E3779B9u}) {
+        SCOPED_TRACE(roll);
+        EXPECT_LE(render::Audio::CoinNote(0, roll), 1) << "a run starts at the bottom";
+        int previous = -1, sameInARow = 0;
+        for (int step = 0; step < 200; ++step) {
+            const int note = render::Audio::CoinNote(step, roll);
+            ASSERT_GE(note, 0);
+            ASSERT_LE(note, top);
+            if (step < top) EXPECT_GE(note, step) << "climbing: " << step;
+            sameInARow = note == previous ? sameInARow + 1 : 0;
+            EXPECT_LT(sameInARow, 2) << "step " << step;
+            previous = note;
+        }
+    }
+}
+
 TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
     render::Audio audio;
     std::string message;
