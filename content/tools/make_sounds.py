@@ -9,7 +9,7 @@ so the same script always writes the same bytes (python3, standard library).
 
 Levels: every effect peaks at EFFECT_PEAK and the tune at LOOP_PEAK before the
 game's mixer turns the tune down (Audio's loop volume), so an effect over the
-tune stays under -3 dBFS. The collecting streak plays coin_0 .. coin_N in turn:
+tune, or two at once (a purchase closing its window), stays under -3 dBFS. The collecting streak plays coin_0 .. coin_N in turn:
 a rising run of quieter notes.
 """
 import io
@@ -21,10 +21,10 @@ import wave
 SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "sounds")
 RATE = 22050
 LOOP_RATE = 16000        # the tune has nothing above 8 kHz worth the bytes
-EFFECT_PEAK = 0.45       # -6.9 dBFS
-LOUD_PEAK = 0.36         # the long alarms, which may overlap one another
-COIN_PEAK = 0.30         # streak notes come many at once; each is quiet
-LOOP_PEAK = 0.62         # times the loop volume 48/128 in the game: -12.6 dBFS
+EFFECT_PEAK = 0.40       # -8 dBFS
+LOUD_PEAK = 0.32         # the long alarms, which may overlap one another
+COIN_PEAK = 0.26         # streak notes come many at once; each is quiet
+LOOP_PEAK = 0.62         # times the loop volume 40/128 in the game: -14.3 dBFS
 COIN_STEPS = 12          # notes of the collecting run
 
 
@@ -312,8 +312,8 @@ def effects():
         "dress": (dress(), EFFECT_PEAK * 0.85),
         "raid_alarm": (raid_alarm(), LOUD_PEAK),
         "siren": (siren(), LOUD_PEAK),
-        "window_open": (window_open(), EFFECT_PEAK * 0.8),
-        "window_close": (window_close(), EFFECT_PEAK * 0.8),
+        "window_open": (window_open(), EFFECT_PEAK * 0.7),
+        "window_close": (window_close(), EFFECT_PEAK * 0.7),
         "pause_open": (pause_open(), EFFECT_PEAK * 0.8),
         "pause_close": (pause_close(), EFFECT_PEAK * 0.8),
         "page_turn": (page_turn(), EFFECT_PEAK * 0.7),

@@ -146,11 +146,13 @@ void ScrollComponent::Update() {
     if (panelPositionsX.size() > 1) FollowDrag();
     PlaceRow();
     SetNearestIndex();
-    if (announcedIndex >= 0 && nearestIndex != announcedIndex) world().sounds().Play(engine::SoundCue::pageTurn);
+    if (announcedIndex >= 0 && nearestIndex != announcedIndex)
+        world().sounds().Play(engine::SoundCue::pageTurn);
     announcedIndex = nearestIndex;
     if (pointer.IsHeld() || pointer.PressedThisFrame()) setNearestRoutine = false;
     if (pointer.ReleasedThisFrame()) {
-        const bool wasDrag = dragging || std::abs(pointer.Position().x - pointer.PressPosition().x) >= kDragThreshold;
+        const bool wasDrag =
+            dragging || std::abs(pointer.Position().x - pointer.PressPosition().x) >= kDragThreshold;
         setNearestRoutine = false;
         SettleFrom(wasDrag ? pointerSpeed : 0.0f);
     }

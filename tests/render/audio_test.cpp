@@ -54,10 +54,35 @@ TEST(CoinRun, ClimbsAndNeverDronesOnOneNote) {
             const int note = render::Audio::CoinNote(step, roll);
             ASSERT_GE(note, 0);
             ASSERT_LE(note, top);
-            if (step < top) EXPECT_GE(note, step) << "climbing: " << step;
+            if (step < top) {
+                EXPECT_GE(note, step) << "climbing: " << step;
+            }
             sameInARow = note == previous ? sameInARow + 1 : 0;
             EXPECT_LT(sameInARow, 2) << "step " << step;
             previous = note;
+        }
+    }
+}
+
+// A sound started over others is turned down so the sum of their peaks stays
+// under the ceiling, and never so far that it goes unheard.
+TEST(Headroom, ASoundOverOthersIsTurnedDownToFitUnderTheCeiling) {
+    struct Case {
+        float peak, sounding;
+        int wanted, volume;
+    } cases[] = {
+        {0.40f, 0.19f, 128, 128},                            // over the tune alone: as it is
+        {0.26f, 0.19f, 110, 110},                            // a quiet coin note asks for less
+        {0.40f, 0.45f, 128, 73},                             // over another effect: the rest of the room
+        {0.40f, 0.66f, 128, 32},                             // a crowd: a quarter, still heard
+        {0.40f, 0.90f, 128, 32},  {0.00f, 0.90f, 100, 100},  // a silent file has nothing to fit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.peak << " over " << c.sounding);
+        const int v = render::Audio::HeadroomVolume(c.peak, c.sounding, c.wanted);
+        EXPECT_EQ(v, c.volume);
+        if (v > 32 && c.peak > 0.0f) {
+            EXPECT_LE(c.sounding + c.peak * static_cast<float>(v) / 128.0f, render::Audio::kCeiling + 1e-6f);
         }
     }
 }

@@ -128,7 +128,8 @@ void Drag(test_support::SystemWorld& w, float fraction, int frames, bool release
     pointer.Press({500.0f, 960.0f});
     w.Frame();
     for (int i = 1; i <= frames; ++i) {
-        pointer.Move({500.0f - fraction * 2 * kStep * static_cast<float>(i) / static_cast<float>(frames), 960.0f});
+        pointer.Move(
+            {500.0f - fraction * 2 * kStep * static_cast<float>(i) / static_cast<float>(frames), 960.0f});
         w.Frame();
     }
     if (release) pointer.Release(pointer.Position());
@@ -204,7 +205,8 @@ TEST_F(ScrollTest, APageTurnTicksOnceEachTimeAnotherPageBecomesTheNearest) {
     EXPECT_TRUE(sounds.played.empty()) << "opening on the first page is silent";
     Drag(w, 0.8f, 40);  // across page 1 to near page 2
     w.Run(0.5f);
-    EXPECT_EQ(sounds.played, (std::vector<engine::SoundCue>{engine::SoundCue::pageTurn, engine::SoundCue::pageTurn}));
+    EXPECT_EQ(sounds.played,
+              (std::vector<engine::SoundCue>{engine::SoundCue::pageTurn, engine::SoundCue::pageTurn}));
     w.world->services.sounds = nullptr;
 }
 
