@@ -93,6 +93,19 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
         }
     }
 
+    // Ascending sortingOrder; scene order among equals (the walk's order).
+    std::sort(screenOrder.begin(), screenOrder.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    screenSize = screen;
+    interface.clear();
+    if (camera && !worldOrder.empty()) {
+        for (const auto& [order, f] : screenOrder) {
+            const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
+            MeasureInterface(f->component->gameObject(), screen, canvas.ScaleFactor(screen));
+        }
+    }
+
     worldCanvases.clear();
     labels.clear();
     obstacles.clear();
@@ -141,23 +154,21 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             if (measuredAny) labels.push_back({measured, standing, static_cast<int>(worldCanvases.size())});
             worldCanvases.push_back({f, glm::vec2(a), scale, 0.0f, false});
         }
-        layout.Place(labels, obstacles);
+        layout.Place(labels, obstacles, interface);
         for (const LabelBox& l : labels) {
             worldCanvases[static_cast<size_t>(l.source)].lift = l.lift;
             worldCanvases[static_cast<size_t>(l.source)].hidden = l.hidden;
         }
         // Far ones first, so near ones draw over them.
+        plates = true;
         for (const WorldCanvas& w : worldCanvases) {
             if (w.hidden) continue;
             DrawCanvas(w.found->component->gameObject(), engine::UiRect{},
                        Mapping{w.origin - glm::vec2(0.0f, w.lift), w.scale}, false);
         }
+        plates = false;
     }
 
-    // Ascending sortingOrder; scene order among equals (the walk's order).
-    std::sort(screenOrder.begin(), screenOrder.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
     for (const auto& [order, f] : screenOrder) {
         const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
         const float scale = canvas.ScaleFactor(screen);
@@ -226,9 +237,23 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     if (measuring) {
         if (text && !text->text.empty()) {
             const float size = text->fontSize * map.scale * std::abs(local.scale.y);
-            if (size >= 2.0f) MeasureText(*text, size, pixMin, pixMax);
+            if (size >= 2.0f) {
+                const ScreenBox ink = InkBox(*text, size, pixMin, pixMax);
+                if (collectingInterface) {
+                    interface.push_back(ink);
+                } else {
+                    Grow(ink);
+                }
+            }
         }
-        if (measureImages && image && image->color.a > 0.01f) Grow({pixMin, pixMax});
+        if (collectingInterface) {
+            // Backdrops the size of the screen (a dimmed window's shade) hide nothing in particular.
+            const glm::vec2 size = pixMax - pixMin;
+            if (image && image->color.a > 0.05f && size.x * size.y < 0.5f * screenSize.x * screenSize.y)
+                interface.push_back({pixMin, pixMax});
+        } else if (measureImages && image && image->color.a > 0.01f) {
+            Grow({pixMin, pixMax});
+        }
         for (const engine::GameObject* child : object.children())
             Visit(*child, rectWidget ? rect : canvasRect, canvasRect, local, map, hittable);
         return;
@@ -250,6 +275,16 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     if (text && !text->text.empty()) {
         const float size = text->fontSize * map.scale * std::abs(local.scale.y);
         if (size >= 2.0f) {
+            if (plates) {
+                // A plate under a world label, so its number reads on any floor.
+                const ScreenBox ink = InkBox(*text, size, pixMin, pixMax);
+                UiBox plate;
+                plate.centre = (ink.min + ink.max) * 0.5f;
+                plate.size = ink.max - ink.min + glm::vec2(size * 0.5f, size * 0.15f);
+                plate.cornerRadius = size * 0.35f;
+                plate.color = {0.08f, 0.1f, 0.18f, 0.5f * text->color.a};
+                batch.Box(plate);
+            }
             batch.TextInRect(LabelStyle(text->color, size), text->text, pixMin, pixMax,
                              HorizontalOf(text->alignment), VerticalOf(text->alignment));
         }
@@ -262,8 +297,20 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
         Visit(*child, childParent, canvasRect, local, map, hittable);
 }
 
-void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin,
-                            glm::vec2 rectMax) {
+void UiPainter::MeasureInterface(const engine::GameObject& root, glm::vec2 screen, float scale) {
+    if (!root.activeInHierarchy()) return;
+    const engine::GameObject* canvasObject = &root;
+    const auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::UiRect area{{0.0f, 0.0f}, canvas->CanvasSize(screen)};
+    measuring = collectingInterface = true;
+    measureImages = true;
+    Visit(root, area, area, Affine{}, Mapping{{0.0f, screen.y}, scale}, false);
+    measuring = collectingInterface = false;
+}
+
+ScreenBox UiPainter::InkBox(const engine::TextWidget& text, float size, glm::vec2 rectMin,
+                            glm::vec2 rectMax) const {
     // The box the ink of TextInRect covers: its shrink to fit and its alignment.
     glm::vec2 m = batch.font().Measure(FontFace::bold, text.text, size);
     const float width = rectMax.x - rectMin.x;
@@ -278,7 +325,7 @@ void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec
     const float left = align == TextAlign::left     ? rectMin.x
                        : align == TextAlign::centre ? (rectMin.x + rectMax.x - m.x) * 0.5f
                                                     : rectMax.x - m.x;
-    Grow({{left, top}, {left + m.x, top + height}});
+    return {{left, top}, {left + m.x, top + height}};
 }
 
 void UiPainter::Grow(const ScreenBox& box) {

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "ui/number_format.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ void AwayWindowComponent::Finish() {
     const PlayerData* p = Player();
     result.money = std::max(0.0f, (p ? p->moneyInStack : 0.0f) - moneyBefore);
     result.served = std::max(0, (p ? p->prisonerCount : 0) - servedBefore);
-    SetText(timeText, DurationText(result.seconds) + " simulated");
-    SetText(moneyText, "Money in the stock: +" + std::to_string(std::lround(result.money)));
+    SetText(timeText, "You were away " + DurationText(result.seconds));
+    SetText(moneyText, "Your prisoners paid " + MoneyText(result.money));
     SetText(servedText, "Prisoners served: " + std::to_string(result.served));
     SetText(brokenText, "Pieces broken: " + std::to_string(result.broken));
     SetActive(progressGroup, false);

@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "ui/number_format.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -148,7 +149,7 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     auto text = [&](const char* path) {
         return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
     };
-    EXPECT_EQ(text("AwayWindow/Result/Time"), "1 h 0 min simulated");
+    EXPECT_EQ(text("AwayWindow/Result/Time"), "You were away 1 h 0 min");
     EXPECT_EQ(text("AwayWindow/Result/Served"),
               "Prisoners served: " + std::to_string(window->summary().served));
     // The save after the catch-up carries the present, not the simulated future.
@@ -215,8 +216,8 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         auto text = [&](const char* path) {
             return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
         };
-        EXPECT_EQ(text("AwayWindow/Result/Money"),
-                  "Money in the stock: +" + std::to_string(std::lround(sum.money)));
+        // In the HUD's format (131.4K), as the player reads money everywhere.
+        EXPECT_EQ(text("AwayWindow/Result/Money"), "Your prisoners paid " + MoneyText(sum.money));
         EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
         if (c.minServed > 0) {
