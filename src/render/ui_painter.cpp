@@ -109,6 +109,7 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
     worldCanvases.clear();
     labels.clear();
     obstacles.clear();
+    edgePointers.clear();
     if (camera && !worldOrder.empty()) {
         std::sort(worldOrder.begin(), worldOrder.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -131,6 +132,7 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             const glm::vec3 origin(f->world[3]);
             const float worldPerUnit = canvas.worldScale * glm::length(glm::vec3(f->world[0]));
             const glm::vec3 a = camera->WorldToScreen(origin, screen.x, screen.y);
+            if (canvas.pointWhenOffscreen) AddEdgePointer(canvas, glm::vec2(a), screen);
             const glm::vec3 b =
                 camera->WorldToScreen(origin + up * worldPerUnit * 100.0f, screen.x, screen.y);
             const float scale = glm::length(glm::vec2(b) - glm::vec2(a)) / 100.0f;
@@ -167,6 +169,7 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
                        Mapping{w.origin - glm::vec2(0.0f, w.lift), w.scale}, false);
         }
         plates = false;
+        DrawEdgePointers(screen);
     }
 
     for (const auto& [order, f] : screenOrder) {
@@ -295,6 +298,58 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     const engine::UiRect& childParent = rectWidget ? rect : canvasRect;
     for (const engine::GameObject* child : object.children())
         Visit(*child, childParent, canvasRect, local, map, hittable);
+}
+
+namespace {
+
+// The band of the screen that pointers keep to: clear of the HUD at the top
+// and the hint bar at the bottom (fractions of the height), and of the sides.
+constexpr float kPointerTop = 0.14f, kPointerBottom = 0.84f, kPointerSide = 0.08f;
+
+}  // namespace
+
+void UiPainter::AddEdgePointer(const engine::Canvas& canvas, glm::vec2 p, glm::vec2 screen) {
+    if (edgePointers.size() >= 6) return;
+    const glm::vec2 lo(screen.x * kPointerSide, screen.y * kPointerTop);
+    const glm::vec2 hi(screen.x * (1.0f - kPointerSide), screen.y * kPointerBottom);
+    if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) return;  // in view
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    const glm::vec2 d = p - centre;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return;
+    // Where the way from the centre leaves the band.
+    const glm::vec2 half = (hi - lo) * 0.5f;
+    const float t =
+        std::min(d.x != 0.0f ? half.x / std::abs(d.x) : 1e9f, d.y != 0.0f ? half.y / std::abs(d.y) : 1e9f);
+    Sprite sprite = Sprite::circle;
+    glm::vec4 color{1.0f, 0.55f, 0.2f, 1.0f};
+    if (const auto* image = canvas.gameObject().GetComponentInChildren<engine::ImageWidget>()) {
+        sprite = SpriteOf(*image);
+        color = image->color;
+    }
+    edgePointers.push_back({centre + d * std::min(t, 1.0f), d / length, sprite, color});
+}
+
+void UiPainter::DrawEdgePointers(glm::vec2 screen) {
+    const float r = screen.x * 0.05f;
+    for (const EdgePointer& e : edgePointers) {
+        // An arrow beyond a badge, the badge holding the thing's own icon.
+        const glm::vec2 tip = e.at + e.direction * r * 1.35f;
+        const float turn = std::atan2(-e.direction.x, e.direction.y);  // arrowDown points along +y
+        DrawSprite(Sprite::arrowDown, tip, glm::vec2(r * 1.1f), turn, {1.0f, 1.0f, 1.0f, 0.95f}, UiFill::none,
+                   1.0f);
+        UiBox badge;
+        badge.centre = e.at;
+        badge.size = glm::vec2(r * 2.0f);
+        badge.cornerRadius = r;
+        badge.color = {1.0f, 1.0f, 1.0f, 0.95f};
+        batch.Box(badge);
+        badge.ring = std::max(2.0f, r * 0.16f);
+        badge.color = glm::vec4(glm::vec3(e.color) * 0.85f, 1.0f);
+        batch.Box(badge);
+        DrawSprite(e.sprite, e.at, glm::vec2(r * 1.3f), 0.0f, glm::vec4(glm::vec3(e.color), 1.0f),
+                   UiFill::none, 1.0f);
+    }
 }
 
 void UiPainter::MeasureInterface(const engine::GameObject& root, glm::vec2 screen, float scale) {

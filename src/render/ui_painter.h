@@ -78,6 +78,22 @@ private:
     // The box the ink of a text drawn in a rect covers.
     ScreenBox InkBox(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax) const;
     void MeasureInterface(const engine::GameObject& root, glm::vec2 screen, float scale);
+    // Pointers at the screen's edge towards what asks for the player off screen.
+    struct EdgePointer {
+        glm::vec2 at;         // the badge's centre, pixels
+        glm::vec2 direction;  // towards the thing, unit
+        Sprite sprite;
+        glm::vec4 color;
+    };
+    void AddEdgePointer(const engine::Canvas& canvas, glm::vec2 screenPoint, glm::vec2 screen);
+    void DrawEdgePointers(glm::vec2 screen);
+    std::vector<EdgePointer> edgePointers;
+
+public:
+    // The edge pointers of the last Draw.
+    const std::vector<EdgePointer>& pointers() const { return edgePointers; }
+
+private:
     void Grow(const ScreenBox& box);
 
     UiBatch& batch;

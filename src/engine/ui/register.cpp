@@ -48,7 +48,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("worldScale", &Canvas::worldScale);
+        .Field("worldScale", &Canvas::worldScale)
+        .Field("pointWhenOffscreen", &Canvas::pointWhenOffscreen);
     registry.Register<Camera>("Camera")
         .Field("projection", &Camera::projection)
         .Field("fieldOfView", &Camera::fieldOfView)
