@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The game's look in six screenshots, each from a fixed start, at 540x960:
+# The game's look in seven screenshots, each from a fixed start, at 540x960:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
 # first.png          a new game's first screen
+# ghost_rooms.png    a new game beside the rooms that open later, as locked ghosts
 # cell_block.png     the cell block after the tutorial's second cell: two cells
 #                    bought, the next one's sale pad, the rest locked
 # laundry_before.png the laundry's pad, then laundry_after.png once bought
@@ -29,6 +30,8 @@ fresh() {  # a copy of a prepared game, so every shot starts from the same recor
 
 mkdir -p "$WORK/new"
 window "$WORK/new" "$NOW" "$OUT/first.png"
+mkdir -p "$WORK/ghosts"
+window "$WORK/ghosts" "$NOW" "$OUT/ghost_rooms.png" --script scripts/shots/ghost_rooms.txt
 
 tutorial=$(sim_until "$WORK/tutorial" "$NOW" --script tests/sim/scripts/tutorial_to_second_cell.txt)
 for shot in cell_block laundry_before laundry_after; do
