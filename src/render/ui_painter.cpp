@@ -327,17 +327,25 @@ void UiPainter::AddEdgePointer(const engine::Canvas& canvas, glm::vec2 p, glm::v
         sprite = SpriteOf(*image);
         color = image->color;
     }
-    edgePointers.push_back({centre + d * std::min(t, 1.0f), d / length, sprite, color});
+    const glm::vec2 at = centre + d * std::min(t, 1.0f);
+    // Things the same way share one pointer.
+    const float apart = screen.x * 0.1f;
+    for (const EdgePointer& e : edgePointers)
+        if (glm::distance(e.at, at) < apart) return;
+    edgePointers.push_back({at, d / length, sprite, color});
 }
 
 void UiPainter::DrawEdgePointers(glm::vec2 screen) {
     const float r = screen.x * 0.05f;
     for (const EdgePointer& e : edgePointers) {
         // An arrow beyond a badge, the badge holding the thing's own icon.
-        const glm::vec2 tip = e.at + e.direction * r * 1.35f;
-        const float turn = std::atan2(-e.direction.x, e.direction.y);  // arrowDown points along +y
-        DrawSprite(Sprite::arrowDown, tip, glm::vec2(r * 1.1f), turn, {1.0f, 1.0f, 1.0f, 0.95f}, UiFill::none,
-                   1.0f);
+        // The arrows are glyphs, which do not turn: the one nearest the way.
+        const glm::vec2 d = e.direction;
+        const Sprite arrow = std::abs(d.x) > std::abs(d.y)
+                                 ? (d.x > 0.0f ? Sprite::arrowRight : Sprite::arrowLeft)
+                                 : (d.y > 0.0f ? Sprite::arrowDown : Sprite::arrowUp);
+        const glm::vec2 tip = e.at + d * r * 1.45f;
+        DrawSprite(arrow, tip, glm::vec2(r * 0.9f), 0.0f, {1.0f, 1.0f, 1.0f, 0.95f}, UiFill::none, 1.0f);
         UiBox badge;
         badge.centre = e.at;
         badge.size = glm::vec2(r * 2.0f);
