@@ -103,7 +103,9 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
                     avatarTall = look.height;
                 }
                 if (Visible(feet + glm::vec3(0, look.height * 0.5f, 0), look.height * 0.8f)) {
+                    const DrawList::Marks marks = target->Mark();
                     EmitFigure(look, style, blend, input.gestureAge, world, *target);
+                    if (style == FigureStyle::avatar) target->SeeThroughSince(marks, 0.55f);
                 } else {
                     ++culled;
                 }
