@@ -304,7 +304,7 @@ namespace {
 
 // The band of the screen that pointers keep to: clear of the HUD at the top
 // and the hint bar at the bottom (fractions of the height), and of the sides.
-constexpr float kPointerTop = 0.14f, kPointerBottom = 0.84f, kPointerSide = 0.08f;
+constexpr float kPointerTop = 0.14f, kPointerBottom = 0.84f, kPointerSide = 0.03f;
 
 }  // namespace
 
