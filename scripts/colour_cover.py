@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """How much of a screenshot is one flat colour (python3, standard library only).
 
-    python3 scripts/colour_cover.py SHOT.png [SHOT.png ...]
+    python3 scripts/colour_cover.py [--levels N] SHOT.png [SHOT.png ...]
 
 For each PNG prints the share of the screen covered by its largest and second
 largest colours and the two together. A colour is the pixel's RGB with each
-channel rounded to 16 levels, so a floor lit a shade differently at one edge
-still counts as the one flat colour a player sees. Exit status 1 when a shot
+channel rounded to 16 levels (--levels 8: coarser, stricter), so a floor lit a
+shade differently at one edge still counts as the one flat colour a player sees. Exit status 1 when a shot
 breaks the frame's rule: no colour over 25 %, the two largest together at most
 45 %.
 """
@@ -61,9 +61,9 @@ def read_png(path):
     return width, height, channels, rows
 
 
-def cover(path):
+def cover(path, levels=LEVELS):
     width, height, channels, rows = read_png(path)
-    step = 256 // LEVELS
+    step = 256 // levels
     counts = Counter()
     for line in rows:
         for x in range(0, width * channels, channels):
@@ -74,12 +74,17 @@ def cover(path):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    levels = LEVELS
+    if len(args) >= 2 and args[0] == "--levels":
+        levels = int(args[1])
+        args = args[2:]
+    if not args or levels < 1 or levels > 256:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     ok = True
-    for path in sys.argv[1:]:
-        (c1, s1), (c2, s2) = cover(path)
+    for path in args:
+        (c1, s1), (c2, s2) = cover(path, levels)
         good = s1 <= MAX_ONE and s1 + s2 <= MAX_TWO
         ok = ok and good
         print("%-40s largest %5.1f %% #%02x%02x%02x, next %5.1f %% #%02x%02x%02x, both %5.1f %%  %s" % (

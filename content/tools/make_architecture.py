@@ -160,9 +160,9 @@ def cell_stand_in(n):
 
 def build():
     areas = [
-        area("CellBlockFloor", (0, 21), (40, 18), [0.88, 0.82, 0.7, 1]),
-        area("HallFloor", (0, 0), (40, 24), [0.84, 0.85, 0.86, 1]),  # with the others: the whole floor, no overlap
-        area("IntakeFloor", (0, -21), (40, 18), [0.76, 0.82, 0.9, 1]),
+        area("CellBlockFloor", (0, 21), (40, 18), [0.86, 0.78, 0.64, 1]),
+        area("HallFloor", (0, 0), (40, 24), [0.8, 0.82, 0.85, 1]),  # with the others: the whole floor, no overlap
+        area("IntakeFloor", (0, -21), (40, 18), [0.68, 0.77, 0.9, 1]),
         area("Walkway", (-5, -21), (4, 18), [0.93, 0.89, 0.72, 1], y=0.005),  # on the intake floor
     ]
     outside = [

@@ -113,7 +113,7 @@ void main() {
     vec2 tile = floor(vFloor);
     float checker = mod(tile.x + tile.y, 2.0) - 0.5;
     float shade = fract(sin(dot(tile, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-    float tone = 1.0 + tiles * (0.04 * checker + 0.05 * shade);
+    float tone = 1.0 + tiles * (0.1 * checker + 0.05 * shade);
     fragColor = vec4(vColor.rgb * tone * (1.0 - k * grout), vColor.a);
 }
 )";
