@@ -124,18 +124,25 @@ void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float del
 void MoneySystem::ShowReward(float value) {
     countFrom = player->money - value;
     countLeft = kRewardCountTime;
+    Shower(BalancePoint(), true);
+}
+
+void MoneySystem::ShowCoinsTo(const glm::vec3& worldPoint) {
+    Shower(WorldToCanvas(worldPoint), false);
+}
+
+void MoneySystem::Shower(glm::vec2 to, bool intoBalance) {
     const engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
     const glm::vec2 screen = ScreenPixels(canvas);
     const glm::vec2 size = canvas ? canvas->CanvasSize(screen) : screen;
     const glm::vec2 from = size * glm::vec2(0.5f, 0.45f);
-    const glm::vec2 to = BalancePoint();
     // A fixed fan rather than the world's random numbers: the show must not
     // change what the game draws next.
     for (int i = 0; i < kRewardCoins; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kRewardCoins + 0.4f;
         const float reach = 0.12f * size.x * (i % 2 == 0 ? 1.0f : 0.7f);
         const glm::vec2 via = from + glm::vec2(std::cos(a), std::sin(a)) * reach;
-        FlyCoin(from, via, to, 0.05f * static_cast<float>(i), 0.45f, i == kRewardCoins - 1);
+        FlyCoin(from, via, to, 0.05f * static_cast<float>(i), 0.45f, intoBalance && i == kRewardCoins - 1);
     }
 }
 

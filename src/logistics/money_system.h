@@ -41,6 +41,9 @@ public:
     void ShowReward(float value);
     static constexpr float kRewardCountTime = 0.9f;  // seconds the balance takes to count up
     static constexpr int kRewardCoins = 8;
+    // Money waiting somewhere in the world (the stock filled while away):
+    // coins fly from the middle of the screen to where it lies.
+    void ShowCoinsTo(const glm::vec3& worldPoint);
 
     // Coins now in flight, oldest first (the renderer draws them as widgets).
     const std::vector<engine::Ref<engine::GameObject>>& Coins() const { return coins; }
@@ -55,6 +58,7 @@ private:
 
     void FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool last);
     glm::vec2 BalancePoint() const;
+    void Shower(glm::vec2 to, bool intoBalance);
 
     float countFrom = 0.0f, countLeft = 0.0f;  // the balance counting up to player->money
     float creditShown = 0.0f;

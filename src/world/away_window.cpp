@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "logistics/money_system.h"
 #include "ui/number_format.h"
 
 namespace {
@@ -37,8 +38,16 @@ void AwayWindowComponent::OnWindowStart() {
     if (engine::ButtonWidget* b = collectButton.Get()) {
         engine::Ref<AwayWindowComponent> self = this;
         collectConnection = b->onClick.Listen([self] {
-            if (AwayWindowComponent* w = self.Get()) w->HideWindow();
+            AwayWindowComponent* w = self.Get();
+            if (!w) return;
+            w->HideWindow();
+            // The money the time away brought waits in the stock: coins fly there.
+            auto* boot = Velden::Bootstrap::Instance();
+            MoneySystem* money = boot ? boot->GetSystem<MoneySystem>() : nullptr;
+            if (w->result.money > 0.0f && money && w->moneyStock)
+                money->ShowCoinsTo(w->moneyStock->transform.position());
         });
+        moneyStock = world().Find("MoneyStock");
     }
 }
 

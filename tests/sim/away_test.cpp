@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "logistics/money_system.h"
 #include "ui/number_format.h"
 #include "world/away_window.h"
 
@@ -220,6 +221,14 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_EQ(text("AwayWindow/Result/Money"), "Your prisoners paid " + MoneyText(sum.money));
         EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
+        // Collect sends coins flying to the stock where the money waits, when
+        // there is any; the balance stays as it is until the player collects it.
+        auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
+        ASSERT_NE(money, nullptr);
+        const float balance = after.money;
+        host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
+        EXPECT_EQ(money->Coins().size(), sum.money > 0.0f ? size_t{MoneySystem::kRewardCoins} : size_t{0});
+        EXPECT_FLOAT_EQ(Record().money, balance);
         if (c.minServed > 0) {
             EXPECT_GE(sum.served, c.minServed);
             EXPECT_GE(sum.money, c.minMoney);
