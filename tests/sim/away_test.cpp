@@ -45,7 +45,7 @@ protected:
 
     // A running prison: four cells, the tutorial done, saved `ago` seconds
     // before kNow (0: a record from before saves carried their time).
-    void Seed(double ago, json extra = json::object()) {
+    void Seed(double ago, const json& extra = json::object()) {
         json cells = json::object();
         for (int i = 0; i < 8; ++i)
             cells[std::to_string(i)] = {
