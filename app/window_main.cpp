@@ -420,6 +420,7 @@ void LiveLoop::PollSound() {
 
 void LiveLoop::TogglePause() {
     pause.Toggle();
+    audio->Play(pause.open ? engine::SoundCue::pauseOpen : engine::SoundCue::pauseClose);
     input.Cancel();
     ShowPausePages(pausePages, host.world(), pause.open);
     pause.backdropInScene = static_cast<bool>(pausePages);
@@ -449,7 +450,10 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
                       host.world().prefs());
             render::ApplySwitches(host.world().prefs(), *audio, rumble);
-            if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
+            if (!pause.open) {  // Resume
+                audio->Play(engine::SoundCue::pauseClose);
+                ShowPausePages(pausePages, host.world(), false);
+            }
             host.Flush();
         }
         return;

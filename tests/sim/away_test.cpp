@@ -20,6 +20,8 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "logistics/money_system.h"
+#include "ui/number_format.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -149,7 +151,7 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     auto text = [&](const char* path) {
         return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
     };
-    EXPECT_EQ(text("AwayWindow/Result/Time"), "1 h 0 min simulated");
+    EXPECT_EQ(text("AwayWindow/Result/Time"), "You were away 1 h 0 min");
     EXPECT_EQ(text("AwayWindow/Result/Served"),
               "Prisoners served: " + std::to_string(window->summary().served));
     // The save after the catch-up carries the present, not the simulated future.
@@ -216,10 +218,18 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         auto text = [&](const char* path) {
             return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
         };
-        EXPECT_EQ(text("AwayWindow/Result/Money"),
-                  "Money in the stock: +" + std::to_string(std::lround(sum.money)));
+        // In the HUD's format (131.4K), as the player reads money everywhere.
+        EXPECT_EQ(text("AwayWindow/Result/Money"), "Your prisoners paid " + MoneyText(sum.money));
         EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
+        // Collect sends coins flying to the stock where the money waits, when
+        // there is any; the balance stays as it is until the player collects it.
+        auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
+        ASSERT_NE(money, nullptr);
+        const float balance = after.money;
+        host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
+        EXPECT_EQ(money->Coins().size(), sum.money > 0.0f ? size_t{MoneySystem::kRewardCoins} : size_t{0});
+        EXPECT_FLOAT_EQ(Record().money, balance);
         if (c.minServed > 0) {
             EXPECT_GE(sum.served, c.minServed);
             EXPECT_GE(sum.money, c.minMoney);
