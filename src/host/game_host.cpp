@@ -47,6 +47,11 @@ public:
         if (!held) store.Flush();
     }
     void WaitForWrites() override { store.WaitForWrites(); }
+    std::optional<std::string> GetPreviousString(std::string_view key) const override {
+        return store.GetPreviousString(key);
+    }
+    void KeepPreviousGeneration() override { store.KeepPreviousGeneration(); }
+    std::string WriteProblem() const override { return store.WriteProblem(); }
 
 private:
     engine::Preferences& store;

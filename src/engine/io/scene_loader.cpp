@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/core/world.h"
-#include "engine/io/bounded_file.h"
-#include "engine/io/json_limits.h"
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/free_slots.h"
-#include "engine/core/threads.h"
+#include "engine/base/threads.h"
 #include "engine/nav/nav_world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/threads.h"
-#include "engine/io/bounded_file.h"
-#include "engine/io/json_limits.h"
+#include "engine/base/threads.h"
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 
 namespace engine {
 
