@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/free_slots.h"
 #include "engine/base/threads.h"
+#include "engine/core/free_slots.h"
 #include "engine/nav/nav_world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/threads.h"
 #include "engine/base/bounded_file.h"
 #include "engine/base/json_limits.h"
+#include "engine/base/threads.h"
 
 namespace engine {
 
