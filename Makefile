@@ -30,14 +30,19 @@ test: build $(if $(filter 1,$(WEB)),web)
 bench: build
 	@$(BUILD)/cellblock-bench
 
-# The autoplay player on the default prison from a fresh start: the balance
-# report (JSON) and plot (SVG) for designers, in build/balance/.
+# Both autoplay players (the expert and the casual one) on the default prison
+# from a fresh start: the balance reports (JSON) and plots (SVG) for
+# designers, in build/balance/.
 BALANCE_SECONDS ?= 9000
+BALANCE_SEED ?= 1
 balance: build
 	@rm -rf build/balance && mkdir -p build/balance
-	@$(BUILD)/cellblock-sim --data-dir build/balance/data --autoplay --seconds $(BALANCE_SECONDS) --fps 30 \
-		--report build/balance/report.json --plot build/balance/plot.svg >/dev/null
-	@echo "build/balance/report.json build/balance/plot.svg"
+	@for player in expert casual; do \
+		$(BUILD)/cellblock-sim --data-dir build/balance/$$player-data --seed $(BALANCE_SEED) --autoplay \
+			$$( [ $$player = casual ] && echo --casual ) --seconds $(BALANCE_SECONDS) --fps 30 \
+			--report build/balance/$$player.json --plot build/balance/$$player.svg >/dev/null || exit 1; \
+		echo "build/balance/$$player.json build/balance/$$player.svg"; \
+	done
 
 # Hours of autoplay under the sanitizers; fails on a report, an error line or
 # object counts that keep growing. .ci/run runs one simulated hour.
@@ -51,7 +56,7 @@ soak:
 # tests/fuzz/corpus plus what earlier runs found (build/fuzz/corpus), JOBS of
 # them at a time; a crash fails the target and leaves the input in build/fuzz/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := save_fuzz prefs_fuzz scene_fuzz config_fuzz
+FUZZ_TARGETS := save_fuzz prefs_fuzz scene_fuzz config_fuzz play_fuzz
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/threads.h"
+#include "engine/base/threads.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
 #include "engine/services/file_preferences.h"

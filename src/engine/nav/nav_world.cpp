@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/threads.h"
 #include "engine/core/free_slots.h"
-#include "engine/core/threads.h"
 #include "engine/nav/nav_world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -304,8 +304,13 @@ void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
     impl->waitForBuilds = wait;
 }
 
-void NavWorld::SetCrowdThread(bool onThread) {
-    impl->crowdThread = onThread;
+void NavWorld::SetCrowdThread(CrowdThread use) {
+    impl->crowdThread = use;
+}
+
+void NavWorld::SetCoarse(bool coarse) {
+    impl->coarse = coarse;
+    impl->crowdStep = coarse ? kCoarseStep : kCrowdStep;
 }
 
 bool NavWorld::Build(NavMeshSurface& surface) {
