@@ -9,8 +9,9 @@
 //   3. a reload finds the progress in the browser's storage; the avatar
 //      steers by touch, mouse and keys; sound waits for the first touch; the
 //      II button opens the pause panel; ten minutes later the time away shows;
-//   4. a damaged record put into that storage gives a new game, with the old
-//      record kept aside under saveKey.corrupt and the player told;
+//   4. a damaged record put into that storage: the game goes on from the save
+//      before it, or with both generations damaged starts anew; the damaged
+//      record is kept aside under saveKey.corrupt and the player told;
 //   5. with the network gone, the page starts from its offline copy;
 //   6. served cross-origin isolated, the page runs the build with threads and
 //      its script ends in the same state.
@@ -241,27 +242,43 @@ async function main() {
     check(!switched.failure && off.soundOpen && off.muted && !off.vibration,
       `switched off, the sound opens muted and nothing vibrates (${JSON.stringify(off)})`);
 
-    // 4. A damaged record: a new game, the old record kept aside.
-    await page.goto(base + 'manifest.webmanifest');
-    const stored = JSON.parse(await readStore(page));
-    const record = stored.saveKey.s;
-    const middle = Math.floor(record.length / 2);
-    const damaged = record.slice(0, middle) + (record[middle] === 'A' ? 'B' : 'A') + record.slice(middle + 1);
-    stored.saveKey.s = damaged;
-    await writeStore(page, JSON.stringify(stored));
-    const noticeSeen = [];
-    page.on('console', (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); });
-    const damagedStart = await open(page, '?script=state');
-    check(!damagedStart.failure, 'a damaged record does not stop the page');
-    check(damagedStart.lines.length === 1 && damagedStart.lines[0].player.tutorState === fresh.player.tutorState,
-      `a damaged record starts a new game (tutorial at ${damagedStart.lines[0] &&
-        damagedStart.lines[0].player.tutorState})`);
-    await persisted(page);
-    const after = JSON.parse(await page.evaluate(() => FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
-    check(after['saveKey.corrupt'] && after['saveKey.corrupt'].s === damaged,
-      'the damaged record is kept aside under saveKey.corrupt');
-    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-    check(noticeSeen.length > 0 && notice.includes('cannot be read'), 'the player is told: ' + notice);
+    // 4. A damaged record: the game goes on from the save before it (the
+    // store's previous generation) or, with both damaged, starts anew; either
+    // way the damaged record is kept aside under saveKey.corrupt and the
+    // player is told.
+    const damage = (record) => {
+      const middle = Math.floor(record.length / 2);
+      return record.slice(0, middle) + (record[middle] === 'A' ? 'B' : 'A') + record.slice(middle + 1);
+    };
+    const generations = ['/data/prefs.json', '/data/prefs.json.previous'];
+    for (const [what, damaged, startsAnew] of [['the newest record damaged', 1, false],
+      ['both generations damaged', 2, true]]) {
+      await page.goto(base + 'manifest.webmanifest');
+      let newest = '';
+      for (const file of generations.slice(0, damaged)) {
+        const text = await readStore(page, file);
+        if (!text) continue;
+        const stored = JSON.parse(text);
+        stored.saveKey.s = damage(stored.saveKey.s);
+        if (file === generations[0]) newest = stored.saveKey.s;
+        await writeStore(page, JSON.stringify(stored), file);
+      }
+      const noticeSeen = [];
+      const listen = (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); };
+      page.on('console', listen);
+      const start = await open(page, '?script=state');
+      page.off('console', listen);
+      const tutor = start.lines.length === 1 ? start.lines[0].player.tutorState : 'no state line';
+      check(!start.failure, `${what}: the page starts`);
+      check(startsAnew ? tutor === fresh.player.tutorState : tutor !== fresh.player.tutorState,
+        `${what}: ${startsAnew ? 'a new game starts' : 'the game goes on from the save before'} (tutorial at ${tutor})`);
+      await persisted(page);
+      const after = JSON.parse(await page.evaluate(() => FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
+      check(after['saveKey.corrupt'] && after['saveKey.corrupt'].s === newest,
+        `${what}: the damaged record is kept aside under saveKey.corrupt`);
+      const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+      check(noticeSeen.length > 0 && notice.includes('cannot be read'), `${what}: the player is told: ${notice}`);
+    }
 
     // 5. Offline: the service worker's copy.
     await page.evaluate(() => navigator.serviceWorker.ready);
