@@ -189,7 +189,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     app.add_option("--now", o.host.wallClockStart,
                    "with --screenshot: calendar time the run starts at, in Unix seconds (default: the "
                    "system's), so a saved game is found as long closed as its save time says")
-        ->check(CLI::NonNegativeNumber)
+        ->check(CalendarValidator())
         ->needs(screenshot);
     try {
         app.parse(argc, argv);
@@ -326,6 +326,21 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
     return scriptErrors > 0 ? 1 : 0;
 }
 
+// A band across the top while the game cannot be saved: the player must
+// know before quitting that what is played now would be lost.
+void DrawSaveProblem(render::Renderer& renderer, const std::string& problem, glm::vec2 screen) {
+    const float u = std::min(screen.x / 540.0f, screen.y / 960.0f);
+    const glm::vec2 size(screen.x, 92.0f * u);
+    renderer.painter().DrawSprite(render::Sprite::plain, {screen.x * 0.5f, size.y * 0.5f}, size, 0.0f,
+                                  {0.62f, 0.08f, 0.08f, 0.92f}, render::UiFill::none, 1.0f);
+    render::UiText text;
+    text.size = 24.0f * u;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    renderer.batch().TextInRect(text, "The game cannot be saved: " + problem + ". Trying again...",
+                                {12.0f * u, 4.0f * u}, {screen.x - 12.0f * u, size.y - 4.0f * u},
+                                render::TextAlign::centre, 0.5f);
+}
+
 // The interactive window: events, input, frames in real time.
 class LiveLoop {
 public:
@@ -376,6 +391,8 @@ private:
     engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
+    std::string saveProblem;  // why the game cannot be saved, while it cannot
+    int saveProblemCountdown = 0;
     bool running = true, screenshotRequested = false;
     std::vector<uint8_t> pixels;
 };
@@ -403,6 +420,7 @@ void LiveLoop::PollSound() {
 
 void LiveLoop::TogglePause() {
     pause.Toggle();
+    audio->Play(pause.open ? engine::SoundCue::pauseOpen : engine::SoundCue::pauseClose);
     input.Cancel();
     ShowPausePages(pausePages, host.world(), pause.open);
     pause.backdropInScene = static_cast<bool>(pausePages);
@@ -432,7 +450,10 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
                       host.world().prefs());
             render::ApplySwitches(host.world().prefs(), *audio, rumble);
-            if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
+            if (!pause.open) {  // Resume
+                audio->Play(engine::SoundCue::pauseClose);
+                ShowPausePages(pausePages, host.world(), false);
+            }
             host.Flush();
         }
         return;
@@ -457,6 +478,12 @@ void LiveLoop::Frame(float dt, glm::ivec2 drawable, float pointScale) {
     render::OffscreenTarget::BindDefault();
     renderer.Begin(host.world(), drawable, pause.open ? 0.0f : dt, pointScale);
     pause.Draw(renderer.batch(), renderer.painter(), host.world().prefs(), glm::vec2(drawable));
+    // Asked of the store only now and then: it takes the writer's lock.
+    if (--saveProblemCountdown <= 0) {
+        saveProblem = host.SaveProblem();
+        saveProblemCountdown = 30;
+    }
+    if (!saveProblem.empty()) DrawSaveProblem(renderer, saveProblem, glm::vec2(drawable));
     renderer.Finish();
 }
 
@@ -568,7 +595,7 @@ static int Run(int argc, char** argv) {
     o.host.logSink = [](std::string_view message, engine::LogType type) {
         if (type != engine::LogType::Log) std::cerr << "log: " << message << "\n";
     };
-    if (o.host.dataDir.empty()) o.host.dataDir = GameHost::DefaultDataDir();
+    if (o.host.dataDir.empty()) o.host.dataDir = GameHost::DefaultDataDir(&o.host.dataDirNote);
     const std::string dataDir = o.host.dataDir;
     // The game starts (content, record, scene) on a second thread while this
     // one opens the window and its renderer: both take tens of milliseconds.
@@ -681,6 +708,12 @@ static int Run(int argc, char** argv) {
                 "CPU: %.1f ms per second of play over %.1f s (the game's threads; the GL driver's not "
                 "counted)\n",
                 1000.0 * loop.playCpuSeconds / loop.playSeconds, loop.playSeconds);
+    }
+    if (const std::string problem = host.SaveProblem(); !problem.empty()) {
+        // Never a quiet success when what was played is not on disk.
+        std::cerr << "cellblock: the game could not be saved in " << host.options().dataDir << ": " << problem
+                  << "\n";
+        return 1;
     }
     return scriptErrors > 0 ? 1 : 0;
 }

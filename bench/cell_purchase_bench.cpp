@@ -22,9 +22,11 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
 #include "engine/services/file_preferences.h"
+#include "engine/signals/signal_hub.h"
 #include "host/game_host.h"
 #include "sim/script.h"
 #include "ui/game_window.h"
+#include "workers/signals.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "engine/services/file_preferences.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/register.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "logistics/stock_component.h"
@@ -117,8 +117,11 @@ void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
     for (int i = 0; i < 120 * 60; ++i) prison.host->Frame(1.0f / 60.0f);
     for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
     if (const GameData* game = Velden::Bootstrap::Instance()->GetGameData()) {
-        state.counters["helpers"] = static_cast<double>(game->pantryWorkers.size() +
-                                                        game->foodWorkers.size() + game->cleaners.size());
+        const engine::World& w = prison.host->world();
+        state.counters["helpers"] =
+            static_cast<double>(w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size() +
+                                w.FindObjectOfType<FoodWorkersSystem>()->foodWorkers.size() +
+                                w.FindObjectOfType<CleanerSystem>()->cleaners.size());
         state.counters["prisoners"] = static_cast<double>(game->allPrisoners.size());
     }
 }
@@ -286,6 +289,10 @@ struct SyntheticPrison : test_support::SystemWorld {
     StockComponent* food = nullptr;
     engine::Connection served;
     int tick = 0;
+    PantryWorkersSystem* pantry = nullptr;
+    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;  // as the intake keeps it
+    FoodWorkersSystem* foodSystem = nullptr;
+    CleanerSystem* cleaning = nullptr;
 
     SyntheticPrison() : SystemWorld(RegisterComponents) {
         world->random.Seed(7);
@@ -310,7 +317,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         for (int i = 0; i < 12; ++i) Queue(*prisoner, i);
         // Served prisoners go to the back of the queue and wait again.
         served = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([this](PrisonerComponent* p) {
-            auto& line = game.changingClothQueue;
+            auto& line = changingClothQueue;
             for (auto it = line.begin(); it != line.end(); ++it)
                 if (it->Get() == p) {
                     line.erase(it);
@@ -324,13 +331,14 @@ struct SyntheticPrison : test_support::SystemWorld {
         auto* supply = world->CreateObject("Work")->AddComponent<WorkSupply>();
         CreateSystemsObject();
         AddSystem<PrisonerNeedFoodSystem>();
-        auto* pantry = AddSystem<PantryWorkersSystem>();
+        pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = Template<PantryWorkerComponent>("PantryWorker");
         pantry->clothesStock = clothes;
-        auto* foodSystem = AddSystem<FoodWorkersSystem>();
+        pantry->changingClothQueue = &changingClothQueue;
+        foodSystem = AddSystem<FoodWorkersSystem>();
         foodSystem->foodWorker = Template<FoodWorkerComponent>("FoodWorker");
         foodSystem->foodStock = food;
-        auto* cleaning = AddSystem<CleanerSystem>();
+        cleaning = AddSystem<CleanerSystem>();
         cleaning->cleaner = Template<CleanerComponent>("Cleaner");
         Init();
         for (int i = 0; i < kPantry; ++i) pantry->SpawnPantryWorker(*Zone<LockPantryWorker>(i, -40.0f));
@@ -421,7 +429,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         auto* p = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0))
                       ->GetComponent<PrisonerComponent>();
         p->state = ECharacterState::stayInQueueToTakeCloth;
-        game.changingClothQueue.emplace_back(p);
+        changingClothQueue.emplace_back(p);
     }
 
     template <class Z>
@@ -452,8 +460,9 @@ void BM_SyntheticPrisonFrameWith200Helpers(benchmark::State& state) {
     SyntheticPrison prison;
     for (int i = 0; i < 60 * 60; ++i) prison.world->Frame(1.0f / 60.0f);
     for (auto _ : state) prison.world->Frame(1.0f / 60.0f);
-    state.counters["helpers"] = static_cast<double>(
-        prison.game.pantryWorkers.size() + prison.game.foodWorkers.size() + prison.game.cleaners.size());
+    state.counters["helpers"] =
+        static_cast<double>(prison.pantry->pantryWorkers.size() + prison.foodSystem->foodWorkers.size() +
+                            prison.cleaning->cleaners.size());
 }
 BENCHMARK(BM_SyntheticPrisonFrameWith200Helpers)->Unit(benchmark::kMicrosecond);
 
