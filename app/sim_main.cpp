@@ -33,7 +33,7 @@ static int Run(int argc, char** argv) {
         ->check(SecondsValidator());
     app.add_option("--now", options.wallClockStart,
                    "calendar time the run starts at, in Unix seconds (default: the system's); saves carry it")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CalendarValidator());
     app.add_option("--fps", fps, "simulated frames per second")->check(CLI::Range(1, 1000));
     auto* autoFlag = app.add_flag("--autoplay", autoplay, "play --seconds of the game as a player would");
     app.add_option("--report", reportPath, "with --autoplay: write the balance report (JSON) here")
@@ -99,6 +99,11 @@ static int Run(int argc, char** argv) {
         errorLines = runner.Run(commands);
     }
     host.Flush();
+    if (const std::string problem = host.SaveProblem(); !problem.empty()) {
+        std::cerr << "cellblock-sim: the game could not be saved in " << host.options().dataDir << ": "
+                  << problem << "\n";
+        return 1;
+    }
     return errorLines > 0 ? 1 : 0;
 }
 

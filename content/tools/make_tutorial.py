@@ -68,7 +68,8 @@ def hint(i, state, t):
 
 
 # Zones the player is told about once the balance pays for them, from the
-# step that asks for the second cell on (the opening lessons have their own hint).
+# step that asks for the second cell on (the opening lessons have their own
+# hint); one banner at a time, in one place under the balance.
 ZONE_HINT_FROM_STATE = 6  # unlockSecondPrisonCell
 ZONE_HINTS = [("LaundryZone", "You can buy the laundry now"),
               ("ShowerZone", "You can buy the shower now")]
@@ -82,11 +83,11 @@ def zone_hints():
                                      "hint": "ZoneHints/ZoneHint%d/Banner" % i,
                                      "fromState": ZONE_HINT_FROM_STATE}],
                      "children": [{"name": "Banner", "active": False,
-                                   "components": [rect([900, 90], (0, -180 - 100 * i), (0.5, 1)),
-                                                  image([0.1, 0.35, 0.15, 0.7])],
+                                   "components": [rect([760, 76], (0, -185), (0.5, 1)),
+                                                  image([0.12, 0.5, 0.22, 0.85], "rounded")],
                                    "children": [{"name": "Text",
-                                                 "components": [rect([880, 80]),
-                                                                {"type": "TextWidget", "text": t, "fontSize": 44}]}]}]})
+                                                 "components": [rect([740, 70]),
+                                                                {"type": "TextWidget", "text": t, "fontSize": 40}]}]}]})
     return {"name": "ZoneHints", "components": [screen_canvas(14)], "children": kids}
 
 

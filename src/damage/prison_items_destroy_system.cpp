@@ -14,6 +14,7 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/signals.h"
 #include "ui/haptic_system.h"
 
 namespace {
@@ -33,6 +34,10 @@ void SetRingFrame(PrisonItemComponent& item, bool on) {
         if (engine::GameObject* frame = ring->gameObject().parent()) frame->SetActive(on);
 }
 }  // namespace
+
+PrisonItemComponent* PrisonItemsDestroySystem::currentItem() const {
+    return current.Get();
+}
 
 void PrisonItemsDestroySystem::OnInit() {
     prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();

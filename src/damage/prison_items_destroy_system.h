@@ -33,7 +33,7 @@ public:
     void OnPrisonItemExit(const engine::Transform* volume);
     void CleanArrow();
 
-    PrisonItemComponent* currentItem() const { return current.Get(); }
+    PrisonItemComponent* currentItem() const;
 
     static constexpr int kFirstBreakingPrisoner = 5;
     static constexpr int kBreakRollBelow = 91;  // a roll 0..99 below this spares the piece

@@ -38,10 +38,12 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("boxCollider", &UnlockZoneComponent::boxCollider)
         .Field("costText", &UnlockZoneComponent::costText)
         .Field("cost", &UnlockZoneComponent::cost)
+        .Range(0, 1e+06)
         .Field("displayName", &UnlockZoneComponent::displayName);
     r.Register<UnlockPrisonComponent>("UnlockPrisonComponent")
         .Field("unlockFreeZone", &UnlockPrisonComponent::unlockFreeZone)
         .Field("cost", &UnlockPrisonComponent::cost)
+        .Range(0, 1e+06)
         .Field("costText", &UnlockPrisonComponent::costText)
         .Field("triggerImage", &UnlockPrisonComponent::triggerImage)
         .Field("nextPrisonUnlock", &UnlockPrisonComponent::nextPrisonUnlock)

@@ -12,11 +12,12 @@
 #include "engine/signals/connection_list.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
-#include "events/signals.h"
 #include "framework/game_system.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "ui/dwell_zone.h"
 #include "ui/windows.h"
+#include "workers/signals.h"
 
 template <class Zone, class Window>
 class UnlockHelperSystem : public Velden::GameSystem {

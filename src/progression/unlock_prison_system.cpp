@@ -10,12 +10,15 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "progression/unlock_zones_system.h"
+#include "security/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "workers/signals.h"
 
 namespace {
 constexpr float kSecurityBarTime = 0.3f;

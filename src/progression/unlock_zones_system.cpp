@@ -11,12 +11,16 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "intake/signals.h"
+#include "logistics/signals.h"
 #include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "workers/signals.h"
 
 namespace {
 constexpr float kShowcaseTime = 0.8f;   // purchase showcase: camera to the zone
@@ -132,8 +136,7 @@ void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
 }
 
 void UnlockZonesSystem::RefreshStocks() {
-    std::vector<StockComponent*> stocks = world().FindObjectsOfType<StockComponent>();
-    game->stocks.assign(stocks.begin(), stocks.end());
+    if (StockSystem* s = world().FindObjectOfType<StockSystem>()) s->RefreshStocks();
 }
 
 void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {

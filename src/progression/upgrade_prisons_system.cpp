@@ -7,16 +7,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_item_component.h"
 #include "progression/prison_upgrade_component.h"
+#include "security/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
+#include "workers/signals.h"
 
 namespace {
 int Index(EPrisonUpgradeType m) {
@@ -184,7 +188,13 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
                 fx->Play(s->world().time.time);
             // The piece was not in the cell before; only the bought model shows.
             for (UpgradeModel& m : i->itemData.upgradeModels) {
-                if (engine::GameObject* n = m.normalObject.Get()) n->SetActive(m.modelType == c.modelType);
+                if (engine::GameObject* n = m.normalObject.Get()) {
+                    n->SetActive(m.modelType == c.modelType);
+                    // The new piece bounces in: stretched up, then settling.
+                    if (m.modelType == c.modelType)
+                        s->world().tweens().PunchScale(n->transform, glm::vec3(-0.2f, 0.6f, -0.2f), 0.6f, 5,
+                                                       0.45f);
+                }
                 if (engine::GameObject* b = m.destroyObject.Get()) b->SetActive(false);
             }
             i->itemData.modelType = c.modelType;

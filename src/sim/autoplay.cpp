@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/prisoner_queue_system.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "prison/prison_component.h"
@@ -46,6 +47,13 @@ const PlayerData* Player() {
 const GameData* Game() {
     auto* b = Velden::Bootstrap::Instance();
     return b ? b->GetGameData() : nullptr;
+}
+
+// The intake's changing-room queue, front first; empty without an intake.
+const std::vector<engine::Ref<PrisonerComponent>>& ChangingRoomQueue(const engine::World& w) {
+    static const std::vector<engine::Ref<PrisonerComponent>> none;
+    const auto* intake = w.FindObjectOfType<PrisonerQueueSystem>();
+    return intake ? intake->changingClothQueue : none;
 }
 
 // A button the player can tap: shown, and on a window that is on screen
@@ -327,7 +335,7 @@ bool AutoPlayer::ServeHungry() {
         if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) {
             // Clothes for the queue go there first; else the pile makes room.
             bool queued = false;
-            for (const auto& q : g->changingClothQueue) queued = queued || q;
+            for (const auto& q : ChangingRoomQueue(host.world())) queued = queued || q;
             if (queued && StackCount(static_cast<int>(EItemType::prisonCloth)) > 0) return false;
             return DumpUnneeded();
         }
@@ -397,7 +405,7 @@ bool AutoPlayer::ServeQueue() {
     const GameData* g = Game();
     if (!g || Resting("queue")) return false;
     int waiting = 0;
-    for (const auto& p : g->changingClothQueue)
+    for (const auto& p : ChangingRoomQueue(host.world()))
         if (p) ++waiting;
     if (waiting == 0 || !KnowsQueue()) return false;
     const int cloth = static_cast<int>(EItemType::prisonCloth);

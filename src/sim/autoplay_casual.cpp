@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/prisoner_queue_system.h"
 #include "logistics/stock_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
@@ -95,8 +96,9 @@ void AutoPlayer::Look() {
         if (std::none_of(seenHungry.begin(), seenHungry.end(), [pr](const auto& r) { return r.Get() == pr; }))
             seenHungry.emplace_back(pr);
     }
-    for (const auto& ref : g->changingClothQueue)
-        if (ref && OnScreen(ref->gameObject())) queueSeenAt = now;
+    if (const auto* intake = host.world().FindObjectOfType<PrisonerQueueSystem>())
+        for (const auto& ref : intake->changingClothQueue)
+            if (ref && OnScreen(ref->gameObject())) queueSeenAt = now;
     for (const auto& ref : g->allPrisons) {
         const PrisonComponent* cell = ref.Get();
         if (!cell || !OnScreen(cell->gameObject())) continue;

@@ -55,6 +55,16 @@ void ZoneHintComponent::Update() {
         forSale = trigger && trigger->enabled && trigger->gameObject().activeInHierarchy();
     }
     const bool taught = player && static_cast<int>(player->tutorState) >= fromState;
-    const bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
+    bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
+    // One banner at a time, the first of the list first: stacked, they would
+    // curtain the top of the screen.
+    if (on)
+        if (const engine::GameObject* parent = gameObject().parent())
+            for (const engine::GameObject* sibling : parent->children()) {
+                if (sibling == &gameObject()) break;
+                const auto* other = sibling->GetComponent<ZoneHintComponent>();
+                const engine::GameObject* banner = other ? other->hint.Get() : nullptr;
+                if (banner && banner->activeSelf()) on = false;
+            }
     if (h->activeSelf() != on) h->SetActive(on);
 }

@@ -1,18 +1,20 @@
 // Cell damage on release and the avatar's repair with its ring and arrow.
 #include <gtest/gtest.h>
 
-#include "../progression/prog_world.h"
+#include "damage/play_world.h"
 #include "damage/prison_items_destroy_system.h"
 #include "engine/services/recording_services.h"
 #include "intake/select_prisoner_system.h"
+#include "intake/signals.h"
+#include "prison/signals.h"
 
-using namespace progtest;
+using namespace play_test;
 
 namespace {
 
 struct DamageTest : ::testing::Test {
     engine::RecordingSounds sounds;  // outlives the world that plays into it
-    ProgWorld w;
+    PlayWorld w;
     PrisonItemsDestroySystem* damage = w.AddSystem<PrisonItemsDestroySystem>();
     Cell first = w.MakeCell(
         0, false, {EPrisonInventory::bed_1, EPrisonInventory::bed_2, EPrisonInventory::tv}, -17.5f, true);

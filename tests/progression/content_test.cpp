@@ -99,9 +99,9 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
     EXPECT_EQ(step.permanentActiveObjects[0].Get(), w.world->Find("PlayerUpgrades"));
     auto* avatar = w.world->Find("PlayerUpgradeSystem")->GetComponent<PlayerUpgradeSystem>();
     ASSERT_TRUE(avatar->upgradeWindow);
-    PlayerUpgradeSystem::CollectUpgradeButtons(*avatar->upgradeWindow);
-    ASSERT_EQ(avatar->upgradeWindow->upgradeButtons.size(), 2u);
-    for (auto& b : avatar->upgradeWindow->upgradeButtons) EXPECT_EQ(b->upgradeIndicators.size(), 5u);
+    const auto buttons = PlayerUpgradeSystem::CollectUpgradeButtons(*avatar->upgradeWindow);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (auto& b : buttons) EXPECT_EQ(b->upgradeIndicators.size(), 5u);
 
     // Each piece that can be bought shows a different look per variant, and
     // its first particle effect is its upgrade burst.

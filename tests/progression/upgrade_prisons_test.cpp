@@ -6,6 +6,7 @@
 #include "prog_world.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/upgrade_prisons_system.h"
+#include "security/signals.h"
 #include "ui/windows_text.h"
 
 using namespace progtest;

@@ -4,6 +4,7 @@
 // state lines of a run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -64,11 +65,12 @@ protected:
         return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name;
     }
 
-    // The walking fixture, changed by `edit`, as a scene of its own (with its
-    // own copy of the configuration) in the test's directory.
-    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit) {
-        const fs::path fixtures = fs::path(CELLBLOCK_TEST_DIR) / "fixtures";
-        json scene = json::parse(std::ifstream(fixtures / "walk.json"));
+    // The walking fixture, or `base`, changed by `edit`, as a scene of its own
+    // (with its own copy of the configuration) in the test's directory.
+    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit,
+                            const fs::path& base = fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / "walk.json") {
+        const fs::path fixtures = base.parent_path();
+        json scene = json::parse(std::ifstream(base));
         json config =
             json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
         for (auto& inc : scene["include"])

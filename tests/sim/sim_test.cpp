@@ -349,6 +349,114 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
     }
 }
 
+// A file that is not a regular file (a pipe would hang the start, a device
+// fill memory), a scene nested without end or a calendar time that is not
+// one: refused with status 2, naming what is wrong, before anything runs.
+TEST_F(SimTest, SpecialFilesAndImpossibleTimesAreRefused) {
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path deepScene = dir / "deep.json";
+    std::ofstream(deepScene) << "{\"objects\": " << std::string(300000, '[') << std::string(300000, ']')
+                             << "}";
+    const fs::path zeroStore = dir / "zero-store";
+    fs::create_directories(zeroStore);
+    fs::create_symlink("/dev/zero", zeroStore / "prefs.json");
+    const auto withConfig = [this](const std::string& path) {
+        return "--scene " + EditedScene([path](json& s, json&) { s["config"] = path; });
+    };
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"script from /dev/zero", "--script /dev/zero",
+         "/dev/zero: the script is refused: not a regular file"},
+        {"script from /dev/urandom", "--script /dev/urandom", "not a regular file"},
+        {"script from a pipe", "--script " + pipe.string(), "not a regular file"},
+        {"configuration from a pipe", withConfig(pipe.string()), pipe.string() + ": not a regular file"},
+        {"configuration from /dev/urandom", withConfig("/dev/urandom"), "/dev/urandom: not a regular file"},
+        {"scene nested 300,000 deep", "--scene " + deepScene.string(), "nested deeper than"},
+        {"preferences from /dev/zero", "--data-dir " + zeroStore.string(), "prefs.json is refused"},
+        {"time NaN", "--now nan", "the time is a number of Unix seconds"},
+        {"time infinite", "--now inf", "the time is a number of Unix seconds"},
+        {"time past the year 3000", "--now 1e300", "the time is a number of Unix seconds"},
+        {"time before 1970", "--now -1", "the time is a number of Unix seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ownDir = c.args.find("--data-dir") != std::string::npos;
+        const SimRun r = ownDir ? Capture(std::string(CELLBLOCK_SIM_BIN) + " --seconds 1 " + c.args)
+                                : Sim("--seconds 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A number the game cannot live with (a walker wider than the corridors, a
+// term of 1e30 s, an object scaled to nothing) is refused at load with the
+// field that holds it, instead of a crowd that spins for ever or a prison
+// where nothing can walk.
+TEST_F(SimTest, ContentNumbersOutsideTheirRangeAreRefusedByField) {
+    // The first component of `type` in the scene's root objects and their children.
+    const auto component = [](json& scene, const std::string& type) -> json& {
+        for (json& o : scene["objects"]) {
+            for (json& c : o["components"])
+                if (c["type"] == type) return c;
+            for (json& child : o["children"])
+                for (json& c : child["components"])
+                    if (c["type"] == type) return c;
+        }
+        throw std::runtime_error("no " + type);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(json& scene, json& config)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a walker radius of 1e9",
+         [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 1e9; },
+         "agentRadius: number out of range"},
+        {"a walker radius of 100",
+         [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 100; },
+         "agentRadius: 100 is outside the range 0.05 to 2"},
+        {"a negative collider radius",
+         [&](json& s, json&) { component(s, "CapsuleCollider")["radius"] = -1; },
+         "radius: -1 is outside the range"},
+        {"a position of 1e30",
+         [](json& s, json&) {
+             s["objects"][1]["position"] = {0, 1e30, 0};
+         },
+         "position: number out of range"},
+        {"an object scaled to nothing",
+         [](json& s, json&) {
+             s["objects"][1]["scale"] = {0, 1, 1};
+         },
+         "scale: 0 is outside the range"},
+        {"a term of 1e30 seconds", [](json&, json& c) { c["timeOfImprisonment"] = 1e30; },
+         "timeOfImprisonment: number out of range"},
+        {"no time at all between two items", [](json&, json& c) { c["timeToSendItem"] = 0; },
+         "timeToSendItem: 0 is outside the range"},
+        {"an empty price list", [](json&, json& c) { c["adminPrices"] = json::array(); },
+         "adminPrices: must not be empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimRun r = Sim("--seconds 1 --scene " + EditedScene(c.edit));
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // The default prison, whose cells each need their entry of the table.
+    const SimRun shortTable =
+        Sim("--seconds 1 --scene " +
+            EditedScene([](json&, json& c) { c["prisonUpgrades"] = {c["prisonUpgrades"][0]}; },
+                        GameHost::DefaultScenePath()));
+    EXPECT_EQ(shortTable.status, 2) << shortTable.err;
+    EXPECT_NE(shortTable.err.find("prisonUpgrades: has 1 entries for the scene's 8 cells"), std::string::npos)
+        << shortTable.err;
+}
+
 TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     // Two walks with the selection zone's camera showcase between them: the
     // showcase waits real milliseconds, which a script in the live window
@@ -367,8 +475,10 @@ TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     EXPECT_NEAR(avatar["z"].get<double>(), -16.0, 0.3);
     // Alike but for the calendar time each run's saves carry.
     json windowState = window.states[0], simState = sim.states[0];
-    windowState["player"].erase("lastSaveTime");
-    simState["player"].erase("lastSaveTime");
+    for (const char* stamp : {"lastSaveTime", "latestSaveTime"}) {
+        windowState["player"].erase(stamp);
+        simState["player"].erase(stamp);
+    }
     EXPECT_EQ(windowState, simState);
 }
 
@@ -413,8 +523,10 @@ TEST_F(SimTest, WhateverStandsAtTheAnalyticsPathNoProgressIsLost) {
         ASSERT_EQ(second.status, 0) << second.err;
         ASSERT_EQ(second.states.size(), 1u);
         json before = first.states[0]["player"], after = second.states[0]["player"];
-        before.erase("lastSaveTime");  // each run saves with its own calendar time
-        after.erase("lastSaveTime");
+        for (const char* stamp : {"lastSaveTime", "latestSaveTime"}) {  // each run saves with its own time
+            before.erase(stamp);
+            after.erase(stamp);
+        }
         EXPECT_EQ(before, after);
         if (c.directoryInTheWay) {
             EXPECT_NE(first.err.find("analytics"), std::string::npos) << "a warning says why";
