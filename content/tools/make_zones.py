@@ -38,7 +38,8 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
     floor = next(o for o in room if o["name"] == "Floor")
     size = floor["components"][0]["size"]
     tint = floor["components"][0]["color"]
-    locked_children = [ghost(o) for o in room if o["name"] != "Floor"]
+    locked_children = [ghost(o) for o in room
+                       if o["name"] != "Floor" and any(c["type"] == "MeshLook" for c in o["components"])]
     if not buyable:
         # Opened by play, not bought: a ghost of the room behind a low rail,
         # named, with a padlock standing over it.
@@ -67,6 +68,26 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
                             "showZones": [name + "/Room"], "hideZones": hide,
                             **({"triggerImage": name + "/Trigger/Marker/Fill"} if buyable else {})}],
             "children": children}
+
+
+def worker(name, pos, body):
+    """A prisoner at the room's chore, shown with the room."""
+    return {"name": name, "position": pos, "rotation": [0, 180, 0],
+            "components": [{"type": "Animator"},
+                           {"type": "FigureLook", "kind": "prisoner", "bodyColor": body,
+                            "legColor": [0.25, 0.25, 0.3, 1]}]}
+
+
+def burst(name, pos, color):
+    return {"name": name, "position": pos,
+            "components": [{"type": "ParticleBurst", "color": color, "count": 8, "duration": 1.2, "speed": 0.8}]}
+
+
+def life(zone, workers, bursts):
+    """The room at work once bought: its workers busy, its bursts coming again."""
+    return {"name": "Life", "components": [{"type": "RoomLifeComponent",
+                                            "workers": ["%s/Room/%s" % (zone, w) for w in workers],
+                                            "bursts": ["%s/Room/%s" % (zone, b) for b in bursts]}]}
 
 
 def ghost_fence(w, d):
@@ -99,12 +120,27 @@ def build():
     shower = ([1, 2.2, 0.2], [0.75, 0.8, 0.85, 1])
     table = ([2.4, 0.8, 1.0], [0.6, 0.45, 0.3, 1])
     zones = [
-        zone("LaundryZone", [-15, 0, -4], 300, True, "Save id 0: the laundry, bought.", title="LAUNDRY", icon="cloth",
+        # Priced above the cells a new player buys next (1300 and 1500), so
+        # neither room stands between the player and a cell.
+        zone("LaundryZone", [-15, 0, -4], 1600, True, "Save id 0: the laundry, bought.", title="LAUNDRY",
+             icon="cloth",
              room=[room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), box("Washer1", [-1.5, 0, 1.5], *washer),
-              box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer)]),
-        zone("ShowerZone", [-15, 0, 4], 600, True, "Save id 1: the shower, bought.", title="SHOWER", icon="star",
+                   box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer),
+                   worker("Worker1", [-0.75, 0, 0.5], [0.95, 0.5, 0.15, 1]),
+                   worker("Worker2", [0.9, 0, 0.5], [0.95, 0.5, 0.15, 1]),
+                   burst("Suds1", [-1.5, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
+                   burst("Suds2", [0, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
+                   burst("Suds3", [1.5, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
+                   life("LaundryZone", ["Worker1", "Worker2"], ["Suds1", "Suds2", "Suds3"])]),
+        zone("ShowerZone", [-15, 0, 4], 2400, True, "Save id 1: the shower, bought.", title="SHOWER", icon="star",
              room=[room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), box("Shower1", [-1.5, 0, 2], *shower),
-              box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower)]),
+                   box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower),
+                   worker("Worker1", [-1.5, 0, 1.4], [0.95, 0.5, 0.15, 1]),
+                   worker("Worker2", [1.5, 0, 1.4], [0.95, 0.5, 0.15, 1]),
+                   burst("Steam1", [-1.5, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
+                   burst("Steam2", [0, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
+                   burst("Steam3", [1.5, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
+                   life("ShowerZone", ["Worker1", "Worker2"], ["Steam1", "Steam2", "Steam3"])]),
         zone("KitchenZone", [14, 0, 2], 0, True,
              "Save id 2: the kitchen with the dining room, opened free by the tutorial (with a showcase).",
              [room_floor([8, 1, 7], [0.85, 0.75, 0.55, 1]),

@@ -9,8 +9,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/signals.h"
 #include "ui/number_format.h"
 
 namespace {

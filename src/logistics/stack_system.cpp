@@ -7,9 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "logistics/number_text.h"
 #include "logistics/pile_sway.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "ui/haptic.h"
 

@@ -9,7 +9,7 @@
 #include "engine/signals/signal_hub.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
+#include "ui/signals.h"
 
 namespace {
 // A press that moves less than this (pixels) is a tap, not a drag.

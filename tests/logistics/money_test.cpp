@@ -4,8 +4,8 @@
 
 #include "engine/camera/camera.h"
 #include "engine/ui/rect_widget.h"
-#include "events/signals.h"
 #include "logistics/money_system.h"
+#include "logistics/signals.h"
 #include "logistics_world.h"
 
 using logi_test::LogisticsWorld;

@@ -10,10 +10,10 @@
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "support/system_world.h"
 #include "ui/register.h"
 #include "ui/scroll_component.h"
+#include "ui/signals.h"
 
 namespace {
 
