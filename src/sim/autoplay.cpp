@@ -135,17 +135,17 @@ int AutoPlayer::PrisonersInPrison() const {
 // is one cell or bed away from that: then security comes before more beds,
 // and the police fee stays in hand.
 bool AutoPlayer::SecurityLow() const {
-    engine::GameObject* word = host.world().Find(kSecurityWord);
+    engine::GameObject* word = Named(kSecurityWord);
     if (!buySecurity || !word || !word->activeInHierarchy()) return false;
     auto* text = word->GetComponent<engine::TextWidget>();
     if (text && text->text == "BAD!") return true;
-    engine::GameObject* fill = host.world().Find(kSecurityFill);
+    engine::GameObject* fill = Named(kSecurityFill);
     auto* image = fill ? fill->GetComponent<engine::ImageWidget>() : nullptr;
     return image && image->fillAmount() <= 0.5f + 1e-3f;
 }
 
 bool AutoPlayer::SecurityBad() const {
-    engine::GameObject* word = host.world().Find(kSecurityWord);
+    engine::GameObject* word = Named(kSecurityWord);
     auto* text = word && word->activeInHierarchy() ? word->GetComponent<engine::TextWidget>() : nullptr;
     return text && text->text == "BAD!";
 }
@@ -202,7 +202,7 @@ void AutoPlayer::Observe() {
             record.raids.back().prisonersAfter = PrisonersInPrison();
         }
         if (raidOn && !record.raids.empty() && !record.raids.back().jailbreak)
-            if (engine::GameObject* screen = w.Find("JailbreakScreen"); screen && screen->activeInHierarchy())
+            if (engine::GameObject* screen = Named("JailbreakScreen"); screen && screen->activeInHierarchy())
                 record.raids.back().jailbreak = true;
     }
     if (tick && tickEvery > 0.0 && now >= nextTick) {
@@ -230,8 +230,16 @@ void AutoPlayer::Step() {
     }
 }
 
+engine::GameObject* AutoPlayer::Named(std::string_view path) const {
+    if (auto it = named.find(path); it != named.end())
+        if (engine::GameObject* o = it->second.Get(); o && !o->IsDestroyed()) return o;
+    engine::GameObject* o = host.world().Find(path);
+    if (o) named.insert_or_assign(std::string(path), o);
+    return o;
+}
+
 bool AutoPlayer::TapIfUsable(const std::string& buttonPath) {
-    engine::GameObject* o = host.world().Find(buttonPath);
+    engine::GameObject* o = Named(buttonPath);
     if (!Usable(o)) return false;
     const float before = Balance();
     o->GetComponent<engine::ButtonWidget>()->Click();
