@@ -164,7 +164,7 @@ void AutoPlayer::RecordOffers(double now) {
     for (size_t i = record.minutes.size() - n; i < record.minutes.size(); ++i)
         income += record.minutes[i].income;
     if (n > 0) income /= static_cast<float>(n);
-    for (const Offer& o : OffersOnScene(host, kinds)) {
+    for (const Offer& o : OffersOnScene(host, kinds, &named)) {
         const bool known =
             std::any_of(record.offers.begin(), record.offers.end(),
                         [&](const AutoplayLog::FirstOffer& f) { return f.zone == o.zone->name; });
@@ -231,11 +231,7 @@ void AutoPlayer::Step() {
 }
 
 engine::GameObject* AutoPlayer::Named(std::string_view path) const {
-    if (auto it = named.find(path); it != named.end())
-        if (engine::GameObject* o = it->second.Get(); o && !o->IsDestroyed()) return o;
-    engine::GameObject* o = host.world().Find(path);
-    if (o) named.insert_or_assign(std::string(path), o);
-    return o;
+    return named.Find(path);
 }
 
 bool AutoPlayer::TapIfUsable(const std::string& buttonPath) {
@@ -582,7 +578,7 @@ std::optional<Offer> AutoPlayer::Choose(bool priorityOnly, float& price) const {
     const double now = host.world().time.time;
     std::optional<Offer> best, priority;
     float bestPrice = 0.0f, priorityPrice = 0.0f;
-    for (const Offer& o : OffersOnScene(host, kinds)) {
+    for (const Offer& o : OffersOnScene(host, kinds, &named)) {
         if (maxedOut.count(o.zone->name)) continue;
         // The tutorial's arrow shows the way to its target; the rest the
         // player must have seen.
@@ -703,7 +699,7 @@ void AutoPlayer::Play(double seconds) {
         record.longestIdle = w.time.time - idleSince;
         record.longestIdleStart = idleSince;
     }
-    for (const Offer& o : OffersOnScene(host, kinds))
+    for (const Offer& o : OffersOnScene(host, kinds, &named))
         if (!maxedOut.count(o.zone->name)) record.stillOnOffer.push_back(o.zone->name);
     if (const PlayerData* p = Player()) record.end = PlayerDataToJson(*p);
 }

@@ -208,5 +208,5 @@ private:
     std::vector<engine::Ref<PrisonerComponent>> seenHungry;  // hungry prisoners once on screen
     double queueSeenAt = -1e9, freeBedSeenAt = -1e9;
     int moneySeen = 0;  // banknotes in the stock when it was last on screen
-    mutable std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> named;
+    mutable SceneLookup named{host};
 };
