@@ -127,8 +127,7 @@ engine::GameObject* SceneLookup::Find(std::string_view path) {
     return o;
 }
 
-std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds,
-                                 SceneLookup* lookup) {
+std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds, SceneLookup* lookup) {
     std::vector<Offer> offers;
     engine::World& w = host.world();
     for (const OfferKind& k : kinds) {
