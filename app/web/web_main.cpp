@@ -88,7 +88,7 @@ public:
         engine::World& world = this->host->world();
         previousServices = world.services;
         world.services.haptics = &haptics;
-        store = dynamic_cast<engine::FilePreferences*>(world.services.prefs);
+        store = dynamic_cast<engine::FilePreferences*>(this->host->store());
         ApplySwitches();
     }
     ~Page() { host->world().services = previousServices; }

@@ -216,7 +216,7 @@ async function main() {
       later.lines[0].world.windows.find((w) => w.name === 'AwayWindow');
     check(away && away.show, 'ten minutes later the "While you were away" window shows');
 
-    // 4. A damaged record: a new game, the old record kept aside.
+    // 4. A damaged record in both generations: a new game, the old record kept aside.
     await page.goto(base + 'manifest.webmanifest');
     const stored = JSON.parse(await readStore(page));
     const record = stored.saveKey.s;
@@ -224,6 +224,15 @@ async function main() {
     const damaged = record.slice(0, middle) + (record[middle] === 'A' ? 'B' : 'A') + record.slice(middle + 1);
     stored.saveKey.s = damaged;
     await writeStore(page, JSON.stringify(stored));
+    // The generation before it too: with one good record left the game
+    // would go on from that one.
+    const previousFile = '/data/prefs.json.previous';
+    const previousText = await readStore(page, previousFile);
+    if (previousText) {
+      const previous = JSON.parse(previousText);
+      if (previous.saveKey) previous.saveKey.s = damaged;
+      await writeStore(page, JSON.stringify(previous), previousFile);
+    }
     const noticeSeen = [];
     page.on('console', (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); });
     const damagedStart = await open(page, '?script=state');
