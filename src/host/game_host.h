@@ -86,6 +86,9 @@ public:
     void SetScriptTime(bool on);
 
     engine::World& world() { return *gameWorld; }
+    // The store under the world's preferences (which may hold its writes
+    // back during a catch-up): what a front end asks how many writes landed.
+    engine::Preferences* store() const { return prefs.get(); }
     const engine::ComponentRegistry& registry() const { return components; }
     GameConfig& config() { return gameConfig; }
     engine::Joystick* joystick() const;

@@ -135,17 +135,17 @@ int AutoPlayer::PrisonersInPrison() const {
 // is one cell or bed away from that: then security comes before more beds,
 // and the police fee stays in hand.
 bool AutoPlayer::SecurityLow() const {
-    engine::GameObject* word = host.world().Find(kSecurityWord);
+    engine::GameObject* word = Named(kSecurityWord);
     if (!buySecurity || !word || !word->activeInHierarchy()) return false;
     auto* text = word->GetComponent<engine::TextWidget>();
     if (text && text->text == "BAD!") return true;
-    engine::GameObject* fill = host.world().Find(kSecurityFill);
+    engine::GameObject* fill = Named(kSecurityFill);
     auto* image = fill ? fill->GetComponent<engine::ImageWidget>() : nullptr;
     return image && image->fillAmount() <= 0.5f + 1e-3f;
 }
 
 bool AutoPlayer::SecurityBad() const {
-    engine::GameObject* word = host.world().Find(kSecurityWord);
+    engine::GameObject* word = Named(kSecurityWord);
     auto* text = word && word->activeInHierarchy() ? word->GetComponent<engine::TextWidget>() : nullptr;
     return text && text->text == "BAD!";
 }
@@ -164,7 +164,7 @@ void AutoPlayer::RecordOffers(double now) {
     for (size_t i = record.minutes.size() - n; i < record.minutes.size(); ++i)
         income += record.minutes[i].income;
     if (n > 0) income /= static_cast<float>(n);
-    for (const Offer& o : OffersOnScene(host, kinds)) {
+    for (const Offer& o : OffersOnScene(host, kinds, &named)) {
         const bool known =
             std::any_of(record.offers.begin(), record.offers.end(),
                         [&](const AutoplayLog::FirstOffer& f) { return f.zone == o.zone->name; });
@@ -202,7 +202,7 @@ void AutoPlayer::Observe() {
             record.raids.back().prisonersAfter = PrisonersInPrison();
         }
         if (raidOn && !record.raids.empty() && !record.raids.back().jailbreak)
-            if (engine::GameObject* screen = w.Find("JailbreakScreen"); screen && screen->activeInHierarchy())
+            if (engine::GameObject* screen = Named("JailbreakScreen"); screen && screen->activeInHierarchy())
                 record.raids.back().jailbreak = true;
     }
     if (tick && tickEvery > 0.0 && now >= nextTick) {
@@ -230,8 +230,12 @@ void AutoPlayer::Step() {
     }
 }
 
+engine::GameObject* AutoPlayer::Named(std::string_view path) const {
+    return named.Find(path);
+}
+
 bool AutoPlayer::TapIfUsable(const std::string& buttonPath) {
-    engine::GameObject* o = host.world().Find(buttonPath);
+    engine::GameObject* o = Named(buttonPath);
     if (!Usable(o)) return false;
     const float before = Balance();
     o->GetComponent<engine::ButtonWidget>()->Click();
@@ -574,7 +578,7 @@ std::optional<Offer> AutoPlayer::Choose(bool priorityOnly, float& price) const {
     const double now = host.world().time.time;
     std::optional<Offer> best, priority;
     float bestPrice = 0.0f, priorityPrice = 0.0f;
-    for (const Offer& o : OffersOnScene(host, kinds)) {
+    for (const Offer& o : OffersOnScene(host, kinds, &named)) {
         if (maxedOut.count(o.zone->name)) continue;
         // The tutorial's arrow shows the way to its target; the rest the
         // player must have seen.
@@ -695,7 +699,7 @@ void AutoPlayer::Play(double seconds) {
         record.longestIdle = w.time.time - idleSince;
         record.longestIdleStart = idleSince;
     }
-    for (const Offer& o : OffersOnScene(host, kinds))
+    for (const Offer& o : OffersOnScene(host, kinds, &named))
         if (!maxedOut.count(o.zone->name)) record.stillOnOffer.push_back(o.zone->name);
     if (const PlayerData* p = Player()) record.end = PlayerDataToJson(*p);
 }

@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -114,6 +115,9 @@ private:
     void RecordOffers(double now);
     void HandleRaid();
     bool TapIfUsable(const std::string& buttonPath);
+    // A fixed part of the screen (a button, a bar) by path, found in the
+    // scene once and then held: the player asks for some every quarter second.
+    engine::GameObject* Named(std::string_view path) const;
     // Walks to the object; false if it is gone or not reached in time.
     bool WalkTo(engine::GameObject* target, double timeout = 40.0);
     template <class Done>
@@ -204,4 +208,5 @@ private:
     std::vector<engine::Ref<PrisonerComponent>> seenHungry;  // hungry prisoners once on screen
     double queueSeenAt = -1e9, freeBedSeenAt = -1e9;
     int moneySeen = 0;  // banknotes in the stock when it was last on screen
+    mutable SceneLookup named{host};
 };

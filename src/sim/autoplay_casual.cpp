@@ -84,7 +84,7 @@ void AutoPlayer::Look() {
     const double now = host.world().time.time;
     if (now < nextLook) return;
     nextLook = now + kLookEvery;
-    for (const Offer& o : OffersOnScene(host, kinds))
+    for (const Offer& o : OffersOnScene(host, kinds, &named))
         if (OnScreen(*o.zone)) seenZones.insert(o.zone->name);
     const GameData* g = World();
     const PlayerData* p = Record();

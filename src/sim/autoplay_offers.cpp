@@ -119,12 +119,20 @@ float PriceUnder(const engine::GameObject& o) {
     return -1.0f;
 }
 
-std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds) {
+engine::GameObject* SceneLookup::Find(std::string_view path) {
+    if (auto it = held.find(path); it != held.end())
+        if (engine::GameObject* o = it->second.Get(); o && !o->IsDestroyed()) return o;
+    engine::GameObject* o = host.world().Find(path);
+    if (o) held.insert_or_assign(std::string(path), o);
+    return o;
+}
+
+std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds, SceneLookup* lookup) {
     std::vector<Offer> offers;
     engine::World& w = host.world();
     for (const OfferKind& k : kinds) {
         for (const std::string& name : k.zones) {
-            engine::GameObject* zone = w.Find(name);
+            engine::GameObject* zone = lookup ? lookup->Find(name) : w.Find(name);
             if (!zone || !zone->activeInHierarchy() || !HasLiveTrigger(*zone)) continue;
             offers.push_back({&k, zone, PriceUnder(*zone)});
         }

@@ -2,8 +2,12 @@
 // What the autoplay player can buy, as data: each kind of purchase names the
 // zones where it is sold, the window that opens there and the buttons that
 // buy. A new kind of purchase is one more row of DefaultOfferKinds().
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/ref.h"
 
 class GameHost;
 namespace engine {
@@ -32,7 +36,22 @@ struct Offer {
 };
 
 // Every zone of the table the avatar could walk into now.
-std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds);
+// Scene objects by path, found once and held while they live: the player
+// asks for the same buttons, bars and zones many times a second, and a
+// search walks the whole prison.
+class SceneLookup {
+public:
+    explicit SceneLookup(GameHost& h) : host(h) {}
+    engine::GameObject* Find(std::string_view path);
+
+private:
+    GameHost& host;
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> held;
+};
+
+// `lookup` finds the zones when given; else the scene is searched.
+std::vector<Offer> OffersOnScene(GameHost& host, const std::vector<OfferKind>& kinds,
+                                 SceneLookup* lookup = nullptr);
 
 // The first number written in the label (digits with an optional decimal
 // point, thousands commas skipped), or < 0 when it holds none ("MAX").

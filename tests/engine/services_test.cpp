@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -461,6 +462,36 @@ TEST_F(FilePreferencesTest, WriterRunsBehindTheCallerAndKeepsOnlyTheNewestSnapsh
     FilePreferences reopened(dir);
     EXPECT_EQ(reopened.GetInt("k"), 5) << "the store's end flushes and waits for the write";
     EXPECT_EQ(reopened.GetString("last"), "on quit");
+    EXPECT_TRUE(logLines.empty());
+}
+
+// A game saving every frame writes at the store's pace, not the frame's:
+// within the gap after a write, flushes only replace the waiting snapshot,
+// and whoever waits for the writes (pause, hide, quit) does not wait the gap.
+TEST_F(FilePreferencesTest, FlushesWithinTheGapAfterAWriteMakeOneWrite) {
+    {
+        FilePreferences prefs(dir, &log);
+        prefs.minWriteGap = std::chrono::hours(1);  // never over within the test
+        prefs.SetInt("k", 1);
+        prefs.Flush();
+        prefs.WaitForWrites();
+        ASSERT_EQ(prefs.WriteCount(), 1u) << "the first write waits for no gap";
+        for (int k = 2; k <= 4; ++k) {
+            prefs.SetInt("k", k);
+            prefs.Flush();
+        }
+        EXPECT_EQ(prefs.WriteCount(), 1u) << "inside the gap nothing is written";
+        EXPECT_TRUE(prefs.Dirty());
+        EXPECT_EQ(FilePreferences(dir).GetInt("k"), 1);
+        prefs.WaitForWrites();
+        EXPECT_EQ(prefs.WriteCount(), 2u) << "one write for the three flushes";
+        EXPECT_FALSE(prefs.Dirty());
+        EXPECT_EQ(FilePreferences(dir).GetInt("k"), 4);
+
+        prefs.SetInt("k", 5);
+        prefs.Flush();  // still inside the gap: the end must not wait for it
+    }
+    EXPECT_EQ(FilePreferences(dir).GetInt("k"), 5) << "the store's end writes without the gap";
     EXPECT_TRUE(logLines.empty());
 }
 

@@ -289,7 +289,10 @@ void FilePreferences::WriteNow() {
 void FilePreferences::WaitForWrites() {
     {
         std::unique_lock lock(mutex);
+        hurry = true;
+        wake.notify_one();
         idle.wait(lock, [this] { return !pending && !writing; });
+        hurry = false;
     }
     PublishMessages();
 }
@@ -342,6 +345,9 @@ void FilePreferences::WriterLoop() {
     for (;;) {
         wake.wait(lock, [this] { return stopping || pending; });
         if (!pending) return;  // stopping with nothing left to write
+        // The gap after the last write; newer snapshots replace this one meanwhile.
+        wake.wait_until(lock, lastWriteEnd + minWriteGap, [this] { return stopping || hurry; });
+        if (!pending) continue;
         Values snapshot = std::move(*pending);
         pending.reset();
         writing = true;
@@ -355,6 +361,7 @@ void FilePreferences::WriterLoop() {
 
         lock.lock();
         writing = false;
+        lastWriteEnd = std::chrono::steady_clock::now();
         if (replaced)
             messages.emplace_back(
                 "preferences: a key or value is not valid UTF-8; stored with replacement characters",

@@ -9,6 +9,10 @@
 // fsync of the directory), so a crash at any moment leaves the last completed
 // write, never a mix. A snapshot not yet taken up by the writer is replaced by
 // a newer one. The destructor (the quit path) waits for the last write.
+// Writes are paced: one begins at least minWriteGap after the last ended, so
+// a game that saves every frame writes a few times a second, the snapshots in
+// between giving way to the newest. WaitForWrites and the destructor do not
+// wait for the gap.
 //
 // Two generations are kept: "<name>" is the newest write and
 // "<name>.previous" the one before it. Each write is read back before it
@@ -24,6 +28,7 @@
 // the key reads as the previous generation had it, or as absent. A file
 // that is not a regular file or is larger than kMaxStoreFileBytes is not
 // read at all: the constructor throws, naming it.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +89,10 @@ public:
     // Where a corrupt file was moved at load; empty if none was.
     const std::filesystem::path& CorruptFileMovedTo() const { return movedAside; }
 
+    // The least time from the end of one write to the start of the next.
+    // Set before the first Flush.
+    std::chrono::steady_clock::duration minWriteGap = std::chrono::milliseconds(250);
+
     // Test hook: runs on the writer after the temporary file is written and
     // synced, just before it replaces the store's file.
     std::function<void()> beforeRenameForTest;
@@ -118,6 +127,8 @@ private:
     std::optional<Values> pending;  // the newest snapshot not yet taken up
     bool writing = false;
     bool stopping = false;
+    bool hurry = false;  // someone waits for the writes: no gap
+    std::chrono::steady_clock::time_point lastWriteEnd{};
     bool retry = false;            // the last write failed; hand the values over again
     bool lastWriteFailed = false;  // for one message per streak of failures
     std::string writeProblem;      // why, while it lasts
