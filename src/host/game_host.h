@@ -86,16 +86,14 @@ public:
     void SetScriptTime(bool on);
 
     engine::World& world() { return *gameWorld; }
-    // The store under the world's preferences (which may hold its writes
-    // back during a catch-up): what a front end asks how many writes landed.
+    // The store itself, under the world's view of it (which holds its writes
+    // back during a catch-up): the browser copies its writes out to
+    // IndexedDB. Null before Start.
     engine::Preferences* store() const { return prefs.get(); }
     const engine::ComponentRegistry& registry() const { return components; }
     GameConfig& config() { return gameConfig; }
     engine::Joystick* joystick() const;
     const HostOptions& options() const { return opts; }
-    // The store itself, below the world's view of it (the browser copies its
-    // writes out to IndexedDB); null before Start.
-    engine::Preferences* store() const { return prefs.get(); }
 
     // $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock, else
     // cellblock-data in the working directory; `note` says so when the
