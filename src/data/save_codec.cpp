@@ -18,12 +18,13 @@
 //      archive, so that a damaged record is refused instead of read as
 //      different numbers; each cell's servingCount after currentUpgrade.
 //   3: lastSaveTime (the calendar time of the save) at the end.
+//   4: latestSaveTime after it.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 3)
+CEREAL_CLASS_VERSION(PlayerData, 4)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 3;
+constexpr std::uint32_t kPlayerDataVersion = 4;
 constexpr std::uint32_t kFirstCheckedVersion = 2;
 // The archive's header: the byte order flag and the class version; from
 // version 2 the checksum follows.
@@ -279,7 +280,7 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
             WriteCell(ar, cell);
         }
     }
-    ar(d.lastSaveTime);
+    ar(d.lastSaveTime, d.latestSaveTime);
 }
 
 template <class Ar>
@@ -321,6 +322,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     }
     // Older records do not know when they were saved: 0, as in a fresh one.
     d.lastSaveTime = version >= 3 ? ReadFinite<double>(ar) : 0.0;
+    d.latestSaveTime = version >= 4 ? ReadFinite<double>(ar) : d.lastSaveTime;
 }
 
 namespace SaveCodec {
@@ -409,6 +411,38 @@ std::string Serialize(const PlayerData& data) {
     }
     SealArchive(bytes);
     return Base64Encode(bytes);
+}
+
+StoredRecord ReadStoredRecord(const engine::Preferences& prefs, std::string_view key) {
+    StoredRecord out;
+    if (!prefs.HasKey(key)) {
+        // The game never removes its record: gone from the newest generation
+        // (its name damaged) while the previous one has it is damage too.
+        if (std::optional<std::string> previous = prefs.GetPreviousString(key)) {
+            out.record = Deserialize(*previous);
+            out.fromPrevious = out.record.has_value();
+        }
+        return out;
+    }
+    // A value stored as a number reads as the fallback, which no save can be.
+    constexpr std::string_view kNotText = "\x01";
+    std::string text = prefs.GetString(key, kNotText);
+    if (text != kNotText) {
+        out.record = Deserialize(text);
+        if (out.record) return out;
+    } else {
+        text = std::to_string(prefs.GetInt(key));
+    }
+    out.damaged = std::move(text);
+    if (std::optional<std::string> previous = prefs.GetPreviousString(key)) {
+        out.record = Deserialize(*previous);
+        out.fromPrevious = out.record.has_value();
+    }
+    return out;
+}
+
+std::string CorruptKeyOf(std::string_view key) {
+    return std::string(key) + ".corrupt";
 }
 
 std::optional<PlayerData> Deserialize(std::string_view text) {

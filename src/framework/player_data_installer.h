@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/player_data.h"
+#include "data/save_time.h"
 #include "engine/signals/signal_hub.h"
 #include "framework/installer.h"
 
@@ -29,8 +30,10 @@ public:
     void Process() override;
 
     // The stored record, or a fresh one when nothing is stored. A stored
-    // value that cannot be read is kept aside under "saveKey.corrupt" (with
-    // an error on the log) and the game starts from a fresh record.
+    // value that cannot be read is kept aside under "saveKey.corrupt" and the
+    // game goes on from the store's previous generation of it (with a
+    // warning), or from a fresh record when that does not read either (with
+    // an error).
     PlayerData Load();
     PlayerData HandlePlayerData() { return Load(); }
     // Asks for `data` to be written under "saveKey"; the record is
@@ -40,6 +43,7 @@ public:
     bool SavePending() const { return savePending; }
 
 private:
+    SaveStamp stamp;
     bool savePending = false;
     engine::Connection saveConnection;
     engine::Connection endOfFrameConnection;

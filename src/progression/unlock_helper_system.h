@@ -29,7 +29,8 @@ public:
 
     void OnUpdate() override {
         Window* w = buyWindow.Get();
-        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+            OpenWindow();
     }
 
     // The marker is on the parent of the entered trigger.
@@ -61,7 +62,7 @@ public:
     // Buys the current marker when the balance covers its price.
     void BuyPrisonCellButtonClicked() {
         Zone* zone = dwell.Current();
-        if (!zone || player->money < zone->cost) return;
+        if (!zone || game->raid || player->money < zone->cost) return;
         updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
         UnlockZone(zone);
         AfterUnlock();

@@ -62,7 +62,8 @@ void UnlockPrisonSystem::OnExitUnlockWindowButtonClicked() {
 
 void UnlockPrisonSystem::OnUpdate() {
     BuyPrisonCellWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+        OpenWindow();
 }
 
 void UnlockPrisonSystem::OpenWindow() {
@@ -76,7 +77,7 @@ void UnlockPrisonSystem::OpenWindow() {
 
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
-    if (!marker || !Wallet::CanAfford(*player, marker->cost)) return;
+    if (!marker || game->raid || !Wallet::CanAfford(*player, marker->cost)) return;
     // A marker without a saved cell entry cannot be bought: charging for it
     // would take the money and unlock nothing.
     if (!FindPrisonData(*player, marker->saveID)) {

@@ -75,7 +75,8 @@ void UnlockZonesSystem::OnExitButtonClicked() {
 
 void UnlockZonesSystem::OnUpdate() {
     UnlockZoneWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+        OpenWindow();
 }
 
 void UnlockZonesSystem::OpenWindow() {
@@ -89,7 +90,7 @@ void UnlockZonesSystem::OpenWindow() {
 
 void UnlockZonesSystem::BuyPrisonCellButtonClicked() {
     UnlockZoneComponent* zone = dwell.Current();
-    if (!zone || !Wallet::CanAfford(*player, zone->cost)) return;
+    if (!zone || game->raid || !Wallet::CanAfford(*player, zone->cost)) return;
     updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
     UnlockZone(zone);
     dwell.Close(buyWindow.Get());

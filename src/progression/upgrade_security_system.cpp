@@ -77,7 +77,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
 void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     const int levels = static_cast<int>(config->securityUpgrades.size());
     const int L = std::max(player->securityLevel, 0);
-    if (L >= levels - 1) return;
+    if (L >= levels - 1 || game->raid) return;
     const float cost = config->securityUpgrades[static_cast<size_t>(L) + 1].cost;
     if (!Wallet::CanAfford(*player, cost)) return;
     if (player->tutorState == ETutorState::upgradeSecurity) tutorSignal->Dispatch();

@@ -313,6 +313,13 @@ bool ValidateCondition(const std::string& field, const std::string& op, const st
     return true;
 }
 
+engine::GameObject* FeedZoneOf(PrisonComponent& cell) {
+    for (engine::GameObject* child : cell.gameObject().children())
+        if (child->GetComponent<NeedFoodCheckComponent>()) return child;
+    // Feeding zones named after their cell may also stand outside it.
+    return cell.world().Find(cell.gameObject().name + "Feed");
+}
+
 engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector, std::string& why) {
     const GameData* game = Game();
     if (game && selector == "@queue-head") {
@@ -333,10 +340,7 @@ engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector,
             bool hungry = false;
             for (const auto& p : cell->prisoners) hungry = hungry || (p && p->foodNeeded);
             if (!hungry) continue;
-            for (engine::GameObject* child : cell->gameObject().children())
-                if (child->GetComponent<NeedFoodCheckComponent>()) return child;
-            // Feeding zones named after their cell may also stand outside it.
-            if (engine::GameObject* feed = cell->world().Find(cell->gameObject().name + "Feed")) return feed;
+            if (engine::GameObject* feed = FeedZoneOf(*cell)) return feed;
         }
     }
     why = "nothing to select";

@@ -73,6 +73,8 @@ protected:
 class StopRaidWindowComponent : public GameWindow {
 public:
     engine::Ref<engine::ButtonWidget> exitButton;
+    // Says why the first raid's lesson gives the fee; shown only then.
+    engine::Ref<engine::TextWidget> lessonNote;
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }

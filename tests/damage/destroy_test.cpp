@@ -148,7 +148,9 @@ TEST_F(DamageTest, EnteringAnIntactPieceOrDuringARaidStartsNothing) {
     EXPECT_EQ(damage->currentItem(), nullptr);
 }
 
-TEST_F(DamageTest, TheArrowPointsAtTheFirstCellsBrokenPieceWhereverTheAvatarIs) {
+// The arrow shows the way to the nearest broken piece; repaired, the next
+// one's way shows, so every broken piece is found in turn.
+TEST_F(DamageTest, TheArrowPointsAtTheNearestBrokenPieceThenTheNext) {
     PrisonItemComponent* near = second.Item(EPrisonInventory::bed_1);
     PrisonItemComponent* far = first.Item(EPrisonInventory::bed_1);
     w.Frame();
@@ -156,6 +158,9 @@ TEST_F(DamageTest, TheArrowPointsAtTheFirstCellsBrokenPieceWhereverTheAvatarIs) 
     near->SetDestroyState(true);
     far->SetDestroyState(true);
     w.avatarObject->transform.SetPosition(near->transform().position() + glm::vec3(0.5f, 0, 0));
+    w.Frame();
+    EXPECT_FALSE(arrow->activeSelf()) << "the avatar stands at the nearest one";
+    RecordRepair(w.player, *near);
     w.Frame();
     ASSERT_TRUE(arrow->activeSelf());
     const glm::vec3 want = glm::normalize(far->transform().position() - arrow->transform.position());

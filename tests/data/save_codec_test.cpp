@@ -55,6 +55,7 @@ PlayerData FullRecord() {
     cells[7] = PrisonData{};  // locked, defaults
     d.unlockedPrisonSaves = cells;
     d.lastSaveTime = 1766540000.25;
+    d.latestSaveTime = 1766541000.5;
     return d;
 }
 
@@ -182,7 +183,7 @@ TEST(SaveCodec, RejectsDamagedFields) {
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
         {"checksum that does not match", SaveCodec::Base64Encode(wrongSum)},
-        {"version from a newer build", patched(kVersionAt, {4, 0, 0, 0})},
+        {"version from a newer build", patched(kVersionAt, {5, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -257,9 +258,10 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     cell.servingCount = 2;
     original.unlockedPrisonSaves = std::map<int, PrisonData>{{3, cell}};
     std::string v1 = Bytes(original);
-    // Format 1 did not know when it was saved either: the save time ends the archive.
-    v1.resize(v1.size() - sizeof(double));
+    // Format 1 did not know when it was saved either: the two save times end the archive.
+    v1.resize(v1.size() - 2 * sizeof(double));
     original.lastSaveTime = 0.0;
+    original.latestSaveTime = 0.0;
     // The one cell ends the rest: ..., currentUpgrade, servingCount, two empty lists.
     v1.erase(v1.size() - 20, 4);
     v1.erase(kCrcAt, 4);
@@ -269,8 +271,8 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     EXPECT_EQ(*restored, original);
     // The next save writes the current format, with its checksum.
     const std::string resaved = Bytes(*restored);
-    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 3u);
-    EXPECT_EQ(resaved.size(), v1.size() + 8 + sizeof(double));
+    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 4u);
+    EXPECT_EQ(resaved.size(), v1.size() + 8 + 2 * sizeof(double));
 }
 
 TEST(Base64, MatchesTheStandardVectors) {

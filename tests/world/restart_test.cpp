@@ -68,6 +68,7 @@ Snapshot Take(GameHost& host) {
         if (p->state == ECharacterState::inPrison && p->prison) ++s.prisonersInCell[p->prison->saveID];
     s.record = PlayerDataToJson(*Velden::Bootstrap::Instance()->GetPlayerData());
     s.record.erase("lastSaveTime");  // each start saves, stamped with its own time
+    s.record.erase("latestSaveTime");
     const engine::World& w = host.world();
     s.helpers = {w.FindObjectOfType<CleanerSystem>()->cleaners.size(),
                  w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size(),
