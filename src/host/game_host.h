@@ -90,6 +90,9 @@ public:
     GameConfig& config() { return gameConfig; }
     engine::Joystick* joystick() const;
     const HostOptions& options() const { return opts; }
+    // The store itself, below the world's view of it (the browser copies its
+    // writes out to IndexedDB); null before Start.
+    engine::Preferences* store() const { return prefs.get(); }
 
     // $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock, else
     // cellblock-data in the working directory; `note` says so when the
