@@ -167,6 +167,7 @@ TEST(RestoreTest, BoughtZonesAndCellsComeBackInTheirBoughtForm) {
     Zone laundry = w.MakeZone("LaundryZone", 150.0f, 7);
     Zone shower = w.MakeZone("ShowerZone", 150.0f, 7);
     std::vector<Cell> cell;
+    cell.reserve(3);
     for (int i = 0; i < 3; ++i)
         cell.push_back(w.MakeCell(i, false,
                                   {EPrisonInventory::bed_1, EPrisonInventory::bed_2, EPrisonInventory::tv},
@@ -192,6 +193,7 @@ TEST(RestoreTest, BoughtZonesAndCellsComeBackInTheirBoughtForm) {
     EXPECT_FALSE(laundry.room->activeSelf());
 
     std::vector<engine::Ref<engine::GameObject>> cellList;
+    cellList.reserve(cell.size());
     for (auto& c : cell) cellList.emplace_back(&c.sale->gameObject());
     int saves = 0, created = 0;
     RestorePrisonCells(

@@ -329,6 +329,14 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
                                                 s["objects"][0]["position"] = {0.0, 1e39, 0.0};
                                             }),
          2, "position: number out of range"},
+        // A scene the framework refuses starts nothing.
+        {"two systems of one class", "--scene " + EditedScene([](json& s, json&) {
+                                         json& systems = s["objects"][0]["children"][1]["children"];
+                                         json twin = systems[0];
+                                         twin["name"] = "PlayerMoveSystem2";
+                                         systems.push_back(twin);
+                                     }),
+         2, "the game cannot start: two active game systems of class PlayerMoveSystem"},
         // A player cannot tap a window that has not opened yet.
         {"click on a window not shown",
          "--script " + WriteScript("goto Cell1Sale\nclick CellWindow/Buy\nstate\n"), 1,

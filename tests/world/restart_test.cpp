@@ -39,6 +39,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // What a player can see of the world, minus what moves by itself.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's implicit move; a test that cannot move it may end
 struct Snapshot {
     std::map<std::string, std::vector<glm::vec3>> shown;  // active objects by path
     std::map<std::string, std::string> labels;            // shown text labels by path

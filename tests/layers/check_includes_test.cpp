@@ -1,0 +1,104 @@
+// The layers' check of the build (cmake/check_includes.cmake) on a small tree
+// of its own: what it refuses, what it lets through, and that it names the
+// right line whatever the lines before it hold.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckRun {
+    int status = -1;
+    std::string out;
+};
+
+class CheckIncludesTest : public ::testing::Test {
+protected:
+    fs::path root;
+
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("cellblock_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        Write("src/low/a.h", "#pragma once\nstruct LowThing {};\n");
+        Write("src/high/b.h", "#pragma once\nclass HighThing {};\n");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+
+    // Checks src/low/x.cpp, whose third line is `line`; the two before it
+    // hold what a CMake list would split on.
+    CheckRun Check(const std::string& line, const std::string& allowed = "low",
+                   const std::string& tolerated = "") {
+        Write("src/low/x.cpp", "int a[2] = {1, 2};  // [x];\n// a \\ back slash\n" + line + "\n");
+        std::ofstream(root / "files.txt") << (root / "src/low/x.cpp").string() << "\n";
+        const std::string cmd = std::string("cmake -DFOLDER=src/low -DFILES=") +
+                                (root / "files.txt").string() + " -DALLOWED=" + allowed +
+                                " -DTOLERATED=" + tolerated + " -DSOURCE_DIR=" + root.string() +
+                                " -DSTAMP=" + (root / "stamp").string() + " -P " + CELLBLOCK_SOURCE_DIR +
+                                "/cmake/check_includes.cmake 2>&1";
+        CheckRun r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    }
+};
+
+TEST_F(CheckIncludesTest, RefusesWhatLandsAboveByAnyPathAndNamesTheLine) {
+    struct Case {
+        const char* line;
+        const char* allowed;
+        const char* tolerated;
+        const char* refusal;  // null: let through
+    } cases[] = {
+        {"#include \"../high/b.h\"", "low", "",
+         "src/low/x.cpp:3: error: low may not include \"../high/b.h\""},
+        {"#include \"high/b.h\"", "low", "", "src/low/x.cpp:3: error: low may not include \"high/b.h\""},
+        {"#include <high/b.h>", "low", "", "src/low/x.cpp:3: error: low may not include \"high/b.h\""},
+        {"  #  include \"../high/b.h\"", "low", "", "(it is in high, which low does not build on)"},
+        {"class HighThing;", "low", "", "src/low/x.cpp:3: error: low may not declare class HighThing"},
+        // What the folder may use.
+        {"#include \"../high/b.h\"", "low,high", "", nullptr},
+        {"class HighThing;", "low,high", "", nullptr},
+        {"class HighThing;", "low", "src/low/x.cpp:HighThing", nullptr},
+        {"#include \"low/a.h\"", "low", "", nullptr},
+        {"#include \"a.h\"", "low", "", nullptr},
+        {"#include <vector>", "low", "", nullptr},
+        {"class Unknown;", "low", "", nullptr},
+        // A file that is not there is the compiler's to report.
+        {"#include \"../high/missing.h\"", "low", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + std::string(" with ") + c.allowed);
+        fs::remove(root / "stamp");
+        const CheckRun r = Check(c.line, c.allowed, c.tolerated);
+        if (c.refusal) {
+            EXPECT_NE(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find(c.refusal), std::string::npos) << r.out;
+            EXPECT_FALSE(fs::exists(root / "stamp"));
+        } else {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_TRUE(fs::exists(root / "stamp")) << "a clean folder is marked checked";
+        }
+    }
+}
+
+}  // namespace
