@@ -61,7 +61,8 @@ void PlayerData::Describe(engine::Fields<PlayerData>& f) {
         .Field("unlockedPantryWorkers", &PlayerData::unlockedPantryWorkers)
         .Field("unlockedFoodWorkers", &PlayerData::unlockedFoodWorkers)
         .Field("unlockedPrisonSaves", &PlayerData::unlockedPrisonSaves)
-        .Field("lastSaveTime", &PlayerData::lastSaveTime);
+        .Field("lastSaveTime", &PlayerData::lastSaveTime)
+        .Field("transferBought", &PlayerData::transferBought);
 }
 
 nlohmann::json PlayerDataToJson(const PlayerData& data) {

@@ -210,6 +210,9 @@ struct PlayerData {
     // Calendar time of the last save, seconds since the Unix epoch; 0 before
     // the first save. A start after a long pause catches up on the time away.
     double lastSaveTime = 0.0;
+    // The transfer pad of this prison has been paid for: from then on it
+    // moves the player on free. Only the first prison's pad has a price.
+    bool transferBought = false;
 
     bool operator==(const PlayerData&) const = default;
     static void Describe(engine::Fields<PlayerData>& f);

@@ -18,12 +18,13 @@
 //      archive, so that a damaged record is refused instead of read as
 //      different numbers; each cell's servingCount after currentUpgrade.
 //   3: lastSaveTime (the calendar time of the save) at the end.
+//   4: transferBought (the way to the second prison is paid for) after it.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 3)
+CEREAL_CLASS_VERSION(PlayerData, 4)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 3;
+constexpr std::uint32_t kPlayerDataVersion = 4;
 constexpr std::uint32_t kFirstCheckedVersion = 2;
 // The archive's header: the byte order flag and the class version; from
 // version 2 the checksum follows.
@@ -280,6 +281,7 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
         }
     }
     ar(d.lastSaveTime);
+    WriteBool(ar, d.transferBought);
 }
 
 template <class Ar>
@@ -321,6 +323,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     }
     // Older records do not know when they were saved: 0, as in a fresh one.
     d.lastSaveTime = version >= 3 ? ReadFinite<double>(ar) : 0.0;
+    d.transferBought = version >= 4 && ReadBool(ar);
 }
 
 namespace SaveCodec {
@@ -394,6 +397,14 @@ void SealArchive(std::string& bytes) {
     if (bytes.size() < kBodyOffset || ReadLittle32(bytes, kVersionOffset) < kFirstCheckedVersion) return;
     const std::uint32_t crc = RecordCrc(bytes);
     for (std::size_t k = 0; k < 4; ++k) bytes[kCrcOffset + k] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+}
+
+std::string SaveKeyOf(int prison) {
+    return prison <= 0 ? std::string(kSaveKey) : std::string(kSaveKey) + std::to_string(prison);
+}
+
+std::string CorruptKeyOf(int prison) {
+    return prison <= 0 ? std::string(kCorruptKey) : SaveKeyOf(prison) + ".corrupt";
 }
 
 std::string Serialize(const PlayerData& data) {

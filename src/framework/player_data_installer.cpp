@@ -11,6 +11,7 @@ namespace Velden {
 PlayerData PlayerDataInstaller::Load() {
     PlayerData fresh;
     engine::Preferences& prefs = world().prefs();
+    const std::string saveKey = SaveCodec::SaveKeyOf(prison);
     if (!prefs.HasKey(saveKey)) return fresh;
     // A value stored as a number reads as the fallback, which no save can be.
     constexpr std::string_view kNotText = "\x01";
@@ -24,10 +25,10 @@ PlayerData PlayerDataInstaller::Load() {
 
     // The next save would overwrite the unreadable value; keep it where a
     // person (or a later build) can still get at it.
-    prefs.SetString(SaveCodec::kCorruptKey, text);
-    world().log.Error(std::string("the saved game under \"") + saveKey +
-                      "\" cannot be read; it is kept under \"" + SaveCodec::kCorruptKey +
-                      "\" and the game starts anew");
+    const std::string corruptKey = SaveCodec::CorruptKeyOf(prison);
+    prefs.SetString(corruptKey, text);
+    world().log.Error("the saved game under \"" + saveKey + "\" cannot be read; it is kept under \"" +
+                      corruptKey + "\" and the game starts anew");
     return fresh;
 }
 
@@ -41,12 +42,14 @@ void PlayerDataInstaller::WritePendingSave() {
     if (!savePending || !data) return;
     savePending = false;
     data->lastSaveTime = world().clock().WallSeconds();
-    world().prefs().SetString(saveKey, SaveCodec::Serialize(*data));
+    world().prefs().SetString(SaveCodec::SaveKeyOf(prison), SaveCodec::Serialize(*data));
 }
 
 void PlayerDataInstaller::Process() {
-    data = std::make_shared<PlayerData>(Load());
     Bootstrap* bootstrap = Bootstrap::Instance();
+    // Each prison plays its own record.
+    prison = bootstrap ? bootstrap->prison : 0;
+    data = std::make_shared<PlayerData>(Load());
     if (!bootstrap) {
         world().log.Error("PlayerDataInstaller: no bootstrap in the scene");
         return;

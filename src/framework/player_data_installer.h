@@ -16,7 +16,8 @@ public:
     PlayerDataInstaller(const PlayerDataInstaller& o)
         : Installer(o), isTesting(o.isTesting), testData(o.testData) {}
 
-    static constexpr const char* saveKey = "saveKey";
+    // Whose record this is: the bootstrap's prison, read at Process.
+    int prison = 0;
 
     // Designer fields that loading does not consult.
     bool isTesting = false;
@@ -29,11 +30,12 @@ public:
     void Process() override;
 
     // The stored record, or a fresh one when nothing is stored. A stored
-    // value that cannot be read is kept aside under "saveKey.corrupt" (with
-    // an error on the log) and the game starts from a fresh record.
+    // value that cannot be read is kept aside under its key + ".corrupt"
+    // (with an error on the log) and the game starts from a fresh record.
+    // The key is the prison's (SaveCodec::SaveKeyOf).
     PlayerData Load();
     PlayerData HandlePlayerData() { return Load(); }
-    // Asks for `data` to be written under "saveKey"; the record is
+    // Asks for `data` to be written under the prison's key; the record is
     // serialized once, at the end of the frame (WritePendingSave).
     void Save();
     void WritePendingSave();

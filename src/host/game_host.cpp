@@ -31,6 +31,10 @@ std::string GameHost::DefaultScenePath() {
     return (fs::path(ContentDir()) / "scenes" / "prison.json").string();
 }
 
+const std::string& GameHost::PrisonScene(int prison) const {
+    return prison == 1 ? secondScenePath : opts.scenePath;
+}
+
 std::string GameHost::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return (fs::path(xdg) / "cellblock").string();
@@ -41,6 +45,7 @@ std::string GameHost::DefaultDataDir() {
 
 GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
     if (opts.scenePath.empty()) opts.scenePath = DefaultScenePath();
+    secondScenePath = (fs::path(opts.scenePath).parent_path() / "second" / "prison.json").string();
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
     if (opts.realClock) {
         auto real = std::make_unique<engine::SteppableRealClock>();
@@ -89,10 +94,14 @@ bool GameHost::Start(std::string& errors) {
     }
     haptics = std::make_unique<engine::NullHaptics>();
     gameWorld->services = {prefs.get(), analytics.get(), haptics.get()};
-    gameWorld->sceneLoader = [this](engine::World&, int) {
+    // A restart loads the prison of that index: the transfer pads move the
+    // player this way, after writing the current-prison record.
+    gameWorld->sceneLoader = [this](engine::World&, int index) {
+        if (index >= 0 && index < SaveCodec::kPrisonCount) currentPrison = index;
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
     };
+    ReadCurrentPrison();
     MeasureTimeAway();
     if (!LoadContent(errors)) return false;
     // A zero-length first frame runs the start-up, so the game is up (and its
@@ -101,15 +110,31 @@ bool GameHost::Start(std::string& errors) {
     return true;
 }
 
+// The small record naming the prison being played; a value out of range
+// (a damaged or hand-edited store) plays the first prison, whose record
+// holds the way on.
+void GameHost::ReadCurrentPrison() {
+    currentPrison = 0;
+    if (!prefs->HasKey(SaveCodec::kPrisonKey)) return;
+    const int stored = prefs->GetInt(SaveCodec::kPrisonKey, -1);
+    if (stored >= 0 && stored < SaveCodec::kPrisonCount) {
+        currentPrison = stored;
+        return;
+    }
+    gameWorld->log.Warn("the record of the prison being played is out of range; the first prison is played");
+    prefs->SetInt(SaveCodec::kPrisonKey, 0);
+}
+
 bool GameHost::LoadContent(std::string& errors) {
     engine::SceneLoader loader(*gameWorld, components);
-    loader.LoadScene(opts.scenePath);
+    const std::string& scenePath = PrisonScene(currentPrison);
+    loader.LoadScene(scenePath);
     gameConfig = GameConfig{};
     if (!loader.ConfigPath().empty()) {
         LoadGameConfig(loader.ConfigPath(), gameConfig, loader.errors(), loader.pending());
     }
     const auto check = [&](std::vector<engine::LoadError>& found) {
-        CheckGameContent(*gameWorld, gameConfig, opts.scenePath, loader.ConfigPath(), found);
+        CheckGameContent(*gameWorld, gameConfig, scenePath, loader.ConfigPath(), found);
     };
     if (!loader.Finish(check)) {
         errors = loader.ErrorText();
@@ -118,6 +143,7 @@ bool GameHost::LoadContent(std::string& errors) {
     // The bootstrap's designer reference to the configuration asset.
     for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
         b->config = &gameConfig;
+        b->prison = currentPrison;
         b->tickOrder = kTickOrder;
     }
     return true;
@@ -127,8 +153,10 @@ bool GameHost::LoadContent(std::string& errors) {
 // and that save would stamp the record with the present.
 void GameHost::MeasureTimeAway() {
     awaySeconds = 0.0;
-    if (!prefs->HasKey(SaveCodec::kSaveKey)) return;
-    const std::optional<PlayerData> saved = SaveCodec::Deserialize(prefs->GetString(SaveCodec::kSaveKey, ""));
+    // Only the prison the player was in is caught up (see the README).
+    const std::string key = SaveCodec::SaveKeyOf(currentPrison);
+    if (!prefs->HasKey(key)) return;
+    const std::optional<PlayerData> saved = SaveCodec::Deserialize(prefs->GetString(key, ""));
     if (!saved || saved->firstStart || saved->lastSaveTime <= 0.0) return;
     const double away = clock->WallSeconds() - saved->lastSaveTime;
     if (away >= kMinAwaySeconds) awaySeconds = std::min(away, kMaxAwaySeconds);

@@ -20,7 +20,9 @@ class FilePreferences;
 }  // namespace engine
 
 struct HostOptions {
-    std::string scenePath;  // empty: the default prison
+    // The first prison; empty: the default one. The second prison is the
+    // scene second/prison.json beside it.
+    std::string scenePath;
     std::string dataDir;    // empty: the default data directory
     uint64_t seed = 1;
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
@@ -71,6 +73,10 @@ public:
     GameConfig& config() { return gameConfig; }
     engine::Joystick* joystick() const;
     const HostOptions& options() const { return opts; }
+    // The prison being played (0 the first), as named by the current-prison
+    // record at start and by each move since.
+    int prison() const { return currentPrison; }
+    const std::string& PrisonScene(int prison) const;
 
     static std::string DefaultDataDir();
     static std::string DefaultScenePath();
@@ -79,6 +85,7 @@ public:
 private:
     bool LoadContent(std::string& errors);
     void MeasureTimeAway();
+    void ReadCurrentPrison();
 
     HostOptions opts;
     std::unique_ptr<engine::Clock> clock;
@@ -91,6 +98,8 @@ private:
     GameConfig gameConfig;
     engine::Connection logConnection;
     double awaySeconds = 0.0;
+    int currentPrison = 0;
+    std::string secondScenePath;
 };
 
 // Registers every component class of the engine and the game.

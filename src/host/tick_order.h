@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 30> kTickOrder{
+inline constexpr std::array<std::string_view, 31> kTickOrder{
     // The world set-up: before everything, in its own state.
     "LoadingSystem",
     // The avatar moves, then the pile follows it and the stocks trade with it.
@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 30> kTickOrder{
     "GameWindowsSystem",
     "UnlockZonesSystem",
     "UnlockPrisonSystem",
+    "TransferSystem",
     "PrisonItemsDestroySystem",
     "TutorialSystem",
     "UpgradePrisonsSystem",

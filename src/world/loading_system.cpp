@@ -81,6 +81,7 @@ bool LoadingSystem::IsSingleCell(size_t index) const {
 
 void LoadingSystem::FirstStartInit() {
     // Whatever a record held before its first launch completed is rebuilt.
+    if (!tutorial) player->tutorState = ETutorState::tutorialEnd;
     player->unlockedZones.emplace();
     player->unlockedCleaners.emplace();
     player->unlockedAdmins.emplace();
@@ -104,8 +105,12 @@ engine::Routine LoadingSystem::Analytics() {
         if (!analytics.IsInitialized()) continue;
         player->firstStart = false;
         SaveGame();
-        analytics.DesignEvent("first_game_launch", 0.0f);
-        analytics.DesignEvent("tutorial_started", 0.0f);
+        // The game's first launch is the first prison's; a later prison's
+        // first start is a move, reported by the transfer.
+        if (tutorial) {
+            analytics.DesignEvent("first_game_launch", 0.0f);
+            analytics.DesignEvent("tutorial_started", 0.0f);
+        }
         co_return;
     }
 }

@@ -29,6 +29,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> pantryWorkerZones;
     std::vector<engine::Ref<engine::GameObject>> foodWorkerZones;
     engine::Ref<engine::Joystick> joystick;
+    // Off in a prison reached later: its record starts past the tutorial.
+    bool tutorial = true;
 
     void OnInit() override;
     // The first-launch routine: polls the analytics service every 0.01 s

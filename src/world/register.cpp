@@ -16,7 +16,8 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("adminZones", &LoadingSystem::adminZones)
         .Field("pantryWorkerZones", &LoadingSystem::pantryWorkerZones)
         .Field("foodWorkerZones", &LoadingSystem::foodWorkerZones)
-        .Field("joystick", &LoadingSystem::joystick);
+        .Field("joystick", &LoadingSystem::joystick)
+        .Field("tutorial", &LoadingSystem::tutorial);
     r.Register<AwayWindowComponent>("AwayWindowComponent")
         .Field("hidePosition", &AwayWindowComponent::hidePosition)
         .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)
