@@ -98,6 +98,7 @@ bool GameHost::Start(std::string& errors) {
     // player this way, after writing the current-prison record.
     gameWorld->sceneLoader = [this](engine::World&, int index) {
         if (index >= 0 && index < SaveCodec::kPrisonCount) currentPrison = index;
+        ++sceneLoads;
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
     };
@@ -118,6 +119,8 @@ void GameHost::ReadCurrentPrison() {
     if (!prefs->HasKey(SaveCodec::kPrisonKey)) return;
     const int stored = prefs->GetInt(SaveCodec::kPrisonKey, -1);
     if (stored >= 0 && stored < SaveCodec::kPrisonCount) {
+        // Content without the second prison plays the first.
+        if (stored > 0 && !fs::exists(PrisonScene(stored))) return;
         currentPrison = stored;
         return;
     }

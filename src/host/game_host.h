@@ -77,6 +77,9 @@ public:
     // record at start and by each move since.
     int prison() const { return currentPrison; }
     const std::string& PrisonScene(int prison) const;
+    // How many times the scene was loaded anew since the start (each move
+    // between prisons); tools that keep scene objects find them again.
+    int SceneLoads() const { return sceneLoads; }
 
     static std::string DefaultDataDir();
     static std::string DefaultScenePath();
@@ -99,6 +102,7 @@ private:
     engine::Connection logConnection;
     double awaySeconds = 0.0;
     int currentPrison = 0;
+    int sceneLoads = 0;
     std::string secondScenePath;
 };
 

@@ -33,6 +33,7 @@ struct AutoplayLog {
         std::string kind;
         std::string zone;
         float price;
+        int prison = 0;
     };
     struct Minute {
         double time;
@@ -41,6 +42,14 @@ struct AutoplayLog {
         float income;   // earned in the minute before
         int prisoners;  // in the prison (queued, walking or serving)
         int served;     // prisonerCount of the record
+        int prison = 0;  // the prison played at the end of the minute
+    };
+    // A move to another prison through its transfer pad.
+    struct Move {
+        double time;
+        int from;
+        int to;
+        float price;
     };
     struct Raid {
         double start;
@@ -56,6 +65,7 @@ struct AutoplayLog {
     std::vector<Purchase> purchases;
     std::vector<Minute> minutes;
     std::vector<Raid> raids;
+    std::vector<Move> moves;
     double longestIdle = 0.0, longestIdleStart = 0.0;
     double longestIdleFirstHour = 0.0, longestIdleFirstHourStart = 0.0;
     std::vector<std::string> stillOnOffer;  // zones still selling something at the end
@@ -112,6 +122,12 @@ private:
     bool Visit(const Offer& offer);
     bool TutorialTarget();
     bool DumpUnneeded();
+    // With everything of the first prison bought, pays at its transfer pad
+    // (collecting money for it first) and plays on in the second.
+    bool MoveOn();
+    // The scene is another prison's now: what was learnt of the last one's
+    // zones is forgotten, and the minute's income carries over.
+    void Moved(double wealthBefore, float price);
 
     int StackCount(int itemType) const;
     int StackCapacity() const;

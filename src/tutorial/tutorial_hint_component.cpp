@@ -45,3 +45,18 @@ void ZoneHintComponent::Update() {
     const bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
     if (h->activeSelf() != on) h->SetActive(on);
 }
+
+void OfferHintComponent::Start() {
+    startedAt = world().time.time;
+}
+
+void OfferHintComponent::Update() {
+    engine::GameObject* h = hint.Get();
+    if (!h) return;
+    const engine::GameObject* s = subject.Get();
+    auto* boot = Velden::Bootstrap::Instance();
+    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    const bool inTime = showFor <= 0.0f || world().time.time - startedAt <= showFor;
+    const bool on = s && s->activeInHierarchy() && inTime && !(game && game->raid);
+    if (h->activeSelf() != on) h->SetActive(on);
+}

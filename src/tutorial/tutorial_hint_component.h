@@ -38,6 +38,23 @@ private:
     int shown = -1;
 };
 
+// OfferHintComponent: names a thing this prison has that the first did
+// not. It shows `hint` while `subject` is shown (a sale marker's floor: the
+// thing is on offer), for at most `showFor` seconds after the scene started
+// when that is above 0, and never during a raid.
+class OfferHintComponent : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> subject;
+    engine::Ref<engine::GameObject> hint;
+    float showFor = 0.0f;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    double startedAt = 0.0;
+};
+
 class ZoneHintComponent : public engine::Component {
 public:
     engine::Ref<UnlockZoneComponent> zone;

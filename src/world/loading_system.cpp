@@ -82,6 +82,7 @@ bool LoadingSystem::IsSingleCell(size_t index) const {
 void LoadingSystem::FirstStartInit() {
     // Whatever a record held before its first launch completed is rebuilt.
     if (!tutorial) player->tutorState = ETutorState::tutorialEnd;
+    if (startMoney > 0.0f) player->money = startMoney;
     player->unlockedZones.emplace();
     player->unlockedCleaners.emplace();
     player->unlockedAdmins.emplace();
