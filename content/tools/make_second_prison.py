@@ -34,10 +34,13 @@ CELL_FLOOR = [0.62, 0.67, 0.72, 1]
 AREAS = {"CellBlockFloor": [0.74, 0.8, 0.84, 1], "HallFloor": [0.8, 0.86, 0.8, 1],
          "IntakeFloor": [0.86, 0.82, 0.74, 1], "Walkway": [0.95, 0.78, 0.62, 1]}
 
-# Prices and payments: every price times PRICE, every furniture payment
-# times PAY; the four cells the first prison did not have continue its
-# price rows by GROWTH a cell.
-PRICE = 1.5
+# Prices and payments: cells, furniture and helpers cost PRICE times the
+# first prison's, security and the avatar's upgrades LEVELS times (they come
+# due while the income is still small), every furniture payment is PAY times;
+# the four cells the first prison did not have continue its price rows by
+# GROWTH a cell.
+PRICE = 1.25
+LEVELS = 0.9
 PAY = 1.25
 GROWTH = 1.15
 PAD_BACK = [0, 0, 7]
@@ -166,7 +169,10 @@ def hints():
 
 
 def scaled(v, f):
-    return int(round(v * f / 10.0)) * 10
+    # Prices from 10,000 on read in the short form ("12.8K"), so they are
+    # whole hundreds: the label then says exactly what the balance must hold.
+    step = 100 if v * f >= 9995 else 10
+    return int(round(v * f / step)) * step
 
 
 def config():
@@ -174,7 +180,7 @@ def config():
         c = json.load(f)
     for key in ("stackUpgrades", "speedUpgrades", "securityUpgrades"):
         for level in c[key]:
-            level["cost"] = scaled(level["cost"], PRICE)
+            level["cost"] = scaled(level["cost"], LEVELS)
     for key in ("adminPrices", "cleanerPrices", "foodWorkerPrices", "pantryWorkerPrices"):
         c[key] = [scaled(v, PRICE) for v in c[key]]
     c["stopRaidCost"] = scaled(c["stopRaidCost"], PRICE)
