@@ -34,9 +34,9 @@ CELL_FLOOR = [0.62, 0.67, 0.72, 1]
 AREAS = {"CellBlockFloor": [0.74, 0.8, 0.84, 1], "HallFloor": [0.8, 0.86, 0.8, 1],
          "IntakeFloor": [0.86, 0.82, 0.74, 1], "Walkway": [0.95, 0.78, 0.62, 1]}
 
-# Prices and payments: cells, furniture and helpers cost PRICE times the
-# first prison's, security and the avatar's upgrades LEVELS times (they come
-# due while the income is still small), every furniture payment is PAY times;
+# Prices and payments: cells and furniture cost PRICE times the first
+# prison's, helpers, security and the avatar's upgrades LEVELS times (they
+# come due while the income is still small), every furniture payment is PAY times;
 # the four cells the first prison did not have continue its price rows by
 # GROWTH a cell.
 PRICE = 1.25
@@ -182,7 +182,7 @@ def config():
         for level in c[key]:
             level["cost"] = scaled(level["cost"], LEVELS)
     for key in ("adminPrices", "cleanerPrices", "foodWorkerPrices", "pantryWorkerPrices"):
-        c[key] = [scaled(v, PRICE) for v in c[key]]
+        c[key] = [scaled(v, LEVELS) for v in c[key]]
     c["stopRaidCost"] = scaled(c["stopRaidCost"], PRICE)
     rows = c["prisonUpgrades"]
     while len(rows) < CELL_COUNT:
