@@ -28,6 +28,7 @@ PlayerData FullRecord() {
     d.unlockedAdmins = std::vector<int>{1, 0};
     d.unlockedPantryWorkers = std::nullopt;
     d.unlockedFoodWorkers = std::vector<int>{2};
+    d.transferBought = true;
 
     std::map<int, PrisonData> cells;
     PrisonData first;
@@ -182,7 +183,7 @@ TEST(SaveCodec, RejectsDamagedFields) {
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
         {"checksum that does not match", SaveCodec::Base64Encode(wrongSum)},
-        {"version from a newer build", patched(kVersionAt, {4, 0, 0, 0})},
+        {"version from a newer build", patched(kVersionAt, {5, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -257,9 +258,11 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     cell.servingCount = 2;
     original.unlockedPrisonSaves = std::map<int, PrisonData>{{3, cell}};
     std::string v1 = Bytes(original);
-    // Format 1 did not know when it was saved either: the save time ends the archive.
-    v1.resize(v1.size() - sizeof(double));
+    // Format 1 did not know when it was saved either, nor of a way to the
+    // second prison: the save time and that flag end the archive.
+    v1.resize(v1.size() - sizeof(double) - 1);
     original.lastSaveTime = 0.0;
+    original.transferBought = false;
     // The one cell ends the rest: ..., currentUpgrade, servingCount, two empty lists.
     v1.erase(v1.size() - 20, 4);
     v1.erase(kCrcAt, 4);
@@ -269,8 +272,27 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     EXPECT_EQ(*restored, original);
     // The next save writes the current format, with its checksum.
     const std::string resaved = Bytes(*restored);
-    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 3u);
-    EXPECT_EQ(resaved.size(), v1.size() + 8 + sizeof(double));
+    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 4u);
+    EXPECT_EQ(resaved.size(), v1.size() + 8 + sizeof(double) + 1);
+}
+
+TEST(SaveCodec, RecordOfTheThirdFormatLoadsWithTheWayOnNotPaid) {
+    // Format 3 ended with the save time; a record of it is the first
+    // prison's from before there was a second.
+    PlayerData original = FullRecord();
+    std::string v3 = Bytes(original);
+    v3.pop_back();
+    v3[kVersionAt] = 3;
+    SaveCodec::SealArchive(v3);
+    auto restored = SaveCodec::Deserialize(SaveCodec::Base64Encode(v3));
+    ASSERT_TRUE(restored.has_value());
+    original.transferBought = false;
+    EXPECT_EQ(*restored, original);
+    // A format 4 record cut by its last byte is refused, not read as format 3.
+    std::string cut = Bytes(FullRecord());
+    cut.pop_back();
+    SaveCodec::SealArchive(cut);
+    EXPECT_FALSE(SaveCodec::Deserialize(SaveCodec::Base64Encode(cut)).has_value());
 }
 
 TEST(Base64, MatchesTheStandardVectors) {
