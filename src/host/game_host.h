@@ -23,7 +23,7 @@ struct HostOptions {
     // The first prison; empty: the default one. The second prison is the
     // scene second/prison.json beside it.
     std::string scenePath;
-    std::string dataDir;    // empty: the default data directory
+    std::string dataDir;  // empty: the default data directory
     uint64_t seed = 1;
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
     // The screen until the front end says otherwise (the window sets its own).

@@ -17,14 +17,14 @@ class TextWidget;
 
 class TransferPadComponent : public engine::Component {
 public:
-    int targetPrison = 1;            // the prison the pad leads to
-    float cost = 0.0f;               // paid once, before the first crossing
-    bool requiresComplete = false;   // shown only once this prison is complete
-    std::string displayName;         // the window's name line ("SECOND PRISON")
+    int targetPrison = 1;                           // the prison the pad leads to
+    float cost = 0.0f;                              // paid once, before the first crossing
+    bool requiresComplete = false;                  // shown only once this prison is complete
+    std::string displayName;                        // the window's name line ("SECOND PRISON")
     engine::Ref<engine::TextWidget> costText;       // the price on the floor, "FREE" once paid
     engine::Ref<engine::ImageWidget> triggerImage;  // floor marker drained by the dwell
     engine::Ref<engine::BoxCollider> trigger;
-    engine::Ref<engine::GameObject> unlockZone;     // the pad's visible floor
+    engine::Ref<engine::GameObject> unlockZone;  // the pad's visible floor
 
     bool avatarInside = false;  // set by the trigger, read by the system
 

@@ -37,11 +37,11 @@ struct AutoplayLog {
     };
     struct Minute {
         double time;
-        float balance;  // money in hand
-        float stock;    // money waiting in the money stock
-        float income;   // earned in the minute before
-        int prisoners;  // in the prison (queued, walking or serving)
-        int served;     // prisonerCount of the record
+        float balance;   // money in hand
+        float stock;     // money waiting in the money stock
+        float income;    // earned in the minute before
+        int prisoners;   // in the prison (queued, walking or serving)
+        int served;      // prisonerCount of the record
         int prison = 0;  // the prison played at the end of the minute
     };
     // A move to another prison through its transfer pad.

@@ -87,7 +87,8 @@ json AutoplayLog::ToJson() const {
                 last = Round1(p.time);
                 ++count;
             }
-        prisons.push_back({{"prison", prison}, {"start", Round1(began)}, {"lastPurchase", last}, {"purchases", count}});
+        prisons.push_back(
+            {{"prison", prison}, {"start", Round1(began)}, {"lastPurchase", last}, {"purchases", count}});
     }
     j["prisons"] = prisons;
     json rs = json::array();

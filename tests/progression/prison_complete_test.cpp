@@ -50,11 +50,13 @@ TEST(PrisonComplete, EverythingBoughtAndNothingLess) {
     };
     const Case cases[] = {
         {"everything bought", [](PlayerData&) {}, true},
-        {"a cell not bought", [](PlayerData& p) { (*p.unlockedPrisonSaves)[2].prisonUnlocked = false; }, false},
-        {"a cell not fully furnished", [](PlayerData& p) { (*p.unlockedPrisonSaves)[1].maximumUpgrades = false; },
+        {"a cell not bought", [](PlayerData& p) { (*p.unlockedPrisonSaves)[2].prisonUnlocked = false; },
          false},
+        {"a cell not fully furnished",
+         [](PlayerData& p) { (*p.unlockedPrisonSaves)[1].maximumUpgrades = false; }, false},
         {"a zone short", [](PlayerData& p) { p.unlockedZones->pop_back(); }, false},
-        {"the second cleaner not hired", [](PlayerData& p) { p.unlockedCleaners = std::vector<int>{0}; }, false},
+        {"the second cleaner not hired", [](PlayerData& p) { p.unlockedCleaners = std::vector<int>{0}; },
+         false},
         {"no food deliverers yet", [](PlayerData& p) { p.unlockedFoodWorkers.reset(); }, false},
         {"security a level short", [](PlayerData& p) { p.securityLevel = 2; }, false},
         {"speed a level short", [](PlayerData& p) { p.speedLevel = 1; }, false},

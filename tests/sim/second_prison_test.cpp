@@ -204,7 +204,8 @@ TEST_F(SecondPrisonTest, EachPrisonRestartsWithItsOwnRecord) {
 // A record saved by the build before the second prison (an autoplay of
 // 4,000 s): it is the first prison's, with all its progress.
 TEST_F(SecondPrisonTest, ASaveFromBeforeTheSecondPrisonLoadsAsTheFirst) {
-    fs::copy_file(fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / "prefs_before_second_prison.json", dir / "prefs.json");
+    fs::copy_file(fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / "prefs_before_second_prison.json",
+                  dir / "prefs.json");
     const auto old = Stored(0);
     ASSERT_TRUE(old.has_value()) << "today's build reads the old record";
     auto host = Start();
@@ -260,7 +261,8 @@ TEST_F(SecondPrisonTest, ADamagedRecordOfOnePrisonLeavesTheOtherAlone) {
         }
         if (c.damaged == c.played) {
             EXPECT_EQ(StoredText(SaveCodec::CorruptKeyOf(c.damaged)), bad) << "kept aside";
-            EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(1 - c.damaged)), good) << "the other record is untouched";
+            EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(1 - c.damaged)), good)
+                << "the other record is untouched";
         } else {
             EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(c.damaged)), bad) << "a record not played is not read";
         }
