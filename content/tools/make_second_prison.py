@@ -148,20 +148,20 @@ def transfer():
             "objects": [make_transfer.pad(PAD_BACK, 0, 0, False, "FIRST PRISON", [0.3, 0.75, 0.95, 0.6])]}
 
 
-def banner(name, t, subject, show_for=0):
+def banner(name, t, subject, until_served=0):
     comp = {"type": "OfferHintComponent", "subject": subject, "hint": "NewHere/%s/Banner" % name}
-    if show_for:
-        comp["showFor"] = show_for
+    if until_served:
+        comp["untilServed"] = until_served
     return {"name": name, "components": [comp],
             "children": [{"name": "Banner", "active": False,
-                          "components": [rect([940, 90], (0, -180), (0.5, 1)), image([0.35, 0.12, 0.4, 0.75])],
+                          "components": [rect([940, 90], (0, -390), (0.5, 1)), image([0.35, 0.12, 0.4, 0.75])],
                           "children": [{"name": "Text", "components": [rect([920, 80]),
                                                                        {"type": "TextWidget", "text": t,
                                                                         "fontSize": 42}]}]}]}
 
 
 def hints():
-    kids = [banner("BackPad", "New here: the pad in the hall takes you back, free", "TransferPad/Floor", 45)]
+    kids = [banner("BackPad", "New here: the pad in the hall takes you back, free", "TransferPad/Floor", 10)]
     kids += [banner("Cell%d" % n, "New here: CELL %d. This prison has 12 cells" % (n + 1), "Cell%dSale/Floor" % n)
              for n in NEW_CELLS]
     return {"comment": "Banners naming what the first prison did not have, each while it is on offer.",
@@ -181,6 +181,9 @@ def config():
     for key in ("stackUpgrades", "speedUpgrades", "securityUpgrades"):
         for level in c[key]:
             level["cost"] = scaled(level["cost"], LEVELS)
+    # The guards of each level hold as many more beds as the block has cells.
+    for level in c["securityUpgrades"]:
+        level["value"] = level["value"] * CELL_COUNT // 8
     for key in ("adminPrices", "cleanerPrices", "foodWorkerPrices", "pantryWorkerPrices"):
         c[key] = [scaled(v, LEVELS) for v in c[key]]
     c["stopRaidCost"] = scaled(c["stopRaidCost"], PRICE)

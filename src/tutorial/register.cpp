@@ -27,5 +27,5 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
     r.Register<OfferHintComponent>("OfferHintComponent")
         .Field("subject", &OfferHintComponent::subject)
         .Field("hint", &OfferHintComponent::hint)
-        .Field("showFor", &OfferHintComponent::showFor);
+        .Field("untilServed", &OfferHintComponent::untilServed);
 }

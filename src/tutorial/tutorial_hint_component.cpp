@@ -46,17 +46,14 @@ void ZoneHintComponent::Update() {
     if (h->activeSelf() != on) h->SetActive(on);
 }
 
-void OfferHintComponent::Start() {
-    startedAt = world().time.time;
-}
-
 void OfferHintComponent::Update() {
     engine::GameObject* h = hint.Get();
     if (!h) return;
     const engine::GameObject* s = subject.Get();
     auto* boot = Velden::Bootstrap::Instance();
     const GameData* game = boot ? boot->GetGameData() : nullptr;
-    const bool inTime = showFor <= 0.0f || world().time.time - startedAt <= showFor;
-    const bool on = s && s->activeInHierarchy() && inTime && !(game && game->raid);
+    const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
+    const bool news = untilServed <= 0 || (player && player->prisonerCount < untilServed);
+    const bool on = s && s->activeInHierarchy() && news && !(game && game->raid);
     if (h->activeSelf() != on) h->SetActive(on);
 }

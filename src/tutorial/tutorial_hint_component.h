@@ -40,19 +40,15 @@ private:
 
 // OfferHintComponent: names a thing this prison has that the first did
 // not. It shows `hint` while `subject` is shown (a sale marker's floor: the
-// thing is on offer), for at most `showFor` seconds after the scene started
-// when that is above 0, and never during a raid.
+// thing is on offer), until the record has taken in `untilServed` prisoners
+// when that is above 0 (the news of a new prison), and never during a raid.
 class OfferHintComponent : public engine::Component {
 public:
     engine::Ref<engine::GameObject> subject;
     engine::Ref<engine::GameObject> hint;
-    float showFor = 0.0f;
+    int untilServed = 0;
 
-    void Start() override;
     void Update() override;
-
-private:
-    double startedAt = 0.0;
 };
 
 class ZoneHintComponent : public engine::Component {

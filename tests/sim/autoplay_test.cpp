@@ -13,7 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_data.h"
+#include "data/save_codec.h"
 #include "engine/core/game_object.h"
+#include "engine/services/file_preferences.h"
 #include "host/game_host.h"
 #include "sim/autoplay_offers.h"
 
@@ -78,9 +81,16 @@ TEST(AutoplayRun, FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
     err << errIn.rdbuf();
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err.str();
     EXPECT_EQ(err.str(), "");
-    // The run ends with one state line.
+    // The run ends with one state line, in the second prison: with
+    // everything of the first bought the player paid at its pad and moved on.
     const json state = json::parse(out);
-    const json& player = state.at("player");
+    EXPECT_EQ(state.at("world").at("prison"), 1);
+    // The first prison's record, as the store holds it.
+    const engine::FilePreferences prefs((dir / "data").string());
+    const std::optional<PlayerData> first = SaveCodec::Deserialize(prefs.GetString(SaveCodec::SaveKeyOf(0)));
+    ASSERT_TRUE(first.has_value());
+    const json player = PlayerDataToJson(*first);
+    EXPECT_TRUE(player.at("transferBought").get<bool>());
 
     std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
     const json config = json::parse(configIn);
@@ -105,6 +115,12 @@ TEST(AutoplayRun, FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
     const json r = json::parse(reportIn);
     EXPECT_FALSE(r.at("tutorialEnd").is_null());
     EXPECT_FALSE(r.at("purchases").empty());
+    ASSERT_EQ(r.at("moves").size(), 1u);
+    EXPECT_EQ(r.at("moves")[0].at("from"), 0);
+    EXPECT_EQ(r.at("moves")[0].at("to"), 1);
+    // The move comes after the first prison's last purchase, and play goes on.
+    EXPECT_GT(r.at("moves")[0].at("time").get<double>(), r.at("prisons")[0].at("lastPurchase").get<double>());
+    EXPECT_GT(r.at("prisons")[1].at("purchases").get<int>(), 0);
     fs::remove_all(dir);
 }
 
