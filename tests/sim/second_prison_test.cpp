@@ -22,6 +22,7 @@
 #include "progression/transfer_system.h"
 #include "sim/script.h"
 #include "sim/state_json.h"
+#include "world/away_window.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -73,7 +74,14 @@ protected:
         prefs.Flush();
     }
 
-    // What the store holds now (read as the next start would).
+    // What the running game's store holds (a second store on the data
+    // directory while the game runs would step on its writes).
+    static std::optional<PlayerData> Stored(GameHost& host, int prison) {
+        engine::Preferences& prefs = host.world().prefs();
+        if (!prefs.HasKey(SaveCodec::SaveKeyOf(prison))) return std::nullopt;
+        return SaveCodec::Deserialize(prefs.GetString(SaveCodec::SaveKeyOf(prison)));
+    }
+    // What the store holds once the game is closed (read as the next start would).
     std::optional<PlayerData> Stored(int prison) const {
         engine::FilePreferences prefs(dir.string());
         if (!prefs.HasKey(SaveCodec::SaveKeyOf(prison))) return std::nullopt;
@@ -128,9 +136,9 @@ TEST_F(SecondPrisonTest, ThePadShowsOnceEverythingIsBoughtAndMovesThePlayerOnAnd
     EXPECT_EQ(Play(*host, kTakePad), "");
     ASSERT_EQ(host->prison(), 1);
     EXPECT_EQ(StateJson(*host)["world"]["prison"], 1);
-    EXPECT_EQ(StoredPrison(), 1);
+    EXPECT_EQ(host->world().prefs().GetInt(SaveCodec::kPrisonKey, -1), 1);
     // The first prison paid once and was saved on the way out.
-    auto first = Stored(0);
+    auto first = Stored(*host, 0);
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(first->transferBought);
     EXPECT_FLOAT_EQ(first->money, before - 25000.0f);
@@ -144,8 +152,8 @@ TEST_F(SecondPrisonTest, ThePadShowsOnceEverythingIsBoughtAndMovesThePlayerOnAnd
     EXPECT_TRUE(PadShown(*host)) << "the way back is always open";
     host->Frame(0.1f);
     host->Flush();
-    ASSERT_TRUE(Stored(1).has_value());
-    const float secondMoney = Stored(1)->money;
+    ASSERT_TRUE(Stored(*host, 1).has_value());
+    const float secondMoney = Stored(*host, 1)->money;
 
     // Back, free, and on again, free: the money of each stays its own.
     EXPECT_EQ(Play(*host, kTakePad), "");
@@ -154,8 +162,9 @@ TEST_F(SecondPrisonTest, ThePadShowsOnceEverythingIsBoughtAndMovesThePlayerOnAnd
     EXPECT_EQ(Play(*host, kTakePad), "");
     ASSERT_EQ(host->prison(), 1);
     EXPECT_FLOAT_EQ(Record().money, secondMoney);
-    host->Flush();
+    host.reset();
     EXPECT_FLOAT_EQ(Stored(0)->money, before - 25000.0f);
+    EXPECT_EQ(StoredPrison(), 1);
 }
 
 TEST_F(SecondPrisonTest, ThePadWaitsForTheLastPurchaseAndItsPrice) {
@@ -266,6 +275,43 @@ TEST_F(SecondPrisonTest, ADamagedRecordOfOnePrisonLeavesTheOtherAlone) {
         } else {
             EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(c.damaged)), bad) << "a record not played is not read";
         }
+    }
+}
+
+// A closed game catches up on the prison the player was in, in the same
+// window; the other waits as it was left.
+TEST_F(SecondPrisonTest, TheTimeAwayIsThePrisonThePlayerWasIn) {
+    struct Case {
+        const char* name;
+        int played;
+        double expected;
+    };
+    const Case cases[] = {
+        {"in the second prison, closed an hour ago", 1, 3600.0},
+        {"in the first, the second left an hour ago", 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json first = CompleteFirstPrison();
+        first["transferBought"] = true;
+        first["lastSaveTime"] = kNow - (c.played == 0 ? 10 : 7200);
+        StoreRecord(0, first);
+        json second = Fixture("away_helpers.json");
+        second["lastSaveTime"] = kNow - 3600;
+        StoreRecord(1, second);
+        StorePrison(c.played);
+        const std::string other = StoredText(SaveCodec::SaveKeyOf(1 - c.played));
+        auto host = Start();
+        EXPECT_DOUBLE_EQ(host->AwaySeconds(), c.expected);
+        host->CatchUp();
+        auto* window = host->world().FindObjectOfType<AwayWindowComponent>();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->show, c.expected > 0);
+        if (c.expected > 0) {
+            EXPECT_GT(Record().prisonerCount, second["prisonerCount"].get<int>()) << "the prison went on";
+        }
+        host.reset();
+        EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(1 - c.played)), other) << "the prison not played waits";
     }
 }
 
