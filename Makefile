@@ -28,9 +28,10 @@ test: build
 bench: build
 	@$(BUILD)/cellblock-bench
 
-# The autoplay player on the default prison from a fresh start: the balance
-# report (JSON) and plot (SVG) for designers, in build/balance/.
-BALANCE_SECONDS ?= 9000
+# The autoplay player from a fresh start, through the first prison and on into
+# the second: the balance report (JSON) and plot (SVG) for designers, in
+# build/balance/.
+BALANCE_SECONDS ?= 18000
 balance: build
 	@rm -rf build/balance && mkdir -p build/balance
 	@$(BUILD)/cellblock-sim --data-dir build/balance/data --autoplay --seconds $(BALANCE_SECONDS) --fps 30 \
