@@ -3,9 +3,11 @@
 scenes/second/*.json and config/second_config.json. It is built from the
 first prison's files: its own main scene (a wider building of twelve cells,
 brick walls and cool floors, no tutorial), its own cells, architecture,
-transfer pad back and hints for what the first prison did not have, and its
-own prices and payments; the areas both prisons share (zones, windows,
-helpers, security, intake, panels) are the first prison's files, included.
+transfer pad back and hints for what the first prison did not have, its
+hall's rooms spread apart (copies of the first prison's zones, intake and
+tutorial files with those areas moved), and its own prices and payments;
+what both prisons share unchanged (windows, helpers, security, logistics,
+panels, the away window) are the first prison's files, included.
 
     python3 content/tools/make_second_prison.py [--check]
 """
