@@ -139,7 +139,9 @@ struct Options {
 // Parses the command line; returns an exit code when the program should stop.
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App app{"cellblock: Cellblock in a window"};
-    app.add_option("--scene", o.host.scenePath, "scene file (default: the default prison)");
+    app.add_option("--scene", o.host.scenePath,
+                   "the first prison's scene file (default: the default prison); the second prison is "
+                   "second/prison.json beside it");
     app.add_option(
         "--data-dir", o.host.dataDir,
         "where the saved game lives (default: $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock)");
