@@ -343,6 +343,7 @@ private:
     engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
+    int sceneLoads = 0;  // the host's count when the joystick was last found
     bool running = true, screenshotRequested = false;
     std::vector<uint8_t> pixels;
 };
@@ -411,7 +412,9 @@ void LiveLoop::Frame(float dt, glm::ivec2 drawable, float pointScale) {
     // The viewport only announces real changes, so this is cheap every frame.
     host.world().viewport.SetSize(glm::vec2(drawable));
     if (!pause.open) {
-        if (!joystick && --joystickSearchCountdown <= 0) {
+        // A move to another prison loads a new scene: its stick is found at once.
+        if (!joystick && (--joystickSearchCountdown <= 0 || host.SceneLoads() != sceneLoads)) {
+            sceneLoads = host.SceneLoads();
             joystick = host.world().FindObjectOfType<engine::Joystick>();
             joystickSearchCountdown = 60;
         }
