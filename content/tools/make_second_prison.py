@@ -173,15 +173,7 @@ def transfer():
 
 
 def banner(name, t, subject, until_served=0):
-    comp = {"type": "OfferHintComponent", "subject": subject, "hint": "NewHere/%s/Banner" % name}
-    if until_served:
-        comp["untilServed"] = until_served
-    return {"name": name, "components": [comp],
-            "children": [{"name": "Banner", "active": False,
-                          "components": [rect([940, 90], (0, -390), (0.5, 1)), image([0.35, 0.12, 0.4, 0.75])],
-                          "children": [{"name": "Text", "components": [rect([920, 80]),
-                                                                       {"type": "TextWidget", "text": t,
-                                                                        "fontSize": 42}]}]}]}
+    return make_transfer.banner("NewHere", name, t, subject, until_served=until_served)
 
 
 def hints():

@@ -27,5 +27,6 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
     r.Register<OfferHintComponent>("OfferHintComponent")
         .Field("subject", &OfferHintComponent::subject)
         .Field("hint", &OfferHintComponent::hint)
-        .Field("untilServed", &OfferHintComponent::untilServed);
+        .Field("untilServed", &OfferHintComponent::untilServed)
+        .Field("whileUnpaid", &OfferHintComponent::whileUnpaid);
 }

@@ -53,7 +53,8 @@ void OfferHintComponent::Update() {
     auto* boot = Velden::Bootstrap::Instance();
     const GameData* game = boot ? boot->GetGameData() : nullptr;
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
-    const bool news = untilServed <= 0 || (player && player->prisonerCount < untilServed);
+    const bool news = (untilServed <= 0 || (player && player->prisonerCount < untilServed)) &&
+                      !(whileUnpaid && player && player->transferBought);
     const bool on = s && s->activeInHierarchy() && news && !(game && game->raid);
     if (h->activeSelf() != on) h->SetActive(on);
 }
