@@ -278,6 +278,34 @@ TEST_F(SecondPrisonTest, ADamagedRecordOfOnePrisonLeavesTheOtherAlone) {
     }
 }
 
+// A record out of range is repaired against its own prison's tables: the
+// second prison's twelve cells, not the first's eight.
+TEST_F(SecondPrisonTest, ARecordOutOfRangeIsRepairedForItsOwnPrison) {
+    json first = CompleteFirstPrison();
+    first["transferBought"] = true;
+    StoreRecord(0, first);
+    json second = CompleteFirstPrison();
+    second["securityLevel"] = 99;
+    json cells = json::object();
+    for (int i = 0; i < 12; ++i)
+        cells[std::to_string(i)] = {{"prisonUnlocked", i < 10}, {"unlockedBedCount", 1}, {"freeBedCount", 1}};
+    cells["11"]["unlockedBedCount"] = 40;  // more beds than the cell has
+    second["unlockedPrisonSaves"] = cells;
+    StoreRecord(1, second);
+    StorePrison(1);
+    const std::string firstText = StoredText(SaveCodec::SaveKeyOf(0));
+    {
+        auto host = Start();
+        ASSERT_EQ(host->prison(), 1);
+        EXPECT_EQ(Record().securityLevel, 5);
+        EXPECT_EQ(Record().unlockedPrisonSaves->size(), 12u);
+        EXPECT_EQ(Record().unlockedPrisonSaves->at(11).unlockedBedCount, 3);
+        EXPECT_TRUE(Record().unlockedPrisonSaves->at(9).prisonUnlocked);
+    }
+    EXPECT_EQ(Stored(1)->securityLevel, 5) << "the repaired record is saved";
+    EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(0)), firstText);
+}
+
 // A closed game catches up on the prison the player was in, in the same
 // window; the other waits as it was left.
 TEST_F(SecondPrisonTest, TheTimeAwayIsThePrisonThePlayerWasIn) {
