@@ -37,14 +37,24 @@ AREAS = {"CellBlockFloor": [0.74, 0.8, 0.84, 1], "HallFloor": [0.8, 0.86, 0.8, 1
          "IntakeFloor": [0.86, 0.82, 0.74, 1], "Walkway": [0.95, 0.78, 0.62, 1]}
 
 # Prices and payments: cells and furniture cost PRICE times the first
-# prison's, helpers, security and the avatar's upgrades LEVELS times (they
-# come due while the income is still small), every furniture payment is PAY times;
-# the four cells the first prison did not have continue its price rows by
-# GROWTH a cell.
-PRICE = 1.25
-LEVELS = 0.9
+# prison's, every furniture payment is PAY times; the four cells the first
+# prison did not have continue its price rows by GROWTH a cell.
+PRICE = 1.45
 PAY = 1.25
-GROWTH = 1.15
+GROWTH = 1.12
+# What is offered in the first hour, while the block is small, is priced for
+# the income then (about five minutes of it each): the levels, the helpers,
+# the second and third cells; and the helper rooms open later than in the
+# first prison, when more prisoners have been served.
+LEVEL_PRICES = {"securityUpgrades": [0, 400, 600, 800, 1200, 2300],
+                "speedUpgrades": [0, 200, 450, 700, 1000, 1300],
+                "stackUpgrades": [0, 250, 500, 800, 1100, 1300]}
+HELPER_PRICES = {"cleanerPrices": [900, 1100], "pantryWorkerPrices": [1200, 1300], "adminPrices": [1600],
+                 "foodWorkerPrices": [1800, 1900]}
+EARLY_CELLS = {2: 1000, 3: 1800}
+EARLY_PAY = {0: 2.0, 1: 2.0, 2: 1.6}  # the first cells pay more, so the block gets going
+ROOMS_AFTER = {"prisonerCountToUnlockCleanerRoom": 40, "prisonerCountToUnlockPantryWorkerZone": 60,
+               "prisonerCountToUnlockAdminZone": 80, "prisonerCountToUnlockDinningWorker": 110}
 PAD_BACK = [0, 0, 7]
 # The hall spreads out in the wider block: the laundry, the shower and the
 # upgrade areas stand further west, the kitchen with its food stock and the
@@ -194,14 +204,14 @@ def scaled(v, f):
 def config():
     with open(os.path.join(os.path.dirname(scenegen.SCENES), "config", "game_config.json"), encoding="utf-8") as f:
         c = json.load(f)
-    for key in ("stackUpgrades", "speedUpgrades", "securityUpgrades"):
-        for level in c[key]:
-            level["cost"] = scaled(level["cost"], LEVELS)
+    for key, prices in LEVEL_PRICES.items():
+        for level, price in zip(c[key], prices):
+            level["cost"] = price
     # The guards of each level hold as many more beds as the block has cells.
     for level in c["securityUpgrades"]:
         level["value"] = level["value"] * CELL_COUNT // 8
-    for key in ("adminPrices", "cleanerPrices", "foodWorkerPrices", "pantryWorkerPrices"):
-        c[key] = [scaled(v, LEVELS) for v in c[key]]
+    c.update(HELPER_PRICES)
+    c.update(ROOMS_AFTER)
     c["stopRaidCost"] = scaled(c["stopRaidCost"], PRICE)
     rows = c["prisonUpgrades"]
     while len(rows) < CELL_COUNT:
@@ -210,11 +220,11 @@ def config():
         for u in row["prisonUpgrades"]:
             u["cost"] = u["cost"] * GROWTH
         rows.append(row)
-    for row in rows:
-        row["unlockCost"] = scaled(row["unlockCost"], PRICE)
+    for n, row in enumerate(rows):
+        row["unlockCost"] = EARLY_CELLS.get(n, scaled(row["unlockCost"], PRICE))
         for u in row["prisonUpgrades"]:
             u["cost"] = scaled(u["cost"], PRICE)
-            u["addMoneyModificator"] = int(round(u["addMoneyModificator"] * PAY))
+            u["addMoneyModificator"] = int(round(u["addMoneyModificator"] * EARLY_PAY.get(n, PAY)))
     return c
 
 

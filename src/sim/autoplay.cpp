@@ -177,6 +177,8 @@ void AutoPlayer::Observe() {
         tick();
     }
     if (now >= nextMinute) {
+        for (const Offer& o : OffersOnScene(host, kinds))
+            record.firstOffered.try_emplace({host.prison(), o.zone->name}, now);
         const double wealth = Wealth();
         const PlayerData* p = Player();
         record.minutes.push_back({now, Balance(), p ? p->moneyInStack : 0.0f,

@@ -66,6 +66,9 @@ struct AutoplayLog {
     std::vector<Minute> minutes;
     std::vector<Raid> raids;
     std::vector<Move> moves;
+    // When each zone was first seen on offer, by prison and zone (looked at
+    // once a minute): with the purchases it tells how long each waited.
+    std::map<std::pair<int, std::string>, double> firstOffered;
     double longestIdle = 0.0, longestIdleStart = 0.0;
     double longestIdleFirstHour = 0.0, longestIdleFirstHourStart = 0.0;
     std::vector<std::string> stillOnOffer;  // zones still selling something at the end

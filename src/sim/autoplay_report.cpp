@@ -91,6 +91,10 @@ json AutoplayLog::ToJson() const {
             {{"prison", prison}, {"start", Round1(began)}, {"lastPurchase", last}, {"purchases", count}});
     }
     j["prisons"] = prisons;
+    json offered = json::array();
+    for (const auto& [key, time] : firstOffered)
+        offered.push_back({{"prison", key.first}, {"zone", key.second}, {"time", Round1(time)}});
+    j["firstOffered"] = offered;
     json rs = json::array();
     json outcomes = json::object();
     int lost = 0;
