@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kMinute = 60.0;
 constexpr double kIdleStep = 1.0;
+// How often the zones on offer are looked at for the report.
+constexpr double kOfferLook = 5.0;
 // A zone whose window offered nothing to buy is left alone this long.
 constexpr double kSoldOutPause = 90.0;
 // A task that got nowhere (an empty stock, a prisoner out of reach) waits this long.
@@ -176,9 +178,12 @@ void AutoPlayer::Observe() {
         nextTick = now + tickEvery;
         tick();
     }
-    if (now >= nextMinute) {
+    if (now >= nextOfferLook) {
+        nextOfferLook = now + kOfferLook;
         for (const Offer& o : OffersOnScene(host, kinds))
             record.firstOffered.try_emplace({host.prison(), o.zone->name}, now);
+    }
+    if (now >= nextMinute) {
         const double wealth = Wealth();
         const PlayerData* p = Player();
         record.minutes.push_back({now, Balance(), p ? p->moneyInStack : 0.0f,
@@ -649,6 +654,7 @@ void AutoPlayer::Moved(double wealthBefore, float price) {
     cooldown.clear();
     maxedOut.clear();
     lastVisit.clear();
+    nextOfferLook = now;
     // The price left with the old record, so it counts neither as spent nor as lost.
     lastWealth = Wealth() - (wealthBefore - lastWealth);
 }

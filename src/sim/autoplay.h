@@ -67,7 +67,7 @@ struct AutoplayLog {
     std::vector<Raid> raids;
     std::vector<Move> moves;
     // When each zone was first seen on offer, by prison and zone (looked at
-    // once a minute): with the purchases it tells how long each waited.
+    // every 5 s): with the purchases it tells how long each waited.
     std::map<std::pair<int, std::string>, double> firstOffered;
     double longestIdle = 0.0, longestIdleStart = 0.0;
     double longestIdleFirstHour = 0.0, longestIdleFirstHourStart = 0.0;
@@ -159,6 +159,7 @@ private:
     bool buySecurity = true;
     std::string lastVisit;  // the zone stood in for the last purchase
     double nextMinute = 60.0;
+    double nextOfferLook = 0.0;
     double lastWealth = 0.0;
     double spentSinceMinute = 0.0;
     double idleSince = -1.0;
