@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/save_time.h"
 #include "sim/script.h"
 
 // A whole number from 0 to 2^64-1, written in decimal digits only: CLI11
@@ -38,4 +39,19 @@ inline CLI::Validator SecondsValidator() {
             return {};
         },
         "SECONDS", "seconds");
+}
+
+// A calendar time in Unix seconds, from 1970 to the year 3000: saves carry
+// it, so NaN or 1e300 here would end up in the record.
+inline CLI::Validator CalendarValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !IsCalendarTime(v))
+                return "the time is a number of Unix seconds from 0 to " +
+                       std::to_string(static_cast<long long>(kLatestCalendarSeconds));
+            return {};
+        },
+        "UNIX_SECONDS", "calendar time");
 }

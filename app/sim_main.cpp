@@ -22,6 +22,7 @@ static int Run(int argc, char** argv) {
     std::string reportPath, plotPath;
     double stateEvery = 0.0;
     bool noSecurity = false;
+    bool casual = false;
     app.add_option("--scene", options.scenePath,
                    "the first prison's scene file (default: the default prison); the second prison is "
                    "second/prison.json beside it");
@@ -34,7 +35,7 @@ static int Run(int argc, char** argv) {
         ->check(SecondsValidator());
     app.add_option("--now", options.wallClockStart,
                    "calendar time the run starts at, in Unix seconds (default: the system's); saves carry it")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CalendarValidator());
     app.add_option("--fps", fps, "simulated frames per second")->check(CLI::Range(1, 1000));
     auto* autoFlag = app.add_flag("--autoplay", autoplay, "play --seconds of the game as a player would");
     app.add_option("--report", reportPath, "with --autoplay: write the balance report (JSON) here")
@@ -46,6 +47,10 @@ static int Run(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--no-security", noSecurity,
                  "with --autoplay: never buy security, to see what raids do when it falls behind")
+        ->needs(autoFlag);
+    app.add_flag("--casual", casual,
+                 "with --autoplay: play as a person would: slower to react, now and then idle, "
+                 "knowing only what the screen shows")
         ->needs(autoFlag);
     autoFlag->excludes("--script");
     try {
@@ -77,6 +82,7 @@ static int Run(int argc, char** argv) {
     if (autoplay) {
         AutoPlayer player(host, fps);
         player.BuySecurity(!noSecurity);
+        if (casual) player.Casual(options.seed);
         if (stateEvery > 0) player.Every(stateEvery, [&runner] { runner.PrintState(); });
         player.Play(seconds);
         auto write = [](const std::string& path, const std::string& text) {
@@ -95,6 +101,11 @@ static int Run(int argc, char** argv) {
         errorLines = runner.Run(commands);
     }
     host.Flush();
+    if (const std::string problem = host.SaveProblem(); !problem.empty()) {
+        std::cerr << "cellblock-sim: the game could not be saved in " << host.options().dataDir << ": "
+                  << problem << "\n";
+        return 1;
+    }
     return errorLines > 0 ? 1 : 0;
 }
 

@@ -86,9 +86,31 @@ def upgrade_zone(name, position, comment, active=False):
         "children": [marker_canvas("Marker", [0, 0.03, 0], [0.5, 1, 0.5, 0.9], fill=True)]}
 
 
-def cell(cell0, n, singles=SINGLE_CELLS, first_x=FIRST_X):
+# Each cell its own colour (floor, and its back wall a shade deeper), so a
+# player finds "the peach one" at a glance. Cell0's is in prison_cells.json.
+CELL_COLOURS = [(0.62, 0.82, 0.7), (0.95, 0.75, 0.6), (0.62, 0.76, 0.92), (0.8, 0.7, 0.92),
+                (0.95, 0.87, 0.56), (0.93, 0.68, 0.74), (0.6, 0.86, 0.86), (0.86, 0.78, 0.64)]
+
+
+def paint(c, n, colours=CELL_COLOURS):
+    r, g, b = colours[n % len(colours)]
+    for o in c["children"]:
+        if o["name"] == "CellFloor":
+            for k in o["components"]:
+                if k["type"] == "MeshLook":
+                    k["color"] = [r, g, b, 1]
+        if o["name"] == "Walls":
+            for w in o["children"]:
+                if w["name"] == "WallBack":
+                    for k in w["components"]:
+                        if k["type"] == "MeshLook":
+                            k["color"] = [round(r * 0.72, 3), round(g * 0.72, 3), round(b * 0.72, 3), 1]
+
+
+def cell(cell0, n, singles=SINGLE_CELLS, first_x=FIRST_X, colours=CELL_COLOURS):
     single = n in singles
     c = renumber(copy.deepcopy(cell0), n)
+    paint(c, n, colours)
     c["name"] = "Cell%d" % n
     c["parent"] = "Cells"
     c["position"] = [cell_x(n, first_x), 0, 22]
@@ -143,12 +165,12 @@ def sale_marker(n, count=CELL_COUNT, first_x=FIRST_X):
                          marker_canvas("Label", [0, 0.05, -1.8], None, text=str(SALE_COST), size=(260, 90))]}]}
 
 
-def cells(cell0, count=CELL_COUNT, singles=SINGLE_CELLS, first_x=FIRST_X):
+def cells(cell0, count=CELL_COUNT, singles=SINGLE_CELLS, first_x=FIRST_X, colours=CELL_COLOURS):
     """Cells 1 to count-1 built like cell0 and every sale marker, in save-id order."""
     objects = []
     for n in range(count):
         if n > 0:
-            objects.append(cell(cell0, n, singles, first_x))
+            objects.append(cell(cell0, n, singles, first_x, colours))
         objects.append(sale_marker(n, count, first_x))
     return objects
 

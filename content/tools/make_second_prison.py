@@ -33,6 +33,11 @@ GATE = (-8.0, -2.0)  # the gap of the south wall, as in the first prison
 WALL = [0.58, 0.36, 0.3, 1]  # brick
 CELL_WALL = [0.64, 0.42, 0.35, 1]
 CELL_FLOOR = [0.62, 0.67, 0.72, 1]
+# Each cell its own floor (its back wall a shade deeper), cooler and paler
+# than the first prison's.
+CELL_COLOURS = [(0.66, 0.74, 0.86), (0.72, 0.84, 0.8), (0.82, 0.76, 0.88), (0.86, 0.82, 0.7),
+                (0.7, 0.8, 0.9), (0.78, 0.86, 0.74), (0.88, 0.76, 0.78), (0.68, 0.82, 0.84),
+                (0.8, 0.8, 0.9), (0.86, 0.8, 0.68), (0.74, 0.78, 0.82), (0.84, 0.72, 0.8)]
 AREAS = {"CellBlockFloor": [0.74, 0.8, 0.84, 1], "HallFloor": [0.8, 0.86, 0.8, 1],
          "IntakeFloor": [0.86, 0.82, 0.74, 1], "Walkway": [0.95, 0.78, 0.62, 1]}
 
@@ -87,7 +92,9 @@ def recolor_cell(cell0):
 
 
 def cell0():
-    return recolor_cell(scenegen.load_scene("prison_cells.json")["objects"][0]["children"][0])
+    c = recolor_cell(scenegen.load_scene("prison_cells.json")["objects"][0]["children"][0])
+    make_cells.paint(c, 0, CELL_COLOURS)
+    return c
 
 
 def prison_cells():
@@ -116,7 +123,7 @@ SPREAD_FILES = ("zones.json", "intake.json", "tutorial.json")
 def cells():
     return {"comment": "Cells 1 to 11 of the second prison (Cell4 and Cell9 single cells) and the sale markers "
                        "Cell0Sale..Cell11Sale (save-id order).",
-            "objects": make_cells.cells(cell0(), CELL_COUNT, SINGLE_CELLS, FIRST_X)}
+            "objects": make_cells.cells(cell0(), CELL_COUNT, SINGLE_CELLS, FIRST_X, CELL_COLOURS)}
 
 
 def wall(name, x, z, size):

@@ -5,21 +5,33 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
 
+namespace {
+// The limits of the configuration's numbers, beside the fields they guard.
+constexpr double kMaxPrice = 1e6;
+constexpr double kMaxSeconds = 1e5;
+constexpr double kMaxCount = 1e6;
+}  // namespace
+
 void Upgrade::Describe(engine::Fields<Upgrade>& f) {
-    f.Field("value", &Upgrade::value).Field("cost", &Upgrade::cost);
+    f.Field("value", &Upgrade::value).Range(0, kMaxPrice).Field("cost", &Upgrade::cost).Range(0, kMaxPrice);
 }
 
 void PrisonUpgrades::Describe(engine::Fields<PrisonUpgrades>& f) {
     f.Field("upgradeType", &PrisonUpgrades::upgradeType)
         .Field("cost", &PrisonUpgrades::cost)
-        .Field("addMoneyModificator", &PrisonUpgrades::addMoneyModificator);
+        .Range(0, kMaxPrice)
+        .Field("addMoneyModificator", &PrisonUpgrades::addMoneyModificator)
+        .Range(0, kMaxPrice);
 }
 
 void PrisonUpgradeData::Describe(engine::Fields<PrisonUpgradeData>& f) {
     f.Field("unlockCost", &PrisonUpgradeData::unlockCost)
+        .Range(0, kMaxPrice)
         .Field("prisonUpgrades", &PrisonUpgradeData::prisonUpgrades);
 }
 
@@ -49,28 +61,47 @@ void GameConfig::Describe(engine::Fields<GameConfig>& f) {
         .Field("prisonBreakText", &GameConfig::prisonBreakText)
         .NonEmpty()
         .Field("stopRaidCost", &GameConfig::stopRaidCost)
+        .Range(0, kMaxPrice)
         .Field("escapeCheckTime", &GameConfig::escapeCheckTime)
+        .Range(0.1, kMaxSeconds)
         .Field("timeToOpenWindow", &GameConfig::timeToOpenWindow)
+        .Range(0, 60)
         .Field("timeToSendItem", &GameConfig::timeToSendItem)
+        .Range(0.001, 10)
         .Field("playerTurnSpeed", &GameConfig::playerTurnSpeed)
+        .Range(0, 1000)
         .Field("timeOfImprisonment", &GameConfig::timeOfImprisonment)
+        .Range(0.1, kMaxSeconds)
         .Field("inPrisonSpeed", &GameConfig::inPrisonSpeed)
+        .Range(0.01, 100)
         .Field("normalSpeed", &GameConfig::normalSpeed)
+        .Range(0.01, 100)
         .Field("prisonerCountToUnlockPantryWorkerZone", &GameConfig::prisonerCountToUnlockPantryWorkerZone)
+        .Range(0, kMaxCount)
         .Field("prisonerCountToUnlockCleanerRoom", &GameConfig::prisonerCountToUnlockCleanerRoom)
+        .Range(0, kMaxCount)
         .Field("prisonerCountToUnlockDinningWorker", &GameConfig::prisonerCountToUnlockDinningWorker)
+        .Range(0, kMaxCount)
         .Field("prisonerCountToUnlockAdminZone", &GameConfig::prisonerCountToUnlockAdminZone)
+        .Range(0, kMaxCount)
         .Field("adminPrices", &GameConfig::adminPrices)
+        .NonEmpty()
+        .Range(0, kMaxPrice)
         .Field("cleanerPrices", &GameConfig::cleanerPrices)
+        .NonEmpty()
+        .Range(0, kMaxPrice)
         .Field("foodWorkerPrices", &GameConfig::foodWorkerPrices)
-        .Field("pantryWorkerPrices", &GameConfig::pantryWorkerPrices);
+        .NonEmpty()
+        .Range(0, kMaxPrice)
+        .Field("pantryWorkerPrices", &GameConfig::pantryWorkerPrices)
+        .NonEmpty()
+        .Range(0, kMaxPrice);
 }
 
 namespace {
 
-// Checks of meaning that the field codecs cannot make: the game divides,
-// indexes and charges with these numbers, so a negative price or an empty
-// item table would show up much later as a wrong balance or a crash.
+// Checks of meaning that the field codecs and their ranges cannot make: an
+// item table short of a kind, a model priced twice.
 class ConfigChecker {
 public:
     ConfigChecker(const std::string& file, std::vector<engine::LoadError>& errors)
@@ -79,61 +110,22 @@ public:
     void Check(const GameConfig& c) {
         if (!c.items.empty() && c.items.size() < kGameConfigItemKinds)
             Error("items", "needs one template per item kind (prison clothes, money, food)");
-        Track("stackUpgrades", c.stackUpgrades);
-        Track("speedUpgrades", c.speedUpgrades);
-        Track("securityUpgrades", c.securityUpgrades);
         for (size_t i = 0; i < c.prisonUpgrades.size(); ++i) Cell(i, c.prisonUpgrades[i]);
-
-        NotNegative("stopRaidCost", c.stopRaidCost);
-        Positive("escapeCheckTime", c.escapeCheckTime);
-        NotNegative("timeToOpenWindow", c.timeToOpenWindow);
-        NotNegative("timeToSendItem", c.timeToSendItem);
-        NotNegative("playerTurnSpeed", c.playerTurnSpeed);
-        Positive("timeOfImprisonment", c.timeOfImprisonment);
-        NotNegative("inPrisonSpeed", c.inPrisonSpeed);
-        NotNegative("normalSpeed", c.normalSpeed);
-        NotNegative("prisonerCountToUnlockPantryWorkerZone", float(c.prisonerCountToUnlockPantryWorkerZone));
-        NotNegative("prisonerCountToUnlockCleanerRoom", float(c.prisonerCountToUnlockCleanerRoom));
-        NotNegative("prisonerCountToUnlockDinningWorker", float(c.prisonerCountToUnlockDinningWorker));
-        NotNegative("prisonerCountToUnlockAdminZone", float(c.prisonerCountToUnlockAdminZone));
-        Prices("adminPrices", c.adminPrices);
-        Prices("cleanerPrices", c.cleanerPrices);
-        Prices("foodWorkerPrices", c.foodWorkerPrices);
-        Prices("pantryWorkerPrices", c.pantryWorkerPrices);
     }
 
 private:
     void Error(const std::string& field, std::string message) {
         errors.push_back({file, "", field, std::move(message)});
     }
-    void NotNegative(const std::string& field, float v) {
-        if (!std::isfinite(v) || v < 0.0f) Error(field, "must not be negative");
-    }
-    void Positive(const std::string& field, float v) {
-        if (!std::isfinite(v) || v <= 0.0f) Error(field, "must be greater than 0");
-    }
-    void Prices(const std::string& field, const std::vector<float>& prices) {
-        for (size_t i = 0; i < prices.size(); ++i) NotNegative(At(field, i), prices[i]);
-    }
     static std::string At(const std::string& field, size_t i) {
         return field + "[" + std::to_string(i) + "]";
     }
 
-    void Track(const std::string& field, const std::vector<Upgrade>& levels) {
-        for (size_t i = 0; i < levels.size(); ++i) {
-            NotNegative(At(field, i) + ".cost", levels[i].cost);
-            NotNegative(At(field, i) + ".value", levels[i].value);
-        }
-    }
-
     void Cell(size_t i, const PrisonUpgradeData& cell) {
         const std::string base = At("prisonUpgrades", i);
-        NotNegative(base + ".unlockCost", cell.unlockCost);
         for (size_t k = 0; k < cell.prisonUpgrades.size(); ++k) {
             const auto& offer = cell.prisonUpgrades[k];
             const std::string at = At(base + ".prisonUpgrades", k);
-            NotNegative(at + ".cost", offer.cost);
-            NotNegative(at + ".addMoneyModificator", offer.addMoneyModificator);
             // The upgrade window prices a model by its first entry; a second
             // one would be dead data that silently disagrees.
             for (size_t e = 0; e < k; ++e) {
@@ -157,6 +149,7 @@ bool LoadGameConfigJson(const nlohmann::json& j, const std::string& file, GameCo
                         std::vector<engine::LoadError>& errors, std::vector<engine::PendingRef>& pending) {
     const size_t before = errors.size();
     engine::LoadContext ctx;
+    ctx.numberLimit = engine::kMaxContentNumber;
     ctx.file = file;
     ctx.errors = &errors;
     ctx.pending = &pending;
@@ -167,23 +160,31 @@ bool LoadGameConfigJson(const nlohmann::json& j, const std::string& file, GameCo
 
 bool LoadGameConfig(const std::string& path, GameConfig& out, std::vector<engine::LoadError>& errors,
                     std::vector<engine::PendingRef>& pending) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path, "", "", "cannot open the configuration file"});
+    std::string text, why;
+    switch (engine::ReadBoundedFile(path, engine::kMaxContentFileBytes, text, why)) {
+        case engine::FileRead::missing:
+            errors.push_back({path, "", "", "cannot open the configuration file"});
+            return false;
+        case engine::FileRead::refused:
+            errors.push_back({path, "", "", why});
+            return false;
+        case engine::FileRead::ok:
+            break;
+    }
+    engine::LimitedJson parsed =
+        engine::ParseJsonLimited(text, engine::kMaxJsonDepth, /*ignoreComments=*/true);
+    if (parsed.value.is_discarded()) {
+        // The message carries the byte position of the fault; a number too
+        // large for a double (1e400) is refused here too.
+        errors.push_back({path, "", "", "not valid JSON: " + parsed.error});
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {
-        // what() carries the byte position of the fault; a number too large
-        // for a double (1e400) arrives here as out_of_range, not parse_error.
-        errors.push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
+    if (parsed.tooDeep) {
+        errors.push_back(
+            {path, "", "", "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels"});
         return false;
     }
-    return LoadGameConfigJson(j, path, out, errors, pending);
+    return LoadGameConfigJson(parsed.value, path, out, errors, pending);
 }
 
 int ClampLevel(int level, const std::vector<Upgrade>& table) {

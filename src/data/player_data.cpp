@@ -62,6 +62,7 @@ void PlayerData::Describe(engine::Fields<PlayerData>& f) {
         .Field("unlockedFoodWorkers", &PlayerData::unlockedFoodWorkers)
         .Field("unlockedPrisonSaves", &PlayerData::unlockedPrisonSaves)
         .Field("lastSaveTime", &PlayerData::lastSaveTime)
+        .Field("latestSaveTime", &PlayerData::latestSaveTime)
         .Field("transferBought", &PlayerData::transferBought);
 }
 

@@ -210,6 +210,11 @@ struct PlayerData {
     // Calendar time of the last save, seconds since the Unix epoch; 0 before
     // the first save. A start after a long pause catches up on the time away.
     double lastSaveTime = 0.0;
+    // The latest calendar time this record's progress is known to have
+    // reached: the latest stamp of any save, carried forward by the real time
+    // played while the clock read earlier. Time away counts from here, so a
+    // clock set back and forth never credits the same hours twice.
+    double latestSaveTime = 0.0;
     // The transfer pad of this prison has been paid for: from then on it
     // moves the player on free. Only the first prison's pad has a price.
     bool transferBought = false;

@@ -18,13 +18,14 @@
 //      archive, so that a damaged record is refused instead of read as
 //      different numbers; each cell's servingCount after currentUpgrade.
 //   3: lastSaveTime (the calendar time of the save) at the end.
-//   4: transferBought (the way to the second prison is paid for) after it.
+//   4: latestSaveTime after it.
+//   5: transferBought (the way to the second prison is paid for) after that.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 4)
+CEREAL_CLASS_VERSION(PlayerData, 5)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 4;
+constexpr std::uint32_t kPlayerDataVersion = 5;
 constexpr std::uint32_t kFirstCheckedVersion = 2;
 // The archive's header: the byte order flag and the class version; from
 // version 2 the checksum follows.
@@ -280,7 +281,7 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
             WriteCell(ar, cell);
         }
     }
-    ar(d.lastSaveTime);
+    ar(d.lastSaveTime, d.latestSaveTime);
     WriteBool(ar, d.transferBought);
 }
 
@@ -323,7 +324,8 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     }
     // Older records do not know when they were saved: 0, as in a fresh one.
     d.lastSaveTime = version >= 3 ? ReadFinite<double>(ar) : 0.0;
-    d.transferBought = version >= 4 && ReadBool(ar);
+    d.latestSaveTime = version >= 4 ? ReadFinite<double>(ar) : d.lastSaveTime;
+    d.transferBought = version >= 5 && ReadBool(ar);
 }
 
 namespace SaveCodec {
@@ -403,10 +405,6 @@ std::string SaveKeyOf(int prison) {
     return prison <= 0 ? std::string(kSaveKey) : std::string(kSaveKey) + std::to_string(prison);
 }
 
-std::string CorruptKeyOf(int prison) {
-    return prison <= 0 ? std::string(kCorruptKey) : SaveKeyOf(prison) + ".corrupt";
-}
-
 std::string Serialize(const PlayerData& data) {
     std::string bytes;
     bytes.reserve(256);
@@ -420,6 +418,38 @@ std::string Serialize(const PlayerData& data) {
     }
     SealArchive(bytes);
     return Base64Encode(bytes);
+}
+
+StoredRecord ReadStoredRecord(const engine::Preferences& prefs, std::string_view key) {
+    StoredRecord out;
+    if (!prefs.HasKey(key)) {
+        // The game never removes its record: gone from the newest generation
+        // (its name damaged) while the previous one has it is damage too.
+        if (std::optional<std::string> previous = prefs.GetPreviousString(key)) {
+            out.record = Deserialize(*previous);
+            out.fromPrevious = out.record.has_value();
+        }
+        return out;
+    }
+    // A value stored as a number reads as the fallback, which no save can be.
+    constexpr std::string_view kNotText = "\x01";
+    std::string text = prefs.GetString(key, kNotText);
+    if (text != kNotText) {
+        out.record = Deserialize(text);
+        if (out.record) return out;
+    } else {
+        text = std::to_string(prefs.GetInt(key));
+    }
+    out.damaged = std::move(text);
+    if (std::optional<std::string> previous = prefs.GetPreviousString(key)) {
+        out.record = Deserialize(*previous);
+        out.fromPrevious = out.record.has_value();
+    }
+    return out;
+}
+
+std::string CorruptKeyOf(std::string_view key) {
+    return std::string(key) + ".corrupt";
 }
 
 std::optional<PlayerData> Deserialize(std::string_view text) {

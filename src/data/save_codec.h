@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/player_data.h"
+#include "engine/services/preferences.h"
 
 namespace SaveCodec {
 
@@ -16,12 +17,11 @@ inline constexpr const char* kCorruptKey = "saveKey.corrupt";
 // Each prison keeps its own record: the first under kSaveKey (so a record
 // from before there was a second prison is the first prison's), prison n
 // under "saveKey" + n; an unreadable one is kept aside under its key +
-// ".corrupt". kPrisonKey is the small record naming the prison being played
+// ".corrupt" (CorruptKeyOf). kPrisonKey is the small record naming the prison being played
 // (an integer, 0 for the first).
 inline constexpr const char* kPrisonKey = "prison";
 inline constexpr int kPrisonCount = 2;
 std::string SaveKeyOf(int prison);
-std::string CorruptKeyOf(int prison);
 
 // The base64 text of the record's archive.
 std::string Serialize(const PlayerData& data);
@@ -37,6 +37,21 @@ std::optional<PlayerData> Deserialize(std::string_view text);
 // header (Serialize does this; tools and tests that patch bytes call it
 // again). Archives too short to have a header are left alone.
 void SealArchive(std::string& bytes);
+
+// A record as the store holds it under `key`: the newest generation when it
+// reads, else the previous one (`fromPrevious`), also when the newest has no
+// value under `key` at all. `damaged` holds the text of a newest value that
+// does not read (a number stored there reads as its decimal text); empty
+// when there was none or it read.
+struct StoredRecord {
+    std::optional<PlayerData> record;
+    bool fromPrevious = false;
+    std::optional<std::string> damaged;
+};
+StoredRecord ReadStoredRecord(const engine::Preferences& prefs, std::string_view key);
+
+// Where the unreadable value of `key` is kept aside: "KEY.corrupt".
+std::string CorruptKeyOf(std::string_view key);
 
 // Base64 of RFC 4648 with the standard alphabet and padding.
 std::string Base64Encode(std::string_view bytes);

@@ -22,6 +22,7 @@
 #include "framework/game_system.h"
 #include "framework/injection.h"
 #include "framework/singleton.h"
+#include "framework/system_order.h"
 
 namespace Velden {
 
@@ -36,9 +37,9 @@ public:
     // Which prison this scene is (0 the first); it picks the record the game
     // plays. Handed over by the host with the configuration.
     int prison = 0;
-    // The order in which game systems are called, by registered class name;
-    // handed over by the host. Empty: the order of the scene.
-    std::span<const std::string_view> tickOrder;
+    // The order in which game systems are called, by class; handed over by
+    // the host. Empty: the order of the scene, unchecked.
+    SystemOrder tickOrder;
     // The launch order, set by GameStateInstaller.
     std::vector<GameStateID> launchStates;
     // The objects injected into every system (see InjectionsInstaller).
@@ -93,6 +94,8 @@ public:
     // the installer that reported it.
     void Fail(const std::string& message);
     bool StartupFailed() const { return failed; }
+    // Why the start stopped, when it did.
+    const std::string& StartupError() const { return failure; }
     bool Started() const { return started; }
 
 private:
@@ -107,6 +110,7 @@ private:
     ::PlayerData* playerData = nullptr;
     ::GameData* gameData = nullptr;
     bool failed = false;
+    std::string failure;
     bool started = false;
 };
 

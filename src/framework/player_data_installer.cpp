@@ -9,27 +9,37 @@
 namespace Velden {
 
 PlayerData PlayerDataInstaller::Load() {
-    PlayerData fresh;
     engine::Preferences& prefs = world().prefs();
     const std::string saveKey = SaveCodec::SaveKeyOf(prison);
-    if (!prefs.HasKey(saveKey)) return fresh;
-    // A value stored as a number reads as the fallback, which no save can be.
-    constexpr std::string_view kNotText = "\x01";
-    std::string text = prefs.GetString(saveKey, kNotText);
-    const bool isText = text != kNotText;
-    if (isText) {
-        if (std::optional<PlayerData> loaded = SaveCodec::Deserialize(text)) return *loaded;
-    } else {
-        text = std::to_string(prefs.GetInt(saveKey));
+    SaveCodec::StoredRecord stored = SaveCodec::ReadStoredRecord(prefs, saveKey);
+    PlayerData loaded = stored.record ? std::move(*stored.record) : PlayerData{};
+    stamp.Loaded(loaded, world().clock().RealSeconds());
+    if (!stored.damaged && stored.fromPrevious) {
+        prefs.KeepPreviousGeneration();
+        prefs.SetString(saveKey, SaveCodec::Serialize(loaded));
+        world().log.Warn(
+            std::string("the saved game under \"") + saveKey +
+            "\" is missing from the store's newest generation; the game goes on from the save before it");
     }
+    if (!stored.damaged) return loaded;
 
     // The next save would overwrite the unreadable value; keep it where a
     // person (or a later build) can still get at it.
-    const std::string corruptKey = SaveCodec::CorruptKeyOf(prison);
-    prefs.SetString(corruptKey, text);
-    world().log.Error("the saved game under \"" + saveKey + "\" cannot be read; it is kept under \"" +
-                      corruptKey + "\" and the game starts anew");
-    return fresh;
+    const std::string corruptKey = SaveCodec::CorruptKeyOf(saveKey);
+    prefs.SetString(corruptKey, *stored.damaged);
+    if (stored.fromPrevious) {
+        // The damaged generation must not become the only one kept.
+        prefs.KeepPreviousGeneration();
+        prefs.SetString(saveKey, SaveCodec::Serialize(loaded));
+        world().log.Warn(std::string("the saved game under \"") + saveKey +
+                         "\" cannot be read; it is kept under \"" + corruptKey +
+                         "\" and the game goes on from the save before it");
+    } else {
+        world().log.Error(std::string("the saved game under \"") + saveKey +
+                          "\" cannot be read; it is kept under \"" + corruptKey +
+                          "\" and the game starts anew");
+    }
+    return loaded;
 }
 
 void PlayerDataInstaller::Save() {
@@ -41,7 +51,8 @@ void PlayerDataInstaller::Save() {
 void PlayerDataInstaller::WritePendingSave() {
     if (!savePending || !data) return;
     savePending = false;
-    data->lastSaveTime = world().clock().WallSeconds();
+    const engine::Clock& clock = world().clock();
+    stamp.Stamp(*data, clock.WallSeconds(), clock.RealSeconds());
     world().prefs().SetString(SaveCodec::SaveKeyOf(prison), SaveCodec::Serialize(*data));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/player_data.h"
+#include "data/save_time.h"
 #include "engine/signals/signal_hub.h"
 #include "framework/installer.h"
 
@@ -30,9 +31,10 @@ public:
     void Process() override;
 
     // The stored record, or a fresh one when nothing is stored. A stored
-    // value that cannot be read is kept aside under its key + ".corrupt"
-    // (with an error on the log) and the game starts from a fresh record.
-    // The key is the prison's (SaveCodec::SaveKeyOf).
+    // value that cannot be read is kept aside under its key + ".corrupt" and the
+    // game goes on from the store's previous generation of it (with a
+    // warning), or from a fresh record when that does not read either (with
+    // an error). The key is the prison's (SaveCodec::SaveKeyOf).
     PlayerData Load();
     PlayerData HandlePlayerData() { return Load(); }
     // Asks for `data` to be written under the prison's key; the record is
@@ -42,6 +44,7 @@ public:
     bool SavePending() const { return savePending; }
 
 private:
+    SaveStamp stamp;
     bool savePending = false;
     engine::Connection saveConnection;
     engine::Connection endOfFrameConnection;

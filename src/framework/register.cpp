@@ -34,7 +34,9 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
         .Field("clampAspectRatio", &CameraInstaller::clampAspectRatio)
         .Field("cameras", &CameraInstaller::cameras)
         .Field("targetResolution", &CameraInstaller::targetResolution)
-        .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp);
+        .Range(1, 100000)
+        .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp)
+        .Range(0.01, 100);
     r.Register<UIScreen>("UIScreen")
         .Field("shouldOpenWithState", &UIScreen::shouldOpenWithState)
         .Field("getScreenFromChild", &UIScreen::getScreenFromChild)

@@ -6,6 +6,7 @@
 #include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "prison/prisoner_component.h"
+#include "world/loading_system.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ void CheckGameContent(const engine::World& world, const GameConfig& config, cons
                           bootstraps == 0 ? "the scene has no Bootstrap component"
                                           : "the scene has more than one Bootstrap component"});
     if (configPath.empty()) return;
+    // Each cell's price and furniture offers are the table's entry at its save id.
+    for (const LoadingSystem* loading : world.FindObjectsOfType<LoadingSystem>())
+        if (config.prisonUpgrades.size() < loading->unlockPrisonCells.size())
+            errors.push_back({configPath, "", "prisonUpgrades",
+                              "has " + std::to_string(config.prisonUpgrades.size()) +
+                                  " entries for the scene's " +
+                                  std::to_string(loading->unlockPrisonCells.size()) + " cells"});
     CheckTemplates<PrisonerComponent>(config.prisoners, configPath, "prisoners", errors);
     CheckTemplates<engine::GameObject>(config.freeEmotions, configPath, "freeEmotions", errors);
     CheckTemplates<ItemComponent>(config.items, configPath, "items", errors);

@@ -25,7 +25,8 @@ void RegisterIntakeComponents(engine::ComponentRegistry& r) {
     r.Register<PolicemanComponent>("PolicemanComponent").Field("itemPoint", &PolicemanComponent::itemPoint);
 
     Velden::RegisterGameSystem<SelectPrisonerSystem>(r, "SelectPrisonerSystem")
-        .Field("timeToCheckFreePlace", &SelectPrisonerSystem::timeToCheckFreePlace);
+        .Field("timeToCheckFreePlace", &SelectPrisonerSystem::timeToCheckFreePlace)
+        .Range(0.001, 10000);
     // Spawn points and the queue are found in the scene at initialisation.
     Velden::RegisterGameSystem<PrisonerQueueSystem>(r, "PrisonerQueueSystem")
         .Field("prisonerFX", &PrisonerQueueSystem::prisonerFX)

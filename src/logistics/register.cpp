@@ -17,7 +17,9 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
     r.Register<ItemComponent>("ItemComponent")
         .Field("itemType", &ItemComponent::itemType)
         .Field("height", &ItemComponent::height)
-        .Field("moneyCount", &ItemComponent::moneyCount);
+        .Range(0, 100)
+        .Field("moneyCount", &ItemComponent::moneyCount)
+        .Range(0, 1e+06);
     r.Register<StackTextComponent>("StackTextComponent");
     // "type" names the component class in scene files, so the direction is
     // written "stockType" there.
@@ -33,7 +35,9 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("stackOffsetProperties", &StockComponent::stackOffsetProperties)
         .Field("itemsRotation", &StockComponent::itemsRotation)
         .Field("maxCount", &StockComponent::maxCount)
+        .Range(0, 10000)
         .Field("timeToCreateItem", &StockComponent::timeToCreateItem)
+        .Range(0.001, 10000)
         .Field("spawnItemPoint", &StockComponent::spawnItemPoint)
         .Field("createAnimator", &StockComponent::createAnimator)
         .Field("radialProgress", &StockComponent::radialProgress);
@@ -43,11 +47,13 @@ void RegisterLogisticsComponents(engine::ComponentRegistry& r) {
         .Field("popupText", &StackSystem::popupText)
         .Field("popupParent", &StackSystem::popupParent)
         .Field("stackAnimateSpeed", &StackSystem::stackAnimateSpeed)
+        .Range(0, 1000)
         .Field("stackText", &StackSystem::stackText);
     Velden::RegisterGameSystem<StockSystem>(r, "StockSystem");
     Velden::RegisterGameSystem<TrashSystem>(r, "TrashSystem");
     Velden::RegisterGameSystem<DeleteObjectsSystem>(r, "DeleteObjectsSystem")
-        .Field("timeToDelete", &DeleteObjectsSystem::timeToDelete);
+        .Field("timeToDelete", &DeleteObjectsSystem::timeToDelete)
+        .Range(0, 10000);
     Velden::RegisterGameSystem<MoneySystem>(r, "MoneySystem")
         .Field("moneyCanvasPrefab", &MoneySystem::moneyCanvasPrefab)
         .Field("moneyParent", &MoneySystem::moneyParent)

@@ -30,5 +30,8 @@ void RegisterPlayerComponents(engine::ComponentRegistry& r) {
         .Field("target", &FollowCamera::target)
         .Field("offset", &FollowCamera::offset)
         .Field("eulerAngles", &FollowCamera::eulerAngles)
-        .Field("smoothTime", &FollowCamera::smoothTime);
+        .Field("smoothTime", &FollowCamera::smoothTime)
+        .Range(0, 100)
+        .Field("boundsMin", &FollowCamera::boundsMin)
+        .Field("boundsMax", &FollowCamera::boundsMax);
 }

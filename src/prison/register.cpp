@@ -29,6 +29,7 @@ void RegisterPrisonComponents(engine::ComponentRegistry& r) {
         .Field("foodNeedImage", &PrisonerComponent::foodNeedImage)
         .Field("radialProgressbarImage", &PrisonerComponent::radialProgressbarImage)
         .Field("reward", &PrisonerComponent::reward)
+        .Range(0, 1e+06)
         .Field("capsuleColliderTrigger", &PrisonerComponent::capsuleColliderTrigger);
     r.Register<PrisonComponent>("PrisonComponent")
         .Field("triggerImage", &PrisonComponent::triggerImage)
@@ -43,6 +44,7 @@ void RegisterPrisonComponents(engine::ComponentRegistry& r) {
     r.Register<BehindScenePoint>("BehindScenePoint");
     r.Register<PrisonItemComponent>("PrisonItemComponent")
         .Field("timeToRecover", &PrisonItemComponent::timeToRecover)
+        .Range(0, 100000)
         .Field("itemData", &PrisonItemComponent::itemData)
         .Field("brokenImage", &PrisonItemComponent::brokenImage)
         .Field("radialPB", &PrisonItemComponent::radialPB)

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/signals.h"
 #include "progression/unlock_zone_component.h"
 #include "ui/windows.h"
 

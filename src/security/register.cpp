@@ -40,5 +40,6 @@ void RegisterSecurityComponents(engine::ComponentRegistry& r) {
         .Field("raidSpawnPoint", &S::raidSpawnPoint)
         .Field("securityCheckPoints", &S::securityCheckPoints)
         .Field("pbColors", &S::pbColors)
+        .Range(0, 1)
         .Field("securityPB", &S::securityPB);
 }

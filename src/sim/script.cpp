@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/base/bounded_file.h"
 #include "engine/core/world.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
@@ -116,14 +117,18 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the script";
-        return false;
+    std::string text, why;
+    switch (engine::ReadBoundedFile(path, engine::kMaxScriptFileBytes, text, why)) {
+        case engine::FileRead::missing:
+            error = path + ": cannot open the script";
+            return false;
+        case engine::FileRead::refused:
+            error = path + ": the script is refused: " + why;
+            return false;
+        case engine::FileRead::ok:
+            break;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ParseScript(text.str(), out, error)) {
+    if (!ParseScript(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -12,7 +12,6 @@ class ButtonWidget;
 class GameObject;
 class TextWidget;
 }  // namespace engine
-class UpgradeButtonComponent;
 
 // The common shape of the buy windows: the price, a buy button, an overlay
 // shown instead of an active buy button while the balance is too low, and
@@ -68,7 +67,6 @@ protected:
 class UpgradePlayerWindowComponent : public GameWindow {
 public:
     engine::Ref<engine::ButtonWidget> exitButton;
-    std::vector<engine::Ref<UpgradeButtonComponent>> upgradeButtons;
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }
@@ -77,6 +75,8 @@ protected:
 class StopRaidWindowComponent : public GameWindow {
 public:
     engine::Ref<engine::ButtonWidget> exitButton;
+    // Says why the first raid's lesson gives the fee; shown only then.
+    engine::Ref<engine::TextWidget> lessonNote;
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }

@@ -18,6 +18,7 @@ namespace {
 template <class T>
 void LockZoneFields(engine::ComponentRegistry::Builder<T>& b) {
     b.Field("cost", &T::cost)
+        .Range(0, 1e+06)
         .Field("triggerImage", &T::triggerImage)
         .Field("unlockFX", &T::unlockFX)
         .Field("saveID", &T::saveID)
@@ -63,12 +64,14 @@ void RegisterWorkersComponents(engine::ComponentRegistry& r) {
     {
         auto b = r.Register<PantryWorkerComponent>("PantryWorkerComponent");
         b.Field("stackMaxCount", &PantryWorkerComponent::stackMaxCount)
+            .Range(0, 1000)
             .Field("stackPoint", &PantryWorkerComponent::stackPoint);
         WorkerFields(b);
     }
     {
         auto b = r.Register<FoodWorkerComponent>("FoodWorkerComponent");
         b.Field("stackMaxCount", &FoodWorkerComponent::stackMaxCount)
+            .Range(0, 1000)
             .Field("stackPoint", &FoodWorkerComponent::stackPoint);
         WorkerFields(b);
     }
@@ -78,11 +81,13 @@ void RegisterWorkersComponents(engine::ComponentRegistry& r) {
     }
     Velden::RegisterGameSystem<PantryWorkersSystem>(r, "PantryWorkersSystem")
         .Field("stackAnimateSpeed", &PantryWorkersSystem::stackAnimateSpeed)
+        .Range(0, 1000)
         .Field("pantryWorker", &PantryWorkersSystem::pantryWorker)
         .Field("clothesStock", &PantryWorkersSystem::clothesStock)
         .Field("prisonerStock", &PantryWorkersSystem::prisonerStock);
     Velden::RegisterGameSystem<FoodWorkersSystem>(r, "FoodWorkersSystem")
         .Field("stackAnimateSpeed", &FoodWorkersSystem::stackAnimateSpeed)
+        .Range(0, 1000)
         .Field("foodWorker", &FoodWorkersSystem::foodWorker)
         .Field("foodStock", &FoodWorkersSystem::foodStock);
     Velden::RegisterGameSystem<CleanerSystem>(r, "CleanerSystem").Field("cleaner", &CleanerSystem::cleaner);

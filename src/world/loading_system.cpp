@@ -18,7 +18,10 @@
 #include "prison/prisoner_component.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_component.h"
+#include "workers/cleaner_system.h"
+#include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
+#include "workers/pantry_workers_system.h"
 
 namespace {
 template <class Zone>
@@ -33,9 +36,13 @@ void FillZones(std::vector<engine::Ref<Zone>>& out,
 }  // namespace
 
 void LoadingSystem::OnInit() {
-    FillZones(game->allCleanersZone, cleanerZones);
-    FillZones(game->allPantryWorkersZone, pantryWorkerZones);
-    FillZones(game->allFoodWorkersZone, foodWorkerZones);
+    // The helpers' systems keep their hiring markers; they spawn the hired
+    // helpers at them in their own OnInit, after this one.
+    if (auto* s = world().FindObjectOfType<CleanerSystem>()) FillZones(s->allCleanersZone, cleanerZones);
+    if (auto* s = world().FindObjectOfType<PantryWorkersSystem>())
+        FillZones(s->allPantryWorkersZone, pantryWorkerZones);
+    if (auto* s = world().FindObjectOfType<FoodWorkersSystem>())
+        FillZones(s->allFoodWorkersZone, foodWorkerZones);
     game->allPrisoners.clear();
     game->playerStack.clear();
     game->deleteQueue.clear();
@@ -49,15 +56,15 @@ void LoadingSystem::OnInit() {
     game->joystick =
         joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
 
-    // A saved level outside its table reads as the nearest valid one; the
-    // repaired record is written with the next save.
-    ClampSavedLevels(*player, *config);
     if (player->firstStart) {
         StartRoutine(Analytics());
         FirstStartInit();
         SaveGame();
     }
+    // Each repair is named in the log; what is left (a level of an empty
+    // table) reads as the nearest valid one.
     RepairRecord();
+    ClampSavedLevels(*player, *config);
 
     GetZonesSaves();
     GetPrisonSaves();
@@ -132,7 +139,14 @@ void LoadingSystem::RepairRecord() {
     limits.securityLevels = static_cast<int>(config->securityUpgrades.size());
     limits.speedLevels = static_cast<int>(config->speedUpgrades.size());
     limits.stackLevels = static_cast<int>(config->stackUpgrades.size());
+    limits.zones = static_cast<int>(unlockZones.size());
+    limits.cleanerZones = static_cast<int>(cleanerZones.size());
+    limits.adminZones = static_cast<int>(adminZones.size());
+    limits.pantryWorkerZones = static_cast<int>(pantryWorkerZones.size());
+    limits.foodWorkerZones = static_cast<int>(foodWorkerZones.size());
+    limits.upgradeSteps = static_cast<int>(config->prisonUpgradeChains.size());
     for (size_t i = 0; i < unlockPrisonCells.size(); ++i) {
+        limits.singleCells.push_back(IsSingleCell(i));
         int beds = 0;
         engine::GameObject* zone = unlockPrisonCells[i].Get();
         auto* unlock = zone ? zone->GetComponent<UnlockPrisonComponent>() : nullptr;

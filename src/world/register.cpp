@@ -22,6 +22,7 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
     r.Register<AwayWindowComponent>("AwayWindowComponent")
         .Field("hidePosition", &AwayWindowComponent::hidePosition)
         .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)
+        .Range(0, 60)
         .Field("progressGroup", &AwayWindowComponent::progressGroup)
         .Field("progressBar", &AwayWindowComponent::progressBar)
         .Field("resultGroup", &AwayWindowComponent::resultGroup)

@@ -27,7 +27,8 @@ nlohmann::json SmallConfig() {
         "freeText": ["Bye!"],
         "prisonBreakText": ["Run!"],
         "timeToSendItem": 0.25,
-        "prisonerCountToUnlockAdminZone": 12
+        "prisonerCountToUnlockAdminZone": 12,
+        "adminPrices": [500], "cleanerPrices": [400, 800], "foodWorkerPrices": [600], "pantryWorkerPrices": [600]
     })");
 }
 
@@ -105,6 +106,10 @@ TEST_F(GameConfigLoad, ErrorsNameTheFileAndTheField) {
         {"negative cell price", [](auto& j) { j["prisonUpgrades"][1]["unlockCost"] = -1; },
          "prisonUpgrades[1].unlockCost"},
         {"no time between raid rolls", [](auto& j) { j["escapeCheckTime"] = 0; }, "escapeCheckTime"},
+        {"no price for a helper", [](auto& j) { j["adminPrices"] = nlohmann::json::array(); }, "adminPrices"},
+        {"a price of 3e38", [](auto& j) { j["cleanerPrices"][1] = 3e38; }, "cleanerPrices[1]"},
+        {"prisoners that never walk", [](auto& j) { j["normalSpeed"] = 0; }, "normalSpeed"},
+        {"a term of 1e30 seconds", [](auto& j) { j["timeOfImprisonment"] = 1e30; }, "timeOfImprisonment"},
         {"model priced twice",
          [](auto& j) {
              j["prisonUpgrades"][0]["prisonUpgrades"].push_back(j["prisonUpgrades"][0]["prisonUpgrades"][0]);

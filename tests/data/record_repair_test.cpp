@@ -11,13 +11,19 @@
 
 namespace {
 
-// Three cells: two of three beds, one single cell (one bed); tables of 4, 5, 6 levels.
+// Three cells: two of three beds, one single cell (one bed); tables of 4, 5, 6 levels;
+// three zones, two cleaner rooms, one room of each other helper; a chain of six steps.
 RecordLimits Limits() {
     RecordLimits l;
     l.securityLevels = 4;
     l.speedLevels = 5;
     l.stackLevels = 6;
     l.bedsPerCell = {3, 3, 1};
+    l.singleCells = {false, false, true};
+    l.zones = 3;
+    l.cleanerZones = 2;
+    l.adminZones = l.pantryWorkerZones = l.foodWorkerZones = 1;
+    l.upgradeSteps = 6;
     return l;
 }
 
@@ -132,12 +138,74 @@ TEST(RecordRepair, OutOfRangeNumbersComeBackInRange) {
          }},
         {"beds of a single cell", [](PlayerData& d) { d.unlockedPrisonSaves->at(2).unlockedBedCount = 3; },
          [](const PlayerData& d) { EXPECT_EQ(d.unlockedPrisonSaves->at(2).unlockedBedCount, 1); }},
+        {"ids past their tables",
+         [](PlayerData& d) {
+             d.unlockedZones = std::vector<int>{0, 3, 99, 1};
+             d.unlockedCleaners = std::vector<int>{2, 1};
+         },
+         [](const PlayerData& d) {
+             EXPECT_EQ(*d.unlockedZones, (std::vector<int>{0, 1}));
+             EXPECT_EQ(*d.unlockedCleaners, (std::vector<int>{1}));
+         }},
+        {"a million copies of one id", [](PlayerData& d) { d.unlockedZones = std::vector<int>(1000000, 2); },
+         [](const PlayerData& d) { EXPECT_EQ(*d.unlockedZones, (std::vector<int>{2})); }},
+        {"ten thousand copies of one piece of furniture",
+         [&](PlayerData& d) {
+             cell0(d).prisonUpgrades.insert(cell0(d).prisonUpgrades.end(), 10000,
+                                            {EPrisonInventory::tv, EPrisonUpgradeType::tv_1});
+             cell0(d).brokenItems.insert(cell0(d).brokenItems.end(), 10000,
+                                         {EPrisonInventory::tv, EPrisonUpgradeType::tv_1});
+         },
+         [&](const PlayerData& d) {
+             EXPECT_EQ(cell0c(d).prisonUpgrades, SoundRecord().unlockedPrisonSaves->at(0).prisonUpgrades);
+             EXPECT_EQ(cell0c(d).brokenItems.size(), 2u);
+         }},
+        {"furniture step past the chain", [&](PlayerData& d) { cell0(d).currentUpgrade = 99; },
+         [&](const PlayerData& d) { EXPECT_EQ(cell0c(d).currentUpgrade, 6); }},
+        {"an open cell without furniture",
+         [&](PlayerData& d) {
+             cell0(d).prisonUpgrades.clear();
+             cell0(d).brokenItems.clear();
+         },
+         [&](const PlayerData& d) {
+             ASSERT_EQ(cell0c(d).prisonUpgrades.size(), 1u);
+             EXPECT_EQ(cell0c(d).prisonUpgrades[0].itemType, EPrisonInventory::bed_1);
+         }},
+        {"no cells after the first start", [](PlayerData& d) { d.unlockedPrisonSaves->clear(); },
+         [](const PlayerData& d) {
+             ASSERT_EQ(d.unlockedPrisonSaves->size(), 3u);
+             EXPECT_TRUE(d.unlockedPrisonSaves->at(0).prisonUnlocked);
+             EXPECT_FALSE(d.unlockedPrisonSaves->at(1).prisonUnlocked);
+             EXPECT_EQ(d.unlockedPrisonSaves->at(2).prisonUpgrades.at(0).itemType, EPrisonInventory::single);
+         }},
+        {"the tutorial over and the first cell gone",
+         [](PlayerData& d) {
+             d.tutorState = ETutorState::tutorialEnd;
+             d.unlockedPrisonSaves->erase(0);
+         },
+         [](const PlayerData& d) {
+             EXPECT_TRUE(d.unlockedPrisonSaves->at(0).prisonUnlocked);
+             EXPECT_EQ(d.unlockedPrisonSaves->at(0).prisonUpgrades.size(), 1u);
+         }},
+        {"the first cell locked", [&](PlayerData& d) { cell0(d).prisonUnlocked = false; },
+         [&](const PlayerData& d) { EXPECT_TRUE(cell0c(d).prisonUnlocked); }},
+        {"save times that are no calendar time",
+         [](PlayerData& d) {
+             d.lastSaveTime = -1.0;
+             d.latestSaveTime = 1e300;
+         },
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.lastSaveTime, 0.0);
+             EXPECT_EQ(d.latestSaveTime, 0.0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerData d = SoundRecord();
         c.damage(d);
-        EXPECT_FALSE(RepairPlayerData(d, Limits()).empty());
+        const std::vector<std::string> notes = RepairPlayerData(d, Limits());
+        EXPECT_FALSE(notes.empty());
+        EXPECT_LE(notes.size(), 4u) << "one line per repair, however many entries it dropped";
         c.expect(d);
         // Repaired once, sound from then on.
         PlayerData again = d;

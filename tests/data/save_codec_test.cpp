@@ -56,6 +56,7 @@ PlayerData FullRecord() {
     cells[7] = PrisonData{};  // locked, defaults
     d.unlockedPrisonSaves = cells;
     d.lastSaveTime = 1766540000.25;
+    d.latestSaveTime = 1766541000.5;
     return d;
 }
 
@@ -183,7 +184,7 @@ TEST(SaveCodec, RejectsDamagedFields) {
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
         {"checksum that does not match", SaveCodec::Base64Encode(wrongSum)},
-        {"version from a newer build", patched(kVersionAt, {5, 0, 0, 0})},
+        {"version from a newer build", patched(kVersionAt, {6, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -259,9 +260,10 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     original.unlockedPrisonSaves = std::map<int, PrisonData>{{3, cell}};
     std::string v1 = Bytes(original);
     // Format 1 did not know when it was saved either, nor of a way to the
-    // second prison: the save time and that flag end the archive.
-    v1.resize(v1.size() - sizeof(double) - 1);
+    // second prison: the two save times and that flag end the archive.
+    v1.resize(v1.size() - 2 * sizeof(double) - 1);
     original.lastSaveTime = 0.0;
+    original.latestSaveTime = 0.0;
     original.transferBought = false;
     // The one cell ends the rest: ..., currentUpgrade, servingCount, two empty lists.
     v1.erase(v1.size() - 20, 4);
@@ -272,23 +274,23 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     EXPECT_EQ(*restored, original);
     // The next save writes the current format, with its checksum.
     const std::string resaved = Bytes(*restored);
-    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 4u);
-    EXPECT_EQ(resaved.size(), v1.size() + 8 + sizeof(double) + 1);
+    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 5u);
+    EXPECT_EQ(resaved.size(), v1.size() + 8 + 2 * sizeof(double) + 1);
 }
 
-TEST(SaveCodec, RecordOfTheThirdFormatLoadsWithTheWayOnNotPaid) {
-    // Format 3 ended with the save time; a record of it is the first
+TEST(SaveCodec, RecordOfTheFourthFormatLoadsWithTheWayOnNotPaid) {
+    // Format 4 ended with the latest save time; a record of it is the first
     // prison's from before there was a second.
     PlayerData original = FullRecord();
-    std::string v3 = Bytes(original);
-    v3.pop_back();
-    v3[kVersionAt] = 3;
-    SaveCodec::SealArchive(v3);
-    auto restored = SaveCodec::Deserialize(SaveCodec::Base64Encode(v3));
+    std::string v4 = Bytes(original);
+    v4.pop_back();
+    v4[kVersionAt] = 4;
+    SaveCodec::SealArchive(v4);
+    auto restored = SaveCodec::Deserialize(SaveCodec::Base64Encode(v4));
     ASSERT_TRUE(restored.has_value());
     original.transferBought = false;
     EXPECT_EQ(*restored, original);
-    // A format 4 record cut by its last byte is refused, not read as format 3.
+    // A format 5 record cut by its last byte is refused, not read as format 4.
     std::string cut = Bytes(FullRecord());
     cut.pop_back();
     SaveCodec::SealArchive(cut);

@@ -213,7 +213,7 @@ TEST_F(SceneLoaderTest, DeepAndWideFilesStopAtTheirLimits) {
     };
     const Case cases[] = {
         {"children nested 20,000 deep", Write("deep.json", "{\"objects\": [" + deep + "]}"),
-         "objects nest deeper than 64 levels"},
+         "nested deeper than 256 levels"},
         {"two files including each other", (dir / "a.json").string(), "include cycle:"},
         {"a file including itself ten times", (dir / "fan.json").string(), "include cycle:"},
         {"includes fanning out a million times", (dir / "w0.json").string(), "the includes fan out too far"},

@@ -1,6 +1,7 @@
 // Preferences store, analytics and the recording back-ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/bounded_file.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
 #include "engine/services/recording_services.h"
@@ -212,6 +216,111 @@ TEST_F(FilePreferencesTest, MalformedEntryIsSetAsideAlone) {
         EXPECT_EQ(again.GetString("saveKey"), "QUJD");
         EXPECT_TRUE(again.HasKey("game.sound.state.corrupt"));
         EXPECT_TRUE(logLines.empty());
+    }
+}
+
+// The store keeps the write before the newest as a second generation; what
+// the newest lost, the previous one gives back, and damage never takes the
+// previous one's place.
+TEST_F(FilePreferencesTest, DamageInTheNewestFallsBackOnThePreviousGeneration) {
+    const std::string previous = R"({"saveKey": {"s": "OLD="}, "game.sound.state": {"i": 0}})";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::optional<std::string> newest;  // nullopt: no newest file at all
+        std::string saveKey, sound;         // what the store then reads ("" absent)
+        const char* setAside;               // a key kept aside, or a moved file
+    };
+    const Case cases[] = {
+        {"newest not JSON", R"({"saveKey": {"s": "NEW=")", "OLD=", "0", "prefs.json.corrupt-"},
+        {"newest missing", std::nullopt, "OLD=", "0", ""},
+        {"one entry of the newest malformed", R"({"saveKey": {"s": 12}, "game.sound.state": {"i": 1}})",
+         "OLD=", "1", "saveKey.corrupt"},
+        {"an entry nested 100,000 deep", R"({"saveKey": {"s": "NEW="}, "game.sound.state": )" + deep + "}",
+         "NEW=", "0", "game.sound.state.corrupt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / c.name;
+        fs::create_directories(sub);
+        WriteText(sub / "prefs.json.previous", previous);
+        if (c.newest) WriteText(sub / "prefs.json", *c.newest);
+        logLines.clear();
+        {
+            FilePreferences prefs(sub, &log);
+            EXPECT_EQ(prefs.GetString("saveKey"), c.saveKey);
+            EXPECT_EQ(
+                prefs.HasKey("game.sound.state") ? std::to_string(prefs.GetInt("game.sound.state")) : "",
+                c.sound);
+            EXPECT_EQ(prefs.GetPreviousString("saveKey"), std::optional<std::string>("OLD="));
+            if (std::string(c.setAside).rfind("prefs.json", 0) == 0) {
+                EXPECT_EQ(FilesStartingWith(sub, c.setAside).size(), 1u);
+            } else if (*c.setAside) {
+                EXPECT_TRUE(prefs.HasKey(c.setAside));
+            }
+            EXPECT_LE(logLines.size(), 1u) << "said once";
+            prefs.SetInt("n", 1);
+        }
+        // The write after a damaged newest keeps the previous generation as it was.
+        FilePreferences reopened(sub);
+        EXPECT_EQ(reopened.GetPreviousString("saveKey"), std::optional<std::string>("OLD="));
+        EXPECT_EQ(reopened.GetInt("n"), 1);
+    }
+}
+
+TEST_F(FilePreferencesTest, EachWriteKeepsTheOneBeforeAsThePreviousGeneration) {
+    {
+        FilePreferences prefs(dir);
+        for (const char* value : {"first", "second", "third"}) {
+            prefs.SetString("saveKey", value);
+            prefs.Flush();
+            prefs.WaitForWrites();
+        }
+    }
+    FilePreferences reopened(dir);
+    EXPECT_EQ(reopened.GetString("saveKey"), "third");
+    EXPECT_EQ(reopened.GetPreviousString("saveKey"), std::optional<std::string>("second"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+
+    // A reader that found the newest value damaged puts the previous one
+    // back; the damaged generation never becomes the previous one.
+    reopened.SetString("saveKey", "second");
+    reopened.KeepPreviousGeneration();
+    reopened.Flush();
+    reopened.WaitForWrites();
+    EXPECT_EQ(FilePreferences(dir).GetPreviousString("saveKey"), std::optional<std::string>("second"));
+}
+
+// Only a regular file of bounded size is read: a pipe would hang the start,
+// a device fill memory. The store refuses to open and names the file.
+TEST_F(FilePreferencesTest, SpecialOrHugeFilesAreRefusedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"/dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }},
+        {"a directory", [](const fs::path& p) { fs::create_directories(p); }},
+        {"larger than the limit",
+         [](const fs::path& p) {
+             WriteText(p, "{}");
+             fs::resize_file(p, kMaxStoreFileBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / std::to_string(&c - cases);
+        fs::create_directories(sub);
+        c.make(sub / "prefs.json");
+        try {
+            FilePreferences prefs(sub, &log);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find((sub / "prefs.json").string()), std::string::npos)
+                << e.what();
+        }
     }
 }
 

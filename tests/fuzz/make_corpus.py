@@ -25,7 +25,8 @@ def write(target, name, data):
         f.write(data)
 
 
-# --- saved records (format 2: flag, version, CRC-32, fields) ---------------
+# --- saved records (flag, version, CRC-32, fields) -------------------------
+# Format 4, the current one, ends with the two save times (3: only the first).
 
 def i32(v):
     return struct.pack("<i", v)
@@ -41,11 +42,13 @@ def ints(values):
     return b"\1" + struct.pack("<Q", len(values)) + b"".join(i32(v) for v in values)
 
 
-def record(version=2, tutor=18, money=1250.5, prisoners=40, levels=(2, 1, 3), zones=(0, 1, 2), cells=None,
-           saved_at=1800000000.0, transfer_bought=True):
+def record(version=4, tutor=18, money=1250.5, prisoners=40, levels=(2, 1, 3), zones=(0, 1, 2), cells=None,
+           saved=(1766538000.25, 1766538000.25), lists=None, transfer_bought=True):
     body = i32(tutor) + b"\1" + b"\0" + struct.pack("<f", money) + b"\0\0" + i32(prisoners) + i32(1)
     body += struct.pack("<f", 75.0) + b"".join(i32(v) for v in levels)
-    body += ints(list(zones)) + ints([]) + ints([0]) + ints(None) + ints([0, 1])
+    if lists is None:
+        lists = (list(zones), [], [0], None, [0, 1])
+    body += b"".join(ints(l) for l in lists)
     if cells is None:
         cells = {0: dict(unlocked=True, beds=3, free=0, count=3, serving=2,
                          broken=[(3, 6)], installed=[(0, 0), (1, 1), (2, 2), (3, 6)]),
@@ -59,8 +62,10 @@ def record(version=2, tutor=18, money=1250.5, prisoners=40, levels=(2, 1, 3), zo
             body += i32(c["serving"])
         body += pieces(c["broken"]) + pieces(c["installed"])
     if version >= 3:
-        body += struct.pack("<d", saved_at)
+        body += struct.pack("<d", saved[0])
     if version >= 4:
+        body += struct.pack("<d", saved[1])
+    if version >= 5:
         body += b"\1" if transfer_bought else b"\0"
     head = b"\1" + struct.pack("<I", version)
     if version < 2:
@@ -69,12 +74,30 @@ def record(version=2, tutor=18, money=1250.5, prisoners=40, levels=(2, 1, 3), zo
     return base64.b64encode(head + struct.pack("<I", crc) + body)
 
 
+def grown_prison():
+    """Every cell bought and furnished, helpers hired, a broken piece or two."""
+    cells = {}
+    for i in range(8):
+        single = i in (3, 6)
+        installed = [(7, 15), (7, 0)] if single else [(0, 0), (1, 1), (4, 4), (2, 2), (3, 7), (5, 10), (6, 13)]
+        cells[i] = dict(unlocked=True, beds=1 if single else 3, free=0, count=1 if single else 3,
+                        serving=1 if single else 2, upgrade=6, max=1, broken=[(3, 7)] if i == 2 else [],
+                        installed=installed)
+    return record(prisoners=812, money=40125.0, levels=(4, 3, 4), cells=cells,
+                  lists=([0, 1, 2, 3, 4, 5, 6], [0, 1], [0], [0, 1], [0, 1]),
+                  saved=(1766545000.5, 1766545200.5))
+
+
 def saves():
     good = record()
     write("save_fuzz", "finished_tutorial", good)
+    write("save_fuzz", "grown_prison", grown_prison())
+    write("save_fuzz", "clock_set_back", record(saved=(1766530000.0, 1766538000.0)))
+    write("save_fuzz", "before_saves_knew_their_time", record(version=2))
+    write("save_fuzz", "one_save_time", record(version=3))
     write("save_fuzz", "first_format", record(version=1))
     # The first prison with its way to the second paid for.
-    write("save_fuzz", "transfer_bought", record(version=4))
+    write("save_fuzz", "transfer_bought", record(version=5))
     write("save_fuzz", "fresh", record(tutor=0, money=300.0, prisoners=0, levels=(0, 0, 0), zones=(),
                                        cells={0: dict(unlocked=True, beds=1, free=1, count=0, serving=0,
                                                       broken=[], installed=[(0, 0)])}))
@@ -100,11 +123,14 @@ def prefs():
     # A bad entry beside a valid save: only the entry is set aside.
     write("prefs_fuzz", "bad_sound_entry", json.dumps({"saveKey": {"s": save}, "game.sound.state": "on"}))
     # Both prisons' records and the one naming the prison played.
-    write("prefs_fuzz", "two_prisons", json.dumps({"saveKey": {"s": record(version=4).decode()},
+    write("prefs_fuzz", "two_prisons", json.dumps({"saveKey": {"s": record(version=5).decode()},
                                                    "saveKey1": {"s": save}, "prison": {"i": 1}}))
     write("prefs_fuzz", "int_too_wide", '{"n": {"i": 4294967296}, "m": {"i": 1.5}}')
     write("prefs_fuzz", "truncated", '{"saveKey": {"s": "QUJ')
     write("prefs_fuzz", "deep", "[" * 2000 + "]" * 2000)
+    # A value nested 20,000 deep beside a valid save: set aside alone.
+    write("prefs_fuzz", "deep_entry_beside_the_save",
+          '{"saveKey": {"s": "%s"}, "x": %s}' % (save, "[" * 20000 + "]" * 20000))
 
 
 # --- scenes and configuration ------------------------------------------------
@@ -136,8 +162,23 @@ def configs():
     write("config_fuzz", "negative_price", '{"prisonUpgrades": [{"unlockCost": -5, "prisonUpgrades": []}]}')
 
 
+def plays():
+    # The default prison as it ships, its main scene and its configuration
+    # (a configuration starts with "C"), and both with a number the game
+    # cannot live with.
+    with open(os.path.join(CONTENT, "scenes", "prison.json"), "rb") as f:
+        scene = f.read()
+    with open(os.path.join(CONTENT, "config", "game_config.json"), "rb") as f:
+        config = f.read()
+    write("play_fuzz", "prison", scene)
+    write("play_fuzz", "configuration", b"C" + config)
+    write("play_fuzz", "no_time_between_items", b"C" + config.replace(b'"timeToSendItem": 0.1', b'"timeToSendItem": 0'))
+    write("play_fuzz", "without_includes", scene[:scene.index(b'"include"')].rstrip(b" \n,") + b"\n}\n")
+
+
 if __name__ == "__main__":
     saves()
     prefs()
     scenes()
     configs()
+    plays()

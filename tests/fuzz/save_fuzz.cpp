@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.speedLevels = 5;
     limits.stackLevels = 5;
     limits.bedsPerCell = {3, 3, 1, 3};
+    limits.singleCells = {false, false, true, false};
+    limits.zones = 7;
+    limits.cleanerZones = limits.pantryWorkerZones = limits.foodWorkerZones = 2;
+    limits.adminZones = 1;
+    limits.upgradeSteps = 6;
     RepairPlayerData(*record, limits);
     PlayerData repaired = *record;
     if (!RepairPlayerData(repaired, limits).empty()) std::abort();

@@ -153,3 +153,123 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     std::printf("%d kills, %d of them checked against a printed state\n", kills, checked);
     fs::remove_all(dir);
 }
+
+// Killed during the catch-up on two hours away: a save made meanwhile carries
+// the moment the catch-up had reached, never a later one, so the next start
+// takes the rest of the two hours up again and nothing of them is lost.
+TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
+    const fs::path dir = fs::temp_directory_path() / ("cellblock-kill-away-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    constexpr double kSavedAt = 1766538000.0;
+    constexpr double kNow = kSavedAt + 7200.0;
+    json record = json::parse(std::ifstream(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/away_helpers.json"));
+    record.erase("comment");
+    record["lastSaveTime"] = kSavedAt;
+    const std::optional<PlayerData> seed = PlayerDataFromJson(record);
+    ASSERT_TRUE(seed.has_value());
+    const auto stored = [](const fs::path& data) {
+        engine::FilePreferences prefs(data);
+        return SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey));
+    };
+    const std::vector<std::string> start = {CELLBLOCK_SIM_BIN, "--now", std::to_string(kNow), "--seconds",
+                                            "0"};
+
+    const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::mt19937 rng(30);
+    std::uniform_int_distribution<int> delay(60, 1200);
+    int midway = 0;
+    for (int i = 0; i < 40 && std::chrono::steady_clock::now() < budget; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const fs::path data = dir / std::to_string(i);
+        {
+            engine::FilePreferences prefs(data);
+            prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*seed));
+        }
+        std::vector<std::string> args = start;
+        args.insert(args.end(), {"--data-dir", data.string(), "--seed", std::to_string(i)});
+        if (!RunAndKill(args, dir / "run.out", std::chrono::milliseconds(delay(rng)))) continue;
+        const std::optional<PlayerData> killed = stored(data);
+        ASSERT_TRUE(killed.has_value());
+        // Never a moment still to come, never before the save it went on from.
+        ASSERT_LE(killed->lastSaveTime, kNow);
+        ASSERT_LE(killed->latestSaveTime, kNow);
+        ASSERT_GE(killed->latestSaveTime, kSavedAt);
+        // Killed before the catch-up was done: the record is the one it began
+        // from (its writes wait until it is done), and the next start replays
+        // the whole time away.
+        if (killed->latestSaveTime < kNow) ++midway;
+
+        // The same moment again: the rest of the two hours, and no more.
+        ASSERT_FALSE(RunAndKill(args, dir / "run.out", std::chrono::seconds(60)));
+        const std::optional<PlayerData> resumed = stored(data);
+        ASSERT_TRUE(resumed.has_value());
+        EXPECT_DOUBLE_EQ(resumed->latestSaveTime, kNow);
+        EXPECT_GE(resumed->prisonerCount, killed->prisonerCount);
+    }
+    EXPECT_GT(midway, 0) << "no kill landed in the middle of a catch-up";
+    std::printf("%d kills in the middle of a catch-up\n", midway);
+    fs::remove_all(dir);
+}
+
+// A second game on a data directory in use is turned away with status 2 and
+// a clear message; the first plays on untouched and its save stays sound.
+TEST(KillTest, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
+    const fs::path dir = fs::temp_directory_path() / ("cellblock-two-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = dir / "data";
+    const std::vector<std::string> first = {CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--autoplay",
+                                            "--seconds",       "1500",       "--fps",       "30"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<char*> argv;
+    for (const auto& a : first) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first has its directory once it has saved.
+    for (int i = 0; i < 2000 && !fs::exists(data / "prefs.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    int refused = 0;
+    for (int i = 0; i < 5; ++i) {
+        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + data.string() +
+                                " --seconds 5 2>" + (dir / "second.err").string() + " >/dev/null";
+        const int raw = std::system(cmd.c_str());
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        int alive = 0;
+        if (waitpid(pid, &alive, WNOHANG) == pid) {
+            // The first ended meanwhile: this one may have run alone.
+            ASSERT_TRUE(WIFEXITED(alive) && WEXITSTATUS(alive) == 0);
+            pid = 0;
+            break;
+        }
+        ASSERT_EQ(status, 2);
+        std::ifstream err(dir / "second.err");
+        std::stringstream text;
+        text << err.rdbuf();
+        EXPECT_NE(text.str().find("is in use by another Cellblock"), std::string::npos) << text.str();
+        ++refused;
+    }
+    if (pid != 0) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_GT(refused, 0) << "the first ended before a second could try";
+    std::ifstream firstErr(dir / "first.err");
+    std::stringstream firstText;
+    firstText << firstErr.rdbuf();
+    EXPECT_EQ(firstText.str(), "") << "the first heard nothing of the second";
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+    engine::FilePreferences prefs(data);
+    EXPECT_TRUE(SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey)).has_value());
+    fs::remove_all(dir);
+}

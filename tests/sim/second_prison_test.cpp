@@ -19,6 +19,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "logistics/signals.h"
 #include "progression/transfer_system.h"
 #include "sim/script.h"
 #include "sim/state_json.h"
@@ -210,26 +211,32 @@ TEST_F(SecondPrisonTest, EachPrisonRestartsWithItsOwnRecord) {
     EXPECT_EQ(Record().unlockedPrisonSaves->size(), 8u);
 }
 
-// A record saved by the build before the second prison (an autoplay of
-// 4,000 s): it is the first prison's, with all its progress.
+// Records saved by builds before the second prison (4,000 s of autoplay
+// each, in the store's file as they left it): they are the first prison's,
+// with all their progress.
 TEST_F(SecondPrisonTest, ASaveFromBeforeTheSecondPrisonLoadsAsTheFirst) {
-    fs::copy_file(fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / "prefs_before_second_prison.json",
-                  dir / "prefs.json");
-    const auto old = Stored(0);
-    ASSERT_TRUE(old.has_value()) << "today's build reads the old record";
-    auto host = Start();
-    EXPECT_EQ(host->prison(), 0);
-    EXPECT_EQ(StateJson(*host)["world"]["prison"], 0);
-    EXPECT_EQ(Record().prisonerCount, old->prisonerCount);
-    EXPECT_EQ(Record().securityLevel, old->securityLevel);
-    EXPECT_EQ(Record().unlockedZones, old->unlockedZones);
-    EXPECT_FALSE(Record().transferBought);
-    EXPECT_EQ(Record().unlockedPrisonSaves->size(), 8u);
-    for (const auto& [id, cell] : *old->unlockedPrisonSaves) {
-        EXPECT_EQ(Record().unlockedPrisonSaves->at(id).prisonUnlocked, cell.prisonUnlocked) << id;
-        EXPECT_EQ(Record().unlockedPrisonSaves->at(id).prisonUpgrades, cell.prisonUpgrades) << id;
+    for (const char* fixture :
+         {"prefs_before_second_prison.json", "prefs_format4_before_second_prison.json"}) {
+        SCOPED_TRACE(fixture);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / fixture, dir / "prefs.json");
+        const auto old = Stored(0);
+        ASSERT_TRUE(old.has_value()) << "this build reads the old record";
+        auto host = Start();
+        EXPECT_EQ(host->prison(), 0);
+        EXPECT_EQ(StateJson(*host)["world"]["prison"], 0);
+        EXPECT_EQ(Record().prisonerCount, old->prisonerCount);
+        EXPECT_EQ(Record().securityLevel, old->securityLevel);
+        EXPECT_EQ(Record().unlockedZones, old->unlockedZones);
+        EXPECT_FALSE(Record().transferBought);
+        EXPECT_EQ(Record().unlockedPrisonSaves->size(), 8u);
+        for (const auto& [id, cell] : *old->unlockedPrisonSaves) {
+            EXPECT_EQ(Record().unlockedPrisonSaves->at(id).prisonUnlocked, cell.prisonUnlocked) << id;
+            EXPECT_EQ(Record().unlockedPrisonSaves->at(id).prisonUpgrades, cell.prisonUpgrades) << id;
+        }
+        EXPECT_FALSE(PadShown(*host)) << "that prison is not complete yet";
     }
-    EXPECT_FALSE(PadShown(*host)) << "that prison is not complete yet";
 }
 
 TEST_F(SecondPrisonTest, ADamagedRecordOfOnePrisonLeavesTheOtherAlone) {
@@ -269,7 +276,8 @@ TEST_F(SecondPrisonTest, ADamagedRecordOfOnePrisonLeavesTheOtherAlone) {
             host->Frame(0.1f);
         }
         if (c.damaged == c.played) {
-            EXPECT_EQ(StoredText(SaveCodec::CorruptKeyOf(c.damaged)), bad) << "kept aside";
+            EXPECT_EQ(StoredText(SaveCodec::CorruptKeyOf(SaveCodec::SaveKeyOf(c.damaged))), bad)
+                << "kept aside";
             EXPECT_EQ(StoredText(SaveCodec::SaveKeyOf(1 - c.damaged)), good)
                 << "the other record is untouched";
         } else {

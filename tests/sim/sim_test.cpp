@@ -1,145 +1,8 @@
 // cellblock-sim end to end: scripted walking, the state line, saving across
 // runs, and the exit statuses for bad input.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "data/player_data.h"
-#include "data/save_codec.h"
-#include "engine/services/file_preferences.h"
-#include "host/game_host.h"
-
-namespace fs = std::filesystem;
-using nlohmann::json;
+#include "sim_fixture.h"
 
 namespace {
-
-struct SimRun {
-    int status = -1;
-    std::string out, err;
-    std::vector<json> states;
-};
-
-class SimTest : public ::testing::Test {
-protected:
-    fs::path dir;
-    int scripts = 0;
-    void SetUp() override {
-        dir =
-            fs::temp_directory_path() /
-            ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Stores a player record in the data directory as the game saves it, so a
-    // run can start from, say, a finished tutorial.
-    void SeedRecord(const json& record) {
-        auto data = PlayerDataFromJson(record);
-        ASSERT_TRUE(data.has_value());
-        engine::FilePreferences prefs((dir / "data").string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
-    }
-
-    // The default prison's configuration: runs on the real scene read its
-    // prices from here rather than copying numbers a designer tunes.
-    static json DefaultConfig() {
-        return json::parse(std::ifstream(GameHost::ContentDir() + "/config/game_config.json"));
-    }
-    static double Cost(const json& table, size_t level) { return table.at(level).at("cost").get<double>(); }
-
-    std::string Fixture(const std::string& name) {
-        return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name;
-    }
-
-    // The walking fixture, changed by `edit`, as a scene of its own (with its
-    // own copy of the configuration) in the test's directory.
-    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit) {
-        const fs::path fixtures = fs::path(CELLBLOCK_TEST_DIR) / "fixtures";
-        json scene = json::parse(std::ifstream(fixtures / "walk.json"));
-        json config =
-            json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
-        for (auto& inc : scene["include"])
-            inc = (fixtures / inc.get<std::string>()).lexically_normal().string();
-        const auto configPath = dir / ("config" + std::to_string(++scripts) + ".json");
-        scene["config"] = configPath.string();
-        edit(scene, config);
-        // "@HUGE@" stands for 1e400, which no JSON value can hold.
-        std::string text = config.dump();
-        for (auto at = text.find("\"@HUGE@\""); at != std::string::npos; at = text.find("\"@HUGE@\""))
-            text.replace(at, 8, "1e400");
-        std::ofstream(configPath) << text;
-        const auto scenePath = dir / ("scene" + std::to_string(scripts) + ".json");
-        std::ofstream(scenePath) << scene.dump();
-        return scenePath.string();
-    }
-
-    std::string WriteScript(const std::string& text) {
-        auto p = dir / ("script" + std::to_string(++scripts) + ".txt");
-        std::ofstream(p) << text;
-        return p.string();
-    }
-
-    SimRun Sim(const std::string& args) {
-        return Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " +
-                       args);
-    }
-
-    // The windowed game in its live loop (real time) under a virtual display,
-    // quitting after a few frames of play; empty `why` when it can run.
-    SimRun Window(const std::string& dataDir, const std::string& args, std::string& why) {
-        if (std::string(CELLBLOCK_BIN).empty() || !fs::exists(CELLBLOCK_BIN)) {
-            why = "the windowed game is not built";
-            return {};
-        }
-        std::string prefix;
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            if (std::system("xvfb-run -a -s '-screen 0 1280x1024x24' true >/dev/null 2>&1") != 0) {
-                why = "no DISPLAY and xvfb-run cannot start a virtual display";
-                return {};
-            }
-            prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-        }
-        // Under the leak checker, the system libraries a live window loads (D-Bus, audio and GL
-        // drivers) keep allocations that it reports as leaks; the game's own are checked by the
-        // simulator runs.
-        return Capture("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + prefix + CELLBLOCK_BIN +
-                       " --data-dir " + dataDir + " " + args);
-    }
-
-    SimRun Capture(const std::string& command) {
-        SimRun r;
-        const auto errFile = dir / "stderr.txt";
-        const std::string cmd = command + " 2>" + errFile.string();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream e(errFile);
-        std::stringstream es;
-        es << e.rdbuf();
-        r.err = es.str();
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line.front() == '{') r.states.push_back(json::parse(line));
-        return r;
-    }
-};
 
 TEST_F(SimTest, WalkGoesAroundTheWallToTheTarget) {
     const SimRun r =
@@ -227,13 +90,6 @@ state
     EXPECT_EQ(collected["player"]["moneyInStack"], 0.0);
 }
 
-std::string ReadScript(const std::string& name) {
-    std::ifstream in(std::string(CELLBLOCK_TEST_DIR) + "/scripts/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(SimTest, ANewPlayerFollowsTheTutorialToTheSecondCell) {
     // A fresh data directory: the tutorial starts at its first step.
     const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt")));
@@ -255,25 +111,26 @@ TEST_F(SimTest, ANewPlayerFollowsTheTutorialToTheSecondCell) {
 }
 
 TEST_F(SimTest, AfterTheSecondCellTheLaundryIsBought) {
-    const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt") +
-                                                   "goto MoneyStock\nwait 3\ngoto LaundryZone\nwait 2\n"
-                                                   "click ZoneWindow/Buy\nwait 3\nstate\n"));
+    // The laundry costs more than the next cells, so a new player saves up
+    // for it after the second cell.
+    const json cell = {{"prisonUnlocked", true}, {"unlockedBedCount", 1}, {"freeBedCount", 1}};
+    SeedRecord({{"tutorState", "waitingPrisonerN_15"},
+                {"firstStart", false},
+                {"firstCreateMoney", false},
+                {"prisonerCount", 9},
+                {"money", 5000.0},
+                {"unlockedPrisonSaves", {{"0", cell}, {"1", cell}}}});
+    const SimRun r =
+        Sim("--script " + WriteScript("goto LaundryZone\nwait 2\nclick ZoneWindow/Buy\nwait 3\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     const json& last = r.states.back()["player"];
-    EXPECT_TRUE(last["unlockedPrisonSaves"]["1"]["prisonUnlocked"].get<bool>());
+    EXPECT_LT(last["money"].get<double>(), 5000.0);
     EXPECT_EQ(last["unlockedZones"], json::array({0}));  // the laundry's save id
     // And the record is what a restart finds.
     const SimRun again = Sim("--script " + WriteScript("state\n"));
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.states[0]["player"]["unlockedZones"], json::array({0}));
     EXPECT_EQ(again.states[0]["player"]["money"], last["money"]);
-}
-
-// Whether the window of that name is shown in a state line.
-bool WindowShown(const json& state, const std::string& name) {
-    for (const json& w : state["world"]["windows"])
-        if (w["name"] == name) return w["show"].get<bool>();
-    return false;
 }
 
 TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart) {
@@ -492,6 +349,114 @@ TEST_F(SimTest, BadInputGivesAClearStatus) {
     }
 }
 
+// A file that is not a regular file (a pipe would hang the start, a device
+// fill memory), a scene nested without end or a calendar time that is not
+// one: refused with status 2, naming what is wrong, before anything runs.
+TEST_F(SimTest, SpecialFilesAndImpossibleTimesAreRefused) {
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path deepScene = dir / "deep.json";
+    std::ofstream(deepScene) << "{\"objects\": " << std::string(300000, '[') << std::string(300000, ']')
+                             << "}";
+    const fs::path zeroStore = dir / "zero-store";
+    fs::create_directories(zeroStore);
+    fs::create_symlink("/dev/zero", zeroStore / "prefs.json");
+    const auto withConfig = [this](const std::string& path) {
+        return "--scene " + EditedScene([path](json& s, json&) { s["config"] = path; });
+    };
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"script from /dev/zero", "--script /dev/zero",
+         "/dev/zero: the script is refused: not a regular file"},
+        {"script from /dev/urandom", "--script /dev/urandom", "not a regular file"},
+        {"script from a pipe", "--script " + pipe.string(), "not a regular file"},
+        {"configuration from a pipe", withConfig(pipe.string()), pipe.string() + ": not a regular file"},
+        {"configuration from /dev/urandom", withConfig("/dev/urandom"), "/dev/urandom: not a regular file"},
+        {"scene nested 300,000 deep", "--scene " + deepScene.string(), "nested deeper than"},
+        {"preferences from /dev/zero", "--data-dir " + zeroStore.string(), "prefs.json is refused"},
+        {"time NaN", "--now nan", "the time is a number of Unix seconds"},
+        {"time infinite", "--now inf", "the time is a number of Unix seconds"},
+        {"time past the year 3000", "--now 1e300", "the time is a number of Unix seconds"},
+        {"time before 1970", "--now -1", "the time is a number of Unix seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ownDir = c.args.find("--data-dir") != std::string::npos;
+        const SimRun r = ownDir ? Capture(std::string(CELLBLOCK_SIM_BIN) + " --seconds 1 " + c.args)
+                                : Sim("--seconds 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A number the game cannot live with (a walker wider than the corridors, a
+// term of 1e30 s, an object scaled to nothing) is refused at load with the
+// field that holds it, instead of a crowd that spins for ever or a prison
+// where nothing can walk.
+TEST_F(SimTest, ContentNumbersOutsideTheirRangeAreRefusedByField) {
+    // The first component of `type` in the scene's root objects and their children.
+    const auto component = [](json& scene, const std::string& type) -> json& {
+        for (json& o : scene["objects"]) {
+            for (json& c : o["components"])
+                if (c["type"] == type) return c;
+            for (json& child : o["children"])
+                for (json& c : child["components"])
+                    if (c["type"] == type) return c;
+        }
+        throw std::runtime_error("no " + type);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(json& scene, json& config)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a walker radius of 1e9",
+         [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 1e9; },
+         "agentRadius: number out of range"},
+        {"a walker radius of 100",
+         [&](json& s, json&) { component(s, "NavMeshSurface")["agentRadius"] = 100; },
+         "agentRadius: 100 is outside the range 0.05 to 2"},
+        {"a negative collider radius",
+         [&](json& s, json&) { component(s, "CapsuleCollider")["radius"] = -1; },
+         "radius: -1 is outside the range"},
+        {"a position of 1e30",
+         [](json& s, json&) {
+             s["objects"][1]["position"] = {0, 1e30, 0};
+         },
+         "position: number out of range"},
+        {"an object scaled to nothing",
+         [](json& s, json&) {
+             s["objects"][1]["scale"] = {0, 1, 1};
+         },
+         "scale: 0 is outside the range"},
+        {"a term of 1e30 seconds", [](json&, json& c) { c["timeOfImprisonment"] = 1e30; },
+         "timeOfImprisonment: number out of range"},
+        {"no time at all between two items", [](json&, json& c) { c["timeToSendItem"] = 0; },
+         "timeToSendItem: 0 is outside the range"},
+        {"an empty price list", [](json&, json& c) { c["adminPrices"] = json::array(); },
+         "adminPrices: must not be empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimRun r = Sim("--seconds 1 --scene " + EditedScene(c.edit));
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // The default prison, whose cells each need their entry of the table.
+    const SimRun shortTable =
+        Sim("--seconds 1 --scene " +
+            EditedScene([](json&, json& c) { c["prisonUpgrades"] = {c["prisonUpgrades"][0]}; },
+                        GameHost::DefaultScenePath()));
+    EXPECT_EQ(shortTable.status, 2) << shortTable.err;
+    EXPECT_NE(shortTable.err.find("prisonUpgrades: has 1 entries for the scene's 8 cells"), std::string::npos)
+        << shortTable.err;
+}
+
 TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     // Two walks with the selection zone's camera showcase between them: the
     // showcase waits real milliseconds, which a script in the live window
@@ -510,8 +475,10 @@ TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     EXPECT_NEAR(avatar["z"].get<double>(), -16.0, 0.3);
     // Alike but for the calendar time each run's saves carry.
     json windowState = window.states[0], simState = sim.states[0];
-    windowState["player"].erase("lastSaveTime");
-    simState["player"].erase("lastSaveTime");
+    for (const char* stamp : {"lastSaveTime", "latestSaveTime"}) {
+        windowState["player"].erase(stamp);
+        simState["player"].erase(stamp);
+    }
     EXPECT_EQ(windowState, simState);
 }
 
@@ -556,8 +523,10 @@ TEST_F(SimTest, WhateverStandsAtTheAnalyticsPathNoProgressIsLost) {
         ASSERT_EQ(second.status, 0) << second.err;
         ASSERT_EQ(second.states.size(), 1u);
         json before = first.states[0]["player"], after = second.states[0]["player"];
-        before.erase("lastSaveTime");  // each run saves with its own calendar time
-        after.erase("lastSaveTime");
+        for (const char* stamp : {"lastSaveTime", "latestSaveTime"}) {  // each run saves with its own time
+            before.erase(stamp);
+            after.erase(stamp);
+        }
         EXPECT_EQ(before, after);
         if (c.directoryInTheWay) {
             EXPECT_NE(first.err.find("analytics"), std::string::npos) << "a warning says why";

@@ -84,12 +84,19 @@ TEST(LoadingSystem, UnfinishedFirstLaunchRebuildsTheRecord) {
 
 TEST(LoadingSystem, LaterStartKeepsTheRecord) {
     LoadingWorld w;
+    for (int i = 0; i < 2; ++i) w.loading->unlockZones.emplace_back(w.world->CreateObject("Zone"));
     w.player.firstStart = false;
     w.player.unlockedZones = std::vector<int>{1};
+    std::map<int, PrisonData> cells;
+    cells[0].prisonUnlocked = true;
+    cells[0].prisonUpgrades.emplace_back(EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1);
+    cells[2].prisonUnlocked = true;
+    cells[2].prisonUpgrades.emplace_back(EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1);
+    w.player.unlockedPrisonSaves = cells;
     w.Init();
     w.Run(0.1f);
     EXPECT_EQ(*w.player.unlockedZones, std::vector<int>{1});
-    EXPECT_FALSE(w.player.unlockedPrisonSaves.has_value());
+    EXPECT_EQ(w.player.unlockedPrisonSaves, std::optional(cells));
     EXPECT_TRUE(w.analytics.events.empty());
 }
 

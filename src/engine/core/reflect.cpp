@@ -1,6 +1,7 @@
 #include "engine/core/reflect.h"
 
 #include <charconv>
+#include <sstream>
 
 namespace engine {
 
@@ -32,6 +33,26 @@ void CheckOneOf(const std::string& value, const std::vector<std::string>& names,
     std::string known;
     for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
     ctx.Error("unknown " + what + " '" + value + "'; known: " + known);
+}
+
+namespace {
+std::string NumberText(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+}  // namespace
+
+void CheckRange(const Json& j, double lo, double hi, LoadContext& ctx) {
+    if (j.is_number()) {
+        const double v = j.get<double>();
+        if (!(v >= lo && v <= hi))
+            ctx.Error(NumberText(v) + " is outside the range " + NumberText(lo) + " to " + NumberText(hi));
+        return;
+    }
+    // Lists and vectors, as deep as the content's nesting limit lets them be.
+    if (j.is_array())
+        for (const Json& e : j) CheckRange(e, lo, hi, ctx);
 }
 
 const char* JsonTypeName(const Json& j) {

@@ -30,7 +30,15 @@ namespace engine {
 
 class GameObject;
 
+// The largest magnitude a number of the content may have unless its field
+// says otherwise: well above any price, position or duration of a prison,
+// far below what overflows the arithmetic the game does with it.
+inline constexpr double kMaxContentNumber = 1e6;
+
 struct LoadContext {
+    // Numbers beyond this magnitude are refused (the content sets
+    // kMaxContentNumber; a saved record read as JSON has no such bound).
+    double numberLimit = std::numeric_limits<double>::infinity();
     std::string file;
     std::string objectPath;
     std::vector<std::string> fieldStack;
@@ -61,6 +69,10 @@ struct FieldInfo {
     std::function<void(void*, const RefVisitor&)> visitRefs;
     std::function<Json(const void*)> toJson;
 };
+
+// Reports each number in `j` (itself, or each element of a list, a vector
+// or a colour) outside [lo, hi].
+void CheckRange(const Json& j, double lo, double hi, LoadContext& ctx);
 
 // Reports `value` unless it is empty or one of `names`.
 void CheckOneOf(const std::string& value, const std::vector<std::string>& names, const std::string& what,
@@ -93,6 +105,17 @@ public:
     }
     Fields& Required() {
         out.back().required = true;
+        return *this;
+    }
+    // Every number the field holds must lie in [lo, hi]: the limits of
+    // what the game can live with, written beside the field they guard.
+    Fields& Range(double lo, double hi) {
+        out.back().load = [load = std::move(out.back().load), lo, hi](void* o, const Json& j,
+                                                                      LoadContext& ctx) {
+            const size_t before = ctx.errors ? ctx.errors->size() : 0;
+            load(o, j, ctx);
+            if (!ctx.errors || ctx.errors->size() == before) CheckRange(j, lo, hi, ctx);
+        };
         return *this;
     }
     // The string field, when not empty, must be one of `names`: a misspelt
@@ -162,11 +185,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
                        std::cmp_less_equal(x, std::numeric_limits<T>::max());
             }
             if (!fits) return ctx.Error("whole number out of range");
+            if (std::abs(j.get<double>()) > ctx.numberLimit) return ctx.Error("number out of range");
             v = j.get<T>();
         } else {
             const double d = j.get<double>();
             // Finite in T too: 1e39 is a valid double but an infinite float.
-            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()) ||
+                std::abs(d) > ctx.numberLimit)
                 return ctx.Error("number out of range");
             v = static_cast<T>(d);
         }
@@ -204,7 +229,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) return ctx.Error("expected an array of " + std::to_string(N) + " numbers");
             const double d = j[i].get<double>();
-            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()) ||
+                std::abs(d) > ctx.numberLimit)
                 return ctx.Error("number out of range");
             v[i] = static_cast<float>(d);
         }

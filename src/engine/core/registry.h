@@ -51,6 +51,10 @@ public:
             fields.NonEmpty();
             return *this;
         }
+        Builder& Range(double lo, double hi) {
+            fields.Range(lo, hi);
+            return *this;
+        }
         Builder& OneOf(std::vector<std::string> names, std::string what) {
             fields.OneOf(std::move(names), std::move(what));
             return *this;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -22,26 +24,29 @@ glm::vec3 ReadVec3(const Json& j, const char* key, glm::vec3 fallback, LoadConte
 }  // namespace
 
 bool SceneLoader::ReadJson(const std::string& path, Json& out) {
-    // A device or a pipe named as a scene could be read forever.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        errorList.push_back({path, "", "", "not a regular file"});
+    std::string text, why;
+    switch (ReadBoundedFile(path, kMaxContentFileBytes, text, why)) {
+        case FileRead::missing:
+            errorList.push_back({path, "", "", "cannot open the file"});
+            return false;
+        case FileRead::refused:
+            // A pipe could be read forever, a device fill memory.
+            errorList.push_back({path, "", "", why});
+            return false;
+        case FileRead::ok:
+            break;
+    }
+    LimitedJson parsed = ParseJsonLimited(text);
+    if (parsed.value.is_discarded()) {
+        errorList.push_back({path, "", "", "not valid JSON: " + parsed.error});
         return false;
     }
-    std::ifstream in(path);
-    if (!in) {
-        errorList.push_back({path, "", "", "cannot open the file"});
+    if (parsed.tooDeep) {
+        errorList.push_back(
+            {path, "", "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"});
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-        out = Json::parse(buf.str());
-    } catch (const Json::exception& e) {
-        // parse_error, or out_of_range for a number beyond a double (1e400).
-        errorList.push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
-        return false;
-    }
+    out = std::move(parsed.value);
     return true;
 }
 
@@ -170,6 +175,7 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
                                     const std::string& file, const std::string& parentPath,
                                     GameObject* scopeRoot, int depth) {
     LoadContext ctx;
+    ctx.numberLimit = kMaxContentNumber;
     ctx.file = file;
     ctx.errors = &errorList;
     ctx.pending = &pendingList;
@@ -213,6 +219,11 @@ GameObject* SceneLoader::LoadObject(const Json& j, GameObject* parent, bool asTe
     o->transform.SetLocalPosition(ReadVec3(j, "position", {0, 0, 0}, ctx));
     o->transform.SetLocalEulerAngles(ReadVec3(j, "rotation", {0, 0, 0}, ctx));
     o->transform.SetLocalScale(ReadVec3(j, "scale", {1, 1, 1}, ctx));
+    if (j.contains("scale")) {
+        // A zero scale has no inverse; whatever it holds would vanish.
+        LoadContext::Scope s(ctx, "scale");
+        CheckRange(j["scale"], kMinScale, kMaxScale, ctx);
+    }
 
     if (j.contains("components")) LoadComponents(*o, j["components"], ctx);
     if (j.contains("children")) {

@@ -24,6 +24,8 @@ public:
     static constexpr int kMaxIncludeDepth = 8;
     static constexpr int kMaxFiles = 256;       // scene and template files, includes counted each time
     static constexpr int kMaxObjectDepth = 64;  // levels of "children"
+    static constexpr double kMinScale = 1e-3;   // of each axis of an object's scale
+    static constexpr double kMaxScale = 1e3;
 
     SceneLoader(World& world, const ComponentRegistry& registry) : world(world), registry(registry) {}
 

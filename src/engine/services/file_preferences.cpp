@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,10 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
+#include "engine/base/threads.h"
 
 namespace engine {
 
@@ -58,6 +63,7 @@ FilePreferences::FilePreferences(std::filesystem::path dir, const std::string& f
     }
     filePath = directory / fileName;
     tempPath = directory / (fileName + ".tmp");
+    previousPath = directory / (fileName + kPreviousSuffix);
     Load();
 }
 
@@ -85,61 +91,122 @@ void FilePreferences::Load() {
     std::error_code ec;
     std::filesystem::remove(tempPath, ec);
 
-    if (!std::filesystem::exists(filePath, ec)) return;  // first start: empty store
+    const FileState previous = ReadGeneration(previousPath, previousValues, nullptr);
+    if (previous == FileState::damaged) {
+        // Not moved aside: the next good write takes its place.
+        previousValues.clear();
+        if (log) log->Warn("preferences file " + previousPath.string() + " is unusable; it is not used");
+    }
+    const bool previousUsable = previous == FileState::sound || previous == FileState::setAside;
+    const FileState newest = ReadGeneration(filePath, values, &previousValues);
+    newestIsGood = newest == FileState::sound;
+    if (newest == FileState::missing && previousUsable) {
+        // A write stopped between its two renames, or the newest was removed.
+        values = previousValues;
+        if (log)
+            log->Warn("preferences file " + filePath.string() + " is missing; " + previousPath.string() +
+                      ", the generation before it, is used");
+    } else if (newest == FileState::damaged) {
+        values = previousUsable ? previousValues : Values{};
+    }
+}
 
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return MoveAside("it cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return MoveAside("it cannot be read");
-    in.close();
-
-    Json j = Json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return MoveAside("it is not valid JSON");
-    if (!j.is_object()) return MoveAside("it is not a JSON object");
-
-    std::map<std::string, Value, std::less<>> loaded;
+FilePreferences::FileState FilePreferences::ReadGeneration(const std::filesystem::path& path, Values& into,
+                                                           const Values* fallback) {
+    into.clear();
+    std::string text, why;
+    switch (ReadBoundedFile(path.string(), kMaxStoreFileBytes, text, why)) {
+        case FileRead::missing:
+            return FileState::missing;
+        case FileRead::refused:
+            throw std::runtime_error("preferences file " + path.string() + " is refused: " + why);
+        case FileRead::ok:
+            break;
+    }
+    const char* then =
+        fallback ? (fallback->empty() ? "starting empty" : "using the previous generation") : nullptr;
+    // Every sound entry is {"s": text} or {"i": number}: two levels under the
+    // file's object. Whatever lies deeper is not built.
+    LimitedJson parsed = ParseJsonLimited(text, 2);
+    Json& j = parsed.value;
+    if (j.is_discarded()) {
+        if (fallback) MoveAside(path, "it is not valid JSON", then);
+        return FileState::damaged;
+    }
+    if (!j.is_object()) {
+        if (fallback) MoveAside(path, "it is not a JSON object", then);
+        return FileState::damaged;
+    }
+    bool whole = true;
     for (auto& [key, entry] : j.items()) {
-        if (entry.is_object() && entry.size() == 1 && entry.contains("s") && entry["s"].is_string()) {
-            loaded.emplace(key, entry["s"].get<std::string>());
-        } else if (entry.is_object() && entry.size() == 1 && entry.contains("i") &&
+        const bool deep =
+            std::find(parsed.deepKeys.begin(), parsed.deepKeys.end(), key) != parsed.deepKeys.end();
+        if (!deep && entry.is_object() && entry.size() == 1 && entry.contains("s") &&
+            entry["s"].is_string()) {
+            into.insert_or_assign(key, entry["s"].get<std::string>());
+        } else if (!deep && entry.is_object() && entry.size() == 1 && entry.contains("i") &&
                    entry["i"].is_number_integer() &&
                    entry["i"].get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                    entry["i"].get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-            loaded.emplace(key, static_cast<int32_t>(entry["i"].get<int64_t>()));
+            into.insert_or_assign(key, static_cast<int32_t>(entry["i"].get<int64_t>()));
         } else {
+            whole = false;
+            if (!fallback) continue;  // the previous generation is only a fallback
             // Only this entry is set aside, as its JSON text: the others
-            // (a valid saved game among them) are sound and stay.
-            loaded.insert_or_assign(key + kCorruptSuffix,
-                                    entry.dump(-1, ' ', false, Json::error_handler_t::replace));
+            // (a valid saved game among them) are sound and stay. Text nested
+            // too deep was never built, so it cannot be kept; it is named.
+            const std::string corruptKey = key + kCorruptSuffix;
+            into.insert_or_assign(corruptKey,
+                                  deep ? std::string("(a value nested too deep to keep)")
+                                       : entry.dump(-1, ' ', false, Json::error_handler_t::replace));
+            auto old = fallback->find(key);
+            const bool restored = old != fallback->end();
+            if (restored) into.insert_or_assign(key, old->second);
             if (log)
-                log->Warn("preferences file " + filePath.string() + ": the value of \"" + key +
-                          "\" is malformed; kept aside under \"" + key + kCorruptSuffix + "\"");
+                log->Warn("preferences file " + path.string() + ": the value of \"" + key + "\" is " +
+                          (deep ? "nested too deep" : "malformed") + "; kept aside under \"" + corruptKey +
+                          "\"" + (restored ? ", and the previous generation's value is used" : ""));
             dirty = true;
         }
     }
-    values = std::move(loaded);
+    return whole ? FileState::sound : FileState::setAside;
 }
 
-void FilePreferences::MoveAside(const std::string& why) {
-    values.clear();
-    std::string base = filePath.string() + ".corrupt-" + std::to_string(UnixSeconds());
+void FilePreferences::MoveAside(const std::filesystem::path& path, const std::string& why, const char* then) {
+    std::string base = path.string() + ".corrupt-" + std::to_string(UnixSeconds());
     std::filesystem::path target = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    std::filesystem::rename(filePath, target, ec);
+    std::filesystem::rename(path, target, ec);
     if (ec) {
         // Keep the file where it is rather than lose it; the next Flush
         // overwrites it only if the game changes something.
         if (log)
-            log->Error("preferences file " + filePath.string() + " is unusable (" + why +
-                       ") and could not be moved aside: " + ec.message() + "; starting empty");
+            log->Error("preferences file " + path.string() + " is unusable (" + why +
+                       ") and could not be moved aside: " + ec.message() + "; " + then);
         return;
     }
     movedAside = target;
     if (log)
-        log->Warn("preferences file " + filePath.string() + " is unusable (" + why + "); moved to " +
-                  target.string() + ", starting empty");
+        log->Warn("preferences file " + path.string() + " is unusable (" + why + "); moved to " +
+                  target.string() + ", " + then);
+}
+
+std::optional<std::string> FilePreferences::GetPreviousString(std::string_view key) const {
+    auto it = previousValues.find(key);
+    if (it == previousValues.end()) return std::nullopt;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::nullopt;
+}
+
+void FilePreferences::KeepPreviousGeneration() {
+    std::lock_guard lock(mutex);
+    newestIsGood = false;
+}
+
+std::string FilePreferences::WriteProblem() const {
+    std::lock_guard lock(mutex);
+    return writeProblem;
 }
 
 bool FilePreferences::HasKey(std::string_view key) const {
@@ -195,9 +262,28 @@ void FilePreferences::Flush() {
         // The copy is all the main thread pays; encoding and the disk are the writer's.
         pending = values;
         dirty = retry = false;
-        if (!writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+        if (kThreadsAvailable && !writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+    }
+    if constexpr (!kThreadsAvailable) {
+        WriteNow();
+        return;
     }
     wake.notify_one();
+}
+
+// Without threads the writer's loop runs here, told to stop once the
+// snapshot is written.
+void FilePreferences::WriteNow() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    WriterLoop();
+    {
+        std::lock_guard lock(mutex);
+        stopping = false;
+    }
+    PublishMessages();
 }
 
 void FilePreferences::WaitForWrites() {
@@ -259,12 +345,13 @@ void FilePreferences::WriterLoop() {
         Values snapshot = std::move(*pending);
         pending.reset();
         writing = true;
+        const bool keepNewest = newestIsGood;
         lock.unlock();
 
         bool replaced = false;
         const std::string text = Encode(snapshot, replaced);
         std::string error;
-        const bool ok = WriteFile(text, error);
+        const bool ok = WriteFile(text, keepNewest, error);
 
         lock.lock();
         writing = false;
@@ -276,6 +363,8 @@ void FilePreferences::WriterLoop() {
             if (lastWriteFailed)
                 messages.emplace_back("preferences: " + filePath.string() + " written again", LogType::Log);
             lastWriteFailed = false;
+            writeProblem.clear();
+            newestIsGood = true;
             ++writes;
         } else {
             // Say so once per streak; the next Flush hands the values over again
@@ -284,13 +373,14 @@ void FilePreferences::WriterLoop() {
                 messages.emplace_back("preferences: cannot write " + filePath.string() + ": " + error,
                                       LogType::Error);
             lastWriteFailed = true;
+            writeProblem = error;
             if (!pending) retry = true;
         }
         if (!pending) idle.notify_all();
     }
 }
 
-bool FilePreferences::WriteFile(const std::string& contents, std::string& error) {
+bool FilePreferences::WriteFile(const std::string& contents, bool keepNewest, std::string& error) {
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = ErrnoText("open temporary file");
@@ -306,7 +396,23 @@ bool FilePreferences::WriteFile(const std::string& contents, std::string& error)
         error = ErrnoText("close");
         ok = false;
     }
+    if (ok) {
+        // Known good before it replaces anything: the bytes read back are
+        // the bytes meant.
+        std::string back, why;
+        if (ReadBoundedFile(tempPath.string(), kMaxStoreFileBytes, back, why) != FileRead::ok ||
+            back != contents) {
+            error = why.empty() ? "the file read back differs from what was written" : "read back: " + why;
+            ok = false;
+        }
+    }
     if (ok && beforeRenameForTest) beforeRenameForTest();
+    // The newest good generation becomes the previous one; a crash between
+    // the two renames leaves only the previous, which the next start uses.
+    if (ok && keepNewest && ::rename(filePath.c_str(), previousPath.c_str()) != 0 && errno != ENOENT) {
+        error = ErrnoText("rename to the previous generation");
+        ok = false;
+    }
     if (ok && ::rename(tempPath.c_str(), filePath.c_str()) != 0) {
         error = ErrnoText("rename");
         ok = false;

@@ -3,6 +3,7 @@
 // instant; a real store hands its changes to a background writer at most once
 // per frame (Flush, called by the loop), and waits for the writes on quit.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,19 @@ public:
     virtual void Flush() = 0;
     // Blocks until what Flush sent is stored (stores that write at once return at once).
     virtual void WaitForWrites() {}
+
+    // Generations, for values whose damage only their reader can see (a
+    // record with a checksum). The text `key` held one completed write
+    // earlier, when the store keeps such a generation.
+    virtual std::optional<std::string> GetPreviousString(std::string_view /*key*/) const {
+        return std::nullopt;
+    }
+    // The caller found the newest value of a key damaged and put the previous
+    // one back: the generation now on storage must not become the previous
+    // generation at the next write.
+    virtual void KeepPreviousGeneration() {}
+    // Why the last write to storage failed; empty while writes succeed.
+    virtual std::string WriteProblem() const { return {}; }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Clocks. The game runs on the real clock; the simulator and tests use the
 // virtual clock, on which game time and real time advance together by the
 // frame step, so waits in real milliseconds are deterministic.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -17,6 +18,11 @@ public:
     virtual double WallSeconds() const = 0;
     // Called by the world at the start of each frame of dt game seconds.
     virtual void FrameStep(double /*dt*/) {}
+    // The next `seconds` of frames replay time that already passed (the
+    // catch-up on time away): meanwhile the calendar reads that far behind,
+    // less what the frames have replayed, so a save made then is stamped with
+    // the moment it stands for and never with one still to come.
+    virtual void HoldCalendarBack(double /*seconds*/) {}
 };
 
 inline double SteadySeconds() {
@@ -44,10 +50,11 @@ public:
     double RealSeconds() const override { return seconds; }
     double WallSeconds() const override { return wallOrigin + seconds; }
     void Advance(double dt) { seconds += dt; }
-    // Moves the calendar time without touching game time: the catch-up on
-    // time away runs virtual seconds that already passed on the calendar.
+    // Moves the calendar time without touching game time.
     void ShiftWall(double by) { wallOrigin += by; }
     void FrameStep(double dt) override { Advance(dt); }
+    // The calendar advances with the frames here, so it only starts behind.
+    void HoldCalendarBack(double by) override { wallOrigin -= by; }
 
 private:
     double seconds = 0.0;
@@ -61,10 +68,12 @@ private:
 class SteppableRealClock final : public Clock {
 public:
     double RealSeconds() const override { return stepping ? seconds : SteadySeconds() + offset; }
-    double WallSeconds() const override { return RealClock::SystemWallSeconds(); }
+    double WallSeconds() const override { return RealClock::SystemWallSeconds() - calendarBehind; }
     void FrameStep(double dt) override {
         if (stepping) seconds += dt;
+        calendarBehind = std::max(0.0, calendarBehind - dt);
     }
+    void HoldCalendarBack(double by) override { calendarBehind = std::max(0.0, by); }
     void SetStepping(bool on) {
         if (on == stepping) return;
         if (on) {
@@ -80,6 +89,7 @@ private:
     bool stepping = false;
     double seconds = 0.0;
     double offset = 0.0;
+    double calendarBehind = 0.0;
 };
 
 // Frame timing as the game reads it.
