@@ -44,7 +44,7 @@ AREAS = {"CellBlockFloor": [0.74, 0.8, 0.84, 1], "HallFloor": [0.8, 0.86, 0.8, 1
 # Prices and payments: cells and furniture cost PRICE times the first
 # prison's, every furniture payment is PAY times; the four cells the first
 # prison did not have continue its price rows by GROWTH a cell.
-PRICE = 1.45
+PRICE = 1.1
 PAY = 1.25
 GROWTH = 1.12
 # What is offered in the first hour, while the block is small, is priced for

@@ -693,6 +693,15 @@ void AutoPlayer::Moved(double wealthBefore, float price) {
     maxedOut.clear();
     lastVisit.clear();
     nextOfferLook = now;
+    // The casual player's eyes start afresh: what it saw was the other prison.
+    seenZones.clear();
+    seenHungry.clear();
+    queueSeenAt = freeBedSeenAt = -1e9;
+    moneySeen = 0;
+    camera = nullptr;
+    patrol = 0;
+    policeSeenAt = -1.0;
+    nextLook = now;
     // The price left with the old record, so it counts neither as spent nor as lost.
     lastWealth = Wealth() - (wealthBefore - lastWealth);
 }
