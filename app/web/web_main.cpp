@@ -88,7 +88,9 @@ public:
         engine::World& world = this->host->world();
         previousServices = world.services;
         world.services.haptics = &haptics;
-        store = dynamic_cast<engine::FilePreferences*>(world.services.prefs);
+        // The world's preferences hold writes back during a catch-up; the
+        // writes that reach the disk are the store's.
+        store = this->host->Store();
         ApplySwitches();
     }
     ~Page() { host->world().services = previousServices; }

@@ -228,9 +228,13 @@ async function main() {
     page.on('console', (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); });
     const damagedStart = await open(page, '?script=state');
     check(!damagedStart.failure, 'a damaged record does not stop the page');
-    check(damagedStart.lines.length === 1 && damagedStart.lines[0].player.tutorState === fresh.player.tutorState,
-      `a damaged record starts a new game (tutorial at ${damagedStart.lines[0] &&
-        damagedStart.lines[0].player.tutorState})`);
+    // The store keeps the generation before the last: the game goes on from
+    // the save before the damaged one when that reads, else from a new game.
+    const fromBefore = noticeSeen.some((t) => t.includes('goes on from the save before it'));
+    const expected = fromBefore ? REACHED : fresh.player.tutorState;
+    check(damagedStart.lines.length === 1 && damagedStart.lines[0].player.tutorState === expected,
+      `a damaged record ${fromBefore ? 'goes on from the save before it' : 'starts a new game'} (tutorial at ${
+        damagedStart.lines[0] && damagedStart.lines[0].player.tutorState})`);
     await persisted(page);
     const after = JSON.parse(await page.evaluate(() => FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
     check(after['saveKey.corrupt'] && after['saveKey.corrupt'].s === damaged,
