@@ -64,7 +64,7 @@ PAD_BACK = [0, 0, 7]
 # The hall spreads out in the wider block: the laundry, the shower and the
 # upgrade areas stand further west, the kitchen with its food stock and the
 # helper rooms further east (the first prison's rooms, moved whole).
-SPREAD = 7.0
+SPREAD = 3.5
 WEST = {"LaundryZone", "ShowerZone", "SecurityUpgrades", "PlayerUpgrades"}
 EAST = {"KitchenZone", "FoodStock", "CleanerRoom", "AdminRoom", "WorkerRoom", "DeliverRoom"}
 START_MONEY = 1500  # what the first prison's tutorial earned, to get going
