@@ -84,11 +84,11 @@ apt-get "${apt_opts[@]}" update -qq >&2
 
 src_dir() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1" | head -1; }
 
-configure() {  # configure <source dir> <build dir> [cmake options...]
-  local src=$1 bld=$2
-  shift 2
-  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >&2
+configure() {  # configure <source dir> <build dir> <install dir> [cmake options...]
+  local src=$1 bld=$2 into=$3
+  shift 3
+  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$into" \
+    -DCMAKE_PREFIX_PATH="$into" -DCMAKE_FIND_ROOT_PATH="$into" "$@" >&2
 }
 build_install() {  # build_install <build dir>
   cmake --build "$1" -j "$jobs" >&2
@@ -96,36 +96,47 @@ build_install() {  # build_install <build dir>
 }
 
 # --- recipe ---
-# SDL2: the video (canvas), events, audio (Web Audio), game controllers
-# (the Gamepad API) and timers the game uses; nothing else.
-configure "$(src_dir 'libsdl2-[0-9]*')" "$work/sdl2-build" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF \
-  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF \
-  -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF \
-  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF
-build_install "$work/sdl2-build"
+# build_libs <install dir> <ON|OFF>: the libraries, without threads or with
+# them (-pthread: the build a cross-origin isolated page loads).
+build_libs() {
+  local into=$1 threads=$2 tag flags=""
+  tag=$( [ "$threads" = ON ] && echo threads || echo plain )
+  if [ "$threads" = ON ]; then flags="-pthread"; fi
+  export CFLAGS="$flags" CXXFLAGS="$flags"
+  # SDL2: the video (canvas), events, audio (Web Audio), game controllers
+  # (the Gamepad API) and timers the game uses; nothing else.
+  configure "$(src_dir 'libsdl2-[0-9]*')" "$work/$tag-sdl2-build" "$into" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS="$threads" -DSDL_RENDER=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF \
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF \
+    -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF
+  build_install "$work/$tag-sdl2-build"
 
-# SDL2_mixer: the game's sounds are WAV, which the mixer reads itself.
-configure "$(src_dir 'libsdl2-mixer-[0-9]*')" "$work/mixer-build" \
-  -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
-  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VENDORED=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-build_install "$work/mixer-build"
+  # SDL2_mixer: the game's sounds are WAV, which the mixer reads itself.
+  configure "$(src_dir 'libsdl2-mixer-[0-9]*')" "$work/$tag-mixer-build" "$into" \
+    -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
+    -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VENDORED=OFF -DSDL2_DIR="$into/lib/cmake/SDL2"
+  build_install "$work/$tag-mixer-build"
 
-configure "$(src_dir 'box2d-[0-9]*')" "$work/box2d-build" \
-  -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF
-build_install "$work/box2d-build"
+  configure "$(src_dir 'box2d-[0-9]*')" "$work/$tag-box2d-build" "$into" \
+    -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF
+  build_install "$work/$tag-box2d-build"
 
-# Recast, Detour and DetourCrowd only, laid out as Debian installs them.
-recast_src=$(src_dir 'recastnavigation-[0-9]*')
-configure "$recast_src" "$work/recast-build" \
-  -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF -DBUILD_SHARED_LIBS=OFF
-cmake --build "$work/recast-build" -j "$jobs" --target Recast Detour DetourCrowd >&2
-mkdir -p "$prefix/include/recastnavigation" "$prefix/lib"
-for lib in Recast Detour DetourCrowd; do
-  cp "$recast_src/$lib/Include/"*.h "$prefix/include/recastnavigation/"
-  find "$work/recast-build" -name "lib$lib.a" -exec cp {} "$prefix/lib/" \;
-done
+  # Recast, Detour and DetourCrowd only, laid out as Debian installs them.
+  recast_src=$(src_dir 'recastnavigation-[0-9]*')
+  configure "$recast_src" "$work/$tag-recast-build" "$into" \
+    -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF -DBUILD_SHARED_LIBS=OFF
+  cmake --build "$work/$tag-recast-build" -j "$jobs" --target Recast Detour DetourCrowd >&2
+  mkdir -p "$into/include/recastnavigation" "$into/lib"
+  for lib in Recast Detour DetourCrowd; do
+    cp "$recast_src/$lib/Include/"*.h "$into/include/recastnavigation/"
+    find "$work/$tag-recast-build" -name "lib$lib.a" -exec cp {} "$into/lib/" \;
+  done
+  unset CFLAGS CXXFLAGS
+}
+build_libs "$prefix" OFF
+build_libs "$prefix/threads" ON
 
 touch "$prefix/.complete"

@@ -21,10 +21,15 @@ if [[ ! -f "$OUT/full/prefs.json" ]]; then
 fi
 total=0
 for f in build/web/index.html build/web/cellblock.js build/web/cellblock.wasm build/web/cellblock.data \
-  build/web/sw.js build/web/manifest.webmanifest build/web/icon.svg; do
+  build/web/sw.js build/web/manifest.webmanifest build/web/icon.svg build/web/cellblock-threads.js \
+  build/web/cellblock-threads.worker.js build/web/cellblock-threads.wasm build/web/cellblock-threads.data; do
   size=$(gzip -9c "$f" | wc -c)
   total=$((total + size))
   printf '%9d  %s\n' "$size" "$f"
 done
-printf '%9d  in all (gzip -9)\n' "$total"
+printf '%9d  in all (gzip -9; a page downloads one of the two builds)\n' "$total"
+echo "without threads (any page):"
 taskset -c "$CORES" node tests/web/measure.js build/web "$OUT/full/prefs.json" "$RUNS" scripts/shots/full_prison.txt
+echo "with threads (cross-origin isolated):"
+CELLBLOCK_WEB_ISOLATED=1 taskset -c "$CORES" node tests/web/measure.js build/web "$OUT/full/prefs.json" "$RUNS" \
+  scripts/shots/full_prison.txt

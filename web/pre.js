@@ -3,6 +3,8 @@
 // after every save (the game calls Module.cellblockPersist). The page's
 // address becomes the command line: ?seed=N, ?script=one%20command%20a%20line.
 (function () {
+  // A worker of the threaded build runs this file too: the page's part is the main thread's.
+  if (Module['ENVIRONMENT_IS_PTHREAD']) return;
   var params = new URLSearchParams(location.search);
   var args = [];
   if (params.has('seed')) args.push('--seed', params.get('seed'));

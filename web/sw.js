@@ -3,8 +3,10 @@
 // mixes the files of two builds. A new build brings a new copy of this file
 // (its name below changes), which fetches the new files, then drops the old.
 const CACHE = 'cellblock-@BUILD_ID@';
-const FILES = ['./', 'index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data', 'manifest.webmanifest',
-               'icon.svg'];
+// Both builds: the page loads the one with threads where it is cross-origin isolated.
+const FILES = ['./', 'index.html', 'manifest.webmanifest', 'icon.svg', 'cellblock.js', 'cellblock.wasm',
+               'cellblock.data', 'cellblock-threads.js', 'cellblock-threads.wasm', 'cellblock-threads.data',
+               'cellblock-threads.worker.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -1,8 +1,12 @@
 // cellblock in the browser: the same game as the window, through GameHost,
 // with the page's canvas as its window. The browser drives the frames (one
-// callback per animation frame, never a loop of our own); nothing here starts
-// a thread. The saved game lives in /data, which the page keeps in IndexedDB
-// (web/pre.js): it comes in before main and goes out after every write.
+// callback per animation frame, never a loop of our own); this file starts
+// no thread. The build without threads (cellblock) runs on any page; on a
+// cross-origin isolated one the page loads the build with them
+// (cellblock-threads), where the crowd, the mesh builds, the font and the
+// store's writer use threads as on the desktop. The saved game lives in
+// /data, which the page keeps in IndexedDB (web/pre.js): it comes in before
+// main and goes out after every write.
 //
 // The page's address is the command line: ?seed=N and ?script=... (the
 // simulator's commands, one a line) arrive as --seed and --script.
@@ -21,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/threads.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
 #include "engine/services/file_preferences.h"
@@ -88,9 +93,7 @@ public:
         engine::World& world = this->host->world();
         previousServices = world.services;
         world.services.haptics = &haptics;
-        // The world's preferences hold writes back during a catch-up; the
-        // writes that reach the disk are the store's.
-        store = this->host->Store();
+        store = dynamic_cast<engine::FilePreferences*>(this->host->store());
         ApplySwitches();
     }
     ~Page() { host->world().services = previousServices; }
@@ -305,10 +308,12 @@ std::string Page::Stats() const {
     char text[320];
     std::snprintf(text, sizeof text,
                   "{\"frames\":%d,\"intervalMedianMs\":%.2f,\"intervalP99Ms\":%.2f,\"workMedianMs\":%.2f,"
-                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"paused\":%s}",
+                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"vibration\":%s,\"paused\":%s,"
+                  "\"threads\":%s}",
                   frames, intervalTimer.Quantile(0.5), intervalTimer.Quantile(0.99), workTimer.Quantile(0.5),
                   workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false",
-                  audio.muted() ? "true" : "false", pause.open ? "true" : "false");
+                  audio.muted() ? "true" : "false", haptics.enabled ? "true" : "false",
+                  pause.open ? "true" : "false", engine::kThreadsAvailable ? "true" : "false");
     return text;
 }
 
@@ -398,8 +403,8 @@ int Start(int argc, char** argv) {
         web::ShowFailure("The game's content has errors:\n" + startErrors);
         return 2;
     }
-    // No threads here: the crowd steps on the frame.
-    host->world().navigation().SetCrowdThread(false);
+    // Without threads the crowd steps on the frame.
+    if (!engine::kThreadsAvailable) host->world().navigation().SetCrowdThread(false);
     render::FontAtlas font;
     if (!font.LoadDefault(error, std::string(kDataDir) + "/font-atlas.cache")) {
         web::ShowFailure("The game's font cannot be loaded: " + error);

@@ -70,10 +70,6 @@ std::string GameHost::DefaultScenePath() {
     return (fs::path(ContentDir()) / "scenes" / "prison.json").string();
 }
 
-engine::FilePreferences* GameHost::Store() const {
-    return dynamic_cast<engine::FilePreferences*>(prefs.get());
-}
-
 const std::string& GameHost::PrisonScene(int prison) const {
     return prison == 1 ? secondScenePath : opts.scenePath;
 }

@@ -99,9 +99,9 @@ public:
     // How many times the scene was loaded anew since the start (each move
     // between prisons); tools that keep scene objects find them again.
     int SceneLoads() const { return sceneLoads; }
-    // The store on disk behind the world's preferences (which hold writes
-    // back during a catch-up), or null when the preferences are in memory.
-    engine::FilePreferences* Store() const;
+    // The store itself, below the world's view of it (the browser copies its
+    // writes out to IndexedDB); null before Start.
+    engine::Preferences* store() const { return prefs.get(); }
 
     // $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock, else
     // cellblock-data in the working directory; `note` says so when the

@@ -11,7 +11,8 @@ const puppeteer = require('puppeteer-core');
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
-function serve(webDir) {
+// isolated: served cross-origin isolated (the page then runs the build with threads).
+function serve(webDir, { isolated = false } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
@@ -21,8 +22,13 @@ function serve(webDir) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' });
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' };
+    if (isolated) {
+      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   const port = Number(process.env.CELLBLOCK_WEB_TEST_PORT || 0);
@@ -53,34 +59,34 @@ async function persisted(page) {
 }
 
 // The saved store as IndexedDB holds it (the page need not run the game).
-function readStore(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
+function readStore(page, file = '/data/prefs.json') {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/data');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.json');
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
       get.onsuccess = () => {
         open.result.close();
         resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
       };
       get.onerror = () => reject(get.error);
     };
-  }));
+  }), file);
 }
 
-function writeStore(page, text) {
-  return page.evaluate((text) => new Promise((resolve, reject) => {
+function writeStore(page, text, file = '/data/prefs.json') {
+  return page.evaluate((text, file) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/data');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const tx = open.result.transaction('FILE_DATA', 'readwrite');
       const store = tx.objectStore('FILE_DATA');
-      const get = store.get('/data/prefs.json');
+      const get = store.get(file);
       get.onsuccess = () => {
         const entry = get.result;
         entry.contents = new TextEncoder().encode(text);
         entry.timestamp = new Date();
-        store.put(entry, '/data/prefs.json');
+        store.put(entry, file);
       };
       tx.oncomplete = () => {
         open.result.close();
@@ -88,7 +94,7 @@ function writeStore(page, text) {
       };
       tx.onerror = () => reject(tx.error);
     };
-  }), text);
+  }), text, file);
 }
 
 // Chromium with WebGL 2 on SwiftShader and a profile of its own (removed by close()).

@@ -4,6 +4,7 @@
 // interval and the game's work per frame of a new game and of the full prison.
 //
 // usage: measure.js WEB_DIR FULL_PRISON_PREFS_JSON [RUNS] [SCRIPT_FILE]
+// With CELLBLOCK_WEB_ISOLATED=1 the page is served cross-origin isolated (the build with threads).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -30,7 +31,7 @@ function spread(values) {
 }
 
 async function main() {
-  const server = await serve(webDir);
+  const server = await serve(webDir, { isolated: process.env.CELLBLOCK_WEB_ISOLATED === '1' });
   const base = `http://127.0.0.1:${server.address().port}/`;
   const firstFrame = [], fresh = [], full = [];
   for (let run = 0; run < runs; ++run) {

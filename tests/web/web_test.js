@@ -9,9 +9,12 @@
 //   3. a reload finds the progress in the browser's storage; the avatar
 //      steers by touch, mouse and keys; sound waits for the first touch; the
 //      II button opens the pause panel; ten minutes later the time away shows;
-//   4. a damaged record put into that storage gives a new game, with the old
-//      record kept aside under saveKey.corrupt and the player told;
-//   5. with the network gone, the page starts from its offline copy.
+//   4. a damaged record put into that storage: the game goes on from the save
+//      before it, or with both generations damaged starts anew; the damaged
+//      record is kept aside under saveKey.corrupt and the player told;
+//   5. with the network gone, the page starts from its offline copy;
+//   6. served cross-origin isolated, the page runs the build with threads and
+//      its script ends in the same state.
 //
 // usage: web_test.js WEB_DIR [CELLBLOCK_SIM] [OUT_DIR]
 // Exits 77 (skipped) when the build, chromium or the driver is missing.
@@ -43,7 +46,7 @@ const { serve, launch, open, persisted, readStore, writeStore } = browserKit;
 const chromium = process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser']
   .find((p) => fs.existsSync(p));
 if (!chromium) skip('no chromium (set CHROMIUM to its path)');
-for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data', 'sw.js']) {
+for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data', 'cellblock-threads.js', 'sw.js']) {
   if (!fs.existsSync(path.join(webDir, f))) skip(`no ${f} in ${webDir} (make web builds it)`);
 }
 
@@ -77,6 +80,18 @@ function keysOf(value, prefix = '') {
   return Object.keys(value).sort().flatMap((k) => keysOf(value[k], prefix + '.' + k));
 }
 
+// Colours of a screenshot (5 bits a channel): how many, and the commonest's share.
+function colourSpread(image) {
+  const counts = new Map();
+  for (let i = 0; i < image.pixels.length; i += 4) {
+    const key = (image.pixels[i] >> 3) << 10 | (image.pixels[i + 1] >> 3) << 5 | image.pixels[i + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / (image.width * image.height) };
+}
+
+let firstRun = [];
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve(webDir);
@@ -99,6 +114,7 @@ async function main() {
     const first = await open(page, `?seed=${SEED}&script=${encodeURIComponent(SCRIPT)}`);
     check(!first.failure, 'the page starts' + (first.failure ? ': ' + first.failure : ''));
     check(first.lines.length === 2, `the script prints its two state lines (got ${first.lines.length})`);
+    firstRun = first.lines;
     const [fresh, played] = first.lines;
     if (played) {
       check(played.player && played.player.tutorState === REACHED,
@@ -127,15 +143,9 @@ async function main() {
     await persisted(page);
     await new Promise((r) => setTimeout(r, 500));
     const shot = await page.screenshot({ path: path.join(outDir, 'web-play.png') });
-    const image = decodePng(shot);
-    const counts = new Map();
-    for (let i = 0; i < image.pixels.length; i += 4) {
-      const key = (image.pixels[i] >> 3) << 10 | (image.pixels[i + 1] >> 3) << 5 | image.pixels[i + 2] >> 3;
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const commonest = Math.max(...counts.values()) / (image.width * image.height);
-    check(counts.size > 200 && commonest < 0.6,
-      `the screenshot shows the prison (${counts.size} colours, the commonest ${(100 * commonest).toFixed(0)}%)`);
+    const { colours, commonest } = colourSpread(decodePng(shot));
+    check(colours > 200 && commonest < 0.6,
+      `the screenshot shows the prison (${colours} colours, the commonest ${(100 * commonest).toFixed(0)}%)`);
 
     // 3. A reload keeps the progress.
     const again = await open(page, '?script=state');
@@ -216,31 +226,59 @@ async function main() {
       later.lines[0].world.windows.find((w) => w.name === 'AwayWindow');
     check(away && away.show, 'ten minutes later the "While you were away" window shows');
 
-    // 4. A damaged record: a new game, the old record kept aside.
+    // The Sound and Vibration switches, off in the store, are heeded: the
+    // sound opens muted at the first touch, and nothing vibrates.
     await page.goto(base + 'manifest.webmanifest');
-    const stored = JSON.parse(await readStore(page));
-    const record = stored.saveKey.s;
-    const middle = Math.floor(record.length / 2);
-    const damaged = record.slice(0, middle) + (record[middle] === 'A' ? 'B' : 'A') + record.slice(middle + 1);
-    stored.saveKey.s = damaged;
-    await writeStore(page, JSON.stringify(stored));
-    const noticeSeen = [];
-    page.on('console', (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); });
-    const damagedStart = await open(page, '?script=state');
-    check(!damagedStart.failure, 'a damaged record does not stop the page');
-    // The store keeps the generation before the last: the game goes on from
-    // the save before the damaged one when that reads, else from a new game.
-    const fromBefore = noticeSeen.some((t) => t.includes('goes on from the save before it'));
-    const expected = fromBefore ? REACHED : fresh.player.tutorState;
-    check(damagedStart.lines.length === 1 && damagedStart.lines[0].player.tutorState === expected,
-      `a damaged record ${fromBefore ? 'goes on from the save before it' : 'starts a new game'} (tutorial at ${
-        damagedStart.lines[0] && damagedStart.lines[0].player.tutorState})`);
-    await persisted(page);
-    const after = JSON.parse(await page.evaluate(() => FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
-    check(after['saveKey.corrupt'] && after['saveKey.corrupt'].s === damaged,
-      'the damaged record is kept aside under saveKey.corrupt');
-    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-    check(noticeSeen.length > 0 && notice.includes('cannot be read'), 'the player is told: ' + notice);
+    const withSwitches = JSON.parse(await readStore(page));
+    withSwitches['game.sound.state'] = { i: 0 };
+    withSwitches['game.haptic.state'] = { i: 0 };
+    await writeStore(page, JSON.stringify(withSwitches));
+    const switched = await open(page, '');
+    await touch('touchStart', [[270, 700]]);
+    await touch('touchEnd', []);
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._cellblock_stats())).soundOpen,
+      { timeout: 5000 }).catch(() => {});
+    const off = await pageState();
+    check(!switched.failure && off.soundOpen && off.muted && !off.vibration,
+      `switched off, the sound opens muted and nothing vibrates (${JSON.stringify(off)})`);
+
+    // 4. A damaged record: the game goes on from the save before it (the
+    // store's previous generation) or, with both damaged, starts anew; either
+    // way the damaged record is kept aside under saveKey.corrupt and the
+    // player is told.
+    const damage = (record) => {
+      const middle = Math.floor(record.length / 2);
+      return record.slice(0, middle) + (record[middle] === 'A' ? 'B' : 'A') + record.slice(middle + 1);
+    };
+    const generations = ['/data/prefs.json', '/data/prefs.json.previous'];
+    for (const [what, damaged, startsAnew] of [['the newest record damaged', 1, false],
+      ['both generations damaged', 2, true]]) {
+      await page.goto(base + 'manifest.webmanifest');
+      let newest = '';
+      for (const file of generations.slice(0, damaged)) {
+        const text = await readStore(page, file);
+        if (!text) continue;
+        const stored = JSON.parse(text);
+        stored.saveKey.s = damage(stored.saveKey.s);
+        if (file === generations[0]) newest = stored.saveKey.s;
+        await writeStore(page, JSON.stringify(stored), file);
+      }
+      const noticeSeen = [];
+      const listen = (m) => { if (m.text().includes('cannot be read')) noticeSeen.push(m.text()); };
+      page.on('console', listen);
+      const start = await open(page, '?script=state');
+      page.off('console', listen);
+      const tutor = start.lines.length === 1 ? start.lines[0].player.tutorState : 'no state line';
+      check(!start.failure, `${what}: the page starts`);
+      check(startsAnew ? tutor === fresh.player.tutorState : tutor !== fresh.player.tutorState,
+        `${what}: ${startsAnew ? 'a new game starts' : 'the game goes on from the save before'} (tutorial at ${tutor})`);
+      await persisted(page);
+      const after = JSON.parse(await page.evaluate(() => FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
+      check(after['saveKey.corrupt'] && after['saveKey.corrupt'].s === newest,
+        `${what}: the damaged record is kept aside under saveKey.corrupt`);
+      const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+      check(noticeSeen.length > 0 && notice.includes('cannot be read'), `${what}: the player is told: ${notice}`);
+    }
 
     // 5. Offline: the service worker's copy.
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -252,6 +290,29 @@ async function main() {
     await browser.close();
     server.close();
   }
+  // The same page served cross-origin isolated runs the build with threads:
+  // the same state line, the prison on the screen.
+  const isolatedServer = await serve(webDir, { isolated: true });
+  const isolatedBrowser = await launch(chromium);
+  try {
+    const page = await isolatedBrowser.newPage();
+    page.base = `http://127.0.0.1:${isolatedServer.address().port}/`;
+    await page.setViewport({ width: 540, height: 960 });
+    const run = await open(page, `?seed=${SEED}&script=${encodeURIComponent(SCRIPT)}`);
+    const info = run.failure ? {} : await page.evaluate(() => JSON.parse(UTF8ToString(Module._cellblock_stats())));
+    check(!run.failure && info.threads, 'cross-origin isolated, the page runs the build with threads' +
+      (run.failure ? ': ' + run.failure : ''));
+    check(run.lines.length === 2 && firstRun.length === 2 && differ(run.lines[1], firstRun[1])
+      .filter((d) => !d.startsWith('.player.lastSaveTime')).length === 0,
+    'with threads the script ends in the same state');
+    await new Promise((r) => setTimeout(r, 2000));
+    const shot = decodePng(await page.screenshot({ path: path.join(outDir, 'web-threads.png') }));
+    check(colourSpread(shot).colours > 200, 'and the prison is on the screen');
+  } finally {
+    await isolatedBrowser.close();
+    isolatedServer.close();
+  }
+
   if (failures.length) {
     console.log(`web test: ${failures.length} failed`);
     process.exit(1);

@@ -23,7 +23,7 @@ public:
 
 private:
     explicit DataDirLock(int fd) : fd(fd) {}
-    int fd = -1;
+    [[maybe_unused]] int fd = -1;  // the browser build holds no descriptor
 };
 
 }  // namespace engine
