@@ -30,10 +30,10 @@ test: build $(if $(filter 1,$(WEB)),web)
 bench: build
 	@$(BUILD)/cellblock-bench
 
-# Both autoplay players (the expert and the casual one) on the default prison
-# from a fresh start: the balance reports (JSON) and plots (SVG) for
-# designers, in build/balance/.
-BALANCE_SECONDS ?= 9000
+# Both autoplay players (the expert and the casual one) from a fresh start,
+# through the first prison and on into the second: the balance reports (JSON)
+# and plots (SVG) for designers, in build/balance/.
+BALANCE_SECONDS ?= 18000
 BALANCE_SEED ?= 1
 balance: build
 	@rm -rf build/balance && mkdir -p build/balance

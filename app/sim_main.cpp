@@ -23,7 +23,9 @@ static int Run(int argc, char** argv) {
     double stateEvery = 0.0;
     bool noSecurity = false;
     bool casual = false;
-    app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
+    app.add_option("--scene", options.scenePath,
+                   "the first prison's scene file (default: the default prison); the second prison is "
+                   "second/prison.json beside it");
     app.add_option("--data-dir", options.dataDir,
                    "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
     app.add_option("--seed", options.seed, "random seed")->check(SeedValidator());

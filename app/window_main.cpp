@@ -164,7 +164,9 @@ struct Options {
 // Parses the command line; returns an exit code when the program should stop.
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App app{"cellblock: Cellblock in a window"};
-    app.add_option("--scene", o.host.scenePath, "scene file (default: the default prison)");
+    app.add_option("--scene", o.host.scenePath,
+                   "the first prison's scene file (default: the default prison); the second prison is "
+                   "second/prison.json beside it");
     app.add_option(
         "--data-dir", o.host.dataDir,
         "where the saved game lives (default: $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock)");
@@ -391,6 +393,7 @@ private:
     engine::Ref<engine::GameObject> pausePages;
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
+    int sceneLoads = 0;       // the host's count when the joystick was last found
     std::string saveProblem;  // why the game cannot be saved, while it cannot
     int saveProblemCountdown = 0;
     bool running = true, screenshotRequested = false;
@@ -465,7 +468,9 @@ void LiveLoop::Frame(float dt, glm::ivec2 drawable, float pointScale) {
     // The viewport only announces real changes, so this is cheap every frame.
     host.world().viewport.SetSize(glm::vec2(drawable));
     if (!pause.open) {
-        if (!joystick && --joystickSearchCountdown <= 0) {
+        // A move to another prison loads a new scene: its stick is found at once.
+        if (!joystick && (--joystickSearchCountdown <= 0 || host.SceneLoads() != sceneLoads)) {
+            sceneLoads = host.SceneLoads();
             joystick = host.world().FindObjectOfType<engine::Joystick>();
             joystickSearchCountdown = 60;
         }

@@ -30,15 +30,21 @@ def run(args, player, seed):
 
 
 def figures(player, r):
-    left = [z for z in r["stillOnOffer"] if not (player == "neglect" and z == "SecurityUpgradeZone")]
-    bought = [p for p in r["purchases"] if player != "neglect" or p["kind"] != "security"]
-    end = r["end"]
+    """The first prison's figures. A player who completes it moves on to the
+    second (the report's `moves`); what follows there is left out."""
+    moved = r.get("moves") and r["moves"][0]["time"] or None
+    first = lambda items, key="time": [i for i in items if i.get("prison", 0) == 0 and (not moved or i[key] <= moved)]
+    left = [] if moved else [z for z in r["stillOnOffer"] if not (player == "neglect" and z == "SecurityUpgradeZone")]
+    bought = [p for p in first(r["purchases"]) if p["kind"] != "transfer" and (player != "neglect" or p["kind"] != "security")]
+    minutes = first(r["minutes"])
+    police = [x for x in r["raids"] if x["outcome"] == "stopped by the police" and (not moved or x["start"] <= moved)]
+    offers = [o["minutesOfIncome"] for o in first(r.get("offers", [])) if "minutesOfIncome" in o]
     return {"tutorial ends (min)": (r["tutorialEnd"] or float("nan")) / 60,
             "everything bought (min)": bought[-1]["time"] / 60 if bought and not left else float("nan"),
             "longest idle in the first hour (s)": r["longestIdleFirstHour"]["seconds"],
-            "money at the end": end["money"] + end.get("moneyInStack", 0),
-            "police calls": end["stopRaidCount"],
-            "dearest offer (min of income)": r["dearestOfferMinutesOfIncome"]}
+            "money at the end": minutes[-1]["balance"] + minutes[-1]["stock"] if minutes else float("nan"),
+            "police calls": len(police) if moved else r["end"]["stopRaidCount"],
+            "dearest offer (min of income)": max(offers) if offers else 0.0}
 
 
 def main():

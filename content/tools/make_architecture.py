@@ -139,7 +139,7 @@ def floor_paint():
     return [crest, deco("Lanes", (0, 0, 0), dashes)]
 
 
-def cell_stand_in(n):
+def cell_stand_in(n, first_x=-17.5):
     """The dimmed outline of a cell not bought yet, with a padlock; drawn only
     while the cell itself is hidden."""
     ghost, lock = [0.3, 0.32, 0.4, 0.35], [1, 1, 1, 0.95]
@@ -153,7 +153,7 @@ def cell_stand_in(n):
                            {"type": "CameraBillboard"}],
             "children": [{"name": "Icon", "components": [{"type": "RectWidget", "sizeDelta": [110, 110]},
                                                          {"type": "ImageWidget", "sprite": "lock", "color": lock}]}]}
-    return {"name": "Cell%dStandIn" % n, "position": [-17.5 + 5 * n, 0, 22],
+    return {"name": "Cell%dStandIn" % n, "position": [first_x + 5 * n, 0, 22],
             "components": [{"type": "StandInLook", "subject": "Cell%d" % n}],
             "children": [part("Floor", "plane", [4.8, 1, 5.8], [0.2, 0.22, 0.3, 0.22], [0, 0.006, 0])] + walls + [icon]}
 

@@ -21,11 +21,12 @@ import scenegen
 CELL_COUNT = 8
 SINGLE_CELLS = (3, 6)
 SALE_COST = 200  # replaced at start from the configuration's price list
+FIRST_X = -17.5  # Cell0's centre
 
 
-def cell_x(n):
+def cell_x(n, first_x=FIRST_X):
     # Cells stand side by side along x, 5 m wide, centred at z = 22.
-    return -17.5 + 5 * n
+    return first_x + 5 * n
 
 
 def renumber(o, n):
@@ -91,8 +92,8 @@ CELL_COLOURS = [(0.62, 0.82, 0.7), (0.95, 0.75, 0.6), (0.62, 0.76, 0.92), (0.8, 
                 (0.95, 0.87, 0.56), (0.93, 0.68, 0.74), (0.6, 0.86, 0.86), (0.86, 0.78, 0.64)]
 
 
-def paint(c, n):
-    r, g, b = CELL_COLOURS[n]
+def paint(c, n, colours=CELL_COLOURS):
+    r, g, b = colours[n % len(colours)]
     for o in c["children"]:
         if o["name"] == "CellFloor":
             for k in o["components"]:
@@ -106,13 +107,13 @@ def paint(c, n):
                             k["color"] = [round(r * 0.72, 3), round(g * 0.72, 3), round(b * 0.72, 3), 1]
 
 
-def cell(cell0, n):
-    single = n in SINGLE_CELLS
+def cell(cell0, n, singles=SINGLE_CELLS, first_x=FIRST_X, colours=CELL_COLOURS):
+    single = n in singles
     c = renumber(copy.deepcopy(cell0), n)
-    paint(c, n)
+    paint(c, n, colours)
     c["name"] = "Cell%d" % n
     c["parent"] = "Cells"
-    c["position"] = [cell_x(n), 0, 22]
+    c["position"] = [cell_x(n, first_x), 0, 22]
     c["active"] = False
     c["comment"] = "Locked until bought at Cell%dSale." % n + (" A single cell." if single else "")
     pc = [k for k in c["components"] if k["type"] == "PrisonComponent"][0]
@@ -142,17 +143,17 @@ def pad_icon():
                                                            "color": [1, 1, 1, 0.95]}]}]}
 
 
-def sale_marker(n):
+def sale_marker(n, count=CELL_COUNT, first_x=FIRST_X):
     name = "Cell%dSale" % n
     return {
-        "name": name, "tag": "UnlockPrison", "active": False, "position": [cell_x(n), 0, 16],
+        "name": name, "tag": "UnlockPrison", "active": False, "position": [cell_x(n, first_x), 0, 16],
         "comment": "Sale marker of Cell%d; shown when the cell before it is bought." % n if n > 0 else
                    "Cell0 is open from the first start; this marker only ties it into the chain.",
         "components": [
             {"type": "BoxCollider", "isTrigger": True, "enabled": False, "size": [2.6, 2, 2.6], "center": [0, 1, 0]},
             {"type": "UnlockPrisonComponent", "cost": SALE_COST, "prison": "Cells/Cell%d" % n,
              "costText": name + "/Floor/Label/Text", "triggerImage": name + "/Floor/Marker/Fill",
-             "nextPrisonUnlock": ("Cell%dSale" % (n + 1)) if n < CELL_COUNT - 1 else None,
+             "nextPrisonUnlock": ("Cell%dSale" % (n + 1)) if n < count - 1 else None,
              "unlockZone": name + "/Floor", "trigger": name}],
         "children": [{
             "name": "Floor", "active": False,
@@ -164,17 +165,22 @@ def sale_marker(n):
                          marker_canvas("Label", [0, 0.05, -1.8], None, text=str(SALE_COST), size=(260, 90))]}]}
 
 
+def cells(cell0, count=CELL_COUNT, singles=SINGLE_CELLS, first_x=FIRST_X, colours=CELL_COLOURS):
+    """Cells 1 to count-1 built like cell0 and every sale marker, in save-id order."""
+    objects = []
+    for n in range(count):
+        if n > 0:
+            objects.append(cell(cell0, n, singles, first_x, colours))
+        objects.append(sale_marker(n, count, first_x))
+    return objects
+
+
 def build():
     cell0 = scenegen.load_scene("prison_cells.json")["objects"][0]["children"][0]
-    objects = []
-    for n in range(CELL_COUNT):
-        if n > 0:
-            objects.append(cell(cell0, n))
-        objects.append(sale_marker(n))
     return {"comment": "Cells 1 to 7 (Cell3 and Cell6 single cells), built like Cell0 of prison_cells.json, "
                        "with their upgrade zones, and the sale markers Cell0Sale..Cell7Sale in the corridor "
                        "(save-id order).",
-            "objects": objects}
+            "objects": cells(cell0)}
 
 
 if __name__ == "__main__":

@@ -99,6 +99,7 @@ def build():
         window("CleanerWindow", "UnlockCleanerWindow", "HIRE CLEANER", 23),
         window("FoodWorkerWindow", "UnlockFoodWorkerWindow", "HIRE FOOD DELIVERER", 24),
         window("PantryWorkerWindow", "UnlockPantryWorkerWindow", "HIRE CLOTHES DELIVERER", 25),
+        window("TransferWindow", "TransferWindowComponent", "TRANSFER", 30),
         security_window(),
         stop_raid_window(),
     ]
@@ -115,6 +116,8 @@ def build():
                                                                  "deliverRoom": "DeliverRoom"}]},
                    {"name": "UnlockPrisonSystem", "components": [{"type": "UnlockPrisonSystem",
                                                                   "buyWindow": "CellWindow"}]},
+                   {"name": "TransferSystem", "comment": "Each prison's scene has its own TransferPad.",
+                    "components": [{"type": "TransferSystem", "window": "TransferWindow", "pad": "TransferPad"}]},
                    {"name": "PrisonItemsDestroySystem", "components": [{"type": "PrisonItemsDestroySystem",
                                                                         "cleanArrow": "Avatar/CleanArrow"}]}]}
     clean_arrow = arrow("CleanArrow", "Avatar", [1, 0.45, 0.2, 1],

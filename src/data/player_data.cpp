@@ -62,7 +62,8 @@ void PlayerData::Describe(engine::Fields<PlayerData>& f) {
         .Field("unlockedFoodWorkers", &PlayerData::unlockedFoodWorkers)
         .Field("unlockedPrisonSaves", &PlayerData::unlockedPrisonSaves)
         .Field("lastSaveTime", &PlayerData::lastSaveTime)
-        .Field("latestSaveTime", &PlayerData::latestSaveTime);
+        .Field("latestSaveTime", &PlayerData::latestSaveTime)
+        .Field("transferBought", &PlayerData::transferBought);
 }
 
 nlohmann::json PlayerDataToJson(const PlayerData& data) {

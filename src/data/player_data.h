@@ -215,6 +215,9 @@ struct PlayerData {
     // played while the clock read earlier. Time away counts from here, so a
     // clock set back and forth never credits the same hours twice.
     double latestSaveTime = 0.0;
+    // The transfer pad of this prison has been paid for: from then on it
+    // moves the player on free. Only the first prison's pad has a price.
+    bool transferBought = false;
 
     bool operator==(const PlayerData&) const = default;
     static void Describe(engine::Fields<PlayerData>& f);

@@ -19,12 +19,13 @@
 //      different numbers; each cell's servingCount after currentUpgrade.
 //   3: lastSaveTime (the calendar time of the save) at the end.
 //   4: latestSaveTime after it.
+//   5: transferBought (the way to the second prison is paid for) after that.
 // A save written by a newer build is refused rather than half read.
-CEREAL_CLASS_VERSION(PlayerData, 4)
+CEREAL_CLASS_VERSION(PlayerData, 5)
 
 namespace {
 
-constexpr std::uint32_t kPlayerDataVersion = 4;
+constexpr std::uint32_t kPlayerDataVersion = 5;
 constexpr std::uint32_t kFirstCheckedVersion = 2;
 // The archive's header: the byte order flag and the class version; from
 // version 2 the checksum follows.
@@ -281,6 +282,7 @@ void save(Ar& ar, const PlayerData& d, std::uint32_t /*version*/) {
         }
     }
     ar(d.lastSaveTime, d.latestSaveTime);
+    WriteBool(ar, d.transferBought);
 }
 
 template <class Ar>
@@ -323,6 +325,7 @@ void load(Ar& ar, PlayerData& d, std::uint32_t version) {
     // Older records do not know when they were saved: 0, as in a fresh one.
     d.lastSaveTime = version >= 3 ? ReadFinite<double>(ar) : 0.0;
     d.latestSaveTime = version >= 4 ? ReadFinite<double>(ar) : d.lastSaveTime;
+    d.transferBought = version >= 5 && ReadBool(ar);
 }
 
 namespace SaveCodec {
@@ -396,6 +399,10 @@ void SealArchive(std::string& bytes) {
     if (bytes.size() < kBodyOffset || ReadLittle32(bytes, kVersionOffset) < kFirstCheckedVersion) return;
     const std::uint32_t crc = RecordCrc(bytes);
     for (std::size_t k = 0; k < 4; ++k) bytes[kCrcOffset + k] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+}
+
+std::string SaveKeyOf(int prison) {
+    return prison <= 0 ? std::string(kSaveKey) : std::string(kSaveKey) + std::to_string(prison);
 }
 
 std::string Serialize(const PlayerData& data) {

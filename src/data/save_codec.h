@@ -14,6 +14,14 @@ namespace SaveCodec {
 inline constexpr const char* kSaveKey = "saveKey";
 // Where an unreadable save is kept aside instead of being overwritten.
 inline constexpr const char* kCorruptKey = "saveKey.corrupt";
+// Each prison keeps its own record: the first under kSaveKey (so a record
+// from before there was a second prison is the first prison's), prison n
+// under "saveKey" + n; an unreadable one is kept aside under its key +
+// ".corrupt" (CorruptKeyOf). kPrisonKey is the small record naming the prison being played
+// (an integer, 0 for the first).
+inline constexpr const char* kPrisonKey = "prison";
+inline constexpr int kPrisonCount = 2;
+std::string SaveKeyOf(int prison);
 
 // The base64 text of the record's archive.
 std::string Serialize(const PlayerData& data);

@@ -30,10 +30,13 @@ class Bootstrap : public Singleton<Bootstrap> {
 public:
     Bootstrap() = default;
     // A copy takes the designer values only.
-    Bootstrap(const Bootstrap& o) : Singleton<Bootstrap>(o), config(o.config) {}
+    Bootstrap(const Bootstrap& o) : Singleton<Bootstrap>(o), config(o.config), prison(o.prison) {}
 
     // The configuration asset; handed over by the host before the first frame.
     GameConfig* config = nullptr;
+    // Which prison this scene is (0 the first); it picks the record the game
+    // plays. Handed over by the host with the configuration.
+    int prison = 0;
     // The order in which game systems are called, by class; handed over by
     // the host. Empty: the order of the scene, unchecked.
     SystemOrder tickOrder;

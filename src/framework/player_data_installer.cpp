@@ -10,6 +10,7 @@ namespace Velden {
 
 PlayerData PlayerDataInstaller::Load() {
     engine::Preferences& prefs = world().prefs();
+    const std::string saveKey = SaveCodec::SaveKeyOf(prison);
     SaveCodec::StoredRecord stored = SaveCodec::ReadStoredRecord(prefs, saveKey);
     PlayerData loaded = stored.record ? std::move(*stored.record) : PlayerData{};
     stamp.Loaded(loaded, world().clock().RealSeconds());
@@ -52,12 +53,14 @@ void PlayerDataInstaller::WritePendingSave() {
     savePending = false;
     const engine::Clock& clock = world().clock();
     stamp.Stamp(*data, clock.WallSeconds(), clock.RealSeconds());
-    world().prefs().SetString(saveKey, SaveCodec::Serialize(*data));
+    world().prefs().SetString(SaveCodec::SaveKeyOf(prison), SaveCodec::Serialize(*data));
 }
 
 void PlayerDataInstaller::Process() {
-    data = std::make_shared<PlayerData>(Load());
     Bootstrap* bootstrap = Bootstrap::Instance();
+    // Each prison plays its own record.
+    prison = bootstrap ? bootstrap->prison : 0;
+    data = std::make_shared<PlayerData>(Load());
     if (!bootstrap) {
         world().log.Error("PlayerDataInstaller: no bootstrap in the scene");
         return;

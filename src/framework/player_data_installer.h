@@ -17,7 +17,8 @@ public:
     PlayerDataInstaller(const PlayerDataInstaller& o)
         : Installer(o), isTesting(o.isTesting), testData(o.testData) {}
 
-    static constexpr const char* saveKey = "saveKey";
+    // Whose record this is: the bootstrap's prison, read at Process.
+    int prison = 0;
 
     // Designer fields that loading does not consult.
     bool isTesting = false;
@@ -30,13 +31,13 @@ public:
     void Process() override;
 
     // The stored record, or a fresh one when nothing is stored. A stored
-    // value that cannot be read is kept aside under "saveKey.corrupt" and the
+    // value that cannot be read is kept aside under its key + ".corrupt" and the
     // game goes on from the store's previous generation of it (with a
     // warning), or from a fresh record when that does not read either (with
-    // an error).
+    // an error). The key is the prison's (SaveCodec::SaveKeyOf).
     PlayerData Load();
     PlayerData HandlePlayerData() { return Load(); }
-    // Asks for `data` to be written under "saveKey"; the record is
+    // Asks for `data` to be written under the prison's key; the record is
     // serialized once, at the end of the frame (WritePendingSave).
     void Save();
     void WritePendingSave();

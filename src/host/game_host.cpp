@@ -70,6 +70,10 @@ std::string GameHost::DefaultScenePath() {
     return (fs::path(ContentDir()) / "scenes" / "prison.json").string();
 }
 
+const std::string& GameHost::PrisonScene(int prison) const {
+    return prison == 1 ? secondScenePath : opts.scenePath;
+}
+
 std::string GameHost::DefaultDataDir(std::string* note) {
     std::string why;
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -78,13 +82,13 @@ std::string GameHost::DefaultDataDir(std::string* note) {
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "cellblock").string();
     if (xdg && *xdg) why = "XDG_DATA_HOME (" + std::string(xdg) + ") is not an absolute path and is ignored";
     if (const char* home = std::getenv("HOME"); home && *home) {
-        const std::string dir = (fs::path(home) / ".local" / "share" / "cellblock").string();
+        std::string dir = (fs::path(home) / ".local" / "share" / "cellblock").string();
         if (note && !why.empty()) *note = why + "; the game saves in " + dir;
         return dir;
     }
     std::error_code ec;
     fs::path here = fs::current_path(ec);
-    const std::string dir = ((ec ? fs::path(".") : here) / "cellblock-data").string();
+    std::string dir = ((ec ? fs::path(".") : here) / "cellblock-data").string();
     if (note)
         *note = (why.empty() ? std::string("HOME is not set") : why + ", and HOME is not set") +
                 "; the game saves in " + dir;
@@ -93,6 +97,7 @@ std::string GameHost::DefaultDataDir(std::string* note) {
 
 GameHost::GameHost(HostOptions options) : opts(std::move(options)) {
     if (opts.scenePath.empty()) opts.scenePath = DefaultScenePath();
+    secondScenePath = (fs::path(opts.scenePath).parent_path() / "second" / "prison.json").string();
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir(&opts.dataDirNote);
     if (opts.realClock) {
         auto real = std::make_unique<engine::SteppableRealClock>();
@@ -152,10 +157,15 @@ bool GameHost::Start(std::string& errors) {
     haptics = std::make_unique<engine::NullHaptics>();
     heldPrefs = std::make_unique<HeldPreferences>(*prefs);
     gameWorld->services = {heldPrefs.get(), analytics.get(), haptics.get()};
-    gameWorld->sceneLoader = [this](engine::World&, int) {
+    // A restart loads the prison of that index: the transfer pads move the
+    // player this way, after writing the current-prison record.
+    gameWorld->sceneLoader = [this](engine::World&, int index) {
+        if (index >= 0 && index < SaveCodec::kPrisonCount) currentPrison = index;
+        ++sceneLoads;
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
     };
+    ReadCurrentPrison();
     MeasureTimeAway();
     // The time away has already passed on the calendar; until the catch-up
     // has replayed it, a save (the start-up's own among them) carries the
@@ -177,15 +187,33 @@ bool GameHost::Start(std::string& errors) {
     return true;
 }
 
+// The small record naming the prison being played; a value out of range
+// (a damaged or hand-edited store) plays the first prison, whose record
+// holds the way on.
+void GameHost::ReadCurrentPrison() {
+    currentPrison = 0;
+    if (!prefs->HasKey(SaveCodec::kPrisonKey)) return;
+    const int stored = prefs->GetInt(SaveCodec::kPrisonKey, -1);
+    if (stored >= 0 && stored < SaveCodec::kPrisonCount) {
+        // Content without the second prison plays the first.
+        if (stored > 0 && !fs::exists(PrisonScene(stored))) return;
+        currentPrison = stored;
+        return;
+    }
+    gameWorld->log.Warn("the record of the prison being played is out of range; the first prison is played");
+    prefs->SetInt(SaveCodec::kPrisonKey, 0);
+}
+
 bool GameHost::LoadContent(std::string& errors) {
     engine::SceneLoader loader(*gameWorld, components);
-    loader.LoadScene(opts.scenePath);
+    const std::string& scenePath = PrisonScene(currentPrison);
+    loader.LoadScene(scenePath);
     gameConfig = GameConfig{};
     if (!loader.ConfigPath().empty()) {
         LoadGameConfig(loader.ConfigPath(), gameConfig, loader.errors(), loader.pending());
     }
     const auto check = [&](std::vector<engine::LoadError>& found) {
-        CheckGameContent(*gameWorld, gameConfig, opts.scenePath, loader.ConfigPath(), found);
+        CheckGameContent(*gameWorld, gameConfig, scenePath, loader.ConfigPath(), found);
     };
     if (!loader.Finish(check)) {
         errors = loader.ErrorText();
@@ -194,6 +222,7 @@ bool GameHost::LoadContent(std::string& errors) {
     // The bootstrap's designer reference to the configuration asset.
     for (Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
         b->config = &gameConfig;
+        b->prison = currentPrison;
         b->tickOrder = kTickOrder;
     }
     return true;
@@ -203,7 +232,9 @@ bool GameHost::LoadContent(std::string& errors) {
 // and that save would stamp the record with the present.
 void GameHost::MeasureTimeAway() {
     awaySeconds = 0.0;
-    const SaveCodec::StoredRecord stored = SaveCodec::ReadStoredRecord(*prefs, SaveCodec::kSaveKey);
+    // Only the prison the player was in is caught up (see the README).
+    const SaveCodec::StoredRecord stored =
+        SaveCodec::ReadStoredRecord(*prefs, SaveCodec::SaveKeyOf(currentPrison));
     if (!stored.record || stored.record->firstStart) return;
     const double from = AwayCountsFrom(*stored.record);
     const double now = clock->WallSeconds();

@@ -22,8 +22,10 @@ class DataDirLock;
 class AwayWindowComponent;
 
 struct HostOptions {
-    std::string scenePath;  // empty: the default prison
-    std::string dataDir;    // empty: the default data directory
+    // The first prison; empty: the default one. The second prison is the
+    // scene second/prison.json beside it.
+    std::string scenePath;
+    std::string dataDir;  // empty: the default data directory
     // Said once in the log at start: why the data directory is where it is,
     // when that is not where the player would look (see DefaultDataDir).
     std::string dataDirNote{};
@@ -94,6 +96,13 @@ public:
     GameConfig& config() { return gameConfig; }
     engine::Joystick* joystick() const;
     const HostOptions& options() const { return opts; }
+    // The prison being played (0 the first), as named by the current-prison
+    // record at start and by each move since.
+    int prison() const { return currentPrison; }
+    const std::string& PrisonScene(int prison) const;
+    // How many times the scene was loaded anew since the start (each move
+    // between prisons); tools that keep scene objects find them again.
+    int SceneLoads() const { return sceneLoads; }
 
     // $XDG_DATA_HOME/cellblock, else ~/.local/share/cellblock, else
     // cellblock-data in the working directory; `note` says so when the
@@ -105,6 +114,7 @@ public:
 private:
     bool LoadContent(std::string& errors);
     void MeasureTimeAway();
+    void ReadCurrentPrison();
 
     HostOptions opts;
     std::unique_ptr<engine::Clock> clock;
@@ -129,6 +139,9 @@ private:
         engine::Joystick* stick = nullptr;
         bool wasStepping = false, running = false;
     } catchUp;
+    int currentPrison = 0;
+    int sceneLoads = 0;
+    std::string secondScenePath;
 };
 
 // Registers every component class of the engine and the game.

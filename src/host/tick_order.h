@@ -18,6 +18,7 @@
 #include "prison/prisoner_need_food_system.h"
 #include "prison/prisoner_system.h"
 #include "progression/player_upgrade_system.h"
+#include "progression/transfer_system.h"
 #include "progression/unlock_helpers_systems.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zones_system.h"
@@ -41,8 +42,8 @@ inline const auto kTickOrder = Velden::OrderOf<
     // Prison life, then the intake that fills the cells.
     PrisonerSystem, PrisonerNeedFoodSystem, SelectPrisonerSystem, PrisonerQueueSystem,
     // Windows and what they buy, damage to what was bought, the tutorial.
-    GameWindowsSystem, UnlockZonesSystem, UnlockPrisonSystem, PrisonItemsDestroySystem, TutorialSystem,
-    UpgradePrisonsSystem, PlayerUpgradeSystem, PausePagesSystem, DebugSystem,
+    GameWindowsSystem, UnlockZonesSystem, UnlockPrisonSystem, TransferSystem, PrisonItemsDestroySystem,
+    TutorialSystem, UpgradePrisonsSystem, PlayerUpgradeSystem, PausePagesSystem, DebugSystem,
     // Security and raids, then the helpers, who stand still during a raid.
     SecuritySystem, UpgradeSecuritySystem, NavMeshSystem, PantryWorkersSystem, FoodWorkersSystem,
     CleanerSystem, UnlockAdminSystem, UnlockCleanerSystem, UnlockFoodWorkersSystem,

@@ -10,6 +10,8 @@
 #include "progression/player_upgrade_system.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/room_life_component.h"
+#include "progression/transfer_pad_component.h"
+#include "progression/transfer_system.h"
 #include "progression/unlock_helpers_systems.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_prison_system.h"
@@ -50,6 +52,18 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
         .Field("prison", &UnlockPrisonComponent::prison)
         .Field("unlockZone", &UnlockPrisonComponent::unlockZone)
         .Field("trigger", &UnlockPrisonComponent::trigger);
+    r.Register<TransferPadComponent>("TransferPadComponent")
+        .Field("targetPrison", &TransferPadComponent::targetPrison)
+        .Field("cost", &TransferPadComponent::cost)
+        .Field("requiresComplete", &TransferPadComponent::requiresComplete)
+        .Field("displayName", &TransferPadComponent::displayName)
+        .Field("costText", &TransferPadComponent::costText)
+        .Field("triggerImage", &TransferPadComponent::triggerImage)
+        .Field("trigger", &TransferPadComponent::trigger)
+        .Field("unlockZone", &TransferPadComponent::unlockZone);
+    Velden::RegisterGameSystem<TransferSystem>(r, "TransferSystem")
+        .Field("window", &TransferSystem::window)
+        .Field("pad", &TransferSystem::pad);
     Velden::RegisterGameSystem<UnlockZonesSystem>(r, "UnlockZonesSystem")
         .Field("buyWindow", &UnlockZonesSystem::buyWindow)
         .Field("dinningRoom", &UnlockZonesSystem::dinningRoom)

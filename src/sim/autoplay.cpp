@@ -165,10 +165,13 @@ void AutoPlayer::RecordOffers(double now) {
         income += record.minutes[i].income;
     if (n > 0) income /= static_cast<float>(n);
     for (const Offer& o : OffersOnScene(host, kinds, &named)) {
+        // Each prison's zones are its own, under the same names.
         const bool known =
-            std::any_of(record.offers.begin(), record.offers.end(),
-                        [&](const AutoplayLog::FirstOffer& f) { return f.zone == o.zone->name; });
-        if (!known) record.offers.push_back({now, o.kind->kind, o.zone->name, o.price, income});
+            std::any_of(record.offers.begin(), record.offers.end(), [&](const AutoplayLog::FirstOffer& f) {
+                return f.zone == o.zone->name && f.prison == host.prison();
+            });
+        if (!known)
+            record.offers.push_back({now, o.kind->kind, o.zone->name, o.price, income, host.prison()});
     }
 }
 
@@ -214,7 +217,7 @@ void AutoPlayer::Observe() {
         const PlayerData* p = Player();
         record.minutes.push_back({now, Balance(), p ? p->moneyInStack : 0.0f,
                                   static_cast<float>(wealth - lastWealth + spentSinceMinute),
-                                  PrisonersInPrison(), p ? p->prisonerCount : 0});
+                                  PrisonersInPrison(), p ? p->prisonerCount : 0, host.prison()});
         lastWealth = wealth;
         spentSinceMinute = 0.0;
         nextMinute += kMinute;
@@ -536,7 +539,8 @@ bool AutoPlayer::Visit(const Offer& offer) {
             TapIfUsable(path);
             StandUntil(0.6, [] { return false; });
             if (Balance() < before - 0.5f) {
-                record.purchases.push_back({w.time.time, offer.kind->kind, zoneName, before - Balance()});
+                record.purchases.push_back(
+                    {w.time.time, offer.kind->kind, zoneName, before - Balance(), host.prison()});
                 bought = boughtAny = true;
                 break;
             }
@@ -646,6 +650,66 @@ bool AutoPlayer::TutorialTarget() {
     }
 }
 
+bool AutoPlayer::MoveOn() {
+    if (host.prison() != 0) return false;
+    engine::World& w = host.world();
+    engine::GameObject* pad = w.Find("TransferPad");
+    if (!pad || !pad->activeInHierarchy() || Resting("move")) return false;
+    const float price = std::max(0.0f, PriceUnder(*pad));
+    if (price > Balance()) {
+        if (CollectMoney(true)) return true;
+        Rest("move");
+        return false;
+    }
+    if (!WalkTo(pad)) {
+        Rest("move");
+        return false;
+    }
+    engine::GameObject* windowObject = w.Find("TransferWindow");
+    const engine::Ref<GameWindow> window = windowObject ? windowObject->GetComponent<GameWindow>() : nullptr;
+    const float openWait = host.config().timeToOpenWindow + 1.5f;
+    if (!window || StandUntil(openWait, [&] { return window && window->show; }) != Outcome::done) {
+        Rest("move");
+        return true;
+    }
+    StandUntil(0.4, [] { return false; });  // the slide-in
+    engine::GameObject* button = w.Find("TransferWindow/Buy");
+    if (!Usable(button)) {
+        Rest("move");
+        return true;
+    }
+    const double wealthBefore = Wealth();
+    const int loads = host.SceneLoads();
+    button->GetComponent<engine::ButtonWidget>()->Click();
+    host.Frame(dt);
+    if (host.SceneLoads() != loads) Moved(wealthBefore, price);
+    return true;
+}
+
+void AutoPlayer::Moved(double wealthBefore, float price) {
+    const double now = host.world().time.time;
+    const int from = host.prison() == 0 ? 1 : 0;
+    record.moves.push_back({now, from, host.prison(), price});
+    if (price > 0.0f) record.purchases.push_back({now, "transfer", "TransferPad", price, from});
+    seenPrices.clear();
+    soldOut.clear();
+    cooldown.clear();
+    maxedOut.clear();
+    lastVisit.clear();
+    nextOfferLook = now;
+    // The casual player's eyes start afresh: what it saw was the other prison.
+    seenZones.clear();
+    seenHungry.clear();
+    queueSeenAt = freeBedSeenAt = -1e9;
+    moneySeen = 0;
+    camera = nullptr;
+    patrol = 0;
+    policeSeenAt = -1.0;
+    nextLook = now;
+    // The price left with the old record, so it counts neither as spent nor as lost.
+    lastWealth = Wealth() - (wealthBefore - lastWealth);
+}
+
 void AutoPlayer::Play(double seconds) {
     engine::World& w = host.world();
     const double end = w.time.time + seconds;
@@ -663,10 +727,11 @@ void AutoPlayer::Play(double seconds) {
         // the bar is low), the cheapest purchase the balance pays for, the
         // money that pays for the next one, what keeps prisoners paying,
         // then the rest of the money.
-        const bool busy = (g && g->raid) ? false
-                                         : (TutorialTarget() || Buy(false) || CollectForPurchase() ||
-                                            ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
-                                            CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
+        const bool busy = (g && g->raid)
+                              ? false
+                              : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
+                                 ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
+                                 CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {

@@ -43,14 +43,23 @@ struct AutoplayLog {
         std::string kind;
         std::string zone;
         float price;
+        int prison = 0;
     };
     struct Minute {
         double time;
-        float balance;  // money in hand
-        float stock;    // money waiting in the money stock
-        float income;   // earned in the minute before
-        int prisoners;  // in the prison (queued, walking or serving)
-        int served;     // prisonerCount of the record
+        float balance;   // money in hand
+        float stock;     // money waiting in the money stock
+        float income;    // earned in the minute before
+        int prisoners;   // in the prison (queued, walking or serving)
+        int served;      // prisonerCount of the record
+        int prison = 0;  // the prison played at the end of the minute
+    };
+    // A move to another prison through its transfer pad.
+    struct Move {
+        double time;
+        int from;
+        int to;
+        float price;
     };
     // A zone's first appearance on offer, and the income of the minutes
     // just before: what its price meant to the player then.
@@ -60,6 +69,7 @@ struct AutoplayLog {
         std::string zone;
         float price;   // its label's, else the first its window showed; < 0 unknown
         float income;  // per minute, over the last three minutes
+        int prison = 0;
     };
     struct Raid {
         double start;
@@ -76,6 +86,7 @@ struct AutoplayLog {
     std::vector<Purchase> purchases;
     std::vector<Minute> minutes;
     std::vector<Raid> raids;
+    std::vector<Move> moves;
     std::vector<FirstOffer> offers;
     double longestIdle = 0.0, longestIdleStart = 0.0;
     double longestIdleFirstHour = 0.0, longestIdleFirstHourStart = 0.0;
@@ -141,6 +152,12 @@ private:
     bool Visit(const Offer& offer);
     bool TutorialTarget();
     bool DumpUnneeded();
+    // With everything of the first prison bought, pays at its transfer pad
+    // (collecting money for it first) and plays on in the second.
+    bool MoveOn();
+    // The scene is another prison's now: what was learnt of the last one's
+    // zones is forgotten, and the minute's income carries over.
+    void Moved(double wealthBefore, float price);
 
     int StackCount(int itemType) const;
     int StackCapacity() const;
@@ -186,6 +203,7 @@ private:
     bool buySecurity = true;
     std::string lastVisit;  // the zone stood in for the last purchase
     double nextMinute = 60.0;
+    double nextOfferLook = 0.0;
     double lastWealth = 0.0;
     double spentSinceMinute = 0.0;
     double idleSince = -1.0;
@@ -198,7 +216,6 @@ private:
     std::mt19937_64 mood;
     mutable engine::Ref<engine::Camera> camera;
     double nextLook = 0.0;
-    double nextOfferLook = 0.0;
     double nextDistraction = 0.0;
     double policeSeenAt = -1.0;
     double lookAroundAfter = 5.0;

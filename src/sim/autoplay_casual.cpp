@@ -37,6 +37,12 @@ constexpr double kQueueMemory = 60.0, kBedMemory = 60.0;
 constexpr double kLookAroundMin = 3.0, kLookAroundMax = 12.0;
 constexpr const char* kPatrol[] = {"SelectZone",  "Cells/Cell0", "Cells/Cell2", "Cells/Cell4",
                                    "Cells/Cell6", "MoneyStock",  "Cells/Cell1", "FoodStock"};
+// The second prison's hall is wider than a screen: the round takes in its
+// rooms at both ends and the far cells too.
+constexpr const char* kWidePatrol[] = {
+    "SelectZone",  "Cells/Cell0", "Cells/Cell3", "Cells/Cell6",    "Cells/Cell9",      "Cells/Cell11",
+    "ShowerZone",  "LaundryZone", "MoneyStock",  "PlayerUpgrades", "SecurityUpgrades", "KitchenZone",
+    "CleanerRoom", "AdminRoom",   "WorkerRoom",  "DeliverRoom",    "FoodStock"};
 // Places a wandering player drifts to.
 constexpr const char* kWanderTo[] = {"SelectZone",  "ClothesStock", "MoneyStock",  "Cells/Cell0",
                                      "Cells/Cell1", "Cells/Cell2",  "Cells/Cell4", "FoodStock"};
@@ -203,8 +209,11 @@ bool AutoPlayer::LookAround(double idleFor) {
     lookAroundAfter = Uniform(kLookAroundMin, kLookAroundMax);
     const GameData* g = World();
     if (g && g->raid) return false;
-    for (size_t tries = 0; tries < std::size(kPatrol); ++tries) {
-        engine::GameObject* to = host.world().Find(kPatrol[patrol++ % std::size(kPatrol)]);
+    const bool wide = host.prison() > 0;
+    const size_t stops = wide ? std::size(kWidePatrol) : std::size(kPatrol);
+    for (size_t tries = 0; tries < stops; ++tries) {
+        const size_t at = patrol++ % stops;
+        engine::GameObject* to = host.world().Find(wide ? kWidePatrol[at] : kPatrol[at]);
         if (!Shown(to) || OnScreen(*to)) continue;
         WalkTo(to, 20.0);
         return true;

@@ -31,10 +31,10 @@ bool HasLiveTrigger(const engine::GameObject& o) {
 
 const std::vector<OfferKind>& DefaultOfferKinds() {
     static const std::vector<OfferKind> kinds = {
-        {"cell", Numbered("Cell", 8, "Sale"), "CellWindow", {"CellWindow/Buy"}, OfferGain::income},
+        {"cell", Numbered("Cell", 12, "Sale"), "CellWindow", {"CellWindow/Buy"}, OfferGain::income},
         {"zone", {"LaundryZone", "ShowerZone"}, "ZoneWindow", {"ZoneWindow/Buy"}, OfferGain::income},
         {"cellUpgrade",
-         Numbered("Cell", 8, "Upgrade"),
+         Numbered("Cell", 12, "Upgrade"),
          "UpgradePrisonWindow",
          {"UpgradePrisonWindow/Buy0", "UpgradePrisonWindow/Buy1", "UpgradePrisonWindow/Buy2"},
          OfferGain::income},

@@ -51,7 +51,11 @@ json AutoplayLog::ToJson() const {
     json bought = json::array();
     double spent = 0.0;
     for (const Purchase& p : purchases) {
-        bought.push_back({{"time", Round1(p.time)}, {"kind", p.kind}, {"zone", p.zone}, {"price", p.price}});
+        bought.push_back({{"time", Round1(p.time)},
+                          {"kind", p.kind},
+                          {"zone", p.zone},
+                          {"price", p.price},
+                          {"prison", p.prison}});
         spent += p.price;
     }
     j["purchases"] = bought;
@@ -64,8 +68,30 @@ json AutoplayLog::ToJson() const {
                         {"stock", Round1(m.stock)},
                         {"incomePerMinute", Round1(m.income)},
                         {"prisoners", m.prisoners},
-                        {"served", m.served}});
+                        {"served", m.served},
+                        {"prison", m.prison}});
     j["minutes"] = mins;
+    // Each move, and per prison when play there began and its last purchase.
+    json moved = json::array();
+    for (const Move& m : moves)
+        moved.push_back({{"time", Round1(m.time)}, {"from", m.from}, {"to", m.to}, {"price", m.price}});
+    j["moves"] = moved;
+    json prisons = json::array();
+    for (int prison = 0; prison <= (moves.empty() ? 0 : moves.back().to); ++prison) {
+        double began = 0.0;
+        for (const Move& m : moves)
+            if (m.to == prison) began = m.time;
+        json last;
+        int count = 0;
+        for (const Purchase& p : purchases)
+            if (p.prison == prison && p.kind != "transfer") {
+                last = Round1(p.time);
+                ++count;
+            }
+        prisons.push_back(
+            {{"prison", prison}, {"start", Round1(began)}, {"lastPurchase", last}, {"purchases", count}});
+    }
+    j["prisons"] = prisons;
     // What each zone's price meant when it first came on offer: minutes of
     // the income of that time (none while nothing is earned yet).
     json offered = json::array();
@@ -75,7 +101,8 @@ json AutoplayLog::ToJson() const {
                   {"kind", f.kind},
                   {"zone", f.zone},
                   {"price", f.price},
-                  {"incomePerMinute", Round1(f.income)}};
+                  {"incomePerMinute", Round1(f.income)},
+                  {"prison", f.prison}};
         if (f.price > 0.0f && f.income > 0.0f) {
             const double minutesOfIncome = f.price / f.income;
             o["minutesOfIncome"] = Round1(minutesOfIncome);
@@ -147,6 +174,11 @@ std::string AutoplayLog::ToSvg() const {
         s << "<line x1=\"" << x(p.time) << "\" y1=\"" << top << "\" x2=\"" << x(p.time) << "\" y2=\""
           << top + plotH << "\" stroke=\"#ccc\" stroke-dasharray=\"2,3\"><title>"
           << Escape(p.kind + " " + p.zone + " " + Number(p.price)) << "</title></line>\n";
+    // A move to another prison: a strong line across the plot, labelled.
+    for (const Move& m : moves)
+        s << "<line x1=\"" << x(m.time) << "\" y1=\"" << top << "\" x2=\"" << x(m.time) << "\" y2=\""
+          << top + plotH << "\" stroke=\"#7b3fd0\" stroke-width=\"2\"/><text x=\"" << x(m.time) + 4
+          << "\" y=\"" << top + 14 << "\" fill=\"#7b3fd0\">to prison " << m.to + 1 << "</text>\n";
     for (const Raid& r : raids)
         s << "<rect x=\"" << x(r.start) << "\" y=\"" << top << "\" width=\""
           << std::max(1.0, x(r.end < 0 ? tMax : r.end) - x(r.start)) << "\" height=\"" << plotH

@@ -104,6 +104,8 @@ json StateJson(GameHost& host) {
     state["player"] = player ? PlayerDataToJson(*player) : json();
     json world = json::object();
     const GameData* game = Game();
+    // 0 the first prison, 1 the second; "player" is that prison's record.
+    world["prison"] = host.prison();
     world["raid"] = game ? game->raid : false;
     world["securityLevel"] = game ? game->securityLevel : 100.0f;
     json avatar = json::object();

@@ -32,8 +32,16 @@ bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float
 }
 
 AvatarWalker::AvatarWalker(GameHost& host) : host(host) {
+    Bind();
+}
+
+void AvatarWalker::Bind() {
+    sceneLoads = host.SceneLoads();
     avatar = host.world().Find("Avatar");
     stick = host.joystick();
+    path.clear();
+    targetRef = nullptr;
+    planned = -1e9;
     if (engine::GameObject* a = avatar.Get())
         for (auto& c : a->components())
             if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c.get()); cap && !cap->isTrigger)
@@ -67,6 +75,7 @@ bool AvatarWalker::Arrived() const {
 }
 
 void AvatarWalker::Steer() {
+    Sync();
     if (!Ready()) return;
     engine::World& w = host.world();
     const glm::vec3 p = AvatarPosition();
@@ -91,6 +100,7 @@ void AvatarWalker::Steer() {
 }
 
 void AvatarWalker::Push(glm::vec2 direction) {
+    Sync();
     if (!stick) return;
     const float len = glm::length(direction);
     stick->SetInput(len > 1e-5f ? direction / len : glm::vec2(0));
@@ -98,5 +108,6 @@ void AvatarWalker::Push(glm::vec2 direction) {
 }
 
 void AvatarWalker::Stop() {
+    Sync();
     if (stick) stick->SetInput({0, 0});
 }

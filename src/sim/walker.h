@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
+#include "host/game_host.h"
 
 class GameHost;
 namespace engine {
@@ -22,7 +23,7 @@ public:
     explicit AvatarWalker(GameHost& host);
 
     // False when the scene has no avatar or joystick to steer.
-    bool Ready() const { return avatar && stick; }
+    bool Ready() const { return avatar && stick && sceneLoads == host.SceneLoads(); }
     // A new goal: the point, or the object (then arriving means standing
     // inside one of its trigger volumes, or within 0.3 of it).
     void Start(glm::vec3 point, engine::GameObject* target);
@@ -38,8 +39,15 @@ public:
     glm::vec3 AvatarPosition() const;
     // Whether the avatar stands inside one of the object's trigger volumes.
     bool Inside(const engine::GameObject& o) const;
+    // After the scene was loaded anew (a move to another prison) the avatar
+    // and the stick are found again before the next steer.
+    void Sync() {
+        if (sceneLoads != host.SceneLoads()) Bind();
+    }
 
 private:
+    void Bind();
+
     GameHost& host;
     engine::Ref<engine::GameObject> avatar;
     engine::Joystick* stick = nullptr;
@@ -49,6 +57,7 @@ private:
     std::vector<glm::vec3> path;
     double planned = -1e9;
     size_t next = 1;
+    int sceneLoads = 0;
 };
 
 // Whether the avatar (a circle of `radius` at p) overlaps a trigger volume of

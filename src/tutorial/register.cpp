@@ -25,4 +25,9 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
         .Field("zone", &ZoneHintComponent::zone)
         .Field("hint", &ZoneHintComponent::hint)
         .Field("fromState", &ZoneHintComponent::fromState);
+    r.Register<OfferHintComponent>("OfferHintComponent")
+        .Field("subject", &OfferHintComponent::subject)
+        .Field("hint", &OfferHintComponent::hint)
+        .Field("untilServed", &OfferHintComponent::untilServed)
+        .Field("whileUnpaid", &OfferHintComponent::whileUnpaid);
 }

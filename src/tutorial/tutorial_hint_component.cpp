@@ -68,3 +68,16 @@ void ZoneHintComponent::Update() {
             }
     if (h->activeSelf() != on) h->SetActive(on);
 }
+
+void OfferHintComponent::Update() {
+    engine::GameObject* h = hint.Get();
+    if (!h) return;
+    const engine::GameObject* s = subject.Get();
+    auto* boot = Velden::Bootstrap::Instance();
+    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
+    const bool news = (untilServed <= 0 || (player && player->prisonerCount < untilServed)) &&
+                      !(whileUnpaid && player && player->transferBought);
+    const bool on = s && s->activeInHierarchy() && news && !(game && game->raid);
+    if (h->activeSelf() != on) h->SetActive(on);
+}

@@ -47,6 +47,22 @@ private:
     int shown = -1;
 };
 
+// OfferHintComponent: names a thing this prison has that the first did
+// not. It shows `hint` while `subject` is shown (a sale marker's floor: the
+// thing is on offer), until the record has taken in `untilServed` prisoners
+// when that is above 0 (the news of a new prison), while the way on is not
+// paid for when `whileUnpaid` (the first prison's pad, newly shown), and
+// never during a raid.
+class OfferHintComponent : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> subject;
+    engine::Ref<engine::GameObject> hint;
+    int untilServed = 0;
+    bool whileUnpaid = false;
+
+    void Update() override;
+};
+
 class ZoneHintComponent : public engine::Component {
 public:
     engine::Ref<UnlockZoneComponent> zone;

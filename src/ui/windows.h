@@ -38,6 +38,8 @@ class UnlockAdminWindow : public GameBuyWindow {};
 class UnlockCleanerWindow : public GameBuyWindow {};
 class UnlockFoodWorkerWindow : public GameBuyWindow {};
 class UnlockPantryWorkerWindow : public GameBuyWindow {};
+// The transfer pad's window: the prison it leads to, its price or FREE.
+class TransferWindowComponent : public GameBuyWindow {};
 
 // The cell upgrade window; its owning system wires the exit button.
 class UpgradePrisonWindowComponent : public GameWindow {

@@ -38,6 +38,7 @@ void RegisterWindowComponents(engine::ComponentRegistry& r) {
     RegisterBuyWindow<UnlockCleanerWindow>(r, "UnlockCleanerWindow");
     RegisterBuyWindow<UnlockFoodWorkerWindow>(r, "UnlockFoodWorkerWindow");
     RegisterBuyWindow<UnlockPantryWorkerWindow>(r, "UnlockPantryWorkerWindow");
+    RegisterBuyWindow<TransferWindowComponent>(r, "TransferWindowComponent");
     RegisterWindow<UpgradePrisonWindowComponent>(r, "UpgradePrisonWindowComponent")
         .Field("exitButton", &UpgradePrisonWindowComponent::exitButton);
     RegisterWindow<UpgradeSecurityWindowComponent>(r, "UpgradeSecurityWindowComponent")

@@ -88,6 +88,8 @@ bool LoadingSystem::IsSingleCell(size_t index) const {
 
 void LoadingSystem::FirstStartInit() {
     // Whatever a record held before its first launch completed is rebuilt.
+    if (!tutorial) player->tutorState = ETutorState::tutorialEnd;
+    if (startMoney > 0.0f) player->money = startMoney;
     player->unlockedZones.emplace();
     player->unlockedCleaners.emplace();
     player->unlockedAdmins.emplace();
@@ -111,8 +113,12 @@ engine::Routine LoadingSystem::Analytics() {
         if (!analytics.IsInitialized()) continue;
         player->firstStart = false;
         SaveGame();
-        analytics.DesignEvent("first_game_launch", 0.0f);
-        analytics.DesignEvent("tutorial_started", 0.0f);
+        // The game's first launch is the first prison's; a later prison's
+        // first start is a move, reported by the transfer.
+        if (tutorial) {
+            analytics.DesignEvent("first_game_launch", 0.0f);
+            analytics.DesignEvent("tutorial_started", 0.0f);
+        }
         co_return;
     }
 }

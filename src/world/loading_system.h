@@ -29,6 +29,11 @@ public:
     std::vector<engine::Ref<engine::GameObject>> pantryWorkerZones;
     std::vector<engine::Ref<engine::GameObject>> foodWorkerZones;
     engine::Ref<engine::Joystick> joystick;
+    // Off in a prison reached later: its record starts past the tutorial.
+    bool tutorial = true;
+    // Above 0: the money the record begins with (a prison reached later
+    // starts without the tutorial's first earnings).
+    float startMoney = 0.0f;
 
     void OnInit() override;
     // The first-launch routine: polls the analytics service every 0.01 s

@@ -16,7 +16,9 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("adminZones", &LoadingSystem::adminZones)
         .Field("pantryWorkerZones", &LoadingSystem::pantryWorkerZones)
         .Field("foodWorkerZones", &LoadingSystem::foodWorkerZones)
-        .Field("joystick", &LoadingSystem::joystick);
+        .Field("joystick", &LoadingSystem::joystick)
+        .Field("tutorial", &LoadingSystem::tutorial)
+        .Field("startMoney", &LoadingSystem::startMoney);
     r.Register<AwayWindowComponent>("AwayWindowComponent")
         .Field("hidePosition", &AwayWindowComponent::hidePosition)
         .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)

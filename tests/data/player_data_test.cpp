@@ -63,7 +63,7 @@ TEST(PlayerData, JsonShowsAbsentCollectionsAsNull) {
     EXPECT_TRUE(j.at("unlockedCleaners").is_null());
     EXPECT_TRUE(j.at("unlockedZones").is_array());
     EXPECT_TRUE(j.at("unlockedZones").empty());
-    EXPECT_EQ(j.size(), 20u);  // every field of the record, by name
+    EXPECT_EQ(j.size(), 21u);  // every field of the record, by name
 }
 
 TEST(PlayerData, JsonRoundTripKeyedByCellId) {

@@ -28,6 +28,7 @@ PlayerData FullRecord() {
     d.unlockedAdmins = std::vector<int>{1, 0};
     d.unlockedPantryWorkers = std::nullopt;
     d.unlockedFoodWorkers = std::vector<int>{2};
+    d.transferBought = true;
 
     std::map<int, PrisonData> cells;
     PrisonData first;
@@ -183,7 +184,7 @@ TEST(SaveCodec, RejectsDamagedFields) {
     const Case cases[] = {
         {"byte order flag", patched(0, {7})},
         {"checksum that does not match", SaveCodec::Base64Encode(wrongSum)},
-        {"version from a newer build", patched(kVersionAt, {5, 0, 0, 0})},
+        {"version from a newer build", patched(kVersionAt, {6, 0, 0, 0})},
         {"version zero", patched(kVersionAt, {0, 0, 0, 0})},
         {"tutorial state out of range", patched(kTutorStateAt, {19, 0, 0, 0})},
         {"negative tutorial state", patched(kTutorStateAt, {0xFF, 0xFF, 0xFF, 0xFF})},
@@ -258,10 +259,12 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     cell.servingCount = 2;
     original.unlockedPrisonSaves = std::map<int, PrisonData>{{3, cell}};
     std::string v1 = Bytes(original);
-    // Format 1 did not know when it was saved either: the two save times end the archive.
-    v1.resize(v1.size() - 2 * sizeof(double));
+    // Format 1 did not know when it was saved either, nor of a way to the
+    // second prison: the two save times and that flag end the archive.
+    v1.resize(v1.size() - 2 * sizeof(double) - 1);
     original.lastSaveTime = 0.0;
     original.latestSaveTime = 0.0;
+    original.transferBought = false;
     // The one cell ends the rest: ..., currentUpgrade, servingCount, two empty lists.
     v1.erase(v1.size() - 20, 4);
     v1.erase(kCrcAt, 4);
@@ -271,8 +274,27 @@ TEST(SaveCodec, RecordOfTheFirstFormatStillLoads) {
     EXPECT_EQ(*restored, original);
     // The next save writes the current format, with its checksum.
     const std::string resaved = Bytes(*restored);
-    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 4u);
-    EXPECT_EQ(resaved.size(), v1.size() + 8 + 2 * sizeof(double));
+    EXPECT_EQ(static_cast<unsigned char>(resaved[kVersionAt]), 5u);
+    EXPECT_EQ(resaved.size(), v1.size() + 8 + 2 * sizeof(double) + 1);
+}
+
+TEST(SaveCodec, RecordOfTheFourthFormatLoadsWithTheWayOnNotPaid) {
+    // Format 4 ended with the latest save time; a record of it is the first
+    // prison's from before there was a second.
+    PlayerData original = FullRecord();
+    std::string v4 = Bytes(original);
+    v4.pop_back();
+    v4[kVersionAt] = 4;
+    SaveCodec::SealArchive(v4);
+    auto restored = SaveCodec::Deserialize(SaveCodec::Base64Encode(v4));
+    ASSERT_TRUE(restored.has_value());
+    original.transferBought = false;
+    EXPECT_EQ(*restored, original);
+    // A format 5 record cut by its last byte is refused, not read as format 4.
+    std::string cut = Bytes(FullRecord());
+    cut.pop_back();
+    SaveCodec::SealArchive(cut);
+    EXPECT_FALSE(SaveCodec::Deserialize(SaveCodec::Base64Encode(cut)).has_value());
 }
 
 TEST(Base64, MatchesTheStandardVectors) {

@@ -43,7 +43,7 @@ def ints(values):
 
 
 def record(version=4, tutor=18, money=1250.5, prisoners=40, levels=(2, 1, 3), zones=(0, 1, 2), cells=None,
-           saved=(1766538000.25, 1766538000.25), lists=None):
+           saved=(1766538000.25, 1766538000.25), lists=None, transfer_bought=True):
     body = i32(tutor) + b"\1" + b"\0" + struct.pack("<f", money) + b"\0\0" + i32(prisoners) + i32(1)
     body += struct.pack("<f", 75.0) + b"".join(i32(v) for v in levels)
     if lists is None:
@@ -65,6 +65,8 @@ def record(version=4, tutor=18, money=1250.5, prisoners=40, levels=(2, 1, 3), zo
         body += struct.pack("<d", saved[0])
     if version >= 4:
         body += struct.pack("<d", saved[1])
+    if version >= 5:
+        body += b"\1" if transfer_bought else b"\0"
     head = b"\1" + struct.pack("<I", version)
     if version < 2:
         return base64.b64encode(head + body)
@@ -94,6 +96,8 @@ def saves():
     write("save_fuzz", "before_saves_knew_their_time", record(version=2))
     write("save_fuzz", "one_save_time", record(version=3))
     write("save_fuzz", "first_format", record(version=1))
+    # The first prison with its way to the second paid for.
+    write("save_fuzz", "transfer_bought", record(version=5))
     write("save_fuzz", "fresh", record(tutor=0, money=300.0, prisoners=0, levels=(0, 0, 0), zones=(),
                                        cells={0: dict(unlocked=True, beds=1, free=1, count=0, serving=0,
                                                       broken=[], installed=[(0, 0)])}))
@@ -118,6 +122,9 @@ def prefs():
                                             "game.haptic.state": {"i": 0}}))
     # A bad entry beside a valid save: only the entry is set aside.
     write("prefs_fuzz", "bad_sound_entry", json.dumps({"saveKey": {"s": save}, "game.sound.state": "on"}))
+    # Both prisons' records and the one naming the prison played.
+    write("prefs_fuzz", "two_prisons", json.dumps({"saveKey": {"s": record(version=5).decode()},
+                                                   "saveKey1": {"s": save}, "prison": {"i": 1}}))
     write("prefs_fuzz", "int_too_wide", '{"n": {"i": 4294967296}, "m": {"i": 1.5}}')
     write("prefs_fuzz", "truncated", '{"saveKey": {"s": "QUJ')
     write("prefs_fuzz", "deep", "[" * 2000 + "]" * 2000)

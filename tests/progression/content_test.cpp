@@ -32,7 +32,8 @@ std::string LoadPrisonParts(ProgWorld& w, const std::string& name) {
                           {{"name", "Avatar"}, {"tag", "Player"}}}},
                         {"include",
                          {content + "prison_cells.json", content + "cells.json", content + "zones.json",
-                          content + "windows.json", content + "tutorial.json", content + "upgrades.json"}}};
+                          content + "windows.json", content + "tutorial.json", content + "upgrades.json",
+                          content + "transfer.json"}}};
     std::ofstream(scene) << j.dump();
     engine::SceneLoader loader(*w.world, w.registry);
     loader.LoadScene(scene.string());
@@ -64,8 +65,9 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
     EXPECT_TRUE(tutorial->tutorSteps[15].showNewZone) << "the dining room opens at the end of its flight";
     auto* zones = w.world->Find("UnlockZonesSystem")->GetComponent<UnlockZonesSystem>();
     EXPECT_TRUE(zones->dinningRoom->showUnlockedZone);
+    // Seven buy windows (the transfer window among them), security, the police and the two upgrade windows.
     EXPECT_EQ(w.world->Find("GameWindowsSystem")->GetComponent<GameWindowsSystem>()->allGameWindows.size(),
-              10u);
+              11u);
     // The floor label reads the zone's price.
     const auto* laundry = w.world->Find("LaundryZone")->GetComponent<UnlockZoneComponent>();
     EXPECT_GT(laundry->cost, 0.0f);

@@ -14,8 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
+#include "data/save_codec.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
+#include "engine/services/file_preferences.h"
 #include "host/game_host.h"
 #include "sim/autoplay_offers.h"
 
@@ -84,9 +86,20 @@ TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
         err << errIn.rdbuf();
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err.str();
         EXPECT_EQ(err.str(), "");
-        // The run ends with one state line.
+        // The run ends with one state line. Once everything of the first
+        // prison is bought the player pays at its pad and moves on; the first
+        // prison's record is then the store's.
         const json state = json::parse(out);
-        const json& player = state.at("player");
+        json player = state.at("player");
+        const bool moved = state.at("world").at("prison") == 1;
+        if (moved) {
+            const engine::FilePreferences prefs((dir / "data").string());
+            const std::optional<PlayerData> first =
+                SaveCodec::Deserialize(prefs.GetString(SaveCodec::SaveKeyOf(0)));
+            ASSERT_TRUE(first.has_value());
+            player = PlayerDataToJson(*first);
+            EXPECT_TRUE(player.at("transferBought").get<bool>());
+        }
 
         std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
         const json config = json::parse(configIn);
@@ -121,6 +134,19 @@ TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
             }
         }
         EXPECT_FALSE(r.at("purchases").empty());
+        // The expert is in the second prison well before the end; the move
+        // comes after the first prison's last purchase, and play goes on.
+        if (who == "expert") {
+            EXPECT_TRUE(moved);
+        }
+        ASSERT_EQ(r.at("moves").size(), moved ? 1u : 0u);
+        if (moved) {
+            EXPECT_EQ(r.at("moves")[0].at("from"), 0);
+            EXPECT_EQ(r.at("moves")[0].at("to"), 1);
+            EXPECT_GT(r.at("moves")[0].at("time").get<double>(),
+                      r.at("prisons")[0].at("lastPurchase").get<double>());
+            EXPECT_GT(r.at("prisons")[1].at("purchases").get<int>(), 0);
+        }
         fs::remove_all(dir);
         EXPECT_EQ(r.at("player"), who);
     }
