@@ -25,7 +25,7 @@ struct HostOptions {
     std::string dataDir;    // empty: the default data directory
     // Said once in the log at start: why the data directory is where it is,
     // when that is not where the player would look (see DefaultDataDir).
-    std::string dataDirNote;
+    std::string dataDirNote = {};
     uint64_t seed = 1;
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
     // The screen until the front end says otherwise (the window sets its own).

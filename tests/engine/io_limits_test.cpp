@@ -74,7 +74,9 @@ TEST_F(IoLimitsTest, OnlyRegularFilesWithinTheLimitAreRead) {
         std::string out, why;
         EXPECT_EQ(ReadBoundedFile(path.string(), 64, out, why), c.result);
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
-        if (c.result == FileRead::ok) EXPECT_LE(out.size(), 64u);
+        if (c.result == FileRead::ok) {
+            EXPECT_LE(out.size(), 64u);
+        }
     }
 }
 
@@ -110,7 +112,9 @@ TEST(JsonLimits, NothingDeeperThanTheLimitIsBuilt) {
         const LimitedJson j = ParseJsonLimited(c.text, 5);
         EXPECT_EQ(!j.value.is_discarded(), c.valid) << j.error;
         EXPECT_EQ(j.tooDeep, c.tooDeep);
-        if (!c.deepKeys.empty()) EXPECT_EQ(j.deepKeys, c.deepKeys);
+        if (!c.deepKeys.empty()) {
+            EXPECT_EQ(j.deepKeys, c.deepKeys);
+        }
         if (c.valid) {
             EXPECT_TRUE(j.error.empty());
             EXPECT_NO_THROW(j.value.dump());  // what was built can be printed without running out of stack
