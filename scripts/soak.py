@@ -19,14 +19,15 @@ COUNTS = ("objects", "prisoners", "items", "effects", "connections")
 FIXED = ("connections",)
 
 
-def growing(samples):
+def growing(samples, slack=0):
     """True when the floor of the last third lies above the ceiling of the
-    first third: a count that only climbs (a leak), not one that swings."""
+    first third by more than `slack`: a count that only climbs (a leak), not
+    one that swings."""
     third = len(samples) // 3
     if third < 3:
         return False
     first, last = samples[:third], samples[-third:]
-    return min(last) > max(first)
+    return min(last) > max(first) + slack
 
 
 def resident_kb(pid):
@@ -50,7 +51,10 @@ def main():
     sim = os.path.join(build, "cellblock-sim")
     with tempfile.TemporaryDirectory(prefix="cellblock-soak-") as data:
         env = dict(os.environ)
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
+        # A smaller quarantine of freed blocks than the default 256 MB: it
+        # fills within the first simulated hours instead of reading as a
+        # climb of the resident memory for most of the run.
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:quarantine_size_mb=32")
         env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
         report = os.path.join(data, "report.json")
         err_path = os.path.join(data, "stderr.txt")
@@ -84,7 +88,9 @@ def main():
             if growing(samples):
                 failures.append("%s keep growing after the last purchase: %s" % (name, samples[::max(1, len(samples) // 12)]))
         settled_memory = [m for s, m in zip(states[:-1], memory) if s["time"] > last_purchase + 120 and m]
-        if growing(settled_memory):
+        # Memory comes in pages and the autoplay's own report grows by a line a
+        # minute: 1 % and a megabyte of slack before a climb counts.
+        if settled_memory and growing(settled_memory, max(settled_memory) // 100 + 1024):
             failures.append("resident memory keeps growing after the last purchase (kB): %s"
                             % settled_memory[::max(1, len(settled_memory) // 12)])
         for name in FIXED:
