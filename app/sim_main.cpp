@@ -22,6 +22,7 @@ static int Run(int argc, char** argv) {
     std::string reportPath, plotPath;
     double stateEvery = 0.0;
     bool noSecurity = false;
+    bool casual = false;
     app.add_option("--scene", options.scenePath, "scene file (default: the default prison)");
     app.add_option("--data-dir", options.dataDir,
                    "where the saved game lives (default: $XDG_DATA_HOME/cellblock)");
@@ -44,6 +45,10 @@ static int Run(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--no-security", noSecurity,
                  "with --autoplay: never buy security, to see what raids do when it falls behind")
+        ->needs(autoFlag);
+    app.add_flag("--casual", casual,
+                 "with --autoplay: play as a person would: slower to react, now and then idle, "
+                 "knowing only what the screen shows")
         ->needs(autoFlag);
     autoFlag->excludes("--script");
     try {
@@ -75,6 +80,7 @@ static int Run(int argc, char** argv) {
     if (autoplay) {
         AutoPlayer player(host, fps);
         player.BuySecurity(!noSecurity);
+        if (casual) player.Casual(options.seed);
         if (stateEvery > 0) player.Every(stateEvery, [&runner] { runner.PrintState(); });
         player.Play(seconds);
         auto write = [](const std::string& path, const std::string& text) {

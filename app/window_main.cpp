@@ -35,6 +35,7 @@
 #include "guarded_main.h"
 #include "host/game_host.h"
 #include "render/audio.h"
+#include "render/frame_pacer.h"
 #include "render/frame_timer.h"
 #include "render/gamepad_haptics.h"
 #include "render/input.h"
@@ -58,6 +59,29 @@ constexpr int kScriptFps = 60;  // the simulator's default, so scripts run alike
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Whether a thread of this name is the GL driver's: Mesa's rasteriser
+// threads ("llvmpipe-0") and its work queues, named after the process
+// and the queue ("cellblo:disk$0"). The game's own threads go unnamed.
+bool DriverThread(const std::string& name) {
+    return name.rfind("llvmpipe", 0) == 0 || name.find(':') != std::string::npos;
+}
+
+// CPU seconds (user and system) that this process's own threads have
+// run, the GL driver's left out; 0 where /proc is not there to ask. The
+// scheduler's count in nanoseconds, where the kernel keeps it.
+double GameCpuSeconds() {
+    double total = 0.0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::string name;
+        std::ifstream(task.path() / "comm") >> name;
+        if (DriverThread(name)) continue;
+        double ns = 0.0;
+        if (std::ifstream sched(task.path() / "schedstat"); sched >> ns) total += ns * 1e-9;
+    }
+    return total;
 }
 
 // Milliseconds since the process began (the loader and static set-up
@@ -132,7 +156,8 @@ struct Options {
     std::string scriptPath, screenshotPath;
     std::optional<int> frames;  // screenshot: frames drawn (default 120); live: quit after that many
     bool stats = false;
-    bool paused = false;  // screenshot of the pause panel
+    bool paused = false;        // screenshot of the pause panel
+    std::optional<int> maxFps;  // frames a second at most where the display does not pace them
     StartTimes startTimes;
 };
 
@@ -157,6 +182,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         "--stats", o.stats,
         "print the time from start to the first frame, and frame-time median and 99th percentile at exit");
     app.add_flag("--pause", o.paused, "with --screenshot: draw the pause panel open over the game");
+    app.add_option("--max-fps", o.maxFps,
+                   "frames a second at most where the display does not pace them (default 60, or the "
+                   "display's rate when it takes vsync)")
+        ->check(CLI::Range(1, 1000));
     app.add_option("--now", o.host.wallClockStart,
                    "with --screenshot: calendar time the run starts at, in Unix seconds (default: the "
                    "system's), so a saved game is found as long closed as its save time says")
@@ -341,12 +370,18 @@ public:
 
     void Run(std::optional<int> frameLimit);
     render::FrameTimer intervalTimer, workTimer;
+    render::FramePacer pacer;
+    // Play time drawn at full rate, and the game's CPU time in it (--stats).
+    double playSeconds = 0.0, playCpuSeconds = 0.0;
 
 private:
     void HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawable, float pointScale);
     void Frame(float dt, glm::ivec2 drawable, float pointScale);
     void TakeScreenshot(glm::ivec2 drawable);
     void TogglePause();
+    // Hidden, or paused with nothing touched for a while: nothing is drawn.
+    // Hidden, the game goes on at a few frames a second; paused, it waits.
+    void Idle(bool hidden, double& last);
 
     GameHost& host;
     render::Window& window;
@@ -394,6 +429,7 @@ void LiveLoop::PollSound() {
 
 void LiveLoop::TogglePause() {
     pause.Toggle();
+    audio->Play(pause.open ? engine::SoundCue::pauseOpen : engine::SoundCue::pauseClose);
     input.Cancel();
     ShowPausePages(pausePages, host.world(), pause.open);
     pause.backdropInScene = static_cast<bool>(pausePages);
@@ -423,7 +459,10 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),
                       host.world().prefs());
             render::ApplySwitches(host.world().prefs(), *audio, rumble);
-            if (!pause.open) ShowPausePages(pausePages, host.world(), false);  // Resume
+            if (!pause.open) {  // Resume
+                audio->Play(engine::SoundCue::pauseClose);
+                ShowPausePages(pausePages, host.world(), false);
+            }
             host.Flush();
         }
         return;
@@ -464,17 +503,52 @@ void LiveLoop::TakeScreenshot(glm::ivec2 drawable) {
     if (SaveFramebuffer(path, drawable, pixels)) std::cout << "screenshot: " << path << "\n";
 }
 
+// While paused the pages may still glide to rest after a drag (at most
+// three seconds); drawing stops this long after the last input.
+constexpr double kPausedSettleMs = 3500.0;
+// Hidden, the game steps this often, drawing nothing: the clock's longest
+// frame, so that no game time is lost.
+constexpr int kHiddenFrameMs = 100;
+
+void LiveLoop::Idle(bool hidden, double& last) {
+    SDL_WaitEventTimeout(nullptr, hidden ? kHiddenFrameMs : 250);
+    const double now = NowMs();
+    if (hidden && !pause.open) {
+        input.Cancel();
+        host.Frame(static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1)));
+    }
+    last = now;
+    pacer.Restart();
+}
+
 void LiveLoop::Run(std::optional<int> frameLimit) {
-    double last = NowMs();
-    for (int frame = 0; running && (!frameLimit || frame < *frameLimit); ++frame) {
+    double last = NowMs(), lastInput = last;
+    double cpuFrom = -1.0, wallFrom = 0.0;
+    const auto countPlay = [&](double now) {
+        if (cpuFrom >= 0.0) {
+            playSeconds += (now - wallFrom) / 1000.0;
+            playCpuSeconds += GameCpuSeconds() - cpuFrom;
+        }
+        cpuFrom = -1.0;
+    };
+    for (int frame = 0; running && (!frameLimit || frame < *frameLimit);) {
         const glm::vec2 pointSize(window.PointSize());
         const glm::ivec2 drawable = window.DrawableSize();
         const float pointScale = window.PixelScale().x;
         PollSound();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e, pointSize, drawable, pointScale);
+        while (SDL_PollEvent(&e)) {
+            HandleEvent(e, pointSize, drawable, pointScale);
+            lastInput = NowMs();
+        }
         if (pause.quitRequested) running = false;
         if (!running) break;
+        const bool hidden = window.Hidden();
+        if (hidden || (pause.open && NowMs() - lastInput > kPausedSettleMs)) {
+            countPlay(NowMs());
+            Idle(hidden, last);
+            continue;
+        }
 
         const double now = NowMs();
         const float dt = static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
@@ -497,8 +571,18 @@ void LiveLoop::Run(std::optional<int> frameLimit) {
             if (std::string error; !window.OpenControllers(error))
                 std::cerr << "cellblock: " << error << "\n";
             StartSound();
+        } else if (cpuFrom < 0.0) {
+            cpuFrom = GameCpuSeconds();
+            wallFrom = NowMs();
         }
+        ++frame;
+        // Never faster than the display shows: where the swap waited for
+        // it this is at once; where it did not, the frame waits its turn.
+        const double startAt = pacer.FrameStart(NowMs() / 1000.0) * 1000.0;
+        if (const double wait = startAt - NowMs(); wait > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
     }
+    countPlay(NowMs());
 }
 
 }  // namespace
@@ -618,11 +702,21 @@ static int Run(int argc, char** argv) {
     const int scriptErrors = RunScript(host, commands);
     LiveLoop loop(host, *window, renderer, host.options().dataDir);
     if (o.stats && commands.empty()) loop.startTimes = &o.startTimes;
+    // Where the driver takes vsync the swap paces the frames at the
+    // display's rate and the cap, set at that rate, never holds one back.
+    const int refresh = window->VsyncGranted() ? window->RefreshHz() : 0;
+    loop.pacer = render::FramePacer(
+        o.maxFps ? *o.maxFps : std::max(render::FramePacer::kDefaultCapHz, static_cast<double>(refresh)));
     loop.Run(o.frames);
     host.Flush();
     if (o.stats) {
         PrintStats("frame interval", loop.intervalTimer);
         PrintStats("frame work", loop.workTimer);
+        if (loop.playSeconds > 0.0)
+            std::printf(
+                "CPU: %.1f ms per second of play over %.1f s (the game's threads; the GL driver's not "
+                "counted)\n",
+                1000.0 * loop.playCpuSeconds / loop.playSeconds, loop.playSeconds);
     }
     if (const std::string problem = host.SaveProblem(); !problem.empty()) {
         // Never a quiet success when what was played is not on disk.

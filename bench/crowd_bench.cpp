@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -85,11 +86,16 @@ struct Crowd {
 };
 
 // Reported as characters per millisecond of frame time (higher is better)
-// and microseconds per character, on the wall clock: the crowd steps on a
-// thread of its own, and a frame waits for it when it is late.
+// and microseconds per character, on the wall clock, and the CPU time of
+// the whole process beside it: where the crowd steps on a thread of its
+// own (thread 1: where the navigation finds it pays) the two differ by
+// what that thread does while the frames go on, and by its switches and
+// waits; with thread 0 every step is taken on the frame's thread. The
+// full prison has about 24 walkers.
 void BM_CrowdFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Crowd crowd(count, state.range(1) != 0);
+    crowd.world->navigation().SetCrowdThread(state.range(2) != 0);
     int frame = 0;
     for (auto _ : state) crowd.Step(frame++);
     state.counters["charsPerMs"] = benchmark::Counter(
@@ -100,15 +106,42 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["walking"] = static_cast<double>(crowd.world->navigation().ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdFrame)
-    ->ArgNames({"chars", "packed"})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({300, 0})
-    ->Args({300, 1})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->ArgNames({"chars", "packed", "thread"})
+    ->ArgsProduct({{24, 100, 300, 1000}, {0, 1}, {0, 1}})
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The same spread-out crowd as the window meets it: one frame every
+// sixtieth of a second, the frames' time between spent waiting for the
+// display. Reported per frame: the frame's own time on the wall clock (the
+// main thread's part, what can make a frame late) and the CPU time of the
+// whole process over the frame and the wait after it (a crowd thread's
+// work, its switches and waits included). With thread 1 the crowd steps
+// on its own thread where the navigation finds it pays.
+void BM_CrowdFrameAtTheDisplayRate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Crowd crowd(count, false);
+    crowd.world->navigation().SetCrowdThread(state.range(1) != 0);
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPeriod = std::chrono::microseconds(16667);
+    auto next = Clock::now();
+    int frame = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        crowd.Step(frame++);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        next += kPeriod;
+        std::this_thread::sleep_until(next);
+    }
+}
+BENCHMARK(BM_CrowdFrameAtTheDisplayRate)
+    ->ArgNames({"chars", "thread"})
+    ->ArgsProduct({{24, 300, 1000}, {0, 1}})
+    ->Iterations(180)
+    ->MeasureProcessCPUTime()
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Every character destroyed in one frame: the game asks for each to go, and
 // the end of a frame of no game time (nothing walks) takes their colliders,

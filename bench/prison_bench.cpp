@@ -1,7 +1,9 @@
 // The default prison as the game runs it: one simulated frame, and a full
-// rebuild of its navigation mesh (done whenever the prison grows).
+// rebuild of its navigation mesh (done whenever the prison grows). Each
+// benchmark starts a game of its own.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/nav/nav_world.h"
@@ -9,30 +11,33 @@
 
 namespace {
 
-GameHost& Prison() {
-    static GameHost host([] {
-        HostOptions o;
-        o.persist = false;
-        return o;
-    }());
-    static bool started = [] {
-        std::string errors;
-        return host.Start(errors);
-    }();
-    (void)started;
+std::unique_ptr<GameHost> Prison() {
+    HostOptions o;
+    o.persist = false;
+    auto host = std::make_unique<GameHost>(o);
+    std::string errors;
+    if (!host->Start(errors)) return nullptr;
     return host;
 }
 
 void BM_DefaultPrisonFrame(benchmark::State& state) {
-    GameHost& host = Prison();
-    for (int i = 0; i < 60; ++i) host.Frame(1.0f / 60.0f);
-    for (auto _ : state) host.Frame(1.0f / 60.0f);
+    std::unique_ptr<GameHost> host = Prison();
+    if (!host) {
+        state.SkipWithError("the default prison did not start");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) host->Frame(1.0f / 60.0f);
+    for (auto _ : state) host->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_DefaultPrisonFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DefaultPrisonNavRebuild(benchmark::State& state) {
-    GameHost& host = Prison();
-    for (auto _ : state) host.world().navigation().Rebuild();
+    std::unique_ptr<GameHost> host = Prison();
+    if (!host) {
+        state.SkipWithError("the default prison did not start");
+        return;
+    }
+    for (auto _ : state) host->world().navigation().Rebuild();
 }
 BENCHMARK(BM_DefaultPrisonNavRebuild)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The helpers at work: a frame of the default prison grown to its full size
-// (every cell bought, every helper hired, the beds full), and a frame of a
-// larger synthetic prison with 200 helpers busy at once.
+// (every cell bought, every helper hired, the beds full); a busy hour of the
+// full prison as the autoplay player grows it, and two hours away from it;
+// and a frame of a larger synthetic prison with 200 helpers busy at once.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "data/player_data.h"
 #include "data/save_codec.h"
 #include "engine/anim/animator.h"
@@ -23,9 +25,9 @@
 #include "engine/services/file_preferences.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/register.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "logistics/stock_component.h"
@@ -34,12 +36,14 @@
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
 #include "prison/register.h"
+#include "sim/autoplay.h"
 #include "support/system_world.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
 #include "workers/pantry_workers_system.h"
 #include "workers/register.h"
+#include "world/away_window.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -84,81 +88,172 @@ json GrownRecord() {
 }
 
 struct GrownPrison {
-    fs::path dir = fs::temp_directory_path() / ("cellblock-bench-helpers-" + std::to_string(::getpid()));
+    bench::TempDir dir;  // its own: never shared with another benchmark's game
     std::unique_ptr<GameHost> host;
     GrownPrison() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         const std::optional<PlayerData> record = PlayerDataFromJson(GrownRecord());
         if (!record) return;
         {
-            engine::FilePreferences prefs(dir.string());
+            engine::FilePreferences prefs(dir.path());
             prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*record));
             prefs.Flush();
         }
         HostOptions o;
-        o.dataDir = dir.string();
+        o.dataDir = dir.str();
         host = std::make_unique<GameHost>(o);
         std::string errors;
         if (!host->Start(errors)) host.reset();
     }
-    ~GrownPrison() {
-        host.reset();
-        fs::remove_all(dir);
-    }
+    ~GrownPrison() { host.reset(); }
 };
 
 void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
-    static GrownPrison prison;
+    GrownPrison prison;
     if (!prison.host) {
         state.SkipWithError("the default prison did not start");
         return;
     }
     // Two minutes of play: the admin fills every bed, the helpers settle in.
-    static bool warm = [] {
-        for (int i = 0; i < 120 * 60; ++i) prison.host->Frame(1.0f / 60.0f);
-        return true;
-    }();
-    (void)warm;
+    for (int i = 0; i < 120 * 60; ++i) prison.host->Frame(1.0f / 60.0f);
     for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
     if (const GameData* game = Velden::Bootstrap::Instance()->GetGameData()) {
-        state.counters["helpers"] = static_cast<double>(game->pantryWorkers.size() +
-                                                        game->foodWorkers.size() + game->cleaners.size());
+        const engine::World& w = prison.host->world();
+        state.counters["helpers"] =
+            static_cast<double>(w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size() +
+                                w.FindObjectOfType<FoodWorkersSystem>()->foodWorkers.size() +
+                                w.FindObjectOfType<CleanerSystem>()->cleaners.size());
         state.counters["prisoners"] = static_cast<double>(game->allPrisoners.size());
     }
 }
 BENCHMARK(BM_GrownPrisonFrameWithEveryHelper)->Unit(benchmark::kMicrosecond);
 
-// A busy hour of the grown prison on disk: every helper at work, the avatar
-// steered round the prison as a player would (the joystick turns a full
-// circle every twenty seconds), saves going to the data directory. Reported
-// as game seconds per real second.
-void BM_BusyHourOfTheGrownPrison(benchmark::State& state) {
+// The full prison as a player grows it (every cell, zone, helper and
+// upgrade bought by 9,000 s of autoplay), started from its save copied
+// into `dir`, `awayFor` seconds after it was closed.
+std::unique_ptr<GameHost> StartFullPrison(const bench::TempDir& dir, double awayFor, uint64_t seed) {
+    HostOptions o;
+    o.dataDir = dir.str();
+    o.seed = seed;
+    o.wallClockStart = bench::kFullPrisonClosed + awayFor;
+    auto host = std::make_unique<GameHost>(o);
+    std::string errors;
+    if (!host->Start(errors)) return nullptr;
+    return host;
+}
+
+// A busy hour of the full prison: the autoplay player serves, collects,
+// repairs and feeds at 60 frames a second while every helper works, saves
+// going to disk. Reported as game seconds per second of wall time and per
+// CPU-second of the whole process (its every thread, user and system).
+void BM_BusyHourOfTheFullPrison(benchmark::State& state) {
+    double cpu = 0.0, wall = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        GrownPrison prison;
-        if (!prison.host) {
-            state.SkipWithError("the default prison did not start");
+        bench::TempDir dir;
+        bench::CopyFullPrison(dir);
+        std::unique_ptr<GameHost> host = StartFullPrison(dir, 1.0, 21);
+        if (!host) {
+            state.SkipWithError("the full prison did not start");
             return;
         }
-        engine::Joystick* stick = prison.host->joystick();
-        const auto start = std::chrono::steady_clock::now();
+        AutoPlayer player(*host, 60);
+        const double cpu0 = bench::ProcessCpuSeconds(), wall0 = bench::WallSeconds();
         state.ResumeTiming();
-        constexpr int kFrames = 3600 * 60;
-        for (int f = 0; f < kFrames; ++f) {
-            if (stick && f % 6 == 0) {
-                const float a = static_cast<float>(f) / (20.0f * 60.0f) * 6.2831853f;
-                stick->SetInput({std::cos(a), std::sin(a)});
-            }
-            prison.host->Frame(1.0f / 60.0f);
-        }
-        prison.host->Flush();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["realTimeFactor"] = 3600.0 / seconds;
+        player.Play(3600.0);
+        host->Flush();
+        cpu += bench::ProcessCpuSeconds() - cpu0;
+        wall += bench::WallSeconds() - wall0;
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
     }
+    const double simulated = 3600.0 * static_cast<double>(state.iterations());
+    state.counters["realTimeFactor"] = simulated / wall;
+    state.counters["simSecondsPerCpuSecond"] = simulated / cpu;
 }
-BENCHMARK(BM_BusyHourOfTheGrownPrison)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BusyHourOfTheFullPrison)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Two hours away from the full prison: the start that catches up on them
+// before the first frame (the game's start included), and, to compare
+// with, the same two hours played at 60 frames a second with the avatar
+// standing still. Both report what the time brought: money into the
+// stock and prisoners taken in (seed: the run's random seed).
+void BM_TwoHoursAwayFromTheFullPrison(benchmark::State& state) {
+    const auto seed = static_cast<uint64_t>(state.range(0));
+    float money = 0.0f;
+    int served = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::TempDir dir;
+        bench::CopyFullPrison(dir);
+        state.ResumeTiming();
+        std::unique_ptr<GameHost> host = StartFullPrison(dir, 1.0 + GameHost::kMaxAwaySeconds, seed);
+        if (!host) {
+            state.SkipWithError("the full prison did not start");
+            return;
+        }
+        host->CatchUp();
+        state.PauseTiming();
+        if (const auto* window = host->world().FindObjectOfType<AwayWindowComponent>()) {
+            money = window->summary().money;
+            served = window->summary().served;
+        }
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.counters["money"] = money;
+    state.counters["served"] = served;
+}
+BENCHMARK(BM_TwoHoursAwayFromTheFullPrison)
+    ->ArgName("seed")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_TwoHoursPlayedStillInTheFullPrison(benchmark::State& state) {
+    const auto seed = static_cast<uint64_t>(state.range(0));
+    float money = 0.0f;
+    int served = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::TempDir dir;
+        bench::CopyFullPrison(dir);
+        std::unique_ptr<GameHost> host = StartFullPrison(dir, 1.0, seed);
+        if (!host) {
+            state.SkipWithError("the full prison did not start");
+            return;
+        }
+        const PlayerData* player = Velden::Bootstrap::Instance()->GetPlayerData();
+        const float moneyBefore = player->moneyInStack;
+        const int servedBefore = player->prisonerCount;
+        engine::Joystick* stick = host->joystick();
+        state.ResumeTiming();
+        for (int f = 0; f < 7200 * 60; ++f) {
+            if (stick) stick->SetInput({0, 0});
+            host->Frame(1.0f / 60.0f);
+        }
+        state.PauseTiming();
+        money = player->moneyInStack - moneyBefore;
+        served = player->prisonerCount - servedBefore;
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.counters["money"] = money;
+    state.counters["served"] = served;
+}
+BENCHMARK(BM_TwoHoursPlayedStillInTheFullPrison)
+    ->ArgName("seed")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // --- a larger synthetic prison with 200 helpers ------------------------------
 
@@ -194,6 +289,10 @@ struct SyntheticPrison : test_support::SystemWorld {
     StockComponent* food = nullptr;
     engine::Connection served;
     int tick = 0;
+    PantryWorkersSystem* pantry = nullptr;
+    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;  // as the intake keeps it
+    FoodWorkersSystem* foodSystem = nullptr;
+    CleanerSystem* cleaning = nullptr;
 
     SyntheticPrison() : SystemWorld(RegisterComponents) {
         world->random.Seed(7);
@@ -218,7 +317,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         for (int i = 0; i < 12; ++i) Queue(*prisoner, i);
         // Served prisoners go to the back of the queue and wait again.
         served = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([this](PrisonerComponent* p) {
-            auto& line = game.changingClothQueue;
+            auto& line = changingClothQueue;
             for (auto it = line.begin(); it != line.end(); ++it)
                 if (it->Get() == p) {
                     line.erase(it);
@@ -232,13 +331,14 @@ struct SyntheticPrison : test_support::SystemWorld {
         auto* supply = world->CreateObject("Work")->AddComponent<WorkSupply>();
         CreateSystemsObject();
         AddSystem<PrisonerNeedFoodSystem>();
-        auto* pantry = AddSystem<PantryWorkersSystem>();
+        pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = Template<PantryWorkerComponent>("PantryWorker");
         pantry->clothesStock = clothes;
-        auto* foodSystem = AddSystem<FoodWorkersSystem>();
+        pantry->changingClothQueue = &changingClothQueue;
+        foodSystem = AddSystem<FoodWorkersSystem>();
         foodSystem->foodWorker = Template<FoodWorkerComponent>("FoodWorker");
         foodSystem->foodStock = food;
-        auto* cleaning = AddSystem<CleanerSystem>();
+        cleaning = AddSystem<CleanerSystem>();
         cleaning->cleaner = Template<CleanerComponent>("Cleaner");
         Init();
         for (int i = 0; i < kPantry; ++i) pantry->SpawnPantryWorker(*Zone<LockPantryWorker>(i, -40.0f));
@@ -329,7 +429,7 @@ struct SyntheticPrison : test_support::SystemWorld {
         auto* p = world->Instantiate(prisonerTemplate, at, glm::quat(1, 0, 0, 0))
                       ->GetComponent<PrisonerComponent>();
         p->state = ECharacterState::stayInQueueToTakeCloth;
-        game.changingClothQueue.emplace_back(p);
+        changingClothQueue.emplace_back(p);
     }
 
     template <class Z>
@@ -357,15 +457,12 @@ struct SyntheticPrison : test_support::SystemWorld {
 };
 
 void BM_SyntheticPrisonFrameWith200Helpers(benchmark::State& state) {
-    static SyntheticPrison prison;
-    static bool warm = [] {
-        for (int i = 0; i < 60 * 60; ++i) prison.world->Frame(1.0f / 60.0f);
-        return true;
-    }();
-    (void)warm;
+    SyntheticPrison prison;
+    for (int i = 0; i < 60 * 60; ++i) prison.world->Frame(1.0f / 60.0f);
     for (auto _ : state) prison.world->Frame(1.0f / 60.0f);
-    state.counters["helpers"] = static_cast<double>(
-        prison.game.pantryWorkers.size() + prison.game.foodWorkers.size() + prison.game.cleaners.size());
+    state.counters["helpers"] =
+        static_cast<double>(prison.pantry->pantryWorkers.size() + prison.foodSystem->foodWorkers.size() +
+                            prison.cleaning->cleaners.size());
 }
 BENCHMARK(BM_SyntheticPrisonFrameWith200Helpers)->Unit(benchmark::kMicrosecond);
 

@@ -17,7 +17,9 @@ if ! git rev-parse --verify -q "$base^{commit}" >/dev/null; then
   echo "check_tidy: no revision $base to compare with; skipped"
   exit 0
 fi
-mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- 'app/*.cpp' 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+# app/web builds with emscripten only (build/web), so build/release cannot check it.
+mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- 'app/*.cpp' 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \
+  ':!app/web/*')
 if [ ${#files[@]} -eq 0 ]; then
   echo "check_tidy: no changed sources"
   exit 0

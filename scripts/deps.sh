@@ -20,7 +20,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The browser build's tools (emscripten, chromium, the test driver), unless
+# CELLBLOCK_WEB=0; its libraries are built by `make web`. The desktop game
+# does not need them: where they cannot be had, it says so and goes on.
+web_tools() {
+  if [ "${CELLBLOCK_WEB:-1}" = "0" ]; then return 0; fi
+  bash "$(dirname "$0")/web_deps.sh" --tools ||
+    echo "deps: the browser build's tools could not be installed (make web needs them)" >&2
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  web_tools
   exit 0
 fi
 
@@ -32,3 +42,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_tools

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The game's look in five screenshots, each from a fixed start, at 540x960:
+# The game's look in seven screenshots, each from a fixed start, at 540x960:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
 # first.png          a new game's first screen
+# ghost_rooms.png    a new game beside the rooms that open later, as locked ghosts
 # cell_block.png     the cell block after the tutorial's second cell: two cells
 #                    bought, the next one's sale pad, the rest locked
 # laundry_before.png the laundry's pad, then laundry_after.png once bought
 # raid.png           the tutorial's first raid
-# full_prison.png    every cell, zone, helper and upgrade bought
+# full_prison.png    every cell, zone, helper and upgrade bought: the cell block
+# full_prison_intake.png  the same prison's busy intake
+#
+# SHOT_DISPLAY=:N draws on that X display instead of one of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
@@ -26,6 +30,8 @@ fresh() {  # a copy of a prepared game, so every shot starts from the same recor
 
 mkdir -p "$WORK/new"
 window "$WORK/new" "$NOW" "$OUT/first.png"
+mkdir -p "$WORK/ghosts"
+window "$WORK/ghosts" "$NOW" "$OUT/ghost_rooms.png" --script scripts/shots/ghost_rooms.txt
 
 tutorial=$(sim_until "$WORK/tutorial" "$NOW" --script tests/sim/scripts/tutorial_to_second_cell.txt)
 for shot in cell_block laundry_before laundry_after; do
@@ -37,6 +43,8 @@ raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1360 --fps 30)
 window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --frames 30
 
 full=$(make_full_prison "$WORK/full")
-window "$WORK/full" "$full" "$OUT/full_prison.png" --script scripts/shots/full_prison.txt
+for shot in full_prison full_prison_intake; do
+    window "$(fresh full "$shot")" "$full" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
+done
 
 ls "$OUT"/*.png

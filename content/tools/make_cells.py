@@ -85,9 +85,31 @@ def upgrade_zone(name, position, comment, active=False):
         "children": [marker_canvas("Marker", [0, 0.03, 0], [0.5, 1, 0.5, 0.9], fill=True)]}
 
 
+# Each cell its own colour (floor, and its back wall a shade deeper), so a
+# player finds "the peach one" at a glance. Cell0's is in prison_cells.json.
+CELL_COLOURS = [(0.62, 0.82, 0.7), (0.95, 0.75, 0.6), (0.62, 0.76, 0.92), (0.8, 0.7, 0.92),
+                (0.95, 0.87, 0.56), (0.93, 0.68, 0.74), (0.6, 0.86, 0.86), (0.86, 0.78, 0.64)]
+
+
+def paint(c, n):
+    r, g, b = CELL_COLOURS[n]
+    for o in c["children"]:
+        if o["name"] == "CellFloor":
+            for k in o["components"]:
+                if k["type"] == "MeshLook":
+                    k["color"] = [r, g, b, 1]
+        if o["name"] == "Walls":
+            for w in o["children"]:
+                if w["name"] == "WallBack":
+                    for k in w["components"]:
+                        if k["type"] == "MeshLook":
+                            k["color"] = [round(r * 0.72, 3), round(g * 0.72, 3), round(b * 0.72, 3), 1]
+
+
 def cell(cell0, n):
     single = n in SINGLE_CELLS
     c = renumber(copy.deepcopy(cell0), n)
+    paint(c, n)
     c["name"] = "Cell%d" % n
     c["parent"] = "Cells"
     c["position"] = [cell_x(n), 0, 22]

@@ -18,12 +18,12 @@ STEPS = [
     ("takeClothes", [3, 0, -16], False, True, "Take prison clothes"),
     ("moveToPrisoner", [-5, 0, -16], False, True, "Bring the clothes to the prisoner"),
     ("waitingPrisonerN_5", [-17.5, 0, 19], False, True, "Serve prisoners {count}/5"),
-    ("prisonCellCleaning", [-19.25, 0, 23.6], False, True, "Repair the broken bed"),
-    ("waitingPrisonerN_8", [-9, 0, -16], False, True, "Collect the money. Serve prisoners {count}/8"),
+    ("prisonCellCleaning", [-19.25, 0, 23.6], False, True, "Leaving prisoners break beds: stand at one to fix it"),
+    ("waitingPrisonerN_8", [-9, 0, -16], False, True, "Collect money, fix beds. Serve prisoners {count}/8"),
     ("unlockSecondPrisonCell", [-12.5, 0, 16], False, True, "Buy a new cell"),
-    ("waitingPrisonerN_15", [-9, 0, -16], False, False, "Prisoners in the prison {count}/15"),
+    ("waitingPrisonerN_15", [-9, 0, -16], False, False, "Serve prisoners {count}/15"),
     ("prisonUpgrade", [-17.5, 0, 13], True, True, "Upgrade your cell"),
-    ("waitingPrisonerN_35", [-9, 0, -16], False, False, "Prisoners in the prison {count}/35"),
+    ("waitingPrisonerN_35", [-9, 0, -16], False, False, "Serve prisoners {count}/35"),
     ("waitingRaid", [-15, 0, -23], False, False, "Watch out for raids"),
     ("upgradeSecurity", [-15, 0, -23], True, True, "Upgrade your security"),
     ("playerUpgrade", [-12, 0, -26], True, True, "Upgrade yourself"),
@@ -36,6 +36,14 @@ STEPS = [
 ]
 
 
+# What a counting step still waits for once its count is full: the step ends
+# when a prisoner finishes his term.
+DONE = {"waitingPrisonerN_5": "5 served: wait for one to finish his term",
+        "waitingPrisonerN_8": "8 served: wait for one to finish his term",
+        "waitingPrisonerN_15": "15 served: wait for one to finish his term",
+        "waitingPrisonerN_50": "50 served: wait for one to finish his term"}
+
+
 def goal(t):
     """The count a hint counts up to: the number after "{count}/"."""
     at = t.find("{count}/")
@@ -46,11 +54,11 @@ def goal(t):
 PERMANENT = {"upgradeSecurity": ["SecurityUpgrades"], "playerUpgrade": ["PlayerUpgrades"]}
 
 
-def hint(i, t):
+def hint(i, state, t):
     components = [rect([980, 110], (0, 150), (0.5, 0)), image([0.08, 0.1, 0.18, 0.72], "rounded")]
     if "{count}" in t:
-        components.append({"type": "TutorialHintComponent", "text": t, "goal": goal(t),
-                           "label": "TutorialHints/Hint%d/Text" % i})
+        components.append({"type": "TutorialHintComponent", "text": t, "doneText": DONE.get(state, ""),
+                           "goal": goal(t), "label": "TutorialHints/Hint%d/Text" % i})
     return {"name": "Hint%d" % i, "active": False,
             "comment": "At the bottom of the screen: the avatar stands in the lower third and the targets lie ahead.",
             "components": components,
@@ -60,7 +68,8 @@ def hint(i, t):
 
 
 # Zones the player is told about once the balance pays for them, from the
-# step that asks for the second cell on (the opening lessons have their own hint).
+# step that asks for the second cell on (the opening lessons have their own
+# hint); one banner at a time, in one place under the balance.
 ZONE_HINT_FROM_STATE = 6  # unlockSecondPrisonCell
 ZONE_HINTS = [("LaundryZone", "You can buy the laundry now"),
               ("ShowerZone", "You can buy the shower now")]
@@ -74,11 +83,11 @@ def zone_hints():
                                      "hint": "ZoneHints/ZoneHint%d/Banner" % i,
                                      "fromState": ZONE_HINT_FROM_STATE}],
                      "children": [{"name": "Banner", "active": False,
-                                   "components": [rect([900, 90], (0, -180 - 100 * i), (0.5, 1)),
-                                                  image([0.1, 0.35, 0.15, 0.7])],
+                                   "components": [rect([760, 76], (0, -185), (0.5, 1)),
+                                                  image([0.12, 0.5, 0.22, 0.85], "rounded")],
                                    "children": [{"name": "Text",
-                                                 "components": [rect([880, 80]),
-                                                                {"type": "TextWidget", "text": t, "fontSize": 44}]}]}]})
+                                                 "components": [rect([740, 70]),
+                                                                {"type": "TextWidget", "text": t, "fontSize": 40}]}]}]})
     return {"name": "ZoneHints", "components": [screen_canvas(14)], "children": kids}
 
 
@@ -91,7 +100,7 @@ def build():
     points, hints, steps = [], [], []
     for i, (state, p, new_zone, arrows, t) in enumerate(STEPS):
         points.append({"name": "TutorPoint%d" % i, "position": p, "comment": state})
-        hints.append(hint(i, t))
+        hints.append(hint(i, state, t))
         steps.append({"showNewZone": new_zone, "showArrows": arrows, "state": state,
                       "tutorPoint": "TutorPoints/TutorPoint%d" % i,
                       "activateObjects": ["TutorialHints/Hint%d" % i] if t else [], "permanentActiveObjects": PERMANENT.get(state, [])})

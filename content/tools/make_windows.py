@@ -81,8 +81,12 @@ def stop_raid_window():
     call = button("Call", (0, -160), (420, 140), "CALL POLICE", [0.25, 0.45, 0.95, 1])
     call["components"].append({"type": "StopRaidButtonComponent", "stopRaidButton": "StopRaidWindow/Call",
                                "costText": "StopRaidWindow/Price", "noMoneyButton": "StopRaidWindow/NoMoney"})
+    note = label("LessonNote", [760, 60], (0, -40), "", 40)
+    note["active"] = False
+    note["comment"] = "Shown in the first raid's lesson: why the fee was just given."
     return window("StopRaidWindow", "StopRaidWindowComponent", "CALL THE POLICE", 29, buy=False,
-                  children=[label("Info", [740, 70], (0, 140), "Bandits are breaking in", 46),
+                  extra_fields={"lessonNote": "StopRaidWindow/LessonNote"},
+                  children=[label("Info", [740, 70], (0, 140), "Bandits are breaking in", 46), note,
                             label("Price", [400, 90], (0, 50), "0", 72), call,
                             overlay("NoMoney", (0, -160), (420, 140), "NOT ENOUGH MONEY")])
 

@@ -35,9 +35,26 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
                                       world_canvas("Name", [0, 0.05, 1.8], text("Text", title, (420, 90), 60)),
                                       world_canvas("Label", [0, 0.05, -1.8], text("Text", ""))]})
         hide.append(name + "/Trigger")
-    children.append({"name": "Locked", "comment": "Shown while the zone is locked: a dimmed outline of the room.",
-                     "components": [look("plane", [5, 1, 5], [0.25, 0.25, 0.28, 0.6], [0, 0.005, 0])],
-                     "children": [ghost(o) for o in room if o["name"] != "Floor"]})
+    floor = next(o for o in room if o["name"] == "Floor")
+    size = floor["components"][0]["size"]
+    tint = floor["components"][0]["color"]
+    locked_children = [ghost(o) for o in room
+                       if o["name"] != "Floor" and any(c["type"] == "MeshLook" for c in o["components"])]
+    if not buyable:
+        # Opened by play, not bought: a ghost of the room behind a low rail,
+        # named, with a padlock standing over it.
+        locked_children += ghost_fence(size[0], size[2]) + [
+            world_canvas("Name", [0, 0.05, -size[2] / 2 + 0.9], text("Text", title, (520, 90), 64)),
+            {"name": "Lock", "position": [0, 1.7, 0],
+             "components": [{"type": "Canvas", "renderMode": "worldSpace", "worldScale": 0.01},
+                            {"type": "CameraBillboard"}],
+             "children": [{"name": "Icon", "components": [{"type": "RectWidget", "sizeDelta": [120, 120]},
+                                                          {"type": "ImageWidget", "sprite": "lock",
+                                                           "color": [1, 1, 1, 0.95]}]}]}]
+    children.append({"name": "Locked", "comment": "Shown while the zone is locked: a ghost of the room.",
+                     "components": [look("plane", [size[0], 1, size[2]],
+                                         [tint[0] * 0.55, tint[1] * 0.55, tint[2] * 0.6, 0.55], [0, 0.005, 0])],
+                     "children": locked_children})
     hide.append(name + "/Locked")
     children.append({"name": "Room", "active": False, "children": room})
     children.append({"name": "CameraPoint", "position": [0, 0, -3]})
@@ -51,6 +68,40 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
                             "showZones": [name + "/Room"], "hideZones": hide,
                             **({"triggerImage": name + "/Trigger/Marker/Fill"} if buyable else {})}],
             "children": children}
+
+
+def worker(name, pos, body):
+    """A prisoner at the room's chore, shown with the room."""
+    return {"name": name, "position": pos, "rotation": [0, 180, 0],
+            "components": [{"type": "Animator"},
+                           {"type": "FigureLook", "kind": "prisoner", "bodyColor": body,
+                            "legColor": [0.25, 0.25, 0.3, 1]}]}
+
+
+def burst(name, pos, color):
+    return {"name": name, "position": pos,
+            "components": [{"type": "ParticleBurst", "color": color, "count": 8, "duration": 1.2, "speed": 0.8}]}
+
+
+def life(zone, workers, bursts):
+    """The room at work once bought: its workers busy, its bursts coming again."""
+    return {"name": "Life", "components": [{"type": "RoomLifeComponent",
+                                            "workers": ["%s/Room/%s" % (zone, w) for w in workers],
+                                            "bursts": ["%s/Room/%s" % (zone, b) for b in bursts]}]}
+
+
+def ghost_fence(w, d):
+    """Posts and a rail round a locked room's edge: it reads as closed. Looks
+    only, so the paths across the hall stay as they are."""
+    post, rail = [0.95, 0.97, 1.0, 0.55], [1.0, 0.8, 0.25, 0.7]
+    parts = []
+    for k, (x, z) in enumerate([(-w / 2, -d / 2), (w / 2, -d / 2), (w / 2, d / 2), (-w / 2, d / 2)]):
+        parts.append({"name": "Post%d" % k, "position": [x, 0, z],
+                      "components": [look("box", [0.16, 0.8, 0.16], post, [0, 0.4, 0])]})
+    for name, pos, sz in (("RailSouth", [0, 0, -d / 2], [w, 0.1, 0.08]), ("RailNorth", [0, 0, d / 2], [w, 0.1, 0.08]),
+                          ("RailWest", [-w / 2, 0, 0], [0.08, 0.1, d]), ("RailEast", [w / 2, 0, 0], [0.08, 0.1, d])):
+        parts.append({"name": name, "position": pos, "components": [look("box", sz, rail, [0, 0.65, 0])]})
+    return parts
 
 
 def ghost(o):
@@ -69,29 +120,45 @@ def build():
     shower = ([1, 2.2, 0.2], [0.75, 0.8, 0.85, 1])
     table = ([2.4, 0.8, 1.0], [0.6, 0.45, 0.3, 1])
     zones = [
-        zone("LaundryZone", [-15, 0, -4], 300, True, "Save id 0: the laundry, bought.", title="LAUNDRY", icon="cloth",
+        # Priced above the cells a new player buys next (1300 and 1500), so
+        # neither room stands between the player and a cell.
+        zone("LaundryZone", [-15, 0, -4], 1600, True, "Save id 0: the laundry, bought.", title="LAUNDRY",
+             icon="cloth",
              room=[room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), box("Washer1", [-1.5, 0, 1.5], *washer),
-              box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer)]),
-        zone("ShowerZone", [-15, 0, 4], 600, True, "Save id 1: the shower, bought.", title="SHOWER", icon="star",
+                   box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer),
+                   worker("Worker1", [-0.75, 0, 0.5], [0.95, 0.5, 0.15, 1]),
+                   worker("Worker2", [0.9, 0, 0.5], [0.95, 0.5, 0.15, 1]),
+                   burst("Suds1", [-1.5, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
+                   burst("Suds2", [0, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
+                   burst("Suds3", [1.5, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
+                   life("LaundryZone", ["Worker1", "Worker2"], ["Suds1", "Suds2", "Suds3"])]),
+        zone("ShowerZone", [-15, 0, 4], 2400, True, "Save id 1: the shower, bought.", title="SHOWER", icon="star",
              room=[room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), box("Shower1", [-1.5, 0, 2], *shower),
-              box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower)]),
+                   box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower),
+                   worker("Worker1", [-1.5, 0, 1.4], [0.95, 0.5, 0.15, 1]),
+                   worker("Worker2", [1.5, 0, 1.4], [0.95, 0.5, 0.15, 1]),
+                   burst("Steam1", [-1.5, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
+                   burst("Steam2", [0, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
+                   burst("Steam3", [1.5, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
+                   life("ShowerZone", ["Worker1", "Worker2"], ["Steam1", "Steam2", "Steam3"])]),
         zone("KitchenZone", [14, 0, 2], 0, True,
              "Save id 2: the kitchen with the dining room, opened free by the tutorial (with a showcase).",
              [room_floor([8, 1, 7], [0.85, 0.75, 0.55, 1]),
               box("Stove", [2.5, 0, 2.8], [2.5, 1.0, 1.0], [0.5, 0.5, 0.55, 1]),
-              box("Table1", [-2, 0, 0], *table), box("Table2", [-2, 0, -2.2], *table)], buyable=False),
+              box("Table1", [-2, 0, 0], *table), box("Table2", [-2, 0, -2.2], *table)], buyable=False,
+             title="KITCHEN"),
         zone("CleanerRoom", [8, 0, -6], 0, True, "Save id 3: opened free once enough prisoners were called.",
              [room_floor([4, 1, 4], [0.55, 0.8, 0.6, 1]),
-              box("Cart", [1, 0, 1], [0.8, 0.9, 0.6], [0.3, 0.6, 0.9, 1])], buyable=False),
+              box("Cart", [1, 0, 1], [0.8, 0.9, 0.6], [0.3, 0.6, 0.9, 1])], buyable=False, title="CLEANERS"),
         zone("AdminRoom", [14, 0, -12], 0, True, "Save id 4: opened free once enough prisoners were called.",
              [room_floor([4, 1, 4], [0.75, 0.65, 0.85, 1]),
-              box("Desk", [0, 0, 1], [2.0, 0.8, 0.9], [0.45, 0.3, 0.2, 1])], buyable=False),
+              box("Desk", [0, 0, 1], [2.0, 0.8, 0.9], [0.45, 0.3, 0.2, 1])], buyable=False, title="ADMIN"),
         zone("WorkerRoom", [14, 0, -20], 0, True, "Save id 5: the clothes deliverers' room, opened free.",
              [room_floor([4, 1, 4], [0.6, 0.75, 0.9, 1]),
-              box("Shelf", [0, 0, 1.6], [2.4, 1.6, 0.6], [0.5, 0.4, 0.3, 1])], buyable=False),
+              box("Shelf", [0, 0, 1.6], [2.4, 1.6, 0.6], [0.5, 0.4, 0.3, 1])], buyable=False, title="CLOTHES"),
         zone("DeliverRoom", [8, 0, -24], 0, True, "Save id 6: the food deliverers' room, opened free.",
              [room_floor([4, 1, 4], [0.9, 0.75, 0.55, 1]),
-              box("Crates", [0, 0, 1.5], [1.6, 1.0, 1.0], [0.65, 0.5, 0.3, 1])], buyable=False),
+              box("Crates", [0, 0, 1.5], [1.6, 1.0, 1.0], [0.65, 0.5, 0.3, 1])], buyable=False, title="FOOD"),
     ]
     return {"comment": "The lockable zones, in save-id order: LaundryZone 0, ShowerZone 1, KitchenZone 2, "
                        "CleanerRoom 3, AdminRoom 4, WorkerRoom 5, DeliverRoom 6.", "objects": zones}

@@ -35,10 +35,13 @@ make_full_prison() {
 }
 
 # window DATA_DIR NOW PNG ARGS...: one deterministic off-screen run at 540x960,
-# under the command prefix in WINDOW_PREFIX (an array) if set.
+# under the command prefix in WINDOW_PREFIX (an array) if set; on the X
+# display SHOT_DISPLAY (say :132) if set, else on a display of its own.
 window() {
     local data=$1 now=$2 png=$3
     shift 3
-    ${WINDOW_PREFIX[@]+"${WINDOW_PREFIX[@]}"} xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/cellblock" --data-dir "$data" --now "$now" \
+    local xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    [[ -n "${SHOT_DISPLAY:-}" ]] && xvfb=(env DISPLAY="$SHOT_DISPLAY")
+    ${WINDOW_PREFIX[@]+"${WINDOW_PREFIX[@]}"} "${xvfb[@]}" "$BUILD/cellblock" --data-dir "$data" --now "$now" \
         --screenshot "$png" "$@"
 }

@@ -14,6 +14,7 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/signals.h"
 #include "ui/haptic_system.h"
 
 namespace {
@@ -34,6 +35,10 @@ void SetRingFrame(PrisonItemComponent& item, bool on) {
 }
 }  // namespace
 
+PrisonItemComponent* PrisonItemsDestroySystem::currentItem() const {
+    return current.Get();
+}
+
 void PrisonItemsDestroySystem::OnInit() {
     prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
@@ -42,6 +47,11 @@ void PrisonItemsDestroySystem::OnInit() {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnPrisonItemEnterEvent.Listen([this](engine::Transform& t) { OnPrisonItemEnter(t); }));
+            engine::Ref<PlayerTriggerListenerComponent> listener = l;
+            connections.Add(l->OnPrisonItemExitEvent.Listen([this, listener] {
+                const PlayerTriggerListenerComponent* from = listener.Get();
+                OnPrisonItemExit(from ? from->exitedVolume : nullptr);
+            }));
         }
     }
 }
@@ -83,8 +93,32 @@ void PrisonItemsDestroySystem::BrokeItem(PrisonItemComponent* prisonItem, int pr
 
 void PrisonItemsDestroySystem::OnPrisonItemEnter(engine::Transform& other) {
     auto* item = other.gameObject().GetComponent<PrisonItemComponent>();
-    if (!item || game->raid || !item->destroyed) return;
-    if (PrisonItemComponent* old = current.Get()) StopFX(old->cleanFX.Get());
+    if (!item) return;
+    if (std::none_of(underfoot.begin(), underfoot.end(), [item](const auto& r) { return r.Get() == item; }))
+        underfoot.emplace_back(item);
+    if (game->raid || !item->destroyed) return;
+    StartRepair(*item);
+}
+
+void PrisonItemsDestroySystem::OnPrisonItemExit(const engine::Transform* volume) {
+    // An exit that does not say which volume was left forgets them all: a
+    // repair must never start at a piece the avatar is not at.
+    std::erase_if(underfoot, [volume](const engine::Ref<PrisonItemComponent>& r) {
+        const PrisonItemComponent* i = r.Get();
+        return !i || !volume || &i->transform() == volume;
+    });
+}
+
+PrisonItemComponent* PrisonItemsDestroySystem::BrokenUnderfoot() const {
+    for (const auto& ref : underfoot)
+        if (PrisonItemComponent* i = ref.Get(); i && i->destroyed && i->gameObject().activeInHierarchy())
+            return i;
+    return nullptr;
+}
+
+void PrisonItemsDestroySystem::StartRepair(PrisonItemComponent& piece) {
+    PrisonItemComponent* item = &piece;
+    if (PrisonItemComponent* old = current.Get(); old && old != item) StopFX(old->cleanFX.Get());
     current = item;
     if (engine::ParticleBurst* fx = item->cleanFX.Get()) fx->Play(world().time.time);
     SetCleaning(true);
@@ -100,6 +134,13 @@ void PrisonItemsDestroySystem::SetCleaning(bool on) const {
 void PrisonItemsDestroySystem::OnUpdate() {
     CleanArrow();
     PrisonItemComponent* item = current.Get();
+    if (!item && !game->raid) {
+        // However the avatar came to stand at a broken piece, it repairs it.
+        if (PrisonItemComponent* here = BrokenUnderfoot()) {
+            StartRepair(*here);
+            item = here;
+        }
+    }
     if (!item) return;
     if (!item->destroyed) {
         // A cleaner finished it.
@@ -110,9 +151,12 @@ void PrisonItemsDestroySystem::OnUpdate() {
     PlayerComponent* avatar = game->player.Get();
     if (!avatar) return;
     if (glm::distance(avatar->transform().position(), item->transform().position()) > kRepairReach) {
-        // The repair waits with its progress until the avatar comes back.
+        // The repair waits with its progress until the avatar comes back,
+        // unless it now stands at another broken piece: that one goes first.
         StopFX(item->cleanFX.Get());
         SetCleaning(false);
+        if (PrisonItemComponent* here = game->raid ? nullptr : BrokenUnderfoot(); here && here != item)
+            StartRepair(*here);
         return;
     }
     item->currentTime += world().time.deltaTime;
@@ -156,24 +200,27 @@ void RecordRepair(PlayerData& player, PrisonItemComponent& item) {
 void PrisonItemsDestroySystem::CleanArrow() {
     engine::GameObject* arrow = cleanArrow.Get();
     if (!arrow) return;
-    // Only the first broken piece counts, wherever the avatar is.
+    PlayerComponent* avatar = game->player.Get();
+    if (!avatar) return;
+    // The broken piece nearest the avatar: once it is repaired the arrow
+    // turns to the next one, so the way to every broken piece shows in turn.
+    const glm::vec3 at = avatar->transform().position();
     PrisonItemComponent* broken = nullptr;
+    float nearest = 0.0f;
     for (auto& cellRef : game->allPrisons) {
         PrisonComponent* cell = cellRef.Get();
         if (!cell) continue;
         for (auto& itemRef : cell->prisonItems) {
             PrisonItemComponent* item = itemRef.Get();
-            if (item && item->destroyed) {
+            if (!item || !item->destroyed || !item->gameObject().activeInHierarchy()) continue;
+            const float d = glm::distance(at, item->transform().position());
+            if (!broken || d < nearest) {
                 broken = item;
-                break;
+                nearest = d;
             }
         }
-        if (broken) break;
     }
-    PlayerComponent* avatar = game->player.Get();
-    const bool far =
-        broken && avatar &&
-        glm::distance(avatar->transform().position(), broken->transform().position()) > kArrowHideDistance;
+    const bool far = broken && nearest > kArrowHideDistance;
     if (arrow->activeSelf() != far) arrow->SetActive(far);
     if (far) arrow->transform.LookAt(broken->transform().position());
 }

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"  // Ref<T>::Assign, used by the reference codec
-#include "engine/io/bounded_file.h"
-#include "engine/io/json_limits.h"
 
 namespace {
 // The limits of the configuration's numbers, beside the fields they guard.

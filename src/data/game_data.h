@@ -14,13 +14,6 @@ class Joystick;
 class PlayerComponent;
 class ItemComponent;
 class PrisonComponent;
-class LockCleanerZone;
-class CleanerComponent;
-class LockPantryWorker;
-class PantryWorkerComponent;
-class LockFoodWorker;
-class FoodWorkerComponent;
-class StockComponent;
 class BehindScenePoint;
 class PrisonerComponent;
 
@@ -29,17 +22,9 @@ struct GameData {
     engine::Ref<engine::Joystick> joystick;
     std::vector<engine::Ref<ItemComponent>> playerStack;  // bottom first
     std::vector<engine::Ref<PrisonComponent>> allPrisons;
-    std::vector<engine::Ref<LockCleanerZone>> allCleanersZone;
-    std::vector<engine::Ref<CleanerComponent>> cleaners;
-    std::vector<engine::Ref<LockPantryWorker>> allPantryWorkersZone;
-    std::vector<engine::Ref<PantryWorkerComponent>> pantryWorkers;
-    std::vector<engine::Ref<LockFoodWorker>> allFoodWorkersZone;
-    std::vector<engine::Ref<FoodWorkerComponent>> foodWorkers;
-    std::vector<engine::Ref<StockComponent>> stocks;
     std::vector<engine::Ref<engine::GameObject>> deleteQueue;
     std::vector<engine::Ref<BehindScenePoint>> behindScenePoints;
     std::vector<engine::Ref<PrisonerComponent>> allPrisoners;
-    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;  // queue order, front first
     int currentPrisonerPageIndex = 0;
     float securityLevel = 100.0f;  // full until the security system first computes it
     bool raid = false;

@@ -19,6 +19,7 @@ std::string ClassName(const engine::Component& c) {
 
 void Bootstrap::Fail(const std::string& message) {
     failed = true;
+    failure = message;
     world().log.Error("start-up stopped: " + message);
 }
 

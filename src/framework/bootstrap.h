@@ -22,6 +22,7 @@
 #include "framework/game_system.h"
 #include "framework/injection.h"
 #include "framework/singleton.h"
+#include "framework/system_order.h"
 
 namespace Velden {
 
@@ -33,9 +34,9 @@ public:
 
     // The configuration asset; handed over by the host before the first frame.
     GameConfig* config = nullptr;
-    // The order in which game systems are called, by registered class name;
-    // handed over by the host. Empty: the order of the scene.
-    std::span<const std::string_view> tickOrder;
+    // The order in which game systems are called, by class; handed over by
+    // the host. Empty: the order of the scene, unchecked.
+    SystemOrder tickOrder;
     // The launch order, set by GameStateInstaller.
     std::vector<GameStateID> launchStates;
     // The objects injected into every system (see InjectionsInstaller).
@@ -90,6 +91,8 @@ public:
     // the installer that reported it.
     void Fail(const std::string& message);
     bool StartupFailed() const { return failed; }
+    // Why the start stopped, when it did.
+    const std::string& StartupError() const { return failure; }
     bool Started() const { return started; }
 
 private:
@@ -104,6 +107,7 @@ private:
     ::PlayerData* playerData = nullptr;
     ::GameData* gameData = nullptr;
     bool failed = false;
+    std::string failure;
     bool started = false;
 };
 

@@ -34,15 +34,18 @@ void GameStateComponent::GetSystemsRecursively(std::vector<SystemEntry>& list,
     for (const engine::GameObject* child : node.children()) GetSystemsRecursively(list, *child);
 }
 
-GameState* GameStateComponent::CreateState(std::span<const std::string_view> tickOrder) {
+GameState* GameStateComponent::CreateState(SystemOrder tickOrder) {
     std::vector<SystemEntry> list;
     GetSystemsRecursively(list, gameObject());
     if (!tickOrder.empty()) {
         auto rank = [tickOrder](const SystemEntry& e) {
             const engine::Component* c = e.alive.Get();
-            const std::string name = c ? SystemName(*c) : std::string();
-            return static_cast<size_t>(std::find(tickOrder.begin(), tickOrder.end(), name) -
-                                       tickOrder.begin());
+            if (!c) return tickOrder.size();
+            const std::type_index type(typeid(*c));
+            return static_cast<size_t>(
+                std::find_if(tickOrder.begin(), tickOrder.end(),
+                             [type](const SystemOrderEntry& entry) { return entry.type == type; }) -
+                tickOrder.begin());
         };
         std::stable_sort(list.begin(), list.end(),
                          [&rank](const SystemEntry& a, const SystemEntry& b) { return rank(a) < rank(b); });

@@ -11,6 +11,7 @@
 #include "engine/signals/signal_hub.h"
 #include "framework/game_state.h"
 #include "framework/game_state_id.h"
+#include "framework/system_order.h"
 
 namespace Velden {
 
@@ -41,9 +42,9 @@ public:
 
     // Builds the state from the systems below this object and remembers it.
     // Its per-frame lists are filled by a continuation on the main loop.
-    // With a tick order the systems are called in that order (class names),
-    // those it does not list after the others, in scene order.
-    GameState* CreateState(std::span<const std::string_view> tickOrder = {});
+    // With a tick order the systems are called in that order, those it does
+    // not list after the others, in scene order.
+    GameState* CreateState(SystemOrder tickOrder = {});
     GameState* GetState() const { return state.get(); }
     // Depth first, parent before children; an inactive node is skipped with
     // its subtree; the first game system of each visited node is taken.

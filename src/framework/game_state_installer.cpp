@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "framework/bootstrap.h"
 #include "framework/game_state_component.h"
@@ -32,25 +33,38 @@ bool Collect(const std::map<GameStateID, GameState*>& byId, const std::vector<Ga
 
 }  // namespace
 
-void GameStateInstaller::CheckTickOrder(const std::vector<GameStateComponent*>& states,
-                                        std::span<const std::string_view> order) {
-    if (order.empty()) return;
+bool GameStateInstaller::CheckTickOrder(const std::vector<GameStateComponent*>& states, SystemOrder order,
+                                        Bootstrap& bootstrap) {
+    if (order.empty()) return true;
+    for (const SystemOrderEntry& entry : order) {
+        if (!world().registry || !world().registry->Find(entry.type)) {
+            bootstrap.Fail("the tick order lists " + std::string(entry.name) +
+                           ", which is not a registered game system");
+            return false;
+        }
+    }
     std::vector<bool> seen(order.size(), false);
     for (const GameStateComponent* c : states) {
-        for (const std::string& name : c->systemNames) {
-            auto it = std::find(order.begin(), order.end(), name);
+        for (const SystemEntry& e : c->GetState()->Systems) {
+            const engine::Component* system = e.alive.Get();
+            if (!system) continue;
+            const std::type_index type(typeid(*system));
+            auto it = std::find_if(order.begin(), order.end(),
+                                   [type](const SystemOrderEntry& entry) { return entry.type == type; });
             if (it == order.end()) {
-                world().log.Error("game system " + name +
-                                  " is not in the tick order; it is called after the others");
-            } else {
-                seen[static_cast<size_t>(it - order.begin())] = true;
+                const std::string name = system->type() ? system->type()->name : typeid(*system).name();
+                bootstrap.Fail("game system " + name + " (" + system->gameObject().Path() +
+                               ") is not in the tick order");
+                return false;
             }
+            seen[static_cast<size_t>(it - order.begin())] = true;
         }
     }
     for (size_t i = 0; i < order.size(); ++i)
         if (!seen[i])
-            world().log.Warn("game system " + std::string(order[i]) +
+            world().log.Warn("game system " + std::string(order[i].name) +
                              " of the tick order is not in the scene");
+    return true;
 }
 
 void GameStateInstaller::Process() {
@@ -73,7 +87,7 @@ void GameStateInstaller::Process() {
         }
         byId[c->ID()] = c->CreateState(bootstrap->tickOrder);
     }
-    CheckTickOrder(components, bootstrap->tickOrder);
+    if (!CheckTickOrder(components, bootstrap->tickOrder, *bootstrap)) return;
 
     // 3. The machine, and each state's subscriptions.
     auto machine = std::make_unique<FSMProcessor<GameStateID, GameState>>();

@@ -11,9 +11,11 @@
 #include "framework/game_state.h"
 #include "framework/game_state_id.h"
 #include "framework/installer.h"
+#include "framework/system_order.h"
 
 namespace Velden {
 
+class Bootstrap;
 class GameStateComponent;
 
 class GameStateInstaller : public Installer {
@@ -36,9 +38,11 @@ public:
     void Process() override;
 
 private:
-    // Reports a system the order does not list and one it lists that no state has.
-    void CheckTickOrder(const std::vector<GameStateComponent*>& states,
-                        std::span<const std::string_view> order);
+    // Fails the start on a system of the scene that the order does not list
+    // and on an entry whose class is not registered; warns of an entry that
+    // no state has (a smaller scene). False when it failed.
+    bool CheckTickOrder(const std::vector<GameStateComponent*>& states, SystemOrder order,
+                        Bootstrap& bootstrap);
 };
 
 }  // namespace Velden

@@ -9,6 +9,7 @@
 #include "data/save_codec.h"
 #include "data/save_time.h"
 #include "engine/io/scene_loader.h"
+#include "engine/nav/nav_world.h"
 #include "engine/services/data_dir_lock.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
@@ -20,6 +21,41 @@
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
+
+// The store as the world sees it. While held, the end of a frame hands
+// nothing to the disk: a catch-up saves dozens of times a simulated
+// minute, and each write is a file synced and renamed. What it changed is
+// written once when it is done; a game closed halfway through keeps the
+// record from before it, stamped as then, so the next start catches up
+// on the whole time again rather than losing the rest of it.
+class GameHost::HeldPreferences final : public engine::Preferences {
+public:
+    explicit HeldPreferences(engine::Preferences& s) : store(s) {}
+    bool held = false;
+
+    bool HasKey(std::string_view key) const override { return store.HasKey(key); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return store.GetString(key, fallback);
+    }
+    int32_t GetInt(std::string_view key, int32_t fallback) const override {
+        return store.GetInt(key, fallback);
+    }
+    void SetString(std::string_view key, std::string_view value) override { store.SetString(key, value); }
+    void SetInt(std::string_view key, int32_t value) override { store.SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { store.DeleteKey(key); }
+    void Flush() override {
+        if (!held) store.Flush();
+    }
+    void WaitForWrites() override { store.WaitForWrites(); }
+    std::optional<std::string> GetPreviousString(std::string_view key) const override {
+        return store.GetPreviousString(key);
+    }
+    void KeepPreviousGeneration() override { store.KeepPreviousGeneration(); }
+    std::string WriteProblem() const override { return store.WriteProblem(); }
+
+private:
+    engine::Preferences& store;
+};
 
 std::string GameHost::ContentDir() {
     if (const char* env = std::getenv("CELLBLOCK_CONTENT"); env && *env) return env;
@@ -114,7 +150,8 @@ bool GameHost::Start(std::string& errors) {
         analytics = std::make_unique<engine::RecordingAnalytics>();
     }
     haptics = std::make_unique<engine::NullHaptics>();
-    gameWorld->services = {prefs.get(), analytics.get(), haptics.get()};
+    heldPrefs = std::make_unique<HeldPreferences>(*prefs);
+    gameWorld->services = {heldPrefs.get(), analytics.get(), haptics.get()};
     gameWorld->sceneLoader = [this](engine::World&, int) {
         std::string reloadErrors;
         if (!LoadContent(reloadErrors)) gameWorld->log.Error("scene reload failed:\n" + reloadErrors);
@@ -129,6 +166,14 @@ bool GameHost::Start(std::string& errors) {
     // A zero-length first frame runs the start-up, so the game is up (and its
     // record loaded) before the caller's first real frame.
     gameWorld->Frame(0.0f);
+    // A scene the framework refuses (a system out of the tick order, a
+    // duplicate system) starts nothing; say so rather than run an empty game.
+    for (const Velden::Bootstrap* b : gameWorld->FindObjectsOfType<Velden::Bootstrap>()) {
+        if (b->StartupFailed()) {
+            errors = opts.scenePath + ": the game cannot start: " + b->StartupError() + "\n";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -177,38 +222,69 @@ void GameHost::MeasureTimeAway() {
 }
 
 void GameHost::CatchUp(const std::function<void()>& draw) {
-    if (awaySeconds <= 0.0 || !gameWorld) return;
-    const double total = awaySeconds;
+    if (!BeginCatchUp()) return;
+    const auto started = std::chrono::steady_clock::now();
+    double drawnAt = 0.0;
+    // Look at the wall clock now and then, not every frame; draw the bar at
+    // most kProgressFps times a second, as each drawing costs more than
+    // hundreds of these frames.
+    while (AdvanceCatchUp(64)) {
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (real < kProgressAfter || real - drawnAt < 1.0 / kProgressFps) continue;
+        drawnAt = real;
+        ShowCatchUpProgress();
+        if (draw) draw();
+    }
+}
+
+bool GameHost::BeginCatchUp() {
+    if (awaySeconds <= 0.0 || !gameWorld) return false;
+    catchUp = CatchUpRun{};
+    catchUp.total = awaySeconds;
     awaySeconds = 0.0;
-    AwayWindowComponent* window = gameWorld->FindObjectOfType<AwayWindowComponent>();
-    if (window) window->Begin(total);
-    engine::Joystick* stick = joystick();
+    catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
+    if (catchUp.window) catchUp.window->Begin(catchUp.total);
+    catchUp.stick = joystick();
     // The window's clock steps with the frames meanwhile: waits in real
     // milliseconds (a prisoner changing, a raid) would otherwise last whole
     // simulated minutes while the frames race by, and freeze the helpers.
-    const bool wasStepping = realClock && realClock->Stepping();
+    catchUp.wasStepping = realClock && realClock->Stepping();
     SetScriptTime(true);
-    const auto started = std::chrono::steady_clock::now();
-    double done = 0.0;
-    long frames = 0;
-    while (done < total) {
-        if (stick) stick->SetInput({0, 0});
-        const float step = static_cast<float>(std::min<double>(kCatchUpStep, total - done));
+    heldPrefs->held = true;
+    // Nobody watches: walkers walk coarsely and the physics steps once a
+    // frame (see SetCoarse, SetMaxPhysicsStepsPerFrame). The frames stay
+    // short, as timed routines and once-a-frame passes go at their pace.
+    gameWorld->navigation().SetCoarse(true);
+    gameWorld->SetMaxPhysicsStepsPerFrame(1);
+    catchUp.running = true;
+    return true;
+}
+
+bool GameHost::AdvanceCatchUp(int steps) {
+    if (!catchUp.running) return false;
+    for (int i = 0; i < steps && catchUp.done < catchUp.total; ++i) {
+        if (catchUp.stick) catchUp.stick->SetInput({0, 0});
+        const float step = static_cast<float>(std::min<double>(kCatchUpStep, catchUp.total - catchUp.done));
         gameWorld->Frame(step);
-        done += step;
-        // Look at the wall clock now and then, not every frame.
-        if (++frames % 64 != 0) continue;
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (real < kProgressAfter) continue;
-        if (window) window->ShowProgress(static_cast<float>(done / total));
-        if (draw) draw();
+        catchUp.done += step;
     }
-    SetScriptTime(wasStepping);
-    if (window) window->Finish();
+    if (catchUp.done < catchUp.total) return true;
+    catchUp.running = false;
+    SetScriptTime(catchUp.wasStepping);
+    heldPrefs->held = false;
+    gameWorld->navigation().SetCoarse(false);
+    gameWorld->SetMaxPhysicsStepsPerFrame(0);
+    if (catchUp.window) catchUp.window->Finish();
     // Saved at once, stamped with the present the catch-up has reached.
     if (auto* boot = gameWorld->FindObjectOfType<Velden::Bootstrap>()) boot->SaveGame();
     gameWorld->EndOfFrame();
     if (prefs) prefs->Flush();
+    return false;
+}
+
+void GameHost::ShowCatchUpProgress() {
+    if (catchUp.running && catchUp.window)
+        catchUp.window->ShowProgress(static_cast<float>(catchUp.done / catchUp.total));
 }
 
 void GameHost::Frame(float dt) {

@@ -19,13 +19,14 @@ class Joystick;
 class FilePreferences;
 class DataDirLock;
 }  // namespace engine
+class AwayWindowComponent;
 
 struct HostOptions {
     std::string scenePath;  // empty: the default prison
     std::string dataDir;    // empty: the default data directory
     // Said once in the log at start: why the data directory is where it is,
     // when that is not where the player would look (see DefaultDataDir).
-    std::string dataDirNote = {};
+    std::string dataDirNote{};
     uint64_t seed = 1;
     bool realClock = false;  // the window uses real time; the simulator and tests the virtual clock
     // The screen until the front end says otherwise (the window sets its own).
@@ -60,11 +61,20 @@ public:
     // bar, and `draw` is called between chunks so that a front end can
     // show it. Does nothing when there is no time away.
     void CatchUp(const std::function<void()>& draw = {});
+    // The same in slices, for a front end whose frames the browser drives:
+    // BeginCatchUp() once (false: no time away), then AdvanceCatchUp(steps of
+    // kCatchUpStep) each frame until it returns false, when the window shows
+    // what came in and the game is saved. ShowCatchUpProgress() moves the
+    // window's bar to where it stands.
+    bool BeginCatchUp();
+    bool AdvanceCatchUp(int steps);
+    void ShowCatchUpProgress();
     static constexpr double kMinAwaySeconds = 60.0;
     static constexpr double kMaxAwaySeconds = 2.0 * 3600.0;
     static constexpr double kProgressAfter = 0.5;
     // A clock this far behind the last save is taken as the same moment.
     static constexpr double kClockSlackSeconds = 2.0;
+    static constexpr double kProgressFps = 30.0;
     static constexpr float kCatchUpStep = 0.1f;
     // Writes pending preferences (also done by the destructor).
     void Flush();
@@ -98,12 +108,23 @@ private:
     engine::ComponentRegistry components;
     std::unique_ptr<engine::DataDirLock> dataLock;  // released after the store's last write
     std::unique_ptr<engine::Preferences> prefs;
+    // What the world writes through: the store, with its disk writes held
+    // back during a catch-up (see CatchUp).
+    class HeldPreferences;
+    std::unique_ptr<HeldPreferences> heldPrefs;
     std::unique_ptr<engine::Analytics> analytics;
     std::unique_ptr<engine::Haptics> haptics;
     std::unique_ptr<engine::World> gameWorld;
     GameConfig gameConfig;
     engine::Connection logConnection;
     double awaySeconds = 0.0;
+    // A catch-up under way (the objects are the scene's own and outlive it).
+    struct CatchUpRun {
+        double total = 0.0, done = 0.0;
+        AwayWindowComponent* window = nullptr;
+        engine::Joystick* stick = nullptr;
+        bool wasStepping = false, running = false;
+    } catchUp;
 };
 
 // Registers every component class of the engine and the game.

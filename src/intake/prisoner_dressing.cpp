@@ -5,7 +5,9 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/game_system.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/prisoner_component.h"
 

@@ -16,6 +16,7 @@
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_system.h"
 #include "prison/behind_scene_point.h"
@@ -64,7 +65,7 @@ void PrisonerQueueSystem::OnInit() {
     std::vector<PrisonerSpawnPointComponent*> points =
         world().FindObjectsOfType<PrisonerSpawnPointComponent>();
     spawnPoints.assign(points.begin(), points.end());
-    game->changingClothQueue.clear();
+    changingClothQueue.clear();
     policemans.clear();
     freePolicemans.clear();
 }
@@ -107,7 +108,7 @@ void PrisonerQueueSystem::CreatePrisoner(const std::vector<int>& prisonID) {
         prisoner->SetAnimBool(engine::anim::kMove, true);
         prisoner->SetAnimBool(engine::anim::kHandsUp, true);
         prisoner->state = ECharacterState::inQueueToTakeClothes;
-        game->changingClothQueue.emplace_back(prisoner);
+        changingClothQueue.emplace_back(prisoner);
         StartRoutine(RestructChangeClothPrisonerQueue());
     }
     if (!created) return;
@@ -147,7 +148,7 @@ engine::Routine PrisonerQueueSystem::RestructChangeClothPrisonerQueue() {
     PrisonerQueueComponent* queue = prisonerQueue.Get();
     if (!queue) co_return;
     const glm::vec3 front = PositionOf(queue->prisonerStartPoint);
-    auto& line = game->changingClothQueue;
+    auto& line = changingClothQueue;
     for (size_t i = 0; i < line.size(); ++i) {
         PrisonerComponent* prisoner = line[i].Get();
         if (!prisoner) continue;
@@ -250,7 +251,7 @@ engine::Routine PrisonerQueueSystem::MovePolicemanToBehindScene(engine::Ref<Poli
 
 engine::Routine PrisonerQueueSystem::OnPrisonerTakeItem(engine::Ref<PrisonerComponent> prisoner) {
     // At once, inside the dispatch: a deliverer no longer finds him waiting.
-    auto& line = game->changingClothQueue;
+    auto& line = changingClothQueue;
     for (auto it = line.begin(); it != line.end(); ++it) {
         if (*it == prisoner) {
             line.erase(it);

@@ -37,6 +37,8 @@ public:
     engine::Ref<PrisonerQueueComponent> prisonerQueue;
     std::vector<engine::Ref<PolicemanComponent>> policemans;      // escorts walking in
     std::vector<engine::Ref<PolicemanComponent>> freePolicemans;  // escorts walking out
+    // The prisoners waiting for their clothes, in queue order, front first.
+    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;
 
     void OnInit() override;
     void OnUpdate() override;

@@ -20,7 +20,6 @@ namespace engine {
 class BoxCollider;
 class Animator;
 }  // namespace engine
-class PrisonerComponent;
 
 // Where a flight heads. A followed anchor is read on every update (it may be
 // walking); when it is gone the flight stops moving the item until it ends.
@@ -62,11 +61,10 @@ struct ItemFlightState {
 class ItemComponent : public engine::Component {
 public:
     EItemType itemType = EItemType::prisonCloth;
-    float height = 0.25f;                     // how much higher the next item of a pile rests
-    float moneyCount = 10.0f;                 // value of a banknote
-    bool animate = false;                     // resting in the avatar's pile and swaying
-    bool inStack = false;                     // has entered a carried pile at some time
-    engine::Ref<PrisonerComponent> prisoner;  // reference slot; nothing sets it
+    float height = 0.25f;      // how much higher the next item of a pile rests
+    float moneyCount = 10.0f;  // value of a banknote
+    bool animate = false;      // resting in the avatar's pile and swaying
+    bool inStack = false;      // has entered a carried pile at some time
     engine::Ref<engine::BoxCollider> boxCollider;
     engine::Ref<engine::Animator> animator;
 

@@ -1,6 +1,7 @@
 #include "logistics/money_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/wallet.h"
 #include "engine/camera/camera.h"
@@ -8,8 +9,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/signals.h"
 #include "ui/number_format.h"
 
 namespace {
@@ -48,6 +49,16 @@ void MoneySystem::ShowCredit(float value) {
 }
 
 void MoneySystem::OnUpdate() {
+    if (countLeft > 0.0f) {
+        countLeft -= world().time.deltaTime;
+        if (countLeft <= 0.0f) {
+            ShowBalance();
+        } else if (engine::TextWidget* t = moneyText.Get()) {
+            const float k = 1.0f - countLeft / kRewardCountTime;
+            const float eased = 1.0f - (1.0f - k) * (1.0f - k);
+            t->text = MoneyText(countFrom + (player->money - countFrom) * eased);
+        }
+    }
     if (creditLeft <= 0.0f) return;
     engine::TextWidget* t = creditText.Get();
     creditLeft -= world().time.deltaTime;
@@ -64,7 +75,75 @@ void MoneySystem::OnUpdate() {
 }
 
 void MoneySystem::ShowBalance() {
+    if (countLeft > 0.0f) return;  // counting up to it
     if (engine::TextWidget* t = moneyText.Get()) t->text = MoneyText(player->money);
+}
+
+glm::vec2 MoneySystem::BalancePoint() const {
+    engine::GameObject* mp = moneyPoint.Get();
+    auto* targetRect = mp ? mp->GetComponent<engine::RectWidget>() : nullptr;
+    const engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
+    const glm::vec2 screen = ScreenPixels(canvas);
+    const glm::vec2 size = canvas ? canvas->CanvasSize(screen) : screen;
+    return targetRect ? targetRect->ResolveRect(size).center() : size * glm::vec2(0.5f, 0.9f);
+}
+
+void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool last) {
+    engine::GameObject* prefab = moneyCanvasPrefab.Get();
+    engine::GameObject* parent = moneyParent.Get();
+    if (!prefab || !parent) return;
+    engine::GameObject* coin = world().Instantiate(*prefab, parent);
+    engine::RectWidget* rect = coin->GetComponent<engine::RectWidget>();
+    if (!rect) {
+        world().Destroy(coin);
+        return;
+    }
+    rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
+    rect->anchoredPosition = from;
+    coin->transform.SetLocalScale(glm::vec3(0.2f));
+    auto& tweens = world().tweens();
+    engine::Sequence s = tweens.CreateSequence();
+    s.AppendInterval(delay)
+        .Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, via, 0.2f))
+        .Join(tweens.Scale(coin->transform, glm::vec3(1.1f), 0.2f))
+        .Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, to, flight))
+        .Join(tweens.Scale(coin->transform, glm::vec3(0.8f), flight));
+    s.SetTarget(*coin);
+    coins.emplace_back(coin);
+    engine::Ref<MoneySystem> self = this;
+    engine::Ref<engine::GameObject> coinRef = coin;
+    s.OnComplete([self, coinRef, last] {
+        MoneySystem* m = self.Get();
+        if (engine::GameObject* c = coinRef.Get()) c->world().Destroy(c);
+        if (!m) return;
+        std::erase_if(m->coins, [&](const engine::Ref<engine::GameObject>& r) { return !r || r == coinRef; });
+        if (last) m->ActivateRefreshEffect();
+    });
+}
+
+void MoneySystem::ShowReward(float value) {
+    countFrom = player->money - value;
+    countLeft = kRewardCountTime;
+    Shower(BalancePoint(), true);
+}
+
+void MoneySystem::ShowCoinsTo(const glm::vec3& worldPoint) {
+    Shower(WorldToCanvas(worldPoint), false);
+}
+
+void MoneySystem::Shower(glm::vec2 to, bool intoBalance) {
+    const engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
+    const glm::vec2 screen = ScreenPixels(canvas);
+    const glm::vec2 size = canvas ? canvas->CanvasSize(screen) : screen;
+    const glm::vec2 from = size * glm::vec2(0.5f, 0.45f);
+    // A fixed fan rather than the world's random numbers: the show must not
+    // change what the game draws next.
+    for (int i = 0; i < kRewardCoins; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kRewardCoins + 0.4f;
+        const float reach = 0.12f * size.x * (i % 2 == 0 ? 1.0f : 0.7f);
+        const glm::vec2 via = from + glm::vec2(std::cos(a), std::sin(a)) * reach;
+        FlyCoin(from, via, to, 0.05f * static_cast<float>(i), 0.45f, intoBalance && i == kRewardCoins - 1);
+    }
 }
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
@@ -74,6 +153,8 @@ void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     if (value > 0.0f) ShowCredit(value);
     if (animate) {
         AnimateMoney(spawnPoint);
+    } else if (value > 0.0f) {
+        ShowReward(value);
     } else {
         ActivateRefreshEffect();
     }

@@ -36,6 +36,14 @@ public:
     void UpdateMoney(float value, glm::vec3 spawnPoint, bool animate);
     void AnimateMoney(glm::vec3 spawnTransform);
     void ActivateRefreshEffect();
+    // A reward (money granted, not collected): a shower of coins from the
+    // middle of the screen into the balance, which counts up to its new sum.
+    void ShowReward(float value);
+    static constexpr float kRewardCountTime = 0.9f;  // seconds the balance takes to count up
+    static constexpr int kRewardCoins = 8;
+    // Money waiting somewhere in the world (the stock filled while away):
+    // coins fly from the middle of the screen to where it lies.
+    void ShowCoinsTo(const glm::vec3& worldPoint);
 
     // Coins now in flight, oldest first (the renderer draws them as widgets).
     const std::vector<engine::Ref<engine::GameObject>>& Coins() const { return coins; }
@@ -48,6 +56,11 @@ private:
     void ShowBalance();
     void ShowCredit(float value);
 
+    void FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool last);
+    glm::vec2 BalancePoint() const;
+    void Shower(glm::vec2 to, bool intoBalance);
+
+    float countFrom = 0.0f, countLeft = 0.0f;  // the balance counting up to player->money
     float creditShown = 0.0f;
     float creditLeft = 0.0f;
     glm::vec2 creditHome{0.0f};

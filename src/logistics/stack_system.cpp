@@ -7,9 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "logistics/number_text.h"
 #include "logistics/pile_sway.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "ui/haptic.h"
 
@@ -99,6 +99,8 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
         if (!s || !it) return;
         Haptic(*s, EHapticType::addToStack);
         s->world().sounds().Play(engine::SoundCue::pickUp);
+        // Squashed as it lands on the pile, then springing back.
+        s->world().tweens().PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
         if (engine::GameObject* pt = pointRef.Get())
             it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
@@ -143,9 +145,15 @@ void StackSystem::RefreshStackText() {
     label->gameObject().SetActive(true);
     const float capacity = Capacity();
     const int n = static_cast<int>(stack.size());
+    const bool full = capacity == static_cast<float>(n);
     if (engine::TextWidget* t = label->text.Get()) {
-        t->text = capacity != static_cast<float>(n) ? CountText(n, FloatText(capacity)) : std::string("MAX");
+        t->text = !full ? CountText(n, FloatText(capacity)) : std::string("MAX");
+        // "MAX" flashes up in warm orange as the pile fills, so a full pile is seen, not read.
+        t->color = full ? glm::vec4(1.0f, 0.6f, 0.2f, 1.0f) : glm::vec4(1.0f);
     }
+    if (full && !pileWasFull && n > 0)
+        world().tweens().PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
+    pileWasFull = full;
     if (stack.empty()) label->gameObject().SetActive(false);
     float sum = 0.0f;
     for (auto& r : stack)

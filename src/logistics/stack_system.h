@@ -39,6 +39,7 @@ public:
     float Capacity() const;
 
 private:
+    bool pileWasFull = false;  // the count label last said "MAX"
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     engine::ConnectionList connections;

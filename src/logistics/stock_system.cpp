@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "ui/haptic.h"
 
@@ -46,11 +47,16 @@ ItemComponent* StockSystem::SpawnItem(EItemType type, const glm::vec3& position)
     return item;
 }
 
-void StockSystem::InitAllStocks() {
+void StockSystem::RefreshStocks() {
     std::vector<StockComponent*> found = world().FindObjectsOfType<StockComponent>();
-    game->stocks.assign(found.begin(), found.end());
-    for (StockComponent* s : found) {
-        if (s->type != EStockType::take || !s->infinity) continue;
+    stocks.assign(found.begin(), found.end());
+}
+
+void StockSystem::InitAllStocks() {
+    RefreshStocks();
+    for (auto& ref : stocks) {
+        StockComponent* s = ref.Get();
+        if (!s || s->type != EStockType::take || !s->infinity) continue;
         for (int i = 0; i < s->maxCount; ++i) {
             ItemComponent* item = SpawnItem(s->itemType, s->CalculateLastItemPos());
             if (!item) break;
@@ -64,7 +70,7 @@ void StockSystem::InitAllStocks() {
 
 void StockSystem::CreateItemsForInfinityStocks() {
     const float dt = world().time.deltaTime;
-    for (auto& ref : game->stocks) {
+    for (auto& ref : stocks) {
         StockComponent* s = ref.Get();
         if (!s || !s->infinity) continue;
         engine::GameObject* ring = s->radialProgress ? s->radialProgress->gameObject().parent() : nullptr;

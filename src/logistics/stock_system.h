@@ -20,6 +20,9 @@ public:
     void OnInit() override;
     void OnUpdate() override;
 
+    // The stocks of the scene as it stands; the purchases call it again when
+    // a zone with stocks opens.
+    void RefreshStocks();
     void InitAllStocks();
     void CreateItemsForInfinityStocks();
     // Puts an item into a stock (the prisoners' payment); a full stock adds
@@ -36,6 +39,9 @@ public:
 
     // The stock the avatar stands in, or null.
     StockComponent* CurrentStock() const { return stock.Get(); }
+
+    // Every active stock, in scene order.
+    std::vector<engine::Ref<StockComponent>> stocks;
 
 private:
     // One transfer step of each direction; true when the chain goes on.

@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "events/player_trigger_listener_component.h"
-#include "events/signals.h"
 #include "logistics/item_component.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 
 void TrashSystem::OnInit() {

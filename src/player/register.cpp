@@ -31,5 +31,7 @@ void RegisterPlayerComponents(engine::ComponentRegistry& r) {
         .Field("offset", &FollowCamera::offset)
         .Field("eulerAngles", &FollowCamera::eulerAngles)
         .Field("smoothTime", &FollowCamera::smoothTime)
-        .Range(0, 100);
+        .Range(0, 100)
+        .Field("boundsMin", &FollowCamera::boundsMin)
+        .Field("boundsMax", &FollowCamera::boundsMax);
 }

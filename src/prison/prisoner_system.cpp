@@ -17,6 +17,8 @@
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_free_emotion_component.h"
+#include "prison/signals.h"
+#include "ui/signals.h"
 
 namespace {
 constexpr float kWanderRadius = 1.0f;

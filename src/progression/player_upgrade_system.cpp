@@ -9,7 +9,9 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
+#include "progression/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
@@ -26,10 +28,11 @@ int ClampedLevel(int level, size_t n) {
 }
 }  // namespace
 
-void PlayerUpgradeSystem::CollectUpgradeButtons(UpgradePlayerWindowComponent& window) {
+std::vector<engine::Ref<UpgradeButtonComponent>> PlayerUpgradeSystem::CollectUpgradeButtons(
+    UpgradePlayerWindowComponent& window) {
     std::vector<UpgradeButtonComponent*> found;
     window.gameObject().GetComponentsInChildren<UpgradeButtonComponent>(found, true);
-    window.upgradeButtons.assign(found.begin(), found.end());
+    return {found.begin(), found.end()};
 }
 
 void PlayerUpgradeSystem::OnInit() {
@@ -47,8 +50,8 @@ void PlayerUpgradeSystem::OnInit() {
         }
     }
     if (UpgradePlayerWindowComponent* w = upgradeWindow.Get()) {
-        CollectUpgradeButtons(*w);
-        for (auto& b : w->upgradeButtons)
+        upgradeButtons = CollectUpgradeButtons(*w);
+        for (auto& b : upgradeButtons)
             if (UpgradeButtonComponent* button = b.Get()) button->WireButton();
     }
 }
@@ -76,7 +79,7 @@ void PlayerUpgradeSystem::OnUpgradesExit() {
 void PlayerUpgradeSystem::RefreshAllUpgrades() {
     UpgradePlayerWindowComponent* w = upgradeWindow.Get();
     if (!w) return;
-    for (auto& ref : w->upgradeButtons)
+    for (auto& ref : upgradeButtons)
         if (UpgradeButtonComponent* b = ref.Get())
             RefreshUpgradeButton(*b, Table(b->upgrade), Level(b->upgrade));
 }
@@ -110,7 +113,7 @@ void PlayerUpgradeSystem::UpgradeButtonClicked(UpgradeButtonComponent& button) {
     const std::vector<Upgrade>& table = Table(button.upgrade);
     int& saved = Level(button.upgrade);
     const int level = ClampedLevel(saved, table.size());
-    if (table.empty() || static_cast<size_t>(level) + 1 >= table.size()) return;
+    if (table.empty() || static_cast<size_t>(level) + 1 >= table.size() || game->raid) return;
     const float cost = table[static_cast<size_t>(level) + 1].cost;
     if (Wallet::CanAfford(*player, cost)) {
         saved = level + 1;

@@ -33,7 +33,10 @@ public:
     void UpgradeButtonClicked(UpgradeButtonComponent& upgrade);
 
     // The window's track buttons, in tree order.
-    static void CollectUpgradeButtons(UpgradePlayerWindowComponent& window);
+    static std::vector<engine::Ref<UpgradeButtonComponent>> CollectUpgradeButtons(
+        UpgradePlayerWindowComponent& window);
+    // Those of the upgrade window, collected at start.
+    std::vector<engine::Ref<UpgradeButtonComponent>> upgradeButtons;
 
 private:
     const std::vector<Upgrade>& Table(EUpgradeType track) const;

@@ -1,12 +1,15 @@
 #include "progression/register.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/look/look.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "framework/register_system.h"
 #include "prison/prison_component.h"
 #include "progression/player_upgrade_system.h"
 #include "progression/prison_upgrade_component.h"
+#include "progression/room_life_component.h"
 #include "progression/unlock_helpers_systems.h"
 #include "progression/unlock_prison_component.h"
 #include "progression/unlock_prison_system.h"
@@ -19,6 +22,10 @@
 #include "ui/windows.h"
 
 void RegisterProgressionComponents(engine::ComponentRegistry& r) {
+    r.Register<RoomLifeComponent>("RoomLifeComponent")
+        .Field("workers", &RoomLifeComponent::workers)
+        .Field("bursts", &RoomLifeComponent::bursts)
+        .Field("period", &RoomLifeComponent::period);
     r.Register<UnlockZoneComponent>("UnlockZoneComponent")
         .Field("showUnlockedZone", &UnlockZoneComponent::showUnlockedZone)
         .Field("cameraPoint", &UnlockZoneComponent::cameraPoint)

@@ -12,11 +12,12 @@
 #include "engine/signals/connection_list.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
-#include "events/signals.h"
 #include "framework/game_system.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "ui/dwell_zone.h"
 #include "ui/windows.h"
+#include "workers/signals.h"
 
 template <class Zone, class Window>
 class UnlockHelperSystem : public Velden::GameSystem {
@@ -28,7 +29,8 @@ public:
 
     void OnUpdate() override {
         Window* w = buyWindow.Get();
-        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+            OpenWindow();
     }
 
     // The marker is on the parent of the entered trigger.
@@ -60,7 +62,7 @@ public:
     // Buys the current marker when the balance covers its price.
     void BuyPrisonCellButtonClicked() {
         Zone* zone = dwell.Current();
-        if (!zone || player->money < zone->cost) return;
+        if (!zone || game->raid || player->money < zone->cost) return;
         updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
         UnlockZone(zone);
         AfterUnlock();

@@ -10,12 +10,15 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "progression/unlock_zones_system.h"
+#include "security/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "workers/signals.h"
 
 namespace {
 constexpr float kSecurityBarTime = 0.3f;
@@ -59,7 +62,8 @@ void UnlockPrisonSystem::OnExitUnlockWindowButtonClicked() {
 
 void UnlockPrisonSystem::OnUpdate() {
     BuyPrisonCellWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+        OpenWindow();
 }
 
 void UnlockPrisonSystem::OpenWindow() {
@@ -73,7 +77,7 @@ void UnlockPrisonSystem::OpenWindow() {
 
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
-    if (!marker || !Wallet::CanAfford(*player, marker->cost)) return;
+    if (!marker || game->raid || !Wallet::CanAfford(*player, marker->cost)) return;
     // A marker without a saved cell entry cannot be bought: charging for it
     // would take the money and unlock nothing.
     if (!FindPrisonData(*player, marker->saveID)) {

@@ -11,12 +11,16 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "intake/signals.h"
+#include "logistics/signals.h"
 #include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
+#include "workers/signals.h"
 
 namespace {
 constexpr float kShowcaseTime = 0.8f;   // purchase showcase: camera to the zone
@@ -71,7 +75,8 @@ void UnlockZonesSystem::OnExitButtonClicked() {
 
 void UnlockZonesSystem::OnUpdate() {
     UnlockZoneWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+        OpenWindow();
 }
 
 void UnlockZonesSystem::OpenWindow() {
@@ -85,7 +90,7 @@ void UnlockZonesSystem::OpenWindow() {
 
 void UnlockZonesSystem::BuyPrisonCellButtonClicked() {
     UnlockZoneComponent* zone = dwell.Current();
-    if (!zone || !Wallet::CanAfford(*player, zone->cost)) return;
+    if (!zone || game->raid || !Wallet::CanAfford(*player, zone->cost)) return;
     updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
     UnlockZone(zone);
     dwell.Close(buyWindow.Get());
@@ -131,8 +136,7 @@ void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
 }
 
 void UnlockZonesSystem::RefreshStocks() {
-    std::vector<StockComponent*> stocks = world().FindObjectsOfType<StockComponent>();
-    game->stocks.assign(stocks.begin(), stocks.end());
+    if (StockSystem* s = world().FindObjectOfType<StockSystem>()) s->RefreshStocks();
 }
 
 void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
+#include "progression/signals.h"
 
 UpgradeButtonComponent::UpgradeButtonComponent(const UpgradeButtonComponent& o)
     : engine::Component(o),

@@ -7,16 +7,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_item_component.h"
 #include "progression/prison_upgrade_component.h"
+#include "security/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
+#include "workers/signals.h"
 
 namespace {
 int Index(EPrisonUpgradeType m) {
@@ -65,7 +69,7 @@ void UpgradePrisonsSystem::OnExitButtonClick() {
 
 void UpgradePrisonsSystem::OnUpdate() {
     UpgradePrisonWindowComponent* w = upgradeWindow.Get();
-    const bool paused = w && (w->show || w->showUpgrade);
+    const bool paused = (w && (w->show || w->showUpgrade)) || game->raid;
     if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, paused)) OpenWindow();
 }
 
@@ -131,7 +135,7 @@ void UpgradePrisonsSystem::OnUpgradeButtonClicked(PrisonUpgradeComponent& upgrad
     PrisonComponent* cell = dwell.Current();
     UpgradePrisonWindowComponent* w = upgradeWindow.Get();
     // While a showcase runs the window is away; a late tap buys nothing.
-    if (!cell || (w && w->showUpgrade)) return;
+    if (!cell || game->raid || (w && w->showUpgrade)) return;
     PrisonData* d = FindPrisonData(*player, cell->saveID);
     if (!d || d->maximumUpgrades) return;
     const PrisonUpgrade c = upgrade.upgradeData;
@@ -184,7 +188,13 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
                 fx->Play(s->world().time.time);
             // The piece was not in the cell before; only the bought model shows.
             for (UpgradeModel& m : i->itemData.upgradeModels) {
-                if (engine::GameObject* n = m.normalObject.Get()) n->SetActive(m.modelType == c.modelType);
+                if (engine::GameObject* n = m.normalObject.Get()) {
+                    n->SetActive(m.modelType == c.modelType);
+                    // The new piece bounces in: stretched up, then settling.
+                    if (m.modelType == c.modelType)
+                        s->world().tweens().PunchScale(n->transform, glm::vec3(-0.2f, 0.6f, -0.2f), 0.6f, 5,
+                                                       0.45f);
+                }
                 if (engine::GameObject* b = m.destroyObject.Get()) b->SetActive(false);
             }
             i->itemData.modelType = c.modelType;
@@ -212,7 +222,9 @@ void UpgradePrisonsSystem::CameraBack() {
     const PrisonData* d = cell ? FindPrisonData(*player, cell->saveID) : nullptr;
     if (d && !d->maximumUpgrades) {
         if (player->tutorState > ETutorState::prisonUpgrade) {
-            if (w) w->ShowWindow();
+            // A raid that began during the showcase keeps every window away;
+            // the dwell timer brings this one back once the raid is over.
+            if (w && !game->raid) w->ShowWindow();
         } else {
             dwell.Leave(w);
         }

@@ -9,9 +9,11 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/camera_showcase.h"
 #include "security/security_person_component.h"
+#include "security/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
 #include "ui/windows_text.h"
@@ -75,7 +77,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
 void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     const int levels = static_cast<int>(config->securityUpgrades.size());
     const int L = std::max(player->securityLevel, 0);
-    if (L >= levels - 1) return;
+    if (L >= levels - 1 || game->raid) return;
     const float cost = config->securityUpgrades[static_cast<size_t>(L) + 1].cost;
     if (!Wallet::CanAfford(*player, cost)) return;
     if (player->tutorState == ETutorState::upgradeSecurity) tutorSignal->Dispatch();

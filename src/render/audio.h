@@ -1,6 +1,7 @@
 #pragma once
 // Audio: the game's sound cues played through SDL_mixer (loaded by the first
-// Open), and the background loop. Without an audio device everything here is
+// Open), and the background loop. Coins credited in a quick run climb a scale
+// (coin_0.wav, coin_1.wav, ...) instead of repeating one chime. Without an audio device everything here is
 // silent and harmless: the game runs the same, and Open() says why once.
 #include <array>
 #include <cstdint>
@@ -37,11 +38,45 @@ public:
     uint64_t played() const { return playedCount; }
 
     static const char* FileName(engine::SoundCue cue);
+    static constexpr int kCoinNotes = 12;
+    // The note of the collecting run a coin plays: `step` is how many coins
+    // came before it in the run, `roll` a random number; a long run keeps
+    // climbing and falling over its top notes instead of sticking to one.
+    static int CoinNote(int step, uint32_t roll);
+    // The volume (of 128) to start a sound of `peak` (0..1) at, wanted at
+    // `wanted`, while what already sounds reaches `sounding`: turned down so
+    // the sum stays under kCeiling, but never below a quarter, so a sound
+    // is heard even in a crowd.
+    static constexpr float kCeiling = 0.68f;  // -3.35 dBFS
+    static int HeadroomVolume(float peak, float sounding, int wanted);
 
 private:
     MixerLibrary mix;
     std::array<Mix_Chunk*, engine::kSoundCueCount> chunks{};
     std::array<uint32_t, engine::kSoundCueCount> lastMs{};
+    std::array<Mix_Chunk*, kCoinNotes> coinNotes{};
+    // What each mixer channel was last given, and each cue's last channel: a
+    // cue played again cuts its own last play short (a pile filling fast is a
+    // run of pops, not a pile-up of them).
+    static constexpr int kChannels = 16;
+    struct Voice {
+        Mix_Chunk* chunk = nullptr;
+        uint32_t startMs = 0;
+        float peak = 0.0f;  // of the chunk at full volume, 0..1
+        float lengthMs = 0.0f;
+        int volume = 0;
+    };
+    std::array<Voice, kChannels> voices{};
+    std::array<int, engine::kSoundCueCount> lastChannel{};
+    float loopLevel = 0.0f;
+    int Start(Mix_Chunk* chunk, int volume, uint32_t now);
+    // How loud what is sounding may still be at `now`, at most (0..1): each
+    // voice's peak, fading out over its length as every sound here does.
+    float Sounding(uint32_t now) const;
+    int coinStep = 0;
+    uint32_t randomState = 0x9E3779B9u;
+    uint32_t NextRandom();
+    void PlayCoin(uint32_t now);
     Mix_Chunk* loop = nullptr;
     int loopChannel = -1;
     bool opened = false, isMuted = false, ownsSubsystem = false;

@@ -59,8 +59,9 @@ std::string FontAtlas::Fingerprint(const std::string& regularPath, const std::st
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         const auto time = std::filesystem::last_write_time(path, ec);
-        f += ";" + path + ":" + (ec ? std::string("-") : std::to_string(size)) + ":" +
-             (ec ? std::string("-") : std::to_string(time.time_since_epoch().count()));
+        f +=
+            ";" + path + ":" + (ec ? std::string("-") : std::to_string(size)) + ":" +
+            (ec ? std::string("-") : std::to_string(static_cast<long long>(time.time_since_epoch().count())));
     }
     return f;
 }

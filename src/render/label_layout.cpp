@@ -4,7 +4,8 @@
 
 namespace render {
 
-void LabelLayout::Place(std::vector<LabelBox>& labels, const std::vector<ScreenBox>& obstacles) {
+void LabelLayout::Place(std::vector<LabelBox>& labels, const std::vector<ScreenBox>& obstacles,
+                        const std::vector<ScreenBox>& interface) {
     std::sort(labels.begin(), labels.end(), [](const LabelBox& a, const LabelBox& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.source < b.source;
     });
@@ -33,6 +34,14 @@ void LabelLayout::Place(std::vector<LabelBox>& labels, const std::vector<ScreenB
             b.min.y -= up;
             b.max.y -= up;
             l.lift += up;
+        }
+        if (!l.hidden) {
+            for (const ScreenBox& i : interface) {
+                if (b.Overlaps(i, 0.0f)) {
+                    l.hidden = true;
+                    break;
+                }
+            }
         }
         if (l.hidden) {
             l.lift = 0.0f;

@@ -29,11 +29,14 @@ struct LabelBox {
 class LabelLayout {
 public:
     static constexpr int kMaxSteps = 8;
-    static constexpr float kGap = 2.0f;
+    static constexpr float kGap = 4.0f;
     static constexpr float kMaxLiftHeights = 4.0f;
 
     // Places `labels` (reordered, nearest first) around fixed `obstacles`.
-    void Place(std::vector<LabelBox>& labels, const std::vector<ScreenBox>& obstacles);
+    // A label that would still stand on a piece of the interface (the HUD,
+    // the hint bar, an open window) stays out: world labels go under it.
+    void Place(std::vector<LabelBox>& labels, const std::vector<ScreenBox>& obstacles,
+               const std::vector<ScreenBox>& interface = {});
     // Boxes of the visible labels after the last Place, as drawn.
     const std::vector<ScreenBox>& placed() const { return taken; }
 

@@ -103,7 +103,9 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
                     avatarTall = look.height;
                 }
                 if (Visible(feet + glm::vec3(0, look.height * 0.5f, 0), look.height * 0.8f)) {
+                    const DrawList::Marks marks = target->Mark();
                     EmitFigure(look, style, blend, input.gestureAge, world, *target);
+                    if (style == FigureStyle::avatar) target->SeeThroughSince(marks, 0.55f);
                 } else {
                     ++culled;
                 }
@@ -158,7 +160,20 @@ void SceneCollector::EmitBurst(const engine::ParticleBurst& burst, const glm::ma
         return;
     }
     float life = age / burst.duration;
-    float size = 0.14f * (1.0f - life * life);
+    // A puff at the burst's heart: a soft ball that swells and fades, so a
+    // break, a repair or a purchase reads from across the screen.
+    constexpr float kPuffLife = 0.5f;
+    if (life < kPuffLife) {
+        const float k = life / kPuffLife;
+        const float r = 0.5f + 1.5f * (1.0f - (1.0f - k) * (1.0f - k));
+        const glm::vec4 puff(glm::mix(glm::vec3(burst.color), glm::vec3(1.0f), 0.55f), 0.5f * (1.0f - k));
+        target->Add(
+            engine::Shape::sphere,
+            glm::scale(glm::translate(glm::mat4(1.0f), origin + glm::vec3(0.0f, 0.15f + 0.35f * k, 0.0f)),
+                       glm::vec3(r, r * 0.8f, r)),
+            puff);
+    }
+    float size = 0.26f * (1.0f - life * life);
     uint32_t seed = burst.handle().index * 7919u + static_cast<uint32_t>(burst.startedAt * 1000.0);
     int count = std::clamp(burst.count, 0, 256);
     for (int i = 0; i < count; ++i) {

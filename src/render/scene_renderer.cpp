@@ -197,6 +197,10 @@ void SceneRenderer::UploadInstances(const DrawList& list, const glm::vec3& eye) 
         transparentBases[i] = static_cast<int>(staging.size());
         staging.insert(staging.end(), list.transparent[i].begin(), list.transparent[i].end());
     }
+    for (size_t i = 0; i < static_cast<size_t>(kShapeCount); ++i) {
+        seeThroughBases[i] = static_cast<int>(staging.size());
+        staging.insert(staging.end(), list.seeThrough[i].begin(), list.seeThrough[i].end());
+    }
     if (staging.empty()) return;
     const int rows = static_cast<int>((staging.size() + kObjectsPerRow - 1) / kObjectsPerRow);
     staging.resize(static_cast<size_t>(rows) * kObjectsPerRow);  // whole rows; capacity is kept
@@ -318,6 +322,11 @@ void SceneRenderer::Draw(const DrawList& list, const CameraView& camera) {
     Use(sceneProgram, solidUniforms, viewProj, camera);
     for (size_t i : kSolidShapes)
         DrawRange(i, transparentBases[i], static_cast<int>(list.transparent[i].size()));
+    // What must stay in sight shows faintly only where something hides it.
+    glDepthFunc(GL_GREATER);
+    for (size_t i : kSolidShapes)
+        DrawRange(i, seeThroughBases[i], static_cast<int>(list.seeThrough[i].size()));
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

@@ -84,7 +84,7 @@ private:
     int textureRows = 0;
     std::vector<Instance> staging;                  // every object of the frame, opaque then transparent
     std::vector<std::pair<float, uint32_t>> order;  // sort keys of one shape's objects
-    Bases opaqueBases{}, transparentBases{};
+    Bases opaqueBases{}, transparentBases{}, seeThroughBases{};
     // The opaque flat objects at floor height, per shape: drawn with tiles.
     struct Range {
         int first = 0, count = 0;

@@ -87,8 +87,8 @@ void main() {
     float diffuse = max(dot(n, uLightDir), 0.0);
     vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
     vColor = vec4(color.rgb * (ambient + vec3(0.62, 0.6014, 0.558) * diffuse), color.a);
-    // Floors (facing up, at floor height) carry metre tiles.
-    vTiles = (n.y > 0.9 && model[3].y < 0.05 && model[3].y > -0.01) ? 1.0 : 0.0;
+    // Floors (facing up, at floor height) carry tiles (1); the land below them, mown stripes (2).
+    vTiles = n.y > 0.9 ? (model[3].y < 0.05 && model[3].y > -0.01 ? 1.0 : model[3].y <= -0.01 ? 2.0 : 0.0) : 0.0;
     vFloor = world.xz * 0.5;
     gl_Position = uViewProj * world;
 }
@@ -105,19 +105,30 @@ void main() {
     vec2 g = abs(fract(vFloor) - 0.5);
     vec2 d = fwidth(vFloor);
     float w = max(d.x, d.y);
-    float grout = clamp((max(g.x, g.y) - 0.47 + w) / (0.03 + 0.5 * w), 0.0, 1.0);
-    float k = vTiles * clamp((0.25 - w) * 0.353, 0.0, 0.06);
-    fragColor = vec4(vColor.rgb * (1.0 - k * grout), vColor.a);
+    float grout = clamp((max(g.x, g.y) - 0.46 + w) / (0.03 + 0.5 * w), 0.0, 1.0);
+    float tiles = vTiles == 1.0 ? 1.0 : 0.0;
+    float k = tiles * clamp((0.25 - w) * 0.6, 0.0, 0.1);
+    // Each tile a shade of its own, on a faint checker, so a wide floor reads
+    // as laid tiles rather than one flat sheet.
+    vec2 tile = floor(vFloor);
+    float checker = mod(tile.x + tile.y, 2.0) - 0.5;
+    float shade = fract(sin(dot(tile, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    float tone = 1.0 + tiles * (0.1 * checker + 0.05 * shade);
+    fragColor = vec4(vColor.rgb * tone * (1.0 - k * grout), vColor.a);
 }
 )";
 
-// Flat shapes away from the floor (the land outside, raised panels): colour only.
+// Flat shapes away from the floor (the land outside, raised panels): colour,
+// and on the land broad mown stripes so the view past the walls is a lawn.
 const char* const kPlainFragment = R"(#version 300 es
 precision mediump float;
+in vec2 vFloor;
 flat in vec4 vColor;
+flat in float vTiles;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    float stripe = vTiles == 2.0 ? (mod(floor(vFloor.x * 0.5), 2.0) - 0.5) * 0.09 : 0.0;
+    fragColor = vec4(vColor.rgb * (1.0 + stripe), vColor.a);
 }
 )";
 

@@ -93,9 +93,23 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
         }
     }
 
+    // Ascending sortingOrder; scene order among equals (the walk's order).
+    std::sort(screenOrder.begin(), screenOrder.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    screenSize = screen;
+    interface.clear();
+    if (camera && !worldOrder.empty()) {
+        for (const auto& [order, f] : screenOrder) {
+            const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
+            MeasureInterface(f->component->gameObject(), screen, canvas.ScaleFactor(screen));
+        }
+    }
+
     worldCanvases.clear();
     labels.clear();
     obstacles.clear();
+    edgePointers.clear();
     if (camera && !worldOrder.empty()) {
         std::sort(worldOrder.begin(), worldOrder.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -118,6 +132,7 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             const glm::vec3 origin(f->world[3]);
             const float worldPerUnit = canvas.worldScale * glm::length(glm::vec3(f->world[0]));
             const glm::vec3 a = camera->WorldToScreen(origin, screen.x, screen.y);
+            if (canvas.pointWhenOffscreen) AddEdgePointer(canvas, glm::vec2(a), screen);
             const glm::vec3 b =
                 camera->WorldToScreen(origin + up * worldPerUnit * 100.0f, screen.x, screen.y);
             const float scale = glm::length(glm::vec2(b) - glm::vec2(a)) / 100.0f;
@@ -141,23 +156,22 @@ void UiPainter::Draw(const std::vector<SceneCollector::Found>& found, const engi
             if (measuredAny) labels.push_back({measured, standing, static_cast<int>(worldCanvases.size())});
             worldCanvases.push_back({f, glm::vec2(a), scale, 0.0f, false});
         }
-        layout.Place(labels, obstacles);
+        layout.Place(labels, obstacles, interface);
         for (const LabelBox& l : labels) {
             worldCanvases[static_cast<size_t>(l.source)].lift = l.lift;
             worldCanvases[static_cast<size_t>(l.source)].hidden = l.hidden;
         }
         // Far ones first, so near ones draw over them.
+        plates = true;
         for (const WorldCanvas& w : worldCanvases) {
             if (w.hidden) continue;
             DrawCanvas(w.found->component->gameObject(), engine::UiRect{},
                        Mapping{w.origin - glm::vec2(0.0f, w.lift), w.scale}, false);
         }
+        plates = false;
+        DrawEdgePointers(screen);
     }
 
-    // Ascending sortingOrder; scene order among equals (the walk's order).
-    std::sort(screenOrder.begin(), screenOrder.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
     for (const auto& [order, f] : screenOrder) {
         const auto& canvas = static_cast<const engine::Canvas&>(*f->component);
         const float scale = canvas.ScaleFactor(screen);
@@ -226,9 +240,23 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     if (measuring) {
         if (text && !text->text.empty()) {
             const float size = text->fontSize * map.scale * std::abs(local.scale.y);
-            if (size >= 2.0f) MeasureText(*text, size, pixMin, pixMax);
+            if (size >= 2.0f) {
+                const ScreenBox ink = InkBox(*text, size, pixMin, pixMax);
+                if (collectingInterface) {
+                    interface.push_back(ink);
+                } else {
+                    Grow(ink);
+                }
+            }
         }
-        if (measureImages && image && image->color.a > 0.01f) Grow({pixMin, pixMax});
+        if (collectingInterface) {
+            // Backdrops the size of the screen (a dimmed window's shade) hide nothing in particular.
+            const glm::vec2 size = pixMax - pixMin;
+            if (image && image->color.a > 0.05f && size.x * size.y < 0.5f * screenSize.x * screenSize.y)
+                interface.push_back({pixMin, pixMax});
+        } else if (measureImages && image && image->color.a > 0.01f) {
+            Grow({pixMin, pixMax});
+        }
         for (const engine::GameObject* child : object.children())
             Visit(*child, rectWidget ? rect : canvasRect, canvasRect, local, map, hittable);
         return;
@@ -250,6 +278,16 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
     if (text && !text->text.empty()) {
         const float size = text->fontSize * map.scale * std::abs(local.scale.y);
         if (size >= 2.0f) {
+            if (plates) {
+                // A plate under a world label, so its number reads on any floor.
+                const ScreenBox ink = InkBox(*text, size, pixMin, pixMax);
+                UiBox plate;
+                plate.centre = (ink.min + ink.max) * 0.5f;
+                plate.size = ink.max - ink.min + glm::vec2(size * 0.5f, size * 0.15f);
+                plate.cornerRadius = size * 0.35f;
+                plate.color = {0.08f, 0.1f, 0.18f, 0.5f * text->color.a};
+                batch.Box(plate);
+            }
             batch.TextInRect(LabelStyle(text->color, size), text->text, pixMin, pixMax,
                              HorizontalOf(text->alignment), VerticalOf(text->alignment));
         }
@@ -262,8 +300,80 @@ void UiPainter::Visit(const engine::GameObject& object, const engine::UiRect& pa
         Visit(*child, childParent, canvasRect, local, map, hittable);
 }
 
-void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin,
-                            glm::vec2 rectMax) {
+namespace {
+
+// The band of the screen that pointers keep to: clear of the HUD at the top
+// and the hint bar at the bottom (fractions of the height), and of the sides.
+constexpr float kPointerTop = 0.14f, kPointerBottom = 0.84f, kPointerSide = 0.03f;
+
+}  // namespace
+
+void UiPainter::AddEdgePointer(const engine::Canvas& canvas, glm::vec2 p, glm::vec2 screen) {
+    if (edgePointers.size() >= 6) return;
+    const glm::vec2 lo(screen.x * kPointerSide, screen.y * kPointerTop);
+    const glm::vec2 hi(screen.x * (1.0f - kPointerSide), screen.y * kPointerBottom);
+    if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) return;  // in view
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    const glm::vec2 d = p - centre;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return;
+    // Where the way from the centre leaves the band.
+    const glm::vec2 half = (hi - lo) * 0.5f;
+    const float t =
+        std::min(d.x != 0.0f ? half.x / std::abs(d.x) : 1e9f, d.y != 0.0f ? half.y / std::abs(d.y) : 1e9f);
+    Sprite sprite = Sprite::circle;
+    glm::vec4 color{1.0f, 0.55f, 0.2f, 1.0f};
+    if (const auto* image = canvas.gameObject().GetComponentInChildren<engine::ImageWidget>()) {
+        sprite = SpriteOf(*image);
+        color = image->color;
+    }
+    const glm::vec2 at = centre + d * std::min(t, 1.0f);
+    // Things the same way share one pointer.
+    const float apart = screen.x * 0.1f;
+    for (const EdgePointer& e : edgePointers)
+        if (glm::distance(e.at, at) < apart) return;
+    edgePointers.push_back({at, d / length, sprite, color});
+}
+
+void UiPainter::DrawEdgePointers(glm::vec2 screen) {
+    const float r = screen.x * 0.05f;
+    for (const EdgePointer& e : edgePointers) {
+        // An arrow beyond a badge, the badge holding the thing's own icon.
+        // The arrows are glyphs, which do not turn: the one nearest the way.
+        const glm::vec2 d = e.direction;
+        const Sprite arrow = std::abs(d.x) > std::abs(d.y)
+                                 ? (d.x > 0.0f ? Sprite::arrowRight : Sprite::arrowLeft)
+                                 : (d.y > 0.0f ? Sprite::arrowDown : Sprite::arrowUp);
+        const glm::vec2 tip = e.at + d * r * 1.45f;
+        DrawSprite(arrow, tip, glm::vec2(r * 0.9f), 0.0f, {1.0f, 1.0f, 1.0f, 0.95f}, UiFill::none, 1.0f);
+        UiBox badge;
+        badge.centre = e.at;
+        badge.size = glm::vec2(r * 2.0f);
+        badge.cornerRadius = r;
+        badge.color = {1.0f, 1.0f, 1.0f, 0.95f};
+        batch.Box(badge);
+        badge.ring = std::max(2.0f, r * 0.16f);
+        badge.color = glm::vec4(glm::vec3(e.color) * 0.85f, 1.0f);
+        batch.Box(badge);
+        DrawSprite(e.sprite, e.at, glm::vec2(r * 1.3f), 0.0f, glm::vec4(glm::vec3(e.color), 1.0f),
+                   UiFill::none, 1.0f);
+    }
+}
+
+void UiPainter::MeasureInterface(const engine::GameObject& root, glm::vec2 screen, float scale) {
+    if (!root.activeInHierarchy()) return;
+    const engine::GameObject* canvasObject = &root;
+    const auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::UiRect area{{0.0f, 0.0f}, canvas->CanvasSize(screen)};
+    measuring = collectingInterface = true;
+    measureImages = true;
+    Visit(root, area, area, Affine{}, Mapping{{0.0f, screen.y}, scale}, false);
+    measuring = collectingInterface = false;
+}
+
+ScreenBox UiPainter::InkBox(const engine::TextWidget& text, float size, glm::vec2 rectMin,
+                            glm::vec2 rectMax) const {
     // The box the ink of TextInRect covers: its shrink to fit and its alignment.
     glm::vec2 m = batch.font().Measure(FontFace::bold, text.text, size);
     const float width = rectMax.x - rectMin.x;
@@ -278,7 +388,7 @@ void UiPainter::MeasureText(const engine::TextWidget& text, float size, glm::vec
     const float left = align == TextAlign::left     ? rectMin.x
                        : align == TextAlign::centre ? (rectMin.x + rectMax.x - m.x) * 0.5f
                                                     : rectMax.x - m.x;
-    Grow({{left, top}, {left + m.x, top + height}});
+    return {{left, top}, {left + m.x, top + height}};
 }
 
 void UiPainter::Grow(const ScreenBox& box) {

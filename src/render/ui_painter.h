@@ -40,6 +40,9 @@ public:
     // and the avatar's box they kept clear of.
     const std::vector<ScreenBox>& labelBoxes() const { return layout.placed(); }
     const std::vector<ScreenBox>& labelObstacles() const { return obstacles; }
+    // The pieces of the interface drawn in the last Draw (panels, texts,
+    // icons of the screen canvases), which world labels stay out from under.
+    const std::vector<ScreenBox>& interfaceBoxes() const { return interface; }
     // The world labels as they asked to stand, each with where it went.
     const std::vector<LabelBox>& labelRequests() const { return labels; }
 
@@ -72,7 +75,25 @@ private:
     void Visit(const engine::GameObject& object, const engine::UiRect& parentRect,
                const engine::UiRect& canvasRect, const Affine& affine, const Mapping& map, bool hittable);
     Sprite SpriteOf(const engine::ImageWidget& image);
-    void MeasureText(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax);
+    // The box the ink of a text drawn in a rect covers.
+    ScreenBox InkBox(const engine::TextWidget& text, float size, glm::vec2 rectMin, glm::vec2 rectMax) const;
+    void MeasureInterface(const engine::GameObject& root, glm::vec2 screen, float scale);
+    // Pointers at the screen's edge towards what asks for the player off screen.
+    struct EdgePointer {
+        glm::vec2 at;         // the badge's centre, pixels
+        glm::vec2 direction;  // towards the thing, unit
+        Sprite sprite;
+        glm::vec4 color;
+    };
+    void AddEdgePointer(const engine::Canvas& canvas, glm::vec2 screenPoint, glm::vec2 screen);
+    void DrawEdgePointers(glm::vec2 screen);
+    std::vector<EdgePointer> edgePointers;
+
+public:
+    // The edge pointers of the last Draw.
+    const std::vector<EdgePointer>& pointers() const { return edgePointers; }
+
+private:
     void Grow(const ScreenBox& box);
 
     UiBatch& batch;
@@ -92,6 +113,10 @@ private:
     std::vector<WorldCanvas> worldCanvases;
     std::vector<LabelBox> labels;
     std::vector<ScreenBox> obstacles;
+    std::vector<ScreenBox> interface;
+    bool collectingInterface = false;  // measuring: each piece is a box of its own
+    bool plates = false;               // drawing world labels: texts sit on plates
+    glm::vec2 screenSize{0.0f};
     LabelLayout layout;
     glm::vec3 avatarFeet{0.0f};
     float avatarHeight = 0.0f;

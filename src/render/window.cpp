@@ -160,6 +160,20 @@ void Window::Swap() {
     SDL_GL_SwapWindow(window);
 }
 
+bool Window::Hidden() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+bool Window::VsyncGranted() const {
+    return SDL_GL_GetSwapInterval() != 0;
+}
+
+int Window::RefreshHz() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void Window::Show() {
     SDL_ShowWindow(window);
 }

@@ -46,6 +46,13 @@ public:
     glm::vec2 PixelScale() const;
     void Swap();
     void Show();
+    // Hidden or minimised: nothing drawn would be seen.
+    bool Hidden() const;
+    // Whether the driver took the request to wait for the display at each
+    // swap (it may still not wait: a software rasteriser does not).
+    bool VsyncGranted() const;
+    // The display's refresh rate; 0 when it does not say.
+    int RefreshHz() const;
     void ToggleFullscreen();
     std::string GlDescription() const;
 

@@ -17,6 +17,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
+#include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
@@ -26,6 +27,7 @@
 #include "security/bandit_component.h"
 #include "security/security_level.h"
 #include "security/security_person_component.h"
+#include "security/signals.h"
 #include "security/stop_raid_button_component.h"
 #include "ui/game_windows_system.h"
 #include "ui/haptic_system.h"
@@ -253,6 +255,12 @@ void SecuritySystem::StartEscape() {
 
     jailbreakSignal->Dispatch(true);
     lessonFeeGranted = false;
+    // The police window froze the avatar and the bandits; hiding it with the
+    // others must give both back, or the raid could never end.
+    if (StopRaidWindowComponent* w = stopRaidWindow.Get(); w && w->show) {
+        w->HideWindow();
+        OnExitStopRaidWindowButtonClicked();
+    }
     if (gameWindowsSystem) gameWindowsSystem->HideAllWindows();
     game->raid = true;
     SetAvatarRaid(true);
@@ -413,11 +421,18 @@ void SecuritySystem::ShowPoliceButton(bool on) {
 }
 
 void SecuritySystem::OnShowStopRaidButtonClicked() {
-    if (player->tutorState == ETutorState::waitingRaid && !lessonFeeGranted) {
+    const bool lesson = player->tutorState == ETutorState::waitingRaid;
+    if (lesson && !lessonFeeGranted) {
         lessonFeeGranted = true;
         updateMoneySignal->Dispatch(config->stopRaidCost, glm::vec3(0.0f), false);
     }
-    if (StopRaidWindowComponent* w = stopRaidWindow.Get()) w->ShowWindow();
+    if (StopRaidWindowComponent* w = stopRaidWindow.Get()) {
+        if (engine::TextWidget* note = w->lessonNote.Get()) {
+            note->gameObject().SetActive(lesson);
+            if (lesson) note->text = "Your first call is on us: +" + PriceText(config->stopRaidCost);
+        }
+        w->ShowWindow();
+    }
     SetActiveStopRaidButton();
     CameraShowcase::DeactivateJoystick(*game);
     for (auto& ref : currentBandits)

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/prisoner_queue_system.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "prison/prison_component.h"
@@ -46,6 +47,13 @@ const PlayerData* Player() {
 const GameData* Game() {
     auto* b = Velden::Bootstrap::Instance();
     return b ? b->GetGameData() : nullptr;
+}
+
+// The intake's changing-room queue, front first; empty without an intake.
+const std::vector<engine::Ref<PrisonerComponent>>& ChangingRoomQueue(const engine::World& w) {
+    static const std::vector<engine::Ref<PrisonerComponent>> none;
+    const auto* intake = w.FindObjectOfType<PrisonerQueueSystem>();
+    return intake ? intake->changingClothQueue : none;
 }
 
 // A button the player can tap: shown, and on a window that is on screen
@@ -148,16 +156,41 @@ float AutoPlayer::Reserve() const {
 
 // --- the clock ----------------------------------------------------------------
 
+void AutoPlayer::RecordOffers(double now) {
+    if (now < nextOfferLook) return;
+    nextOfferLook = now + 5.0;
+    float income = 0.0f;
+    const size_t n = std::min<size_t>(record.minutes.size(), 3);
+    for (size_t i = record.minutes.size() - n; i < record.minutes.size(); ++i)
+        income += record.minutes[i].income;
+    if (n > 0) income /= static_cast<float>(n);
+    for (const Offer& o : OffersOnScene(host, kinds)) {
+        const bool known =
+            std::any_of(record.offers.begin(), record.offers.end(),
+                        [&](const AutoplayLog::FirstOffer& f) { return f.zone == o.zone->name; });
+        if (!known) record.offers.push_back({now, o.kind->kind, o.zone->name, o.price, income});
+    }
+}
+
+// The tutorial moves forward one state a step, and several steps can pass in
+// one frame (a step whose task is already done ends as it begins): every state
+// between the last one seen and this one was entered, and is recorded with
+// this time. Only the fall-back at a restart moves it back.
+void AutoPlayer::RecordTutorial(ETutorState state, double now) {
+    const int to = static_cast<int>(state);
+    if (to == lastTutorState) return;
+    const int from = lastTutorState >= 0 && to > lastTutorState ? lastTutorState + 1 : to;
+    for (int s = from; s <= to; ++s)
+        record.tutorial.push_back({now, std::string(engine::EnumToString(static_cast<ETutorState>(s)))});
+    lastTutorState = to;
+}
+
 void AutoPlayer::Observe() {
     engine::World& w = host.world();
     const double now = w.time.time;
-    if (const PlayerData* p = Player()) {
-        const std::string state(engine::EnumToString(p->tutorState));
-        if (state != lastTutorState) {
-            record.tutorial.push_back({now, state});
-            lastTutorState = state;
-        }
-    }
+    if (const PlayerData* p = Player()) RecordTutorial(p->tutorState, now);
+    Look();
+    RecordOffers(now);
     if (const GameData* g = Game()) {
         const bool raidOn = g->raid;
         const bool open = !record.raids.empty() && record.raids.back().end < 0;
@@ -203,6 +236,7 @@ bool AutoPlayer::TapIfUsable(const std::string& buttonPath) {
     const float before = Balance();
     o->GetComponent<engine::ButtonWidget>()->Click();
     host.Frame(dt);
+    Observe();
     spentSinceMinute += std::max(0.0f, before - Balance());
     return true;
 }
@@ -215,6 +249,7 @@ void AutoPlayer::HandleRaid() {
     if (!p) return;
     const bool free = p->tutorState == ETutorState::waitingRaid;
     if (!free && Balance() < host.config().stopRaidCost) return;
+    if (!PoliceReactionDue()) return;
     TapIfUsable("PoliceButton");
     if (TapIfUsable("StopRaidWindow/Call") && !record.raids.empty() && record.raids.back().end < 0)
         record.raids.back().police = true;
@@ -293,14 +328,14 @@ bool AutoPlayer::ServeHungry() {
     if (!g || Resting("feed")) return false;
     int hungry = 0;
     for (const auto& p : g->allPrisoners)
-        if (p && p->foodNeeded && p->state == ECharacterState::inPrison) ++hungry;
+        if (p && p->foodNeeded && p->state == ECharacterState::inPrison && KnowsHungry(*p)) ++hungry;
     if (hungry == 0) return false;
     std::string why;
     if (StackCount(static_cast<int>(EItemType::food)) == 0) {
         if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) {
             // Clothes for the queue go there first; else the pile makes room.
             bool queued = false;
-            for (const auto& q : g->changingClothQueue) queued = queued || q;
+            for (const auto& q : ChangingRoomQueue(host.world())) queued = queued || q;
             if (queued && StackCount(static_cast<int>(EItemType::prisonCloth)) > 0) return false;
             return DumpUnneeded();
         }
@@ -314,7 +349,7 @@ bool AutoPlayer::ServeHungry() {
         if (StackCount(static_cast<int>(EItemType::food)) == 0) Rest("feed");
         return true;
     }
-    engine::GameObject* feed = ResolveSelector(host, "@hungry-feed", why);
+    engine::GameObject* feed = KnownHungryFeed();
     if (!feed) return false;
     const int before = StackCount(static_cast<int>(EItemType::food));
     StepOutOf(*feed);
@@ -327,7 +362,8 @@ bool AutoPlayer::ServeHungry() {
 // Zones react to the avatar walking in; one it already stands in (a piece
 // that broke beside it) needs a step out first.
 void AutoPlayer::StepOutOf(engine::GameObject& zone) {
-    if (!walker.Inside(zone)) return;
+    // A person does not walk out of a zone only to walk in again.
+    if (casual || !walker.Inside(zone)) return;
     // Toward a landmark that is not this zone.
     engine::GameObject* away = nullptr;
     for (const char* name : {"SelectZone", "ClothesStock"})
@@ -355,8 +391,7 @@ bool AutoPlayer::Approach(engine::GameObject* zone) {
 }
 
 bool AutoPlayer::Repair() {
-    std::string why;
-    engine::GameObject* broken = ResolveSelector(host, "@broken", why);
+    engine::GameObject* broken = KnownBroken();
     if (!broken) return false;
     const engine::Ref<PrisonItemComponent> piece = broken->GetComponent<PrisonItemComponent>();
     if (Resting("repair")) return false;
@@ -370,9 +405,9 @@ bool AutoPlayer::ServeQueue() {
     const GameData* g = Game();
     if (!g || Resting("queue")) return false;
     int waiting = 0;
-    for (const auto& p : g->changingClothQueue)
+    for (const auto& p : ChangingRoomQueue(host.world()))
         if (p) ++waiting;
-    if (waiting == 0) return false;
+    if (waiting == 0 || !KnowsQueue()) return false;
     const int cloth = static_cast<int>(EItemType::prisonCloth);
     if (StackCount(cloth) == 0) {
         // A pile full of food nobody asks for goes to the trash first.
@@ -396,7 +431,7 @@ bool AutoPlayer::ServeQueue() {
 
 bool AutoPlayer::CallPrisoners() {
     const GameData* g = Game();
-    if (!g || FreeBeds() == 0 || Resting("call")) return false;
+    if (!g || FreeBeds() == 0 || !KnowsFreeBeds() || Resting("call")) return false;
     for (const auto& p : g->allPrisoners)
         if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison)
             return false;
@@ -407,7 +442,7 @@ bool AutoPlayer::CallPrisoners() {
 }
 
 bool AutoPlayer::CollectMoney(bool any) {
-    const int count = MoneyStockCount();
+    const int count = KnownMoneyStockCount();
     if (count == 0 || (!any && count < 10) || Resting("collect")) return false;
     engine::GameObject* stock = host.world().Find("MoneyStock");
     if (!Approach(stock)) return false;
@@ -503,7 +538,11 @@ bool AutoPlayer::Visit(const Offer& offer) {
             }
             if (tutorialPress) return true;
         }
-        if (cheapestShown >= 0.0f) seenPrices[zoneName] = cheapestShown;
+        if (cheapestShown >= 0.0f) {
+            seenPrices[zoneName] = cheapestShown;
+            for (AutoplayLog::FirstOffer& f : record.offers)
+                if (f.zone == zoneName && f.price < 0.0f) f.price = cheapestShown;
+        }
         sawPrice = sawPrice || cheapestShown >= 0.0f;
         if (!bought) break;
         // Windows that stay open after a purchase offer the next level; a
@@ -537,6 +576,9 @@ std::optional<Offer> AutoPlayer::Choose(bool priorityOnly, float& price) const {
     float bestPrice = 0.0f, priorityPrice = 0.0f;
     for (const Offer& o : OffersOnScene(host, kinds)) {
         if (maxedOut.count(o.zone->name)) continue;
+        // The tutorial's arrow shows the way to its target; the rest the
+        // player must have seen.
+        if (o.kind != target && !KnowsZone(*o.zone)) continue;
         // Without security buying only the tutorial's one level is bought.
         if (!buySecurity && o.kind->gain == OfferGain::security && o.kind != target) continue;
         // Walk out first so that the window can open again.
@@ -576,7 +618,7 @@ bool AutoPlayer::Buy(bool priorityOnly) {
 // Money from the stock when it makes the next purchase (or the police fee
 // while the bar reads BAD!) affordable.
 bool AutoPlayer::CollectForPurchase() {
-    if (MoneyStockCount() == 0 || Resting("collect")) return false;
+    if (KnownMoneyStockCount() == 0 || Resting("collect")) return false;
     float price = 0.0f;
     const std::optional<Offer> next = Choose(false, price);
     float want = Reserve();
@@ -605,10 +647,13 @@ void AutoPlayer::Play(double seconds) {
     const double end = w.time.time + seconds;
     record.seconds = seconds;
     record.seed = host.options().seed;
+    record.casual = casual;
     nextMinute = w.time.time + kMinute;
     nextTick = w.time.time + tickEvery;
     Observe();
     while (w.time.time < end) {
+        if (Distracted()) continue;
+        React();
         const GameData* g = Game();
         // The order is the priority: the tutorial's target (or security when
         // the bar is low), the cheapest purchase the balance pays for, the
@@ -635,6 +680,8 @@ void AutoPlayer::Play(double seconds) {
             continue;
         }
         if (idleSince < 0.0) idleSince = now;
+        // Nothing in sight to do: a person goes and looks.
+        if (LookAround(now - idleSince)) continue;
         // Standing in the zone just bought from keeps its window from opening again.
         if (engine::GameObject* last = lastVisit.empty() ? nullptr : w.Find(lastVisit);
             last && walker.Inside(*last)) {

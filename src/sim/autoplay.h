@@ -6,22 +6,31 @@
 // calls the police when a raid threatens and it can pay, and buys by a
 // simple rule: the tutorial's target first, then the cheapest thing on offer.
 // It keeps a log for designers (AutoplayLog) written as JSON and SVG.
+//
+// Casual (--casual) plays as a person does: it takes 0.5 to 2 s to react,
+// now and then wanders off or waits 10 to 30 s, knows only what it has seen on
+// the screen (or what the screen's arrows and bars tell), and never steps out
+// of a zone just to walk in again.
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_data.h"
 #include "sim/autoplay_offers.h"
 #include "sim/walker.h"
 
 class GameHost;
+class PrisonerComponent;
 namespace engine {
+class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 struct AutoplayLog {
     struct Step {
@@ -42,6 +51,15 @@ struct AutoplayLog {
         int prisoners;  // in the prison (queued, walking or serving)
         int served;     // prisonerCount of the record
     };
+    // A zone's first appearance on offer, and the income of the minutes
+    // just before: what its price meant to the player then.
+    struct FirstOffer {
+        double time;
+        std::string kind;
+        std::string zone;
+        float price;   // its label's, else the first its window showed; < 0 unknown
+        float income;  // per minute, over the last three minutes
+    };
     struct Raid {
         double start;
         double end = -1.0;
@@ -52,10 +70,12 @@ struct AutoplayLog {
     };
     double seconds = 0.0;
     uint64_t seed = 0;
+    bool casual = false;
     std::vector<Step> tutorial;
     std::vector<Purchase> purchases;
     std::vector<Minute> minutes;
     std::vector<Raid> raids;
+    std::vector<FirstOffer> offers;
     double longestIdle = 0.0, longestIdleStart = 0.0;
     double longestIdleFirstHour = 0.0, longestIdleFirstHourStart = 0.0;
     std::vector<std::string> stillOnOffer;  // zones still selling something at the end
@@ -81,12 +101,17 @@ public:
     // Off: the player never buys security (to see what raids do when it
     // falls behind the beds).
     void BuySecurity(bool on) { buySecurity = on; }
+    // Plays as a person would (see the header comment); `seed` drives its
+    // moods, apart from the game's own dice.
+    void Casual(uint64_t seed);
 
 private:
     enum class Outcome { done, timeout };
 
     void Step();
     void Observe();
+    void RecordTutorial(ETutorState state, double now);
+    void RecordOffers(double now);
     void HandleRaid();
     bool TapIfUsable(const std::string& buttonPath);
     // Walks to the object; false if it is gone or not reached in time.
@@ -128,6 +153,23 @@ private:
     float Reserve() const;
     float KnownPrice(const Offer& offer) const;
 
+    // The casual player's eyes and habits (autoplay_casual.cpp). For the
+    // expert every Knows* is true of everything there is.
+    bool OnScreen(const engine::GameObject& o) const;
+    void Look();
+    bool KnowsZone(const engine::GameObject& zone) const;
+    bool KnowsHungry(const PrisonerComponent& p) const;
+    engine::GameObject* KnownBroken() const;
+    engine::GameObject* KnownHungryFeed() const;
+    bool KnowsQueue() const;
+    bool KnowsFreeBeds() const;
+    int KnownMoneyStockCount() const;
+    double Uniform(double lo, double hi);
+    void React();
+    bool Distracted();
+    bool PoliceReactionDue();
+    bool LookAround(double idleFor);
+
     GameHost& host;
     float dt;
     std::vector<OfferKind> kinds;
@@ -144,7 +186,22 @@ private:
     double spentSinceMinute = 0.0;
     double idleSince = -1.0;
     double nextRaidCheck = 0.0;
-    std::string lastTutorState;
+    int lastTutorState = -1;  // an ETutorState; none seen yet
     double tickEvery = 0.0, nextTick = 0.0;
     std::function<void()> tick;
+
+    bool casual = false;
+    std::mt19937_64 mood;
+    mutable engine::Ref<engine::Camera> camera;
+    double nextLook = 0.0;
+    double nextOfferLook = 0.0;
+    double nextDistraction = 0.0;
+    double policeSeenAt = -1.0;
+    double lookAroundAfter = 5.0;
+    size_t patrol = 0;
+    double policeDelay = 0.0;
+    std::set<std::string> seenZones;                         // markers once on screen
+    std::vector<engine::Ref<PrisonerComponent>> seenHungry;  // hungry prisoners once on screen
+    double queueSeenAt = -1e9, freeBedSeenAt = -1e9;
+    int moneySeen = 0;  // banknotes in the stock when it was last on screen
 };

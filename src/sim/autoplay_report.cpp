@@ -41,6 +41,7 @@ json AutoplayLog::ToJson() const {
     json j;
     j["seconds"] = seconds;
     j["seed"] = seed;
+    j["player"] = casual ? "casual" : "expert";
     json steps = json::array();
     for (const Step& s : tutorial) steps.push_back({{"time", Round1(s.time)}, {"state", s.state}});
     j["tutorial"] = steps;
@@ -65,6 +66,25 @@ json AutoplayLog::ToJson() const {
                         {"prisoners", m.prisoners},
                         {"served", m.served}});
     j["minutes"] = mins;
+    // What each zone's price meant when it first came on offer: minutes of
+    // the income of that time (none while nothing is earned yet).
+    json offered = json::array();
+    double dearest = 0.0;
+    for (const FirstOffer& f : offers) {
+        json o = {{"time", Round1(f.time)},
+                  {"kind", f.kind},
+                  {"zone", f.zone},
+                  {"price", f.price},
+                  {"incomePerMinute", Round1(f.income)}};
+        if (f.price > 0.0f && f.income > 0.0f) {
+            const double minutesOfIncome = f.price / f.income;
+            o["minutesOfIncome"] = Round1(minutesOfIncome);
+            dearest = std::max(dearest, minutesOfIncome);
+        }
+        offered.push_back(o);
+    }
+    j["offers"] = offered;
+    j["dearestOfferMinutesOfIncome"] = Round1(dearest);
     json rs = json::array();
     json outcomes = json::object();
     int lost = 0;

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/base/bounded_file.h"
 #include "engine/core/world.h"
-#include "engine/io/bounded_file.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 #include "host/game_host.h"

@@ -10,18 +10,29 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "intake/prisoner_queue_system.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
+#include "logistics/signals.h"
 #include "logistics/stock_component.h"
 #include "prison/need_food_check_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/signals.h"
+#include "progression/signals.h"
 #include "security/bandit_component.h"
+#include "security/signals.h"
 #include "ui/game_window.h"
+#include "ui/signals.h"
 #include "workers/cleaner_component.h"
+#include "workers/cleaner_system.h"
 #include "workers/food_worker_component.h"
+#include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
 #include "workers/pantry_worker_component.h"
+#include "workers/pantry_workers_system.h"
+#include "workers/signals.h"
 
 using nlohmann::json;
 
@@ -120,9 +131,11 @@ json StateJson(GameHost& host) {
     world["prisoners"] = prisoners;
     json helpers = json::array();
     if (game) {
-        AddHelpers(helpers, "cleaner", game->cleaners);
-        AddHelpers(helpers, "foodWorker", game->foodWorkers);
-        AddHelpers(helpers, "pantryWorker", game->pantryWorkers);
+        if (const auto* s = w.FindObjectOfType<CleanerSystem>()) AddHelpers(helpers, "cleaner", s->cleaners);
+        if (const auto* s = w.FindObjectOfType<FoodWorkersSystem>())
+            AddHelpers(helpers, "foodWorker", s->foodWorkers);
+        if (const auto* s = w.FindObjectOfType<PantryWorkersSystem>())
+            AddHelpers(helpers, "pantryWorker", s->pantryWorkers);
     }
     if (player && player->unlockedAdmins) {
         // The admin sits at his desk (his marker's shown figure) and calls.
@@ -300,11 +313,19 @@ bool ValidateCondition(const std::string& field, const std::string& op, const st
     return true;
 }
 
-engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std::string& why) {
+engine::GameObject* FeedZoneOf(PrisonComponent& cell) {
+    for (engine::GameObject* child : cell.gameObject().children())
+        if (child->GetComponent<NeedFoodCheckComponent>()) return child;
+    // Feeding zones named after their cell may also stand outside it.
+    return cell.world().Find(cell.gameObject().name + "Feed");
+}
+
+engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector, std::string& why) {
     const GameData* game = Game();
     if (game && selector == "@queue-head") {
-        for (const auto& p : game->changingClothQueue)
-            if (p) return &p->gameObject();
+        if (const auto* intake = host.world().FindObjectOfType<PrisonerQueueSystem>())
+            for (const auto& p : intake->changingClothQueue)
+                if (p) return &p->gameObject();
     } else if (game && selector == "@broken") {
         // The order the pointer arrow uses: cells in order, pieces in tree order.
         for (const auto& cell : game->allPrisons) {
@@ -319,10 +340,7 @@ engine::GameObject* ResolveSelector(GameHost&, const std::string& selector, std:
             bool hungry = false;
             for (const auto& p : cell->prisoners) hungry = hungry || (p && p->foodNeeded);
             if (!hungry) continue;
-            for (engine::GameObject* child : cell->gameObject().children())
-                if (child->GetComponent<NeedFoodCheckComponent>()) return child;
-            // Feeding zones named after their cell may also stand outside it.
-            if (engine::GameObject* feed = cell->world().Find(cell->gameObject().name + "Feed")) return feed;
+            if (engine::GameObject* feed = FeedZoneOf(*cell)) return feed;
         }
     }
     why = "nothing to select";

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 class GameHost;
+class PrisonComponent;
 
 nlohmann::json StateJson(GameHost& host);
 // Objects, prisoners, items, running effects (tweens and routines) and
@@ -32,3 +33,5 @@ class GameObject;
 // "@queue-head", "@broken", "@hungry-feed": the object to walk to, or null
 // with `why` set when there is nothing to select.
 engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector, std::string& why);
+// The zone where the avatar feeds the cell's hungry prisoners, or null.
+engine::GameObject* FeedZoneOf(PrisonComponent& cell);

@@ -18,6 +18,7 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
         .Field("playerUpgrades", &TutorialSystem::playerUpgrades);
     r.Register<TutorialHintComponent>("TutorialHintComponent")
         .Field("text", &TutorialHintComponent::text)
+        .Field("doneText", &TutorialHintComponent::doneText)
         .Field("goal", &TutorialHintComponent::goal)
         .Field("label", &TutorialHintComponent::label);
     r.Register<ZoneHintComponent>("ZoneHintComponent")

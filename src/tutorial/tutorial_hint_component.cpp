@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "prison/prisoner_component.h"
 #include "progression/unlock_zone_component.h"
 
 std::string TutorialHintComponent::Format(const std::string& text, int count, int goal) {
@@ -18,15 +19,27 @@ std::string TutorialHintComponent::Format(const std::string& text, int count, in
     return text.substr(0, at) + std::to_string(shownCount) + text.substr(at + key.size());
 }
 
+int TutorialHintComponent::ServedCount(const PlayerData& player, const GameData& game) {
+    int waiting = 0;
+    for (const auto& ref : game.allPrisoners)
+        if (const PrisonerComponent* p = ref.Get();
+            p && (p->state == ECharacterState::stayInQueueToTakeCloth ||
+                  p->state == ECharacterState::inQueueToTakeClothes))
+            ++waiting;
+    return std::max(player.prisonerCount - waiting, 0);
+}
+
 void TutorialHintComponent::Refresh() {
     auto* boot = Velden::Bootstrap::Instance();
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
+    const GameData* game = boot ? boot->GetGameData() : nullptr;
     engine::TextWidget* t = label.Get();
-    if (!player || !t) return;
-    const int count = goal > 0 ? std::min(player->prisonerCount, goal) : player->prisonerCount;
+    if (!player || !game || !t) return;
+    const int served = ServedCount(*player, *game);
+    const int count = goal > 0 ? std::min(served, goal) : served;
     if (count == shown) return;
     shown = count;
-    t->text = Format(text, count, goal);
+    t->text = goal > 0 && count >= goal && !doneText.empty() ? doneText : Format(text, count, goal);
 }
 
 void ZoneHintComponent::Update() {
@@ -42,6 +55,16 @@ void ZoneHintComponent::Update() {
         forSale = trigger && trigger->enabled && trigger->gameObject().activeInHierarchy();
     }
     const bool taught = player && static_cast<int>(player->tutorState) >= fromState;
-    const bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
+    bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
+    // One banner at a time, the first of the list first: stacked, they would
+    // curtain the top of the screen.
+    if (on)
+        if (const engine::GameObject* parent = gameObject().parent())
+            for (const engine::GameObject* sibling : parent->children()) {
+                if (sibling == &gameObject()) break;
+                const auto* other = sibling->GetComponent<ZoneHintComponent>();
+                const engine::GameObject* banner = other ? other->hint.Get() : nullptr;
+                if (banner && banner->activeSelf()) on = false;
+            }
     if (h->activeSelf() != on) h->SetActive(on);
 }

@@ -3,7 +3,10 @@
 //
 // TutorialHintComponent: a tutorial step's hint with progress toward the
 // step's count ("Serve prisoners 3/5"). `text` holds "{count}" where the
-// number of prisoners taken in so far goes, capped at `goal`.
+// number of prisoners served so far goes (dressed and sent to their cells;
+// those called but still waiting for clothes do not count yet), capped at
+// `goal`. Once the goal is reached, `doneText` (when set) says what the step
+// still waits for.
 //
 // ZoneHintComponent: shows `hint` while the zone is for sale and the
 // balance pays for it, so the player learns that it can be bought now. It
@@ -20,10 +23,13 @@ class GameObject;
 class TextWidget;
 }  // namespace engine
 class UnlockZoneComponent;
+struct GameData;
+struct PlayerData;
 
 class TutorialHintComponent : public engine::Component {
 public:
     std::string text;
+    std::string doneText;
     int goal = 0;
     engine::Ref<engine::TextWidget> label;
 
@@ -33,6 +39,9 @@ public:
     void Refresh();
     // `text` with the count put in.
     static std::string Format(const std::string& text, int count, int goal);
+    // Prisoners served in all: those called, less those still waiting for
+    // their clothes.
+    static int ServedCount(const PlayerData& player, const GameData& game);
 
 private:
     int shown = -1;

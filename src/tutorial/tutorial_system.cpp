@@ -68,8 +68,10 @@ ETutorState TutorialSystem::ResumeState(ETutorState saved) {
     switch (saved) {
         case ETutorState::takeClothes:
         case ETutorState::moveToPrisoner:
-        case ETutorState::waitingRaid:
             return ETutorState::moveToSelectPrisoner;
+        // The raid lesson starts over by itself: its first roll comes 2 s
+        // after the start and is certain. Going back to the first lesson
+        // would tell a player with cells full of prisoners to call them in.
         case ETutorState::lookHungryPrisonerAndUnlockDinningRoom:
         case ETutorState::moveToTakeFood:
         case ETutorState::feedPrisoner:

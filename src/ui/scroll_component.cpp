@@ -5,10 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/services/sounds.h"
 #include "engine/signals/signal_hub.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
+#include "ui/signals.h"
 
 namespace {
 // A press that moves less than this (pixels) is a tap, not a drag.
@@ -93,10 +94,14 @@ void ScrollComponent::PlaceRow() {
     if (rect && scrollBar) rect->anchoredPosition.x = RowXForValue(scrollBar->value());
 }
 
-engine::Routine ScrollComponent::SetNearestPage() {
-    co_await engine::WaitMs(500);
+void ScrollComponent::SettleFrom(float releaseSpeed) {
+    int target = nearestIndex;
+    // A flick that has not yet carried the row half a page still turns it.
+    if (std::abs(releaseSpeed) >= kFlickSpeed && target == dragStartIndex)
+        target += releaseSpeed < 0.0f ? 1 : -1;
+    target = std::clamp(target, 0, static_cast<int>(panelValues.size()) - 1);
     setNearestRoutine = true;
-    toValue = panelValues[static_cast<size_t>(nearestIndex)];
+    toValue = panelValues[static_cast<size_t>(target)];
 }
 
 bool ScrollComponent::PointerOverViewport(glm::vec2 pixel) const {
@@ -113,9 +118,17 @@ bool ScrollComponent::PointerOverViewport(glm::vec2 pixel) const {
 // Dragging moves the bar by the pointer's travel over the row's full length.
 void ScrollComponent::FollowDrag() {
     const engine::PointerInput& pointer = world().pointer;
+    const float dt = world().time.unscaledDeltaTime;
     if (pointer.PressedThisFrame()) {
         dragging = PointerOverViewport(pointer.PressPosition());
         dragStartValue = scrollBar ? scrollBar->value() : 0.0f;
+        dragStartIndex = nearestIndex;
+        lastPointerX = pointer.Position().x;
+        pointerSpeed = 0.0f;
+    } else if (dt > 0.0f) {
+        const float speed = (pointer.Position().x - lastPointerX) / dt;
+        pointerSpeed = 0.5f * (pointerSpeed + speed);  // one frame's jitter is no flick
+        lastPointerX = pointer.Position().x;
     }
     if (!dragging || !scrollBar) return;
     const engine::Canvas* canvas = gameObject().GetComponentInParent<engine::Canvas>();
@@ -124,6 +137,7 @@ void ScrollComponent::FollowDrag() {
     const float dx = pointer.Position().x - pointer.PressPosition().x;
     if (travel > 0.0f && std::abs(dx) >= kDragThreshold) scrollBar->SetValue(dragStartValue - dx / travel);
     if (!pointer.IsHeld()) dragging = false;
+    if (std::abs(dx) < kDragThreshold) pointerSpeed = 0.0f;  // a tap flicks nothing
 }
 
 void ScrollComponent::Update() {
@@ -132,15 +146,23 @@ void ScrollComponent::Update() {
     if (panelPositionsX.size() > 1) FollowDrag();
     PlaceRow();
     SetNearestIndex();
+    if (announcedIndex >= 0 && nearestIndex != announcedIndex)
+        world().sounds().Play(engine::SoundCue::pageTurn);
+    announcedIndex = nearestIndex;
     if (pointer.IsHeld() || pointer.PressedThisFrame()) setNearestRoutine = false;
     if (pointer.ReleasedThisFrame()) {
+        const bool wasDrag =
+            dragging || std::abs(pointer.Position().x - pointer.PressPosition().x) >= kDragThreshold;
         setNearestRoutine = false;
-        StartRoutine(SetNearestPage());
+        SettleFrom(wasDrag ? pointerSpeed : 0.0f);
     }
     if (setNearestRoutine && scrollBar) {
         const float value = scrollBar->value();
-        const float step = world().time.unscaledDeltaTime / 3.0f;
-        float next = value < toValue ? value + step : value - step;
+        const float dt = world().time.unscaledDeltaTime;
+        // Eases in, but never slower than a bar in two seconds, so the last pixels do not crawl.
+        const float eased = (toValue - value) * (1.0f - std::exp(-dt / kSettleTime));
+        const float least = dt * 0.5f;
+        float next = value + (std::abs(eased) > least ? eased : (toValue > value ? least : -least));
         if (value == toValue || (value < toValue) != (next < toValue)) {
             next = toValue;
             setNearestRoutine = false;

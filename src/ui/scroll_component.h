@@ -1,17 +1,18 @@
 #pragma once
 // A horizontal paged scroller: a row of equally wide panels (this object's
 // children, placed by its horizontal layout) that the player drags sideways,
-// with one indicator dot per page. On release it waits half a second of real
-// time and then glides to the nearest panel at a third of the bar per
-// second. Every frame it marks the nearest page and announces its index with
-// RefreshRequirementsSignal. Inert until Init is called.
+// with one indicator dot per page. On release it settles at once: a quick
+// flick turns to the next page in the flick's direction, a slow drag to the
+// nearest page, easing in within a few tenths of a second (a page left
+// off-centre reads as stuck). Every frame it marks the nearest page and
+// announces its index with RefreshRequirementsSignal, and a page that becomes
+// the nearest one ticks (the page-turn sound). Inert until Init is called.
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/time/routine.h"
 
 namespace engine {
 class GameObject;
@@ -51,8 +52,13 @@ public:
     // The row's local x for a scroll bar value, and back.
     float RowXForValue(float value) const;
 
+    // Pixels a second, along the row, above which a release is a flick.
+    static constexpr float kFlickSpeed = 500.0f;
+    // Seconds for the glide to close about 63 % of its way.
+    static constexpr float kSettleTime = 0.06f;
+
 private:
-    engine::Routine SetNearestPage();
+    void SettleFrom(float releaseSpeed);
     void FollowDrag();
     void PlaceRow();
     bool PointerOverViewport(glm::vec2 pixel) const;
@@ -61,4 +67,8 @@ private:
     bool initialised = false;
     bool dragging = false;
     float dragStartValue = 0.0f;
+    int dragStartIndex = 0;
+    float lastPointerX = 0.0f;
+    float pointerSpeed = 0.0f;  // pixels a second along the row, smoothed over the last frames
+    int announcedIndex = -1;
 };

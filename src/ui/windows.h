@@ -12,7 +12,6 @@ class ButtonWidget;
 class GameObject;
 class TextWidget;
 }  // namespace engine
-class UpgradeButtonComponent;
 
 // The common shape of the buy windows: the price, a buy button, an overlay
 // shown instead of an active buy button while the balance is too low, and
@@ -66,7 +65,6 @@ protected:
 class UpgradePlayerWindowComponent : public GameWindow {
 public:
     engine::Ref<engine::ButtonWidget> exitButton;
-    std::vector<engine::Ref<UpgradeButtonComponent>> upgradeButtons;
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }
@@ -75,6 +73,8 @@ protected:
 class StopRaidWindowComponent : public GameWindow {
 public:
     engine::Ref<engine::ButtonWidget> exitButton;
+    // Says why the first raid's lesson gives the fee; shown only then.
+    engine::Ref<engine::TextWidget> lessonNote;
 
 protected:
     engine::ButtonWidget* SelfClosingExitButton() const override { return exitButton.Get(); }

@@ -51,7 +51,8 @@ void RegisterWindowComponents(engine::ComponentRegistry& r) {
     RegisterWindow<UpgradePlayerWindowComponent>(r, "UpgradePlayerWindowComponent")
         .Field("exitButton", &UpgradePlayerWindowComponent::exitButton);
     RegisterWindow<StopRaidWindowComponent>(r, "StopRaidWindowComponent")
-        .Field("exitButton", &StopRaidWindowComponent::exitButton);
+        .Field("exitButton", &StopRaidWindowComponent::exitButton)
+        .Field("lessonNote", &StopRaidWindowComponent::lessonNote);
     Velden::RegisterGameSystem<GameWindowsSystem>(r, "GameWindowsSystem")
         .Field("allGameWindows", &GameWindowsSystem::allGameWindows);
 }

@@ -8,9 +8,9 @@
 #include "engine/look/look.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -36,10 +36,10 @@ void CleanerSystem::OnInit() {
 }
 
 void CleanerSystem::CreateCleaners() {
-    game->cleaners.clear();
+    cleaners.clear();
     if (!player->unlockedCleaners) return;
     for (int id : *player->unlockedCleaners)
-        for (auto& ref : game->allCleanersZone)
+        for (auto& ref : allCleanersZone)
             if (LockCleanerZone* zone = ref.Get(); zone && zone->saveID == id) SpawnCleaner(*zone);
 }
 
@@ -50,14 +50,14 @@ CleanerComponent* CleanerSystem::SpawnCleaner(const LockCleanerZone& zone) {
     const glm::vec3 pos = at ? at->transform.position() : zone.transform().position();
     CleanerComponent* c =
         SpawnWorker(world(), *source, pos, engine::Transform::QuatFromEuler(source->startRotation));
-    if (c) game->cleaners.emplace_back(c);
+    if (c) cleaners.emplace_back(c);
     return c;
 }
 
 void CleanerSystem::OnUpdate() {
     if (game->raid) return;
-    for (size_t i = 0; i < game->cleaners.size(); ++i) {
-        CleanerComponent* c = game->cleaners[i].Get();
+    for (size_t i = 0; i < cleaners.size(); ++i) {
+        CleanerComponent* c = cleaners[i].Get();
         if (!c) continue;
         switch (c->state) {
             case ECleanerState::stay:
@@ -172,7 +172,7 @@ void CleanerSystem::MoveToStartPoint(CleanerComponent& c) {
 }
 
 void CleanerSystem::OnRaid(bool state) {
-    for (auto& ref : game->cleaners) {
+    for (auto& ref : cleaners) {
         CleanerComponent* c = ref.Get();
         if (!c) continue;
         if (state) {

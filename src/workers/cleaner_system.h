@@ -3,6 +3,8 @@
 // frame: to the nearest broken piece of cell furniture, clean it until its
 // repair completes (several cleaners and the avatar may share one piece),
 // then the next piece or back to the post. Nothing moves during a raid.
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "framework/game_system.h"
@@ -13,6 +15,10 @@ class LockCleanerZone;
 class CleanerSystem : public Velden::GameSystem {
 public:
     engine::Ref<CleanerComponent> cleaner;  // the template
+    // The hiring markers, handed over by the world set-up at start, and the
+    // hired cleaners in the order they were spawned.
+    std::vector<engine::Ref<LockCleanerZone>> allCleanersZone;
+    std::vector<engine::Ref<CleanerComponent>> cleaners;
 
     void OnInit() override;
     void OnUpdate() override;

@@ -3,7 +3,6 @@
 #include "data/player_data.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
@@ -11,6 +10,7 @@
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
+#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -30,10 +30,10 @@ void FoodWorkersSystem::OnInit() {
 }
 
 void FoodWorkersSystem::CreateFoodWorkers() {
-    game->foodWorkers.clear();
+    foodWorkers.clear();
     if (!player->unlockedFoodWorkers) return;
     for (int id : *player->unlockedFoodWorkers)
-        for (auto& ref : game->allFoodWorkersZone)
+        for (auto& ref : allFoodWorkersZone)
             if (LockFoodWorker* zone = ref.Get(); zone && zone->saveID == id) SpawnFoodWorker(*zone);
 }
 
@@ -44,7 +44,7 @@ FoodWorkerComponent* FoodWorkersSystem::SpawnFoodWorker(const LockFoodWorker& zo
     const glm::vec3 pos = at ? at->transform.position() : zone.transform().position();
     FoodWorkerComponent* worker =
         SpawnWorker(world(), *source, pos, engine::Transform::QuatFromEuler(source->startRotation));
-    if (worker) game->foodWorkers.emplace_back(worker);
+    if (worker) foodWorkers.emplace_back(worker);
     return worker;
 }
 
@@ -125,8 +125,8 @@ void FoodWorkersSystem::ArriveHome(FoodWorkerComponent& worker) {
 
 void FoodWorkersSystem::OnUpdate() {
     if (game->raid) return;
-    for (size_t i = 0; i < game->foodWorkers.size(); ++i)
-        if (FoodWorkerComponent* w = game->foodWorkers[i].Get()) {
+    for (size_t i = 0; i < foodWorkers.size(); ++i)
+        if (FoodWorkerComponent* w = foodWorkers[i].Get()) {
             AnimateStack(*w);
             Step(*w);
         }
@@ -243,7 +243,7 @@ void FoodWorkersSystem::AnimateStack(FoodWorkerComponent& worker) {
 }
 
 void FoodWorkersSystem::OnRaid(bool state) {
-    for (auto& ref : game->foodWorkers) {
+    for (auto& ref : foodWorkers) {
         FoodWorkerComponent* w = ref.Get();
         if (!w) continue;
         if (state) {

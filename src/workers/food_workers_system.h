@@ -5,6 +5,8 @@
 // meals to its hungry prisoners. A deliverer's meal only stills the hunger;
 // it does not shorten the term as the avatar's does. Nothing moves during a
 // raid.
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
@@ -23,6 +25,10 @@ class FoodWorkersSystem : public Velden::GameSystem {
 public:
     float stackAnimateSpeed = 100.0f;
     engine::Ref<FoodWorkerComponent> foodWorker;  // the template
+    // The hiring markers, handed over by the world set-up at start, and the
+    // hired food deliverers in the order they were spawned.
+    std::vector<engine::Ref<LockFoodWorker>> allFoodWorkersZone;
+    std::vector<engine::Ref<FoodWorkerComponent>> foodWorkers;
     engine::Ref<StockComponent> foodStock;
 
     void OnInit() override;

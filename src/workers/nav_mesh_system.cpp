@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_world.h"
-#include "events/signals.h"
+#include "workers/signals.h"
 
 void NavMeshSystem::OnInit() {
     connections.Add(engine::Signals::Get<BuildNavMeshSignal>().Listen([this] { BuildNavMesh(); }));

@@ -6,12 +6,14 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/tween/tween.h"
-#include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "intake/prisoner_queue_system.h"
+#include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
 #include "prison/prisoner_component.h"
+#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -24,16 +26,18 @@ constexpr float kTurnTime = 0.3f;
 void PantryWorkersSystem::OnInit() {
     auto* boot = Velden::Bootstrap::Instance();
     stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
+    if (auto* intake = world().FindObjectOfType<PrisonerQueueSystem>())
+        changingClothQueue = &intake->changingClothQueue;
     CreatePantryWorkers();
     connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
 }
 
 void PantryWorkersSystem::CreatePantryWorkers() {
-    game->pantryWorkers.clear();
+    pantryWorkers.clear();
     if (!player->unlockedPantryWorkers) return;
     for (int id : *player->unlockedPantryWorkers)
-        for (auto& ref : game->allPantryWorkersZone)
+        for (auto& ref : allPantryWorkersZone)
             if (LockPantryWorker* zone = ref.Get(); zone && zone->saveID == id) SpawnPantryWorker(*zone);
 }
 
@@ -45,15 +49,15 @@ PantryWorkerComponent* PantryWorkersSystem::SpawnPantryWorker(const LockPantryWo
     PantryWorkerComponent* worker = SpawnWorker(world(), *source, pos, NoRotation());
     if (!worker) return nullptr;
     worker->startRotation = worker->transform().eulerAngles();
-    game->pantryWorkers.emplace_back(worker);
+    pantryWorkers.emplace_back(worker);
     return worker;
 }
 
 void PantryWorkersSystem::OnUpdate() {
     if (game->raid) return;
     // Hiring appends during the pass; index, not iterators.
-    for (size_t i = 0; i < game->pantryWorkers.size(); ++i)
-        if (PantryWorkerComponent* w = game->pantryWorkers[i].Get()) {
+    for (size_t i = 0; i < pantryWorkers.size(); ++i)
+        if (PantryWorkerComponent* w = pantryWorkers[i].Get()) {
             AnimateStack(*w);
             Step(*w);
         }
@@ -79,7 +83,7 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
             break;
         case S::takeItems:
             if (worker.PileFull()) {
-                if (!game->changingClothQueue.empty()) {
+                if (!Queue().empty()) {
                     FindPrisoner(worker);
                 } else {
                     MoveToStartPoint(worker);
@@ -121,16 +125,21 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
     }
 }
 
+const std::vector<engine::Ref<PrisonerComponent>>& PantryWorkersSystem::Queue() const {
+    static const std::vector<engine::Ref<PrisonerComponent>> none;
+    return changingClothQueue ? *changingClothQueue : none;
+}
+
 bool PantryWorkersSystem::InQueue(const PrisonerComponent* prisoner) const {
     if (!prisoner) return false;
-    const auto& line = game->changingClothQueue;
+    const auto& line = Queue();
     return std::any_of(line.begin(), line.end(), [prisoner](const auto& r) { return r.Get() == prisoner; });
 }
 
 void PantryWorkersSystem::FindPrisoner(PantryWorkerComponent& worker) {
     // Only the head of the queue, and only once he stands at his place.
-    if (game->changingClothQueue.empty()) return;
-    PrisonerComponent* head = game->changingClothQueue.front().Get();
+    if (Queue().empty()) return;
+    PrisonerComponent* head = Queue().front().Get();
     if (!head || head->state != ECharacterState::stayInQueueToTakeCloth) return;
     worker.state = EPantryWorkerState::moveToPrisoner;
     worker.SetAnim(engine::anim::kMove, true);
@@ -187,7 +196,7 @@ void PantryWorkersSystem::MoveClothToPrisoner(ItemComponent& item, PrisonerCompo
 }
 
 void PantryWorkersSystem::OnRaid(bool state) {
-    for (auto& ref : game->pantryWorkers) {
+    for (auto& ref : pantryWorkers) {
         PantryWorkerComponent* w = ref.Get();
         if (!w) continue;
         if (state) {

@@ -3,6 +3,8 @@
 // machine each, every frame: to the laundry stock, load a small pile, to the
 // prisoner waiting at the head of the clothes queue, hand him a set (he pays
 // and walks to his cell), and back. Nothing moves during a raid.
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
@@ -20,8 +22,15 @@ class PantryWorkersSystem : public Velden::GameSystem {
 public:
     float stackAnimateSpeed = 100.0f;
     engine::Ref<PantryWorkerComponent> pantryWorker;  // the template
+    // The hiring markers, handed over by the world set-up at start, and the
+    // hired clothes deliverers in the order they were spawned.
+    std::vector<engine::Ref<LockPantryWorker>> allPantryWorkersZone;
+    std::vector<engine::Ref<PantryWorkerComponent>> pantryWorkers;
     engine::Ref<StockComponent> clothesStock;
     engine::Ref<StockComponent> prisonerStock;  // kept for the designer; unused
+    // The intake's changing-room queue, found at start (a test may hand one
+    // over before); none reads as an empty queue.
+    const std::vector<engine::Ref<PrisonerComponent>>* changingClothQueue = nullptr;
 
     void OnInit() override;
     void OnUpdate() override;
@@ -42,6 +51,7 @@ public:
 private:
     void Step(PantryWorkerComponent& worker);
     bool InQueue(const PrisonerComponent* prisoner) const;
+    const std::vector<engine::Ref<PrisonerComponent>>& Queue() const;
 
     StockSystem* stockSystem = nullptr;
     PrisonerTakeItemSignal* prisonerTakeItemSignal = nullptr;

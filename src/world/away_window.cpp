@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "logistics/money_system.h"
+#include "ui/number_format.h"
 
 namespace {
 
@@ -36,8 +38,16 @@ void AwayWindowComponent::OnWindowStart() {
     if (engine::ButtonWidget* b = collectButton.Get()) {
         engine::Ref<AwayWindowComponent> self = this;
         collectConnection = b->onClick.Listen([self] {
-            if (AwayWindowComponent* w = self.Get()) w->HideWindow();
+            AwayWindowComponent* w = self.Get();
+            if (!w) return;
+            w->HideWindow();
+            // The money the time away brought waits in the stock: coins fly there.
+            auto* boot = Velden::Bootstrap::Instance();
+            MoneySystem* money = boot ? boot->GetSystem<MoneySystem>() : nullptr;
+            if (w->result.money > 0.0f && money && w->moneyStock)
+                money->ShowCoinsTo(w->moneyStock->transform.position());
         });
+        moneyStock = world().Find("MoneyStock");
     }
 }
 
@@ -83,8 +93,8 @@ void AwayWindowComponent::Finish() {
     const PlayerData* p = Player();
     result.money = std::max(0.0f, (p ? p->moneyInStack : 0.0f) - moneyBefore);
     result.served = std::max(0, (p ? p->prisonerCount : 0) - servedBefore);
-    SetText(timeText, DurationText(result.seconds) + " simulated");
-    SetText(moneyText, "Money in the stock: +" + std::to_string(std::lround(result.money)));
+    SetText(timeText, "You were away " + DurationText(result.seconds));
+    SetText(moneyText, "Your prisoners paid " + MoneyText(result.money));
     SetText(servedText, "Prisoners served: " + std::to_string(result.served));
     SetText(brokenText, "Pieces broken: " + std::to_string(result.broken));
     SetActive(progressGroup, false);

@@ -3,7 +3,8 @@
 // starts after a long pause the host simulates the time away before the
 // first frame; this window shows a progress bar while that takes a moment,
 // then what the time brought (money in the stock, prisoners served, pieces
-// broken) with a Collect button that closes it.
+// broken) with a Collect button that closes it and sends coins to the
+// money stock, where that money waits.
 #include <string>
 
 #include "engine/core/ref.h"
@@ -55,6 +56,7 @@ protected:
 private:
     int BrokenNow() const;
 
+    engine::Ref<engine::GameObject> moneyStock;  // where the money brought while away lies
     bool catchingUp = false;
     float moneyBefore = 0.0f;
     int servedBefore = 0;

@@ -18,7 +18,10 @@
 #include "prison/prisoner_component.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_component.h"
+#include "workers/cleaner_system.h"
+#include "workers/food_workers_system.h"
 #include "workers/lock_zones.h"
+#include "workers/pantry_workers_system.h"
 
 namespace {
 template <class Zone>
@@ -33,9 +36,13 @@ void FillZones(std::vector<engine::Ref<Zone>>& out,
 }  // namespace
 
 void LoadingSystem::OnInit() {
-    FillZones(game->allCleanersZone, cleanerZones);
-    FillZones(game->allPantryWorkersZone, pantryWorkerZones);
-    FillZones(game->allFoodWorkersZone, foodWorkerZones);
+    // The helpers' systems keep their hiring markers; they spawn the hired
+    // helpers at them in their own OnInit, after this one.
+    if (auto* s = world().FindObjectOfType<CleanerSystem>()) FillZones(s->allCleanersZone, cleanerZones);
+    if (auto* s = world().FindObjectOfType<PantryWorkersSystem>())
+        FillZones(s->allPantryWorkersZone, pantryWorkerZones);
+    if (auto* s = world().FindObjectOfType<FoodWorkersSystem>())
+        FillZones(s->allFoodWorkersZone, foodWorkerZones);
     game->allPrisoners.clear();
     game->playerStack.clear();
     game->deleteQueue.clear();

@@ -1,18 +1,20 @@
 // Cell damage on release and the avatar's repair with its ring and arrow.
 #include <gtest/gtest.h>
 
-#include "../progression/prog_world.h"
+#include "damage/play_world.h"
 #include "damage/prison_items_destroy_system.h"
 #include "engine/services/recording_services.h"
 #include "intake/select_prisoner_system.h"
+#include "intake/signals.h"
+#include "prison/signals.h"
 
-using namespace progtest;
+using namespace play_test;
 
 namespace {
 
 struct DamageTest : ::testing::Test {
     engine::RecordingSounds sounds;  // outlives the world that plays into it
-    ProgWorld w;
+    PlayWorld w;
     PrisonItemsDestroySystem* damage = w.AddSystem<PrisonItemsDestroySystem>();
     Cell first = w.MakeCell(
         0, false, {EPrisonInventory::bed_1, EPrisonInventory::bed_2, EPrisonInventory::tv}, -17.5f, true);
@@ -146,7 +148,9 @@ TEST_F(DamageTest, EnteringAnIntactPieceOrDuringARaidStartsNothing) {
     EXPECT_EQ(damage->currentItem(), nullptr);
 }
 
-TEST_F(DamageTest, TheArrowPointsAtTheFirstCellsBrokenPieceWhereverTheAvatarIs) {
+// The arrow shows the way to the nearest broken piece; repaired, the next
+// one's way shows, so every broken piece is found in turn.
+TEST_F(DamageTest, TheArrowPointsAtTheNearestBrokenPieceThenTheNext) {
     PrisonItemComponent* near = second.Item(EPrisonInventory::bed_1);
     PrisonItemComponent* far = first.Item(EPrisonInventory::bed_1);
     w.Frame();
@@ -154,6 +158,9 @@ TEST_F(DamageTest, TheArrowPointsAtTheFirstCellsBrokenPieceWhereverTheAvatarIs) 
     near->SetDestroyState(true);
     far->SetDestroyState(true);
     w.avatarObject->transform.SetPosition(near->transform().position() + glm::vec3(0.5f, 0, 0));
+    w.Frame();
+    EXPECT_FALSE(arrow->activeSelf()) << "the avatar stands at the nearest one";
+    RecordRepair(w.player, *near);
     w.Frame();
     ASSERT_TRUE(arrow->activeSelf());
     const glm::vec3 want = glm::normalize(far->transform().position() - arrow->transform.position());

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/io/bounded_file.h"
-#include "engine/io/json_limits.h"
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 #include "engine/services/data_dir_lock.h"
 
 using namespace engine;

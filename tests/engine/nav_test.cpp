@@ -619,7 +619,7 @@ TEST_F(NavTest, AWalkerGoesRoundAWallByTheShortestWayInACrowdOfAnySize) {
     }
 }
 
-// A big crowd's step runs on a thread of its own, a small one's on the
+// A crowd's step runs on a thread of its own where that pays, else on the
 // caller's; the walk must not depend on which, whatever the game does to
 // the walkers while a step is out: sends them elsewhere, stops them, puts
 // them somewhere else, adds and removes walkers, rebuilds the mesh.
@@ -628,7 +628,8 @@ TEST_F(NavTest, AWalkIsTheSameWhetherTheCrowdStepsOnItsOwnThreadOrNot) {
     for (const bool onThread : {false, true}) {
         SCOPED_TRACE(onThread ? "own thread" : "caller's thread");
         world.ClearScene();
-        world.navigation().SetCrowdThread(onThread);
+        world.navigation().SetCrowdThread(onThread ? NavWorld::CrowdThread::always
+                                                   : NavWorld::CrowdThread::never);
         Prison();
         std::vector<NavMeshAgent*> walkers;
         for (int i = 0; i < 12; ++i) {
@@ -668,6 +669,74 @@ TEST_F(NavTest, AWalkIsTheSameWhetherTheCrowdStepsOnItsOwnThreadOrNot) {
         for (size_t i = 0; i < runs[0][f].size(); ++i)
             ASSERT_EQ(runs[0][f][i], runs[1][f][i]) << "frame " << f << ", walker " << i;
     }
+}
+
+// Where nobody watches (a catch-up on time away) walkers walk coarsely: a
+// walk must end where the crowd's would, and take about as long, straight
+// on or round a wall, with the frames of a catch-up.
+TEST_F(NavTest, ACoarseWalkEndsAtTheGoalInAboutTheCrowdsTime) {
+    struct Route {
+        const char* what;
+        glm::vec3 from, to;
+    };
+    const Route routes[] = {
+        {"straight on", {-8, 0, -8}, {-8, 0, 8}},
+        {"round the wall's end", {-5, 0, -6}, {5, 0, -6}},
+        {"a step away", {-5, 0, 6}, {-4, 0, 6}},
+    };
+    Prison();
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        float took[2] = {0.0f, 0.0f};
+        for (const bool coarse : {false, true}) {
+            world.navigation().SetCoarse(coarse);
+            const float dt = coarse ? 0.1f : 1.0f / 60.0f;
+            NavMeshAgent* agent = Agent(r.from);
+            world.Frame(dt);
+            ASSERT_TRUE(agent->SetDestination(r.to));
+            float t = 0.0f;
+            for (; t < 30.0f && agent->hasPath(); t += dt) world.Frame(dt);
+            took[coarse] = t;
+            EXPECT_FALSE(agent->hasPath()) << (coarse ? "coarse" : "fine");
+            EXPECT_LT(Dist2D(agent->transform().position(), r.to), 0.1f) << (coarse ? "coarse" : "fine");
+            world.Destroy(&agent->gameObject());
+            world.Frame(dt);
+        }
+        // Within a tenth, or the length of two coarse steps on a short walk.
+        EXPECT_NEAR(took[1], took[0], std::max(0.1f * took[0], 2 * NavWorld::kCoarseStep));
+    }
+    world.navigation().SetCoarse(false);
+}
+
+// What the game asks of a walker while the walk is coarse is done as in the
+// crowd, and a walk under way when the coarse walk ends goes on there.
+TEST_F(NavTest, ACoarseWalkDoesWhatTheGameAsksAndGoesOnInTheCrowd) {
+    Prison();
+    world.navigation().SetCoarse(true);
+    NavMeshAgent* sent = Agent({-8, 0, -8});
+    NavMeshAgent* stopped = Agent({-8, 0, 0});
+    NavMeshAgent* moved = Agent({-6, 0, 0});
+    NavMeshAgent* onward = Agent({-5, 0, -6});
+    world.Frame(0.1f);
+    sent->SetDestination({-8, 0, 8});
+    stopped->SetDestination({8, 0, 8});
+    moved->SetDestination({-6, 0, 8});
+    onward->SetDestination({5, 0, -6});
+    for (int i = 0; i < 10; ++i) world.Frame(0.1f);
+    sent->SetDestination({-2, 0, 8});  // sent elsewhere midway
+    stopped->ResetPath();
+    const glm::vec3 stoppedAt = stopped->transform().position();
+    moved->transform().SetPosition({6, 0, 6});  // put elsewhere: walks on from there
+    for (int i = 0; i < 5; ++i) world.Frame(0.1f);
+    world.navigation().SetCoarse(false);
+    for (int i = 0; i < 60 * 20; ++i) world.Frame(1.0f / 60.0f);
+    EXPECT_LT(Dist2D(sent->transform().position(), {-2, 0, 8}), 0.1f);
+    // Stopped where the step already under way took him, at most.
+    EXPECT_LT(Dist2D(stopped->transform().position(), stoppedAt), stopped->speed * NavWorld::kCoarseStep);
+    EXPECT_FALSE(stopped->hasPath());
+    EXPECT_LT(Dist2D(moved->transform().position(), {-6, 0, 8}), 0.1f);
+    EXPECT_LT(Dist2D(onward->transform().position(), {5, 0, -6}), 0.1f);
+    for (NavMeshAgent* a : {sent, moved, onward}) EXPECT_FALSE(a->hasPath());
 }
 
 // A walker sent on while the step that finds him at his goal is still out

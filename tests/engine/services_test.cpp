@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/bounded_file.h"
+#include "engine/base/bounded_file.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
 #include "engine/services/recording_services.h"

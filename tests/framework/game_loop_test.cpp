@@ -185,6 +185,58 @@ TEST_F(GameLoopTest, ConfigurationErrorsStopStartUpAtTheirStep) {
     }
 }
 
+// Registered in no registry, so no scene file can hold one.
+class UnregisteredSystem : public Velden::GameSystem {};
+
+TEST_F(GameLoopTest, TheTickOrderSortsTheSystemsAndStopsTheStartOnAnyItDoesNotMatch) {
+    const auto reversed = Velden::OrderOf<Recorder<3>, Recorder<2>, Recorder<1>>();
+    const auto withoutThird = Velden::OrderOf<Recorder<2>, Recorder<1>>();
+    const auto withExtra = Velden::OrderOf<Recorder<2>, Recorder<4>, Recorder<1>, Recorder<3>>();
+    const auto withUnregistered =
+        Velden::OrderOf<Recorder<3>, UnregisteredSystem, Recorder<2>, Recorder<1>>();
+    struct Case {
+        const char* name;
+        Velden::SystemOrder order;
+        const char* error;  // null: the game starts, in this order of OnInit
+        CallLog inits;
+    } cases[] = {
+        {"no order: the scene's", {}, nullptr, {"A.OnInit", "B.OnInit", "C.OnInit"}},
+        {"the order's", reversed, nullptr, {"C.OnInit", "B.OnInit", "A.OnInit"}},
+        // A smaller scene than the game's: what it lacks is only noted.
+        {"an entry the scene lacks", withExtra, nullptr, {"B.OnInit", "A.OnInit", "C.OnInit"}},
+        {"a system the order lacks",
+         withoutThird,
+         "game system Recorder3 (Game/C) is not in the tick order",
+         {}},
+        {"an entry of no registered class",
+         withUnregistered,
+         "the tick order lists UnregisteredSystem, which is not a registered game system",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.AddBootstrap({GameStateID::Game})->tickOrder = c.order;
+        auto* game = s.AddState(GameStateID::Game, "Game");
+        s.AddSystem<Recorder<1>>("A", &game->gameObject());
+        s.AddSystem<Recorder<2>>("B", &game->gameObject());
+        s.AddSystem<Recorder<3>>("C", &game->gameObject());
+        s.Frame();
+        if (c.error) {
+            EXPECT_TRUE(s.bootstrap->StartupFailed());
+            EXPECT_EQ(s.bootstrap->StartupError(), c.error);
+            EXPECT_EQ(s.bootstrap->CurrentState(), nullptr);
+        } else {
+            EXPECT_FALSE(s.bootstrap->StartupFailed()) << s.bootstrap->StartupError();
+            EXPECT_TRUE(s.errors.empty());
+        }
+        CallLog inits;
+        for (const std::string& e : s.log)
+            if (e.ends_with(".OnInit")) inits.push_back(e);
+        EXPECT_EQ(inits, c.inits);
+    }
+}
+
 TEST_F(GameLoopTest, AMissingLaunchStateStopsTheLaunchAfterTheStartEvents) {
     scene.AddBootstrap({GameStateID::Loading, GameStateID::Game});
     auto* game = scene.AddState(GameStateID::Game, "GameState");

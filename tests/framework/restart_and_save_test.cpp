@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/save_codec.h"
-#include "events/signals.h"
+#include "engine/signals/signal_hub.h"
 #include "framework_fixture.h"
 
 using namespace fwtest;
@@ -10,13 +10,16 @@ using Velden::GameStateID;
 
 namespace {
 
+// A hub signal of the tests' own: the hub outlives the scene, as for the game's.
+class HubSignal : public engine::Signal<> {};
+
 // Listens to a hub signal for the life of the scene, as game systems do.
 class ListeningSystem : public RecordingSystem {
 public:
     float moneyAtGameEnd = 0.0f;
     void OnInit() override {
         RecordingSystem::OnInit();
-        tutor = engine::Signals::Get<TutorSignal>().Listen([] {});
+        tutor = engine::Signals::Get<HubSignal>().Listen([] {});
     }
     void OnGameEnd() override {
         RecordingSystem::OnGameEnd();
@@ -44,7 +47,7 @@ protected:
 };
 
 TEST_F(RestartTest, GameRestartEndsOnceSavesAndReloadsWithOnlyTheNewListeners) {
-    auto& tutor = engine::Signals::Get<TutorSignal>();
+    auto& tutor = engine::Signals::Get<HubSignal>();
     const size_t before = tutor.ListenerCount();
     int reloads = 0;
     int requestedIndex = -1;

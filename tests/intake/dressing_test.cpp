@@ -4,6 +4,7 @@
 
 #include "events/signals.h"
 #include "intake/prisoner_dressing.h"
+#include "intake/signals.h"
 #include "logistics/logistics_world.h"
 #include "logistics/stack_system.h"
 #include "prison/prisoner_component.h"

@@ -9,6 +9,7 @@
 #include "intake/prisoner_queue_system.h"
 #include "intake/select_prisoner_system.h"
 #include "intake/select_zone_component.h"
+#include "intake/signals.h"
 #include "logistics/stock_system.h"
 #include "prison/prisoner_system.h"
 
@@ -161,13 +162,13 @@ struct QueueWorld : PrisonWorld {
     }
     std::vector<PrisonerComponent*> Line() const {
         std::vector<PrisonerComponent*> v;
-        for (auto& r : game.changingClothQueue) v.push_back(r.Get());
+        for (auto& r : queueSystem->changingClothQueue) v.push_back(r.Get());
         return v;
     }
     bool AllWaiting() const {
-        for (auto& r : game.changingClothQueue)
+        for (auto& r : queueSystem->changingClothQueue)
             if (!r || r->state != ECharacterState::stayInQueueToTakeCloth) return false;
-        return !game.changingClothQueue.empty();
+        return !queueSystem->changingClothQueue.empty();
     }
 };
 
@@ -209,7 +210,7 @@ TEST(ArrivalQueue, OthersMoveUpOneAndAHalfSecondsAfterTheFrontIsDressed) {
     engine::Ref<ItemComponent> clothes = w.SpawnItem(EItemType::prisonCloth);
     line[0]->item = clothes;
     engine::Signals::Get<PrisonerTakeItemSignal>().Dispatch(line[0]);
-    EXPECT_EQ(w.game.changingClothQueue.size(), 2u);
+    EXPECT_EQ(w.queueSystem->changingClothQueue.size(), 2u);
 
     const glm::vec3 front = w.queueStart->transform.position();
     w.Run(0.52f);

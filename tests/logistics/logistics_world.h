@@ -1,67 +1,31 @@
 #pragma once
-// A small world built in code for the item logistics: an avatar with its
-// stack point, animator, body and trigger listener, item templates, and the
-// game systems under test driven frame by frame on the virtual clock.
+// A small world built in code for the item logistics: the avatar world with
+// item templates, and the game systems under test driven frame by frame on
+// the virtual clock.
 #include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/animator.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/register.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
-#include "events/player_trigger_listener_component.h"
-#include "events/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/register.h"
-#include "player/player_component.h"
-#include "player/register.h"
-#include "support/system_world.h"
+#include "logistics/signals.h"
+#include "player/avatar_world.h"
 
 namespace logi_test {
 
-struct LogisticsWorld : test_support::SystemWorld {
-    engine::GameObject* avatarObject = nullptr;
-    PlayerComponent* avatar = nullptr;
-    engine::GameObject* stackPoint = nullptr;
-    engine::Animator* animator = nullptr;
-    PlayerTriggerListenerComponent* listener = nullptr;
-
+struct LogisticsWorld : avatar_test::AvatarWorld {
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
+        AvatarWorld::RegisterComponents(registry);
         RegisterLogisticsComponents(registry);
-        RegisterPlayerComponents(registry);
     }
 
-    explicit LogisticsWorld(float capacity = 5.0f) : SystemWorld(RegisterComponents) {
+    explicit LogisticsWorld(float capacity = 5.0f) : AvatarWorld(RegisterComponents) {
         config.stackUpgrades = {{capacity, 0.0f}};
-        config.speedUpgrades = {{4.0f, 0.0f}};
         config.items = {MakeItemTemplate("Clothes", EItemType::prisonCloth, 0.2f),
                         MakeItemTemplate("Money", EItemType::money, 0.1f),
                         MakeItemTemplate("Food", EItemType::food, 0.3f)};
-        player.tutorState = ETutorState::tutorialEnd;
-
-        avatarObject = world->CreateObject("Avatar");
-        avatarObject->tag = "Player";
-        avatarObject->transform.SetPosition({0, 0, 0});
-        stackPoint = world->CreateObject("StackPoint", avatarObject);
-        stackPoint->transform.SetLocalPosition({0, 1, -0.4f});
-        engine::GameObject* model = world->CreateObject("Model", avatarObject);
-        animator = model->AddComponent<engine::Animator>();
-        avatarObject->AddComponent<engine::Rigidbody>();
-        avatarObject->AddComponent<engine::CapsuleCollider>();
-        listener = avatarObject->AddComponent<PlayerTriggerListenerComponent>();
-        avatar = avatarObject->AddComponent<PlayerComponent>();
-        avatar->stackPoint = stackPoint;
-        avatar->ResolveParts();
-        game.player = avatar;
-
         CreateSystemsObject();
     }
 

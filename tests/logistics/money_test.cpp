@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/camera/camera.h"
 #include "engine/ui/rect_widget.h"
-#include "events/signals.h"
 #include "logistics/money_system.h"
+#include "logistics/signals.h"
 #include "logistics_world.h"
 
 using logi_test::LogisticsWorld;
@@ -85,6 +87,26 @@ TEST(MoneySystem, CreditsShowAsOneFloaterThatAddsUpAndFades) {
     EXPECT_TRUE(w.credit->text.empty());
     signal.Dispatch(1250.0f, glm::vec3(0), false);
     EXPECT_EQ(w.credit->text, "+$1,250") << "the short money form";
+}
+
+// A reward (granted, not collected: the raid lesson's fee) showers coins
+// into the balance, which counts up to the new sum rather than jumping.
+TEST(MoneySystem, ARewardShowersCoinsAndTheBalanceCountsUp) {
+    MoneyWorld w;
+    w.Init();
+    engine::Signals::Get<UpdateMoneySignal>().Dispatch(500.0f, glm::vec3(0), false);
+    EXPECT_FLOAT_EQ(w.player.money, 800.0f) << "credited at once, whatever the show";
+    EXPECT_EQ(w.money->Coins().size(), static_cast<size_t>(MoneySystem::kRewardCoins));
+    EXPECT_EQ(w.label->text, "300");
+    w.Run(MoneySystem::kRewardCountTime * 0.5f);
+    const float halfway = std::stof(w.label->text);
+    EXPECT_GT(halfway, 300.0f);
+    EXPECT_LT(halfway, 800.0f);
+    w.Run(MoneySystem::kRewardCountTime * 0.6f);
+    EXPECT_EQ(w.label->text, "800");
+    w.Run(0.5f);
+    EXPECT_TRUE(w.money->Coins().empty()) << "every coin landed";
+    EXPECT_EQ(w.label->text, "800");
 }
 
 TEST(MoneySystem, SpendingPulsesWithoutACoin) {

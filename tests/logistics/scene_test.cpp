@@ -9,6 +9,7 @@
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
 #include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(LogisticsScene, AvatarFillsItsPileAtTheClothesStockAndEmptiesItInTheTrash) 
     StockComponent* clothes = run.host.world().Find("ClothesStock")->GetComponent<StockComponent>();
     ASSERT_NE(clothes, nullptr);
     EXPECT_EQ(clothes->Count(), 30) << "production stocks start full";
-    EXPECT_EQ(run.game().stocks.size(), 2u);
+    EXPECT_EQ(run.host.world().FindObjectOfType<StockSystem>()->stocks.size(), 2u);
 
     run.WalkTo(3, -15.5f);
     run.Idle(1.0f);

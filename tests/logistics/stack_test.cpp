@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "events/signals.h"
+#include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "logistics_world.h"
 

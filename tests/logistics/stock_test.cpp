@@ -2,6 +2,7 @@
 
 #include "events/signals.h"
 #include "logistics/money_system.h"
+#include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "logistics_world.h"
@@ -80,7 +81,7 @@ TEST(StockSystem, ProductionStockStartsFullAndGivesOneItemPerInterval) {
     w.Start();
     ASSERT_EQ(s->Count(), 50);
     EXPECT_EQ(s->countText->text, "MAX");
-    EXPECT_EQ(w.game.stocks.size(), 1u);
+    EXPECT_EQ(w.stocks->stocks.size(), 1u);
     int tutor = 0;
     auto c = engine::Signals::Get<TutorSignal>().Listen([&] { ++tutor; });
 

@@ -4,21 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "../logistics/logistics_world.h"
 #include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
+#include "player/avatar_world.h"
 #include "player/camera_billboard.h"
 #include "player/follow_camera.h"
 #include "player/player_move_system.h"
 
-using logi_test::LogisticsWorld;
+using avatar_test::AvatarWorld;
 
 namespace {
 
-struct MoveWorld : LogisticsWorld {
+struct MoveWorld : AvatarWorld {
     engine::Joystick* stick = nullptr;
     PlayerMoveSystem* move = nullptr;
     MoveWorld() {
+        CreateSystemsObject();
         stick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
         game.joystick = stick;
         move = AddSystem<PlayerMoveSystem>();
@@ -98,7 +99,7 @@ TEST(PlayerMoveSystem, WritesMoveOnlyWhenItChanges) {
 }
 
 TEST(CameraBillboard, YawOnlyKeepsTheCameraYaw) {
-    LogisticsWorld w;
+    AvatarWorld w;
     engine::GameObject* cam = w.world->CreateObject("Cam");
     cam->AddComponent<engine::Camera>();
     cam->transform.SetEulerAngles({50, 30, 0});
@@ -123,7 +124,7 @@ bool FacesCamera(const engine::GameObject& label, const engine::GameObject& cam)
 }
 
 TEST(CameraBillboard, TurnsOnlyWhenTheCameraOrItsCarrierTurns) {
-    LogisticsWorld w;
+    AvatarWorld w;
     engine::GameObject* cam = w.world->CreateObject("Cam");
     cam->AddComponent<engine::Camera>();
     cam->transform.SetEulerAngles({50, 30, 0});
@@ -182,7 +183,7 @@ TEST(CameraBillboard, TurnsWhenAnythingAboveTurns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogisticsWorld w;
+        AvatarWorld w;
         engine::GameObject* rig = w.world->CreateObject("Rig");
         engine::GameObject* cam = w.world->CreateObject("Cam", rig);
         cam->AddComponent<engine::Camera>();
@@ -205,7 +206,7 @@ TEST(CameraBillboard, TurnsWhenAnythingAboveTurns) {
 }
 
 TEST(FollowCamera, FollowsTheDetachedTargetDeterministically) {
-    LogisticsWorld w;
+    AvatarWorld w;
     engine::GameObject* target = w.world->CreateObject("CameraTarget", w.avatarObject);
     w.avatar->cameraTarget = target;
     engine::GameObject* cam = w.world->CreateObject("Cam");

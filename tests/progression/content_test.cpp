@@ -14,6 +14,7 @@
 #include "progression/upgrade_prisons_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/game_windows_system.h"
+#include "ui/windows_text.h"
 
 using namespace progtest;
 
@@ -65,7 +66,10 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
     EXPECT_TRUE(zones->dinningRoom->showUnlockedZone);
     EXPECT_EQ(w.world->Find("GameWindowsSystem")->GetComponent<GameWindowsSystem>()->allGameWindows.size(),
               10u);
-    EXPECT_EQ(w.world->Find("LaundryZone")->GetComponent<UnlockZoneComponent>()->costText->text, "300");
+    // The floor label reads the zone's price.
+    const auto* laundry = w.world->Find("LaundryZone")->GetComponent<UnlockZoneComponent>();
+    EXPECT_GT(laundry->cost, 0.0f);
+    EXPECT_EQ(laundry->costText->text, PriceText(laundry->cost));
 }
 
 TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) {
@@ -95,9 +99,9 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
     EXPECT_EQ(step.permanentActiveObjects[0].Get(), w.world->Find("PlayerUpgrades"));
     auto* avatar = w.world->Find("PlayerUpgradeSystem")->GetComponent<PlayerUpgradeSystem>();
     ASSERT_TRUE(avatar->upgradeWindow);
-    PlayerUpgradeSystem::CollectUpgradeButtons(*avatar->upgradeWindow);
-    ASSERT_EQ(avatar->upgradeWindow->upgradeButtons.size(), 2u);
-    for (auto& b : avatar->upgradeWindow->upgradeButtons) EXPECT_EQ(b->upgradeIndicators.size(), 5u);
+    const auto buttons = PlayerUpgradeSystem::CollectUpgradeButtons(*avatar->upgradeWindow);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (auto& b : buttons) EXPECT_EQ(b->upgradeIndicators.size(), 5u);
 
     // Each piece that can be bought shows a different look per variant, and
     // its first particle effect is its upgrade burst.

@@ -82,8 +82,8 @@ struct PlayerUpgradeTest : ::testing::Test {
 };
 
 TEST_F(PlayerUpgradeTest, TheWindowCollectsItsTrackButtonsAndOpensAtOnce) {
-    ASSERT_EQ(window->upgradeButtons.size(), 2u);
-    EXPECT_EQ(window->upgradeButtons[0].Get(), speed.component);
+    ASSERT_EQ(upgrades->upgradeButtons.size(), 2u);
+    EXPECT_EQ(upgrades->upgradeButtons[0].Get(), speed.component);
     EnterArea();
     EXPECT_TRUE(window->show);
     EXPECT_EQ(speed.level->text, "LVL 0");

@@ -7,6 +7,7 @@
 
 #include "engine/nav/nav_mesh_agent.h"
 #include "intake/select_prisoner_system.h"
+#include "intake/signals.h"
 #include "prog_world.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_helpers_systems.h"
@@ -59,9 +60,9 @@ struct HireWorld {
         foodMarker = MakeMarker<LockFoodWorker>("FoodHire0", "UnlockFoodWorker", 1000.0f, {7, 0, -25});
         pantryMarker =
             MakeMarker<LockPantryWorker>("PantryHire0", "UnlockPantryWorker", 1000.0f, {13, 0, -21});
-        w.game.allCleanersZone = {cleaner.root->GetComponent<LockCleanerZone>()};
-        w.game.allFoodWorkersZone = {foodMarker.root->GetComponent<LockFoodWorker>()};
-        w.game.allPantryWorkersZone = {pantryMarker.root->GetComponent<LockPantryWorker>()};
+        cleaning->allCleanersZone = {cleaner.root->GetComponent<LockCleanerZone>()};
+        food->allFoodWorkersZone = {foodMarker.root->GetComponent<LockFoodWorker>()};
+        pantry->allPantryWorkersZone = {pantryMarker.root->GetComponent<LockPantryWorker>()};
         hireAdmin->buyWindow = adminWin.object->GetComponent<UnlockAdminWindow>();
         hireCleaner->buyWindow = cleanerWin.object->GetComponent<UnlockCleanerWindow>();
         hireFood->buyWindow = foodWin.object->GetComponent<UnlockFoodWorkerWindow>();
@@ -143,13 +144,13 @@ TEST(HireHelpers, MoneyEqualToThePriceHiresAndLessKeepsTheWindowOpen) {
         if (c.hires) {
             EXPECT_FLOAT_EQ(h.w.player.money, 0.0f);
             EXPECT_EQ(*h.w.player.unlockedFoodWorkers, std::vector<int>{0});
-            ASSERT_EQ(h.w.game.foodWorkers.size(), 1u);
+            ASSERT_EQ(h.food->foodWorkers.size(), 1u);
             EXPECT_FALSE(window->show);
             EXPECT_EQ(h.hireFood->currentUnlockZone(), nullptr);
         } else {
             EXPECT_FLOAT_EQ(h.w.player.money, 999.0f);
             EXPECT_FALSE(h.w.player.unlockedFoodWorkers && !h.w.player.unlockedFoodWorkers->empty());
-            EXPECT_TRUE(h.w.game.foodWorkers.empty());
+            EXPECT_TRUE(h.food->foodWorkers.empty());
             EXPECT_TRUE(window->show);
         }
     }
@@ -165,21 +166,21 @@ TEST(HireHelpers, EachKindOfHire) {
     EXPECT_FLOAT_EQ(h.w.player.money, 10000.0f - 1000.0f - 1000.0f - 800.0f - 1500.0f);
 
     // Food deliverer: one worker at the spawn point, turned as his template says.
-    ASSERT_EQ(h.w.game.foodWorkers.size(), 1u);
-    FoodWorkerComponent* f = h.w.game.foodWorkers[0].Get();
+    ASSERT_EQ(h.food->foodWorkers.size(), 1u);
+    FoodWorkerComponent* f = h.food->foodWorkers[0].Get();
     EXPECT_LT(glm::distance(f->startPos, h.foodMarker.post->transform.position()), 1e-3f);
     EXPECT_NEAR(f->transform().eulerAngles().y, 180.0f, 0.5f);
     EXPECT_EQ(*h.w.player.unlockedFoodWorkers, std::vector<int>{0});
     EXPECT_FALSE(h.foodMarker.trigger->GetComponent<engine::BoxCollider>()->enabled);
     EXPECT_FALSE(h.foodMarker.trigger->activeSelf());
     // Clothes deliverer: never turned, whatever his template.
-    ASSERT_EQ(h.w.game.pantryWorkers.size(), 1u);
-    PantryWorkerComponent* p = h.w.game.pantryWorkers[0].Get();
+    ASSERT_EQ(h.pantry->pantryWorkers.size(), 1u);
+    PantryWorkerComponent* p = h.pantry->pantryWorkers[0].Get();
     EXPECT_LT(glm::length(p->transform().eulerAngles()), 0.5f);
     EXPECT_EQ(*h.w.player.unlockedPantryWorkers, std::vector<int>{0});
     // Cleaner: spawned, and the whole marker is gone.
-    ASSERT_EQ(h.w.game.cleaners.size(), 1u);
-    EXPECT_NEAR(h.w.game.cleaners[0]->transform().eulerAngles().y, 90.0f, 0.5f);
+    ASSERT_EQ(h.cleaning->cleaners.size(), 1u);
+    EXPECT_NEAR(h.cleaning->cleaners[0]->transform().eulerAngles().y, 90.0f, 0.5f);
     EXPECT_FALSE(h.cleaner.root->activeSelf());
     EXPECT_EQ(*h.w.player.unlockedCleaners, std::vector<int>{0});
     // Admin: nobody spawned; his figure shows, his marker's trigger goes.
@@ -225,7 +226,7 @@ TEST(HireHelpers, TheWindowNamesTheHelperOfItsMarker) {
 TEST(HireHelpers, LeavingTheNeighbouringMarkerKeepsTheOneStoodIn) {
     HireWorld h;
     Marker second = h.MakeMarker<LockFoodWorker>("FoodHire1", "UnlockFoodWorker", 1000.0f, {9, 0, -25});
-    h.w.game.allFoodWorkersZone.push_back(second.root->GetComponent<LockFoodWorker>());
+    h.food->allFoodWorkersZone.push_back(second.root->GetComponent<LockFoodWorker>());
     auto* win = h.foodWin.object->GetComponent<UnlockFoodWorkerWindow>();
     h.Start(0.0f);
     h.w.Enter(second.trigger);

@@ -6,7 +6,9 @@
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zones_system.h"
+#include "security/signals.h"
 #include "workers/nav_mesh_system.h"
+#include "workers/signals.h"
 
 using namespace progtest;
 

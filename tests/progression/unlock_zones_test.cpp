@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/look/look.h"
+#include "intake/signals.h"
 #include "prog_world.h"
 #include "progression/unlock_zones_system.h"
 #include "workers/nav_mesh_system.h"

@@ -6,6 +6,7 @@
 #include "prog_world.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/upgrade_prisons_system.h"
+#include "security/signals.h"
 #include "ui/windows_text.h"
 
 using namespace progtest;
@@ -186,6 +187,31 @@ TEST_F(UpgradeTest, TheShowcaseInstallsTheBoughtModelAndGivesTheCameraBack) {
     EXPECT_TRUE(window->show);
     EXPECT_FALSE(window->showUpgrade);
     EXPECT_EQ(variants[0].component->upgradeData.itemType, EPrisonInventory::shelf);
+}
+
+// A raid that begins while the showcase runs keeps the window away when the
+// camera comes back, and taps buy nothing while it lasts; once it is over the
+// avatar still standing in the zone gets the window again.
+TEST_F(UpgradeTest, ARaidKeepsTheWindowAwayAndBuysNothingUntilItEnds) {
+    Build({EPrisonInventory::toilet, EPrisonInventory::shelf});
+    w.player.money = 100000.0f;
+    Open();
+    variants[1].button->Click();
+    w.game.raid = true;
+    window->HideWindow();  // what the raid's HideAllWindows does
+    w.Run(kShowcaseTime + 0.5f);
+    EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);
+    EXPECT_FALSE(window->show) << "no window comes back during a raid";
+    const size_t bought = Data().prisonUpgrades.size();
+    const float money = w.player.money;
+    variants[0].button->Click();
+    EXPECT_EQ(Data().prisonUpgrades.size(), bought);
+    EXPECT_EQ(w.player.money, money);
+    w.Run(3.0f);
+    EXPECT_FALSE(window->show);
+    w.game.raid = false;
+    w.Run(0.1f);
+    EXPECT_TRUE(window->show) << "the raid is over and the avatar still stands in the zone";
 }
 
 TEST_F(UpgradeTest, TheLastPurchaseHidesTheZoneAndForgetsTheCellASecondLater) {

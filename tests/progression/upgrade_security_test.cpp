@@ -5,6 +5,7 @@
 #include "prog_world.h"
 #include "progression/upgrade_security_system.h"
 #include "security/security_person_component.h"
+#include "security/signals.h"
 
 using namespace progtest;
 

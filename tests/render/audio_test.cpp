@@ -41,6 +41,52 @@ TEST_F(AudioTest, EveryCuePlaysFromItsSynthesisedFile) {
     audio.StartLoop();  // a second start changes nothing
 }
 
+// A streak of coins climbs: one note up per coin on the whole (now and then
+// two), inside the notes there are, and a long streak keeps moving over its
+// top notes rather than droning on one.
+TEST(CoinRun, ClimbsAndNeverDronesOnOneNote) {
+    const int top = render::Audio::kCoinNotes - 1;
+    for (uint32_t roll : {0u, 1u, 2u, 3u, 0x9E3779B9u}) {
+        SCOPED_TRACE(roll);
+        EXPECT_LE(render::Audio::CoinNote(0, roll), 1) << "a run starts at the bottom";
+        int previous = -1, sameInARow = 0;
+        for (int step = 0; step < 200; ++step) {
+            const int note = render::Audio::CoinNote(step, roll);
+            ASSERT_GE(note, 0);
+            ASSERT_LE(note, top);
+            if (step < top) {
+                EXPECT_GE(note, step) << "climbing: " << step;
+            }
+            sameInARow = note == previous ? sameInARow + 1 : 0;
+            EXPECT_LT(sameInARow, 2) << "step " << step;
+            previous = note;
+        }
+    }
+}
+
+// A sound started over others is turned down so the sum of their peaks stays
+// under the ceiling, and never so far that it goes unheard.
+TEST(Headroom, ASoundOverOthersIsTurnedDownToFitUnderTheCeiling) {
+    struct Case {
+        float peak, sounding;
+        int wanted, volume;
+    } cases[] = {
+        {0.40f, 0.19f, 128, 128},                            // over the tune alone: as it is
+        {0.26f, 0.19f, 110, 110},                            // a quiet coin note asks for less
+        {0.40f, 0.45f, 128, 73},                             // over another effect: the rest of the room
+        {0.40f, 0.66f, 128, 32},                             // a crowd: a quarter, still heard
+        {0.40f, 0.90f, 128, 32},  {0.00f, 0.90f, 100, 100},  // a silent file has nothing to fit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.peak << " over " << c.sounding);
+        const int v = render::Audio::HeadroomVolume(c.peak, c.sounding, c.wanted);
+        EXPECT_EQ(v, c.volume);
+        if (v > 32 && c.peak > 0.0f) {
+            EXPECT_LE(c.sounding + c.peak * static_cast<float>(v) / 128.0f, render::Audio::kCeiling + 1e-6f);
+        }
+    }
+}
+
 TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
     render::Audio audio;
     std::string message;

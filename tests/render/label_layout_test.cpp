@@ -42,12 +42,14 @@ bool AnyOverlap(const std::vector<ScreenBox>& a, const std::vector<ScreenBox>& b
 }
 
 TEST(LabelLayout, NearerLabelsKeepTheirPlaceAndOthersMoveUpOrGo) {
+    constexpr float kGap = render::LabelLayout::kGap;
     struct Case {
         const char* what;
         std::vector<LabelBox> labels;
         std::vector<ScreenBox> obstacles;
         std::vector<float> lifts;  // by source
         std::vector<bool> hidden;
+        std::vector<ScreenBox> interface = {};
     } cases[] = {
         {"apart: untouched",
          {{Box(0, 0, 50, 20), 5, 0}, {Box(100, 0, 50, 20), 9, 1}},
@@ -57,35 +59,48 @@ TEST(LabelLayout, NearerLabelsKeepTheirPlaceAndOthersMoveUpOrGo) {
         {"overlapping: the farther one rises above the nearer",
          {{Box(0, 100, 50, 20), 9, 0}, {Box(20, 110, 50, 20), 5, 1}},
          {},
-         {12.5f, 0},
+         {10 + kGap + 0.5f, 0},
          {false, false}},
         {"over the avatar: lifted clear of it",
          {{Box(0, 100, 40, 20), 5, 0}},
          {Box(10, 90, 20, 60)},
-         {32.5f},
+         {30 + kGap + 0.5f},
          {false}},
         {"a stack too deep to clear: the farthest goes",
          {{Box(0, 0, 50, 20), 1, 0}, {Box(0, 0, 50, 20), 2, 1}},
          {Box(-100, -1000, 300, 990)},
          {0, 0},
          {false, true}},
+        {"under the interface: gone, while one beside it stays",
+         {{Box(0, 10, 50, 20), 1, 0}, {Box(200, 100, 50, 20), 2, 1}},
+         {},
+         {0, 0},
+         {true, false},
+         {Box(-10, 0, 120, 60)}},
+        {"lifted onto the interface: gone rather than drawn over it",
+         {{Box(0, 100, 50, 20), 1, 0}, {Box(0, 100, 50, 20), 2, 1}},
+         {},
+         {0, 0},
+         {false, true},
+         {Box(0, 0, 100, 90)}},
     };
     for (Case& c : cases) {
         render::LabelLayout layout;
-        layout.Place(c.labels, c.obstacles);
+        layout.Place(c.labels, c.obstacles, c.interface);
         for (const LabelBox& l : c.labels) {
             EXPECT_NEAR(l.lift, c.lifts[static_cast<size_t>(l.source)], 0.01f) << c.what;
             EXPECT_EQ(l.hidden, c.hidden[static_cast<size_t>(l.source)]) << c.what;
         }
         EXPECT_FALSE(AnyOverlap(layout.placed(), layout.placed(), true)) << c.what;
         EXPECT_FALSE(AnyOverlap(layout.placed(), c.obstacles, false)) << c.what;
+        EXPECT_FALSE(AnyOverlap(layout.placed(), c.interface, false)) << c.what;
     }
 }
 
 // The world labels of `host`'s current frame as the renderer lays them out
 // on a portrait phone screen.
 struct LaidOut {
-    std::vector<ScreenBox> placed, obstacles;
+    std::vector<ScreenBox> placed, obstacles, interface;
     std::vector<LabelBox> labels;  // as asked for, with where each went
 };
 
@@ -114,6 +129,7 @@ LaidOut LayOut(GameHost& host) {
     painter.Draw(collector.found(), camera, screen);
     out.placed = painter.labelBoxes();
     out.obstacles = painter.labelObstacles();
+    out.interface = painter.interfaceBoxes();
     out.labels = painter.labelRequests();
     return out;
 }
@@ -149,6 +165,8 @@ TEST(LabelLayout, TheDefaultPrisonsFirstScreenHasNoOverlappingLabels) {
     ASSERT_EQ(l.obstacles.size(), 1u) << "the avatar";
     EXPECT_FALSE(AnyOverlap(l.placed, l.placed, true));
     EXPECT_FALSE(AnyOverlap(l.placed, l.obstacles, false));
+    EXPECT_GE(l.interface.size(), 2u) << "the money counter and the hint bar";
+    EXPECT_FALSE(AnyOverlap(l.placed, l.interface, false)) << "a world label over the interface";
 }
 
 // A full cell seen from its front: its "3/3" count stands where the

@@ -127,9 +127,18 @@ TEST_F(CollectorTest, ParticlesLiveForTheBurstDuration) {
     b->duration = 0.5f;
     Collect();
     EXPECT_TRUE(list.opaque[0].empty()) << "a burst never played draws nothing";
+    world.time.time = 10.0;
     b->Play(world.time.time);
     Collect();
     EXPECT_EQ(list.opaque[0].size(), 10u);
+    // And a see-through puff at its heart, which has gone by the second half.
+    const auto& puffs = list.transparent[render::ShapeIndex(Shape::sphere)];
+    ASSERT_EQ(puffs.size(), 1u);
+    EXPECT_GT(puffs[0].color.a, 0.3f);
+    b->Play(world.time.time - 0.3);
+    Collect();
+    EXPECT_EQ(list.opaque[0].size(), 10u);
+    EXPECT_TRUE(list.transparent[render::ShapeIndex(Shape::sphere)].empty());
     b->Play(world.time.time - 0.6);
     Collect();
     EXPECT_TRUE(list.opaque[0].empty());

@@ -176,21 +176,30 @@ TEST_F(CellblockBinary, FlatShapesAtEveryHeightShowAndOnlyFloorsCarryTiles) {
     ASSERT_EQ(r.status, 0) << r.output;
     const Picture p = Load(png);
     ASSERT_EQ(p.width, 540);
+    enum Surface { flat, stripes, tiled };
     struct Case {
         const char* what;
         glm::vec4 colour;
-        bool tiled;
+        Surface surface;
     } cases[] = {
-        {"raised plane", {0.9f, 0.9f, 0.1f, 1}, false},    {"floor", {0.2f, 0.3f, 0.9f, 1}, true},
-        {"rug on the floor", {0.9f, 0.2f, 0.2f, 1}, true}, {"pad on the floor", {0.8f, 0.2f, 0.8f, 1}, true},
-        {"land below", {0.2f, 0.8f, 0.2f, 1}, false},
+        {"raised plane", {0.9f, 0.9f, 0.1f, 1}, flat},
+        {"floor", {0.2f, 0.3f, 0.9f, 1}, tiled},
+        {"rug on the floor", {0.9f, 0.2f, 0.2f, 1}, tiled},
+        {"pad on the floor", {0.8f, 0.2f, 0.8f, 1}, tiled},
+        {"land below", {0.2f, 0.8f, 0.2f, 1}, stripes},
     };
     for (const Case& c : cases) {
         EXPECT_GT(PixelsOfColour(p, c.colour), 2000u) << c.what;
-        if (c.tiled) {
-            EXPECT_GT(ShadesOfColour(p, c.colour), 2u) << c.what << ": no grout lines";
-        } else {
-            EXPECT_EQ(ShadesOfColour(p, c.colour), 1u) << c.what << ": one flat colour";
+        switch (c.surface) {
+            case tiled:
+                EXPECT_GT(ShadesOfColour(p, c.colour), 2u) << c.what << ": no grout lines";
+                break;
+            case stripes:
+                EXPECT_EQ(ShadesOfColour(p, c.colour), 2u) << c.what << ": the lawn's two mown stripes";
+                break;
+            case flat:
+                EXPECT_EQ(ShadesOfColour(p, c.colour), 1u) << c.what << ": one flat colour";
+                break;
         }
     }
     // The box: its lit top and its darker sides; the squashed one still lit, not black.

@@ -7,6 +7,7 @@
 #include "engine/services/recording_services.h"
 #include "events/signals.h"
 #include "security/security_level.h"
+#include "security/signals.h"
 #include "security_world.h"
 
 namespace security_test {

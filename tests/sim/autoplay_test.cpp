@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_data.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "host/game_host.h"
 #include "sim/autoplay_offers.h"
@@ -55,57 +57,73 @@ TEST(AutoplayPrices, ASaleMarkerIsReadByItsPriceNotItsCaption) {
 
 // Two and a half simulated hours of the player program on the default
 // prison: the end state, not the times (those are the balance report's).
-TEST(AutoplayRun, FromAFreshStartItFinishesTheTutorialAndBuysEverything) {
+TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP()
         << "two and a half simulated hours; under the sanitizers the soak plays the autoplay instead";
 #endif
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-autoplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path report = dir / "report.json";
-    const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() +
-                            " --autoplay --seconds 9000 --fps 30 --report " + report.string() + " 2>" +
-                            (dir / "stderr.txt").string();
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int raw = pclose(p);
-    std::ifstream errIn(dir / "stderr.txt");
-    std::stringstream err;
-    err << errIn.rdbuf();
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err.str();
-    EXPECT_EQ(err.str(), "");
-    // The run ends with one state line.
-    const json state = json::parse(out);
-    const json& player = state.at("player");
+    for (const std::string who : {"expert", "casual"}) {
+        SCOPED_TRACE(who);
+        const std::string flags = who == "casual" ? " --casual" : "";
+        const fs::path dir =
+            fs::temp_directory_path() / ("cellblock-autoplay-" + who + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path report = dir / "report.json";
+        const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() +
+                                " --autoplay" + flags + " --seconds 9000 --fps 30 --report " +
+                                report.string() + " 2>" + (dir / "stderr.txt").string();
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int raw = pclose(p);
+        std::ifstream errIn(dir / "stderr.txt");
+        std::stringstream err;
+        err << errIn.rdbuf();
+        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        // The run ends with one state line.
+        const json state = json::parse(out);
+        const json& player = state.at("player");
 
-    std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
-    const json config = json::parse(configIn);
-    EXPECT_EQ(player.at("tutorState"), "tutorialEnd");
-    const json& cells = player.at("unlockedPrisonSaves");
-    ASSERT_EQ(cells.size(), config.at("prisonUpgrades").size());
-    for (const auto& [id, cell] : cells.items()) {
-        EXPECT_TRUE(cell.at("prisonUnlocked").get<bool>()) << "cell " << id;
-        EXPECT_TRUE(cell.at("maximumUpgrades").get<bool>()) << "cell " << id;
+        std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
+        const json config = json::parse(configIn);
+        EXPECT_EQ(player.at("tutorState"), "tutorialEnd");
+        const json& cells = player.at("unlockedPrisonSaves");
+        ASSERT_EQ(cells.size(), config.at("prisonUpgrades").size());
+        for (const auto& [id, cell] : cells.items()) {
+            EXPECT_TRUE(cell.at("prisonUnlocked").get<bool>()) << "cell " << id;
+            EXPECT_TRUE(cell.at("maximumUpgrades").get<bool>()) << "cell " << id;
+        }
+        EXPECT_EQ(player.at("securityLevel"), config.at("securityUpgrades").size() - 1);
+        EXPECT_EQ(player.at("speedLevel"), config.at("speedUpgrades").size() - 1);
+        EXPECT_EQ(player.at("stackLevel"), config.at("stackUpgrades").size() - 1);
+        // The default prison's hiring zones: two cleaners, one admin, two of each deliverer.
+        EXPECT_EQ(player.at("unlockedZones").size(), 7u);
+        EXPECT_EQ(player.at("unlockedCleaners").size(), 2u);
+        EXPECT_EQ(player.at("unlockedAdmins").size(), 1u);
+        EXPECT_EQ(player.at("unlockedPantryWorkers").size(), 2u);
+        EXPECT_EQ(player.at("unlockedFoodWorkers").size(), 2u);
+
+        std::ifstream reportIn(report);
+        const json r = json::parse(reportIn);
+        EXPECT_FALSE(r.at("tutorialEnd").is_null());
+        // Every state of the tutorial, in order, also those that begin and end
+        // within one frame.
+        const json& steps = r.at("tutorial");
+        ASSERT_EQ(steps.size(), 19u) << steps.dump();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].at("state"), engine::EnumToString(static_cast<ETutorState>(i))) << i;
+            if (i > 0) {
+                EXPECT_GE(steps[i].at("time").get<double>(), steps[i - 1].at("time").get<double>());
+            }
+        }
+        EXPECT_FALSE(r.at("purchases").empty());
+        fs::remove_all(dir);
+        EXPECT_EQ(r.at("player"), who);
     }
-    EXPECT_EQ(player.at("securityLevel"), config.at("securityUpgrades").size() - 1);
-    EXPECT_EQ(player.at("speedLevel"), config.at("speedUpgrades").size() - 1);
-    EXPECT_EQ(player.at("stackLevel"), config.at("stackUpgrades").size() - 1);
-    // The default prison's hiring zones: two cleaners, one admin, two of each deliverer.
-    EXPECT_EQ(player.at("unlockedZones").size(), 7u);
-    EXPECT_EQ(player.at("unlockedCleaners").size(), 2u);
-    EXPECT_EQ(player.at("unlockedAdmins").size(), 1u);
-    EXPECT_EQ(player.at("unlockedPantryWorkers").size(), 2u);
-    EXPECT_EQ(player.at("unlockedFoodWorkers").size(), 2u);
-
-    std::ifstream reportIn(report);
-    const json r = json::parse(reportIn);
-    EXPECT_FALSE(r.at("tutorialEnd").is_null());
-    EXPECT_FALSE(r.at("purchases").empty());
-    fs::remove_all(dir);
 }
 
 }  // namespace

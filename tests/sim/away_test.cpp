@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "logistics/money_system.h"
+#include "ui/number_format.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +46,7 @@ protected:
 
     // A running prison: four cells, the tutorial done, saved `ago` seconds
     // before kNow (0: a record from before saves carried their time).
-    void Seed(double ago, json extra = json::object()) {
+    void Seed(double ago, const json& extra = json::object()) {
         json cells = json::object();
         for (int i = 0; i < 8; ++i)
             cells[std::to_string(i)] = {
@@ -148,7 +151,7 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     auto text = [&](const char* path) {
         return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
     };
-    EXPECT_EQ(text("AwayWindow/Result/Time"), "1 h 0 min simulated");
+    EXPECT_EQ(text("AwayWindow/Result/Time"), "You were away 1 h 0 min");
     EXPECT_EQ(text("AwayWindow/Result/Served"),
               "Prisoners served: " + std::to_string(window->summary().served));
     // The save after the catch-up carries the present, not the simulated future.
@@ -215,10 +218,18 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         auto text = [&](const char* path) {
             return host->world().Find(path)->GetComponent<engine::TextWidget>()->text;
         };
-        EXPECT_EQ(text("AwayWindow/Result/Money"),
-                  "Money in the stock: +" + std::to_string(std::lround(sum.money)));
+        // In the HUD's format (131.4K), as the player reads money everywhere.
+        EXPECT_EQ(text("AwayWindow/Result/Money"), "Your prisoners paid " + MoneyText(sum.money));
         EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
+        // Collect sends coins flying to the stock where the money waits, when
+        // there is any; the balance stays as it is until the player collects it.
+        auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
+        ASSERT_NE(money, nullptr);
+        const float balance = after.money;
+        host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
+        EXPECT_EQ(money->Coins().size(), sum.money > 0.0f ? size_t{MoneySystem::kRewardCoins} : size_t{0});
+        EXPECT_FLOAT_EQ(Record().money, balance);
         if (c.minServed > 0) {
             EXPECT_GE(sum.served, c.minServed);
             EXPECT_GE(sum.money, c.minMoney);
@@ -265,6 +276,40 @@ TEST_F(AwayTest, TheWindowsClockStepsThroughTheTimeAway) {
     const AwayWindowComponent::Summary& sum = Window(*host)->summary();
     EXPECT_GE(sum.served, 20);
     EXPECT_GE(sum.money, 1000.0f);
+}
+
+// The catch-up saves as often as play does, but nothing of it goes to disk
+// until it is done: a game closed halfway keeps the record it had when the
+// catch-up began, and the record that comes of it is written once, after.
+TEST_F(AwayTest, TheTimeAwayGoesToDiskOnceItIsDone) {
+    SeedPrison(kNow - 3600, HireFoodDeliverers);
+    auto host = Start();
+    host->Flush();  // the start's own save
+    const auto onDisk = [&] {
+        const fs::path copy = dir.string() + "-copy";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy_file(dir / engine::FilePreferences::kDefaultFileName,
+                      copy / engine::FilePreferences::kDefaultFileName);
+        std::optional<PlayerData> read;
+        {
+            engine::FilePreferences prefs(copy.string());
+            read = SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey, ""));
+        }
+        fs::remove_all(copy);
+        return read;
+    };
+    const std::optional<PlayerData> before = onDisk();
+    ASSERT_TRUE(before.has_value());
+    host->CatchUp();
+    ASSERT_GE(Window(*host)->summary().served, 20);
+    EXPECT_EQ(onDisk(), before);
+    host->Frame(0.1f);
+    host->Flush();
+    const std::optional<PlayerData> after = onDisk();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->prisonerCount, Record().prisonerCount);
+    EXPECT_GT(after->prisonerCount, before->prisonerCount);
 }
 
 TEST(AwayWindowText, Durations) {

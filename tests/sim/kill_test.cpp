@@ -195,7 +195,10 @@ TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
         ASSERT_LE(killed->lastSaveTime, kNow);
         ASSERT_LE(killed->latestSaveTime, kNow);
         ASSERT_GE(killed->latestSaveTime, kSavedAt);
-        if (killed->latestSaveTime > kSavedAt && killed->latestSaveTime < kNow) ++midway;
+        // Killed before the catch-up was done: the record is the one it began
+        // from (its writes wait until it is done), and the next start replays
+        // the whole time away.
+        if (killed->latestSaveTime < kNow) ++midway;
 
         // The same moment again: the rest of the two hours, and no more.
         ASSERT_FALSE(RunAndKill(args, dir / "run.out", std::chrono::seconds(60)));

@@ -1,149 +1,8 @@
 // cellblock-sim end to end: scripted walking, the state line, saving across
 // runs, and the exit statuses for bad input.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <sys/wait.h>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "data/player_data.h"
-#include "data/save_codec.h"
-#include "engine/services/file_preferences.h"
-#include "host/game_host.h"
-
-namespace fs = std::filesystem;
-using nlohmann::json;
+#include "sim_fixture.h"
 
 namespace {
-
-struct SimRun {
-    int status = -1;
-    std::string out, err;
-    std::vector<json> states;
-};
-
-class SimTest : public ::testing::Test {
-protected:
-    fs::path dir;
-    int scripts = 0;
-    void SetUp() override {
-        dir =
-            fs::temp_directory_path() /
-            ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Stores a player record in the data directory as the game saves it, so a
-    // run can start from, say, a finished tutorial.
-    void SeedRecord(const json& record) {
-        auto data = PlayerDataFromJson(record);
-        ASSERT_TRUE(data.has_value());
-        engine::FilePreferences prefs((dir / "data").string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
-    }
-
-    // The default prison's configuration: runs on the real scene read its
-    // prices from here rather than copying numbers a designer tunes.
-    static json DefaultConfig() {
-        return json::parse(std::ifstream(GameHost::ContentDir() + "/config/game_config.json"));
-    }
-    static double Cost(const json& table, size_t level) { return table.at(level).at("cost").get<double>(); }
-
-    std::string Fixture(const std::string& name) {
-        return std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name;
-    }
-
-    // The walking fixture, changed by `edit`, as a scene of its own (with its
-    // own copy of the configuration) in the test's directory.
-    // The walking fixture, or `base`, with its configuration, edited.
-    std::string EditedScene(const std::function<void(json& scene, json& config)>& edit,
-                            const fs::path& base = fs::path(CELLBLOCK_TEST_DIR) / "fixtures" / "walk.json") {
-        const fs::path fixtures = base.parent_path();
-        json scene = json::parse(std::ifstream(base));
-        json config =
-            json::parse(std::ifstream(fixtures / scene["config"].get<std::string>()), nullptr, true, true);
-        for (auto& inc : scene["include"])
-            inc = (fixtures / inc.get<std::string>()).lexically_normal().string();
-        const auto configPath = dir / ("config" + std::to_string(++scripts) + ".json");
-        scene["config"] = configPath.string();
-        edit(scene, config);
-        // "@HUGE@" stands for 1e400, which no JSON value can hold.
-        std::string text = config.dump();
-        for (auto at = text.find("\"@HUGE@\""); at != std::string::npos; at = text.find("\"@HUGE@\""))
-            text.replace(at, 8, "1e400");
-        std::ofstream(configPath) << text;
-        const auto scenePath = dir / ("scene" + std::to_string(scripts) + ".json");
-        std::ofstream(scenePath) << scene.dump();
-        return scenePath.string();
-    }
-
-    std::string WriteScript(const std::string& text) {
-        auto p = dir / ("script" + std::to_string(++scripts) + ".txt");
-        std::ofstream(p) << text;
-        return p.string();
-    }
-
-    SimRun Sim(const std::string& args) {
-        return Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() + " " +
-                       args);
-    }
-
-    // The windowed game in its live loop (real time) under a virtual display,
-    // quitting after a few frames of play; empty `why` when it can run.
-    SimRun Window(const std::string& dataDir, const std::string& args, std::string& why) {
-        if (std::string(CELLBLOCK_BIN).empty() || !fs::exists(CELLBLOCK_BIN)) {
-            why = "the windowed game is not built";
-            return {};
-        }
-        std::string prefix;
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            if (std::system("xvfb-run -a -s '-screen 0 1280x1024x24' true >/dev/null 2>&1") != 0) {
-                why = "no DISPLAY and xvfb-run cannot start a virtual display";
-                return {};
-            }
-            prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-        }
-        // Under the leak checker, the system libraries a live window loads (D-Bus, audio and GL
-        // drivers) keep allocations that it reports as leaks; the game's own are checked by the
-        // simulator runs.
-        return Capture("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + prefix + CELLBLOCK_BIN +
-                       " --data-dir " + dataDir + " " + args);
-    }
-
-    SimRun Capture(const std::string& command) {
-        SimRun r;
-        const auto errFile = dir / "stderr.txt";
-        const std::string cmd = command + " 2>" + errFile.string();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream e(errFile);
-        std::stringstream es;
-        es << e.rdbuf();
-        r.err = es.str();
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line.front() == '{') r.states.push_back(json::parse(line));
-        return r;
-    }
-};
 
 TEST_F(SimTest, WalkGoesAroundTheWallToTheTarget) {
     const SimRun r =
@@ -231,13 +90,6 @@ state
     EXPECT_EQ(collected["player"]["moneyInStack"], 0.0);
 }
 
-std::string ReadScript(const std::string& name) {
-    std::ifstream in(std::string(CELLBLOCK_TEST_DIR) + "/scripts/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(SimTest, ANewPlayerFollowsTheTutorialToTheSecondCell) {
     // A fresh data directory: the tutorial starts at its first step.
     const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt")));
@@ -259,25 +111,26 @@ TEST_F(SimTest, ANewPlayerFollowsTheTutorialToTheSecondCell) {
 }
 
 TEST_F(SimTest, AfterTheSecondCellTheLaundryIsBought) {
-    const SimRun r = Sim("--script " + WriteScript(ReadScript("tutorial_to_second_cell.txt") +
-                                                   "goto MoneyStock\nwait 3\ngoto LaundryZone\nwait 2\n"
-                                                   "click ZoneWindow/Buy\nwait 3\nstate\n"));
+    // The laundry costs more than the next cells, so a new player saves up
+    // for it after the second cell.
+    const json cell = {{"prisonUnlocked", true}, {"unlockedBedCount", 1}, {"freeBedCount", 1}};
+    SeedRecord({{"tutorState", "waitingPrisonerN_15"},
+                {"firstStart", false},
+                {"firstCreateMoney", false},
+                {"prisonerCount", 9},
+                {"money", 5000.0},
+                {"unlockedPrisonSaves", {{"0", cell}, {"1", cell}}}});
+    const SimRun r =
+        Sim("--script " + WriteScript("goto LaundryZone\nwait 2\nclick ZoneWindow/Buy\nwait 3\nstate\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     const json& last = r.states.back()["player"];
-    EXPECT_TRUE(last["unlockedPrisonSaves"]["1"]["prisonUnlocked"].get<bool>());
+    EXPECT_LT(last["money"].get<double>(), 5000.0);
     EXPECT_EQ(last["unlockedZones"], json::array({0}));  // the laundry's save id
     // And the record is what a restart finds.
     const SimRun again = Sim("--script " + WriteScript("state\n"));
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.states[0]["player"]["unlockedZones"], json::array({0}));
     EXPECT_EQ(again.states[0]["player"]["money"], last["money"]);
-}
-
-// Whether the window of that name is shown in a state line.
-bool WindowShown(const json& state, const std::string& name) {
-    for (const json& w : state["world"]["windows"])
-        if (w["name"] == name) return w["show"].get<bool>();
-    return false;
 }
 
 TEST_F(SimTest, TheTutorialTeachesCellUpgradesAndTheFurnitureStaysAfterARestart) {

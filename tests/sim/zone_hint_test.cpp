@@ -9,10 +9,16 @@
 #include <string>
 
 #include "data/player_data.h"
+#include "engine/anim/anim_params.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/look/look.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "progression/room_life_component.h"
+#include "progression/unlock_zone_component.h"
+#include "progression/unlock_zones_system.h"
 
 namespace fs = std::filesystem;
 
@@ -34,16 +40,51 @@ TEST(ZoneHint, TheLaundryBannerWaitsForTheFirstLessonsThenFollowsTheBalance) {
 
     frames(30);
     ASSERT_EQ(record.tutorState, ETutorState::moveToSelectPrisoner);
-    ASSERT_GE(record.money, 300.0f) << "the opening balance pays for the laundry";
+    const float price = host.world().Find("LaundryZone")->GetComponent<UnlockZoneComponent>()->cost;
+    record.money = price;
+    frames(2);
     EXPECT_FALSE(banner->activeSelf()) << "the first lesson has its own hint";
 
     record.tutorState = ETutorState::unlockSecondPrisonCell;
     frames(2);
     EXPECT_TRUE(banner->activeSelf());
 
-    record.money = 299.0f;
+    record.money = price - 1.0f;
     frames(2);
     EXPECT_FALSE(banner->activeSelf()) << "not while the balance falls short";
     owned.reset();  // waits for the last save before its directory goes
+    fs::remove_all(dir);
+}  // A bought room shows itself at work: its prisoners busy at the washers or
+// showers and the suds or steam coming again and again.
+TEST(RoomLife, ABoughtRoomComesAlive) {
+    const fs::path dir = fs::temp_directory_path() / ("cellblock-room-life-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    HostOptions o;
+    o.dataDir = dir.string();
+    o.persist = false;
+    GameHost host(o);
+    std::string errors;
+    ASSERT_TRUE(host.Start(errors)) << errors;
+    for (const char* zone : {"LaundryZone", "ShowerZone"}) {
+        const std::string room = std::string(zone) + "/Room/";
+        auto* worker = host.world().Find(room + "Worker1");
+        ASSERT_NE(worker, nullptr) << zone;
+        EXPECT_FALSE(worker->activeInHierarchy()) << zone << " shows nothing before it is bought";
+        auto* system = host.world().Find("UnlockZonesSystem")->GetComponent<UnlockZonesSystem>();
+        system->UnlockZone(host.world().Find(zone)->GetComponent<UnlockZoneComponent>());
+        double lastBurst = -1.0;
+        int bursts = 0;
+        for (int i = 0; i < 30 * 8; ++i) {
+            host.Frame(1.0f / 30.0f);
+            for (auto& ref : host.world().Find(room + "Life")->GetComponent<RoomLifeComponent>()->bursts)
+                if (const engine::ParticleBurst* b = ref.Get(); b && b->startedAt > lastBurst) {
+                    lastBurst = b->startedAt;
+                    ++bursts;
+                }
+        }
+        EXPECT_TRUE(worker->activeInHierarchy()) << zone;
+        EXPECT_TRUE(worker->GetComponent<engine::Animator>()->GetBool(engine::anim::kCleaning)) << zone;
+        EXPECT_GE(bursts, 3) << zone << ": the room's work goes on";
+    }
     fs::remove_all(dir);
 }

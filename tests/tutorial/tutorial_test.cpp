@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../progression/prog_world.h"
+#include "prison/prisoner_component.h"
 #include "progression/unlock_zones_system.h"
+#include "tutorial/tutorial_hint_component.h"
 #include "tutorial/tutorial_system.h"
 
 using namespace progtest;
@@ -59,7 +61,8 @@ TEST(TutorialTest, RestartFallsBackFromStatesThatCannotBeResumed) {
     for (int s = 0; s < 19; ++s) {
         const auto saved = static_cast<ETutorState>(s);
         ETutorState want = saved;
-        if (s == 1 || s == 2 || s == 10) want = ETutorState::moveToSelectPrisoner;
+        // The raid lesson (10) resumes: its raid comes again 2 s in.
+        if (s == 1 || s == 2) want = ETutorState::moveToSelectPrisoner;
         if (s >= 15 && s <= 17) want = ETutorState::waitingPrisonerHungry;
         TutorialWorld t(saved);
         t.Start();
@@ -171,6 +174,33 @@ TEST(TutorialTest, TheAvatarsArrowHidesCloserThanFourUnits) {
     EXPECT_NEAR(e.x, 0.0f, 1e-3f);
     EXPECT_NEAR(e.z, 0.0f, 1e-3f);
     EXPECT_NEAR(glm::dot(arrow->transform.forward(), glm::normalize(glm::vec3(5, 0, 5))), 1.0f, 1e-3f);
+}
+
+// "Serve prisoners 3/5" counts those served: a prisoner called in counts
+// once he has his clothes, not while he walks in or waits in the queue.
+TEST(TutorialHint, CountsPrisonersServedNotCalled) {
+    using S = ECharacterState;
+    const struct {
+        std::vector<S> present;  // prisoners now in the prison
+        int called;              // prisonerCount of the record
+        int served;
+    } cases[] = {
+        {{}, 0, 0},
+        {{S::inQueueToTakeClothes}, 1, 0},
+        {{S::stayInQueueToTakeCloth, S::inQueueToTakeClothes}, 3, 1},
+        {{S::moveToPrison, S::inPrison}, 2, 2},
+        {{S::inPrison, S::stayInQueueToTakeCloth}, 9, 8},  // seven served and gone
+    };
+    for (const auto& c : cases) {
+        ProgWorld w;
+        w.player.prisonerCount = c.called;
+        for (S state : c.present) {
+            auto* p = w.world->CreateObject("Prisoner")->AddComponent<PrisonerComponent>();
+            p->state = state;
+            w.game.allPrisoners.emplace_back(p);
+        }
+        EXPECT_EQ(TutorialHintComponent::ServedCount(w.player, w.game), c.served) << c.called;
+    }
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
 // The paged scroller: page positions and values, indicator kinds, Init
-// again, dragging, and the glide to the nearest page after a release.
+// again, dragging, the settle on a page after a release, the page-turn tick.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/services/recording_services.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
-#include "events/signals.h"
 #include "support/system_world.h"
 #include "ui/register.h"
 #include "ui/scroll_component.h"
+#include "ui/signals.h"
 
 namespace {
 
@@ -120,52 +121,93 @@ TEST_F(ScrollTest, InitAgainReplacesTheIndicators) {
     EXPECT_EQ(scroll->panelValues, (std::vector<float>{0.0f, 1.0f}));
 }
 
-TEST_F(ScrollTest, ADragMovesTheRowAndAReleaseGlidesToTheNearerPageAfterHalfASecond) {
-    scroll->Init(3);
+// Drags the pointer from the middle of the viewport by `fraction` of the whole
+// travel, in `frames` equal steps of 20 ms, and lets go.
+void Drag(test_support::SystemWorld& w, float fraction, int frames, bool release = true) {
     engine::PointerInput& pointer = w.world->pointer;
-    // Press inside the viewport and drag left by 0.3 of the whole travel.
     pointer.Press({500.0f, 960.0f});
     w.Frame();
-    pointer.Move({500.0f - 0.3f * 2 * kStep, 960.0f});
-    w.Frame();
+    for (int i = 1; i <= frames; ++i) {
+        pointer.Move(
+            {500.0f - fraction * 2 * kStep * static_cast<float>(i) / static_cast<float>(frames), 960.0f});
+        w.Frame();
+    }
+    if (release) pointer.Release(pointer.Position());
+}
+
+TEST_F(ScrollTest, ADragMovesTheRowAndMarksTheNearestPage) {
+    scroll->Init(3);
+    Drag(w, 0.3f, 30, false);
     EXPECT_NEAR(bar->value(), 0.3f, 1e-4f);
     EXPECT_NEAR(row->GetComponent<engine::RectWidget>()->anchoredPosition.x, -0.3f * 2 * kStep, 0.1f);
     EXPECT_EQ(LitIndicator(), 1);  // x = -660 is nearer page 1 (-1100) than page 0
     EXPECT_EQ(announced.back(), 1);
-
-    pointer.Release(pointer.Position());
-    w.Run(0.48f);
-    EXPECT_NEAR(bar->value(), 0.3f, 1e-4f);  // still waiting
-    w.Run(0.1f);                             // the wait is over: gliding up at a third of the bar per second
-    const float during = bar->value();
-    EXPECT_GT(during, 0.3f);
-    EXPECT_LT(during, 0.5f);
-    w.Run(0.6f);                          // 0.2 of the bar takes 0.6 s
-    EXPECT_FLOAT_EQ(bar->value(), 0.5f);  // arrived exactly, then stays
-    w.Run(0.5f);
-    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
-    EXPECT_EQ(LitIndicator(), 1);
 }
 
-TEST_F(ScrollTest, AGlideTakesAThirdOfTheBarPerSecondAndAPressStopsIt) {
-    scroll->Init(3);
-    engine::PointerInput& pointer = w.world->pointer;
-    pointer.Press({500.0f, 960.0f});
-    w.Frame();
-    pointer.Move({500.0f - 0.9f * 2 * kStep, 960.0f});  // 0.9: nearest is the last page
-    w.Frame();
-    pointer.Release(pointer.Position());
-    w.Frame();
-    w.Run(0.5f);
-    const float start = bar->value();
-    w.Run(0.12f);
-    EXPECT_NEAR(bar->value() - start, 0.12f / 3.0f, 0.02f / 3.0f + 1e-4f);
+// A release settles at once and is centred within a few tenths of a second:
+// a slow drag on the nearest page, a quick flick on the next page its way
+// (even when another is nearer), never past the ends.
+TEST_F(ScrollTest, AReleaseSettlesQuicklyOnTheNearestOrTheFlickedPage) {
+    struct Case {
+        const char* what;
+        float start;     // bar value before the drag
+        float fraction;  // of the whole travel, leftwards (towards later pages)
+        int frames;      // of 20 ms the drag takes: few is a flick
+        float settled;   // bar value it comes to rest on
+    } cases[] = {
+        {"slow drag past half a page: the next page", 0.0f, 0.3f, 40, 0.5f},
+        {"slow drag short of half a page: back", 0.0f, 0.2f, 40, 0.0f},
+        {"quick short flick: the next page", 0.0f, 0.08f, 3, 0.5f},
+        {"quick flick back from the middle page", 0.5f, -0.08f, 3, 0.0f},
+        {"flick past the last page stays on it", 1.0f, 0.1f, 3, 1.0f},
+        {"a long slow drag to near the end: the last page", 0.0f, 0.8f, 60, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->Init(3);
+        bar->SetValue(c.start);
+        w.Run(0.1f);
+        Drag(w, c.fraction, c.frames);
+        w.Frame();
+        const float released = bar->value();
+        w.Run(0.06f);
+        if (released != c.settled) {
+            EXPECT_NE(bar->value(), released) << "the glide starts without waiting";
+        }
+        w.Run(0.34f);
+        EXPECT_FLOAT_EQ(bar->value(), c.settled) << "centred 0.4 s after letting go";
+        w.Run(0.5f);
+        EXPECT_FLOAT_EQ(bar->value(), c.settled) << "and stays";
+    }
+}
 
+TEST_F(ScrollTest, APressStopsTheGlideAndItsReleaseSettlesAgain) {
+    scroll->Init(3);
+    Drag(w, 0.9f, 60);  // nearest is the last page
+    w.Frame();
+    engine::PointerInput& pointer = w.world->pointer;
     pointer.Press({100.0f, 100.0f});  // outside the viewport: no drag, but the glide stops
     w.Frame();
     const float held = bar->value();
+    EXPECT_LT(held, 1.0f);
     w.Run(0.3f);
     EXPECT_FLOAT_EQ(bar->value(), held);
+    pointer.Release(pointer.Position());
+    w.Run(0.5f);
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f) << "a page is never left off-centre";
+}
+
+TEST_F(ScrollTest, APageTurnTicksOnceEachTimeAnotherPageBecomesTheNearest) {
+    engine::RecordingSounds sounds;
+    w.world->services.sounds = &sounds;
+    scroll->Init(3);
+    w.Run(0.1f);
+    EXPECT_TRUE(sounds.played.empty()) << "opening on the first page is silent";
+    Drag(w, 0.8f, 40);  // across page 1 to near page 2
+    w.Run(0.5f);
+    EXPECT_EQ(sounds.played,
+              (std::vector<engine::SoundCue>{engine::SoundCue::pageTurn, engine::SoundCue::pageTurn}));
+    w.world->services.sounds = nullptr;
 }
 
 TEST_F(ScrollTest, APressOutsideTheViewportDoesNotDragAndATapDoesNotMove) {

@@ -4,17 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include "../progression/prog_world.h"
 #include "engine/services/recording_services.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/register.h"
+#include "support/system_world.h"
 #include "ui/game_windows_system.h"
+#include "ui/window_world.h"
+#include "ui/windows_register.h"
 
-using namespace progtest;
+using window_test::Window;
 
 namespace {
 
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterUiComponents(registry);
+    RegisterWindowComponents(registry);
+}
+
+struct WindowWorld : test_support::SystemWorld {
+    WindowWorld() : SystemWorld(RegisterComponents) { CreateSystemsObject(); }
+    template <class W>
+    Window MakeWindow(const std::string& name) {
+        return window_test::MakeWindow<W>(*world, name);
+    }
+};
+
 struct WindowsTest : ::testing::Test {
     engine::RecordingSounds sounds;  // outlives the world that plays into it
-    ProgWorld w;
+    WindowWorld w;
     Window zoneWindow = w.MakeWindow<UnlockZoneWindowComponent>("ZoneWindow");
     UnlockZoneWindowComponent* window = zoneWindow.object->GetComponent<UnlockZoneWindowComponent>();
 

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "intake/signals.h"
+#include "security/signals.h"
 #include "workers_world.h"
 
 namespace workers_test {
@@ -32,8 +34,8 @@ TEST(PantryWorkers, SpawnUnrotatedLoadAFullPileAndWaitAtThePost) {
     w.Fill(*w.clothesStock, 10);
     w.player.unlockedPantryWorkers->push_back(0);
     w.StartSystems();
-    ASSERT_EQ(w.game.pantryWorkers.size(), 1u);
-    PantryWorkerComponent* d = w.game.pantryWorkers[0].Get();
+    ASSERT_EQ(w.pantry->pantryWorkers.size(), 1u);
+    PantryWorkerComponent* d = w.pantry->pantryWorkers[0].Get();
     const glm::vec3 post = w.pantryZone->workerPos->transform.position();
     EXPECT_TRUE(Near(d->transform().position(), post));
     EXPECT_TRUE(
@@ -63,16 +65,17 @@ TEST(PantryWorkers, ServeOnlyTheWaitingQueueHeadInQueueOrder) {
     w.Fill(*w.clothesStock, 3);
     w.player.unlockedPantryWorkers->push_back(0);
     w.StartSystems();
-    PantryWorkerComponent* d = w.game.pantryWorkers[0].Get();
+    PantryWorkerComponent* d = w.pantry->pantryWorkers[0].Get();
     ASSERT_LT(w.RunUntil([&] { return d->stack.size() == 3u; }, 20.0f), 20.0f);
 
-    // The queue of Part of the intake: served prisoners leave it at once.
+    // As the intake does with its changing-room queue: a prisoner who has
+    // been handed his clothes leaves the queue at once.
     std::vector<PrisonerComponent*> served;
     std::vector<bool> itemSetFirst;
     engine::Connection c = engine::Signals::Get<PrisonerTakeItemSignal>().Listen([&](PrisonerComponent* p) {
         served.push_back(p);
         itemSetFirst.push_back(p->item.Get() != nullptr);
-        auto& line = w.game.changingClothQueue;
+        auto& line = w.changingClothQueue;
         for (auto it = line.begin(); it != line.end(); ++it)
             if (it->Get() == p) {
                 line.erase(it);
@@ -102,12 +105,12 @@ TEST(PantryWorkers, GiveUpAPrisonerServedByTheAvatar) {
     w.Fill(*w.clothesStock, 3);
     w.player.unlockedPantryWorkers->push_back(0);
     w.StartSystems();
-    PantryWorkerComponent* d = w.game.pantryWorkers[0].Get();
+    PantryWorkerComponent* d = w.pantry->pantryWorkers[0].Get();
     ASSERT_LT(w.RunUntil([&] { return d->stack.size() == 3u; }, 20.0f), 20.0f);
     PrisonerComponent* head = w.QueuePrisoner({-5, 0, -16});
     ASSERT_LT(w.RunUntil([&] { return d->state == EPantryWorkerState::moveToPrisoner; }, 2.0f), 2.0f);
     w.Run(0.5f);
-    w.game.changingClothQueue.clear();  // the avatar was quicker
+    w.changingClothQueue.clear();  // the avatar was quicker
     w.Frame();
     EXPECT_EQ(d->state, EPantryWorkerState::moveToStartPoint);
     EXPECT_EQ(d->stack.size(), 3u);
@@ -132,7 +135,7 @@ TEST(FoodWorkers, FeedTheFirstCreatedHungryPrisonerFirstAndOnlyStillHunger) {
     }
     w.player.unlockedFoodWorkers->push_back(0);
     w.StartSystems();
-    FoodWorkerComponent* d = w.game.foodWorkers[0].Get();
+    FoodWorkerComponent* d = w.food->foodWorkers[0].Get();
     EXPECT_TRUE(Near(d->transform().eulerAngles(), glm::vec3(0, 180, 0), 0.1f));
 
     std::vector<PrisonComponent*> cellsVisited;
@@ -164,7 +167,7 @@ TEST(FoodWorkers, WaitAtThePostWithAFullPileUntilSomeoneIsHungry) {
     p->transform().SetPosition(cell.prison->transform().position() + glm::vec3(-1.5f, 0, 1.5f));
     w.player.unlockedFoodWorkers->push_back(0);
     w.StartSystems();
-    FoodWorkerComponent* d = w.game.foodWorkers[0].Get();
+    FoodWorkerComponent* d = w.food->foodWorkers[0].Get();
     ASSERT_LT(w.RunUntil([&] { return d->state == EFoodWorkerState::moveToStartPoint; }, 20.0f), 20.0f);
     EXPECT_EQ(d->stack.size(), 3u);
     ASSERT_LT(w.RunUntil([&] { return d->state == EFoodWorkerState::stay; }, 20.0f), 20.0f);
@@ -215,7 +218,7 @@ TEST(Cleaners, RepairTheNearestBrokenPieceThenTheNextThenGoHome) {
     w.Break(*w.right, EPrisonInventory::tv);
     const int freeLeft = w.Data(0).freeBedCount, freeRight = w.Data(1).freeBedCount;
     w.StartSystems();
-    CleanerComponent* c = w.game.cleaners[0].Get();
+    CleanerComponent* c = w.cleaning->cleaners[0].Get();
     const glm::vec3 post = c->startPos;
 
     std::vector<PrisonItemComponent*> order;
@@ -278,9 +281,9 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     w.player.unlockedFoodWorkers->push_back(0);
     w.player.unlockedCleaners->push_back(0);
     w.StartSystems();
-    PantryWorkerComponent* pantry = w.game.pantryWorkers[0].Get();
-    FoodWorkerComponent* food = w.game.foodWorkers[0].Get();
-    CleanerComponent* cleaner = w.game.cleaners[0].Get();
+    PantryWorkerComponent* pantry = w.pantry->pantryWorkers[0].Get();
+    FoodWorkerComponent* food = w.food->foodWorkers[0].Get();
+    CleanerComponent* cleaner = w.cleaning->cleaners[0].Get();
     ASSERT_LT(w.RunUntil([&] { return cleaner->state == ECleanerState::clean && pantry->stack.size() == 2u; },
                          60.0f),
               60.0f);

@@ -29,6 +29,8 @@ struct WorkersWorld : prison_test::PrisonWorld {
     PantryWorkersSystem* pantry = nullptr;
     FoodWorkersSystem* food = nullptr;
     CleanerSystem* cleaning = nullptr;
+    // The changing-room queue, as the intake keeps it.
+    std::vector<engine::Ref<PrisonerComponent>> changingClothQueue;
 
     WorkersWorld() {
         RegisterWorkersComponents(registry);
@@ -41,9 +43,6 @@ struct WorkersWorld : prison_test::PrisonWorld {
         pantryZone->workerPos = pantryZone->gameObject().child(0);
         foodZone->workerPos = foodZone->gameObject().child(0);
         cleanerZone->cleanerPos = cleanerZone->gameObject().child(0);
-        game.allPantryWorkersZone = {pantryZone};
-        game.allFoodWorkersZone = {foodZone};
-        game.allCleanersZone = {cleanerZone};
         player.unlockedPantryWorkers.emplace();
         player.unlockedFoodWorkers.emplace();
         player.unlockedCleaners.emplace();
@@ -103,11 +102,16 @@ struct WorkersWorld : prison_test::PrisonWorld {
         pantry = AddSystem<PantryWorkersSystem>();
         pantry->pantryWorker = pantryTemplate->GetComponent<PantryWorkerComponent>();
         pantry->clothesStock = clothesStock;
+        pantry->changingClothQueue = &changingClothQueue;
         food = AddSystem<FoodWorkersSystem>();
         food->foodWorker = foodTemplate->GetComponent<FoodWorkerComponent>();
         food->foodStock = foodStock;
         cleaning = AddSystem<CleanerSystem>();
         cleaning->cleaner = cleanerTemplate->GetComponent<CleanerComponent>();
+        // As the world set-up hands them over.
+        pantry->allPantryWorkersZone = {pantryZone};
+        food->allFoodWorkersZone = {foodZone};
+        cleaning->allCleanersZone = {cleanerZone};
         Init();
     }
 
@@ -117,7 +121,7 @@ struct WorkersWorld : prison_test::PrisonWorld {
         engine::GameObject* o = world->Instantiate(*prisonerTemplate, at, glm::quat(1, 0, 0, 0));
         auto* p = o->GetComponent<PrisonerComponent>();
         p->state = state;
-        game.changingClothQueue.emplace_back(p);
+        changingClothQueue.emplace_back(p);
         game.allPrisoners.emplace_back(p);
         return p;
     }

@@ -27,6 +27,9 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "progression/unlock_prison_component.h"
+#include "workers/cleaner_system.h"
+#include "workers/food_workers_system.h"
+#include "workers/pantry_workers_system.h"
 #include "world/loading_system.h"
 
 namespace fs = std::filesystem;
@@ -65,8 +68,10 @@ Snapshot Take(GameHost& host) {
     s.record = PlayerDataToJson(*Velden::Bootstrap::Instance()->GetPlayerData());
     s.record.erase("lastSaveTime");  // each start saves, stamped with its own time
     s.record.erase("latestSaveTime");
-    const GameData& game = *Velden::Bootstrap::Instance()->GetGameData();
-    s.helpers = {game.cleaners.size(), game.pantryWorkers.size(), game.foodWorkers.size()};
+    const engine::World& w = host.world();
+    s.helpers = {w.FindObjectOfType<CleanerSystem>()->cleaners.size(),
+                 w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size(),
+                 w.FindObjectOfType<FoodWorkersSystem>()->foodWorkers.size()};
     return s;
 }
 

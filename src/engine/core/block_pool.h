@@ -52,7 +52,8 @@ public:
     }
 
 private:
-    struct Header {
+    // A whole alignment unit wherever a pointer is 4 bytes or 8.
+    struct alignas(kAlignment) Header {
         BlockPool* pool;
         uint32_t sizeClass;
         uint32_t unused;

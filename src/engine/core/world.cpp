@@ -81,7 +81,7 @@ const ComponentType* World::RegisteredType(std::type_index type) const {
     return registry ? registry->Find(type) : nullptr;
 }
 
-World::World(Clock& clock) : clockSource(&clock) {
+World::World(Clock& clock) : clockSource(&clock), maxPhysicsSteps(kMaxPhysicsStepsPerFrame) {
     physicsWorld = std::make_unique<PhysicsWorld>(*this);
     navWorld = std::make_unique<NavWorld>(*this);
     tweenRunner = std::make_unique<TweenRunner>(*this);
@@ -601,6 +601,10 @@ void World::RunStarts() {
     });
 }
 
+void World::SetMaxPhysicsStepsPerFrame(int steps) {
+    maxPhysicsSteps = steps > 0 ? steps : kMaxPhysicsStepsPerFrame;
+}
+
 void World::Frame(float dt) {
     clockSource->FrameStep(dt);
     time.deltaTime = dt;
@@ -616,7 +620,7 @@ void World::Frame(float dt) {
     int steps = 0;
     while (fixedAccumulator + kStepEpsilon >= Time::fixedDeltaTime) {
         fixedAccumulator -= Time::fixedDeltaTime;
-        if (steps++ >= kMaxPhysicsStepsPerFrame) continue;  // drop steps rather than spiral
+        if (steps++ >= maxPhysicsSteps) continue;  // drop steps rather than spiral
         time.inFixedStep = true;
         CallList(fixedList, &Component::FixedUpdate);
         physicsWorld->Step(Time::fixedDeltaTime);

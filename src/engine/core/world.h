@@ -138,6 +138,12 @@ public:
     // --- loop -----------------------------------------------------------
     // Advances one frame of `dt` seconds of game time (see the order above).
     void Frame(float dt);
+    // The most physics steps a frame runs; the rest of its time is dropped
+    // rather than stepped (a slow frame must not make the next slower). A
+    // catch-up on time away, with the avatar standing still and nobody
+    // watching, runs one a frame: the step then only finds who stands in
+    // which trigger volume. 0 restores the usual limit.
+    void SetMaxPhysicsStepsPerFrame(int steps);
     // Runs `fn` after the late update of the current frame (or the next, if
     // called after that point). Continuations queued by continuations run in
     // the same pass.
@@ -230,6 +236,7 @@ private:
     int pendingSceneLoad = -1;
     double startReal = 0.0;
     double fixedAccumulator = 0.0;
+    int maxPhysicsSteps;
     size_t objectCount = 0;
 };
 

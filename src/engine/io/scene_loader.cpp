@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
 #include "engine/core/world.h"
-#include "engine/io/bounded_file.h"
-#include "engine/io/json_limits.h"
 
 namespace engine {
 

@@ -1,37 +1,10 @@
 #include "engine/nav/crowd_worker.h"
 
-namespace engine::nav {
-namespace {
-
-// How long either side spins for the other before it sleeps. Only a run
-// faster than real time gets to spin at all: at the display rate a step is
-// done long before it is taken in, and the next comes long after.
-constexpr auto kSpin = std::chrono::microseconds(300);
-
-// Tells the core that this is a wait loop (spares power and the core's
-// other thread).
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
+#if defined(__linux__)
+#include <sched.h>
 #endif
-}
 
-// Spins until `ready` holds or `limit` has passed; whether it holds.
-template <typename Ready>
-bool SpinFor(std::chrono::steady_clock::duration limit, Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        for (int i = 0; i < 16; ++i) {
-            if (ready()) return true;
-            CpuRelax();
-        }
-        if (std::chrono::steady_clock::now() >= until) return ready();
-    }
-}
-
-}  // namespace
+namespace engine::nav {
 
 CrowdWorker::~CrowdWorker() {
     {
@@ -42,12 +15,40 @@ CrowdWorker::~CrowdWorker() {
     if (thread.joinable()) thread.join();
 }
 
+unsigned CrowdWorker::UsableCores() {
+#if defined(__linux__)
+    // The cores this process is pinned to (taskset, a phone's scheduler),
+    // not the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n;
+}
+
+bool CrowdWorker::WorthAThread() const {
+    const double step = steps.Shortest();
+    return step >= kWorthAThread && gaps.Shortest() >= step;
+}
+
+// Runs the job and keeps its time (`steps` is the worker's between Launch
+// and Wait, the caller's otherwise).
+void CrowdWorker::Timed(Job& next) {
+    const Clock::time_point start = Clock::now();
+    next.Run();
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    steps.Add(took);
+}
+
 void CrowdWorker::Launch(Job& next, bool onThread) {
     Wait();
     if (!onThread) {
-        next.Run();
+        Timed(next);
+        launchedAt = Clock::now();
         return;
     }
+    launchedAt = Clock::now();
     {
         std::lock_guard<std::mutex> lock(mutex);
         job = &next;
@@ -58,26 +59,28 @@ void CrowdWorker::Launch(Job& next, bool onThread) {
 }
 
 void CrowdWorker::Wait() {
+    if (launchedAt != Clock::time_point{}) {
+        const double gap = std::chrono::duration<double>(Clock::now() - launchedAt).count();
+        gaps.Add(gap);
+        launchedAt = {};
+    }
     if (!posted.load(std::memory_order_acquire)) return;
-    if (SpinFor(kSpin, [this] { return !posted.load(std::memory_order_acquire); })) return;
     std::unique_lock<std::mutex> lock(mutex);
     done.wait(lock, [this] { return !posted.load(std::memory_order_relaxed); });
 }
 
 void CrowdWorker::Run() {
+    std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        if (lastGap < kSpin) SpinFor(kSpin, [this] { return posted.load(std::memory_order_acquire); });
-        std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [this] { return posted.load(std::memory_order_relaxed) || stop; });
         if (stop) return;
-        lastGap = Clock::now() - finishedAt;
         // The job stays as it is while posted: Launch waits.
         lock.unlock();
-        job->Run();
+        Timed(*job);
         lock.lock();
-        finishedAt = Clock::now();
         posted.store(false, std::memory_order_release);
-        lock.unlock();
+        // Notified under the lock: the waiter may destroy this worker as
+        // soon as it sees the step done.
         done.notify_all();
     }
 }

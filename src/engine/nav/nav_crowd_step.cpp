@@ -24,18 +24,19 @@ constexpr float kPi = 3.14159265358979f;
 // the crowd by several steps, the last one taking the rest. At 15 steps a
 // second walkers still keep apart and arrive as at the display rate, and
 // their motion on screen changes at most by what their acceleration gives
-// in a fifteenth of a second; at 12 or fewer it grows jerky.
+// in a fifteenth of a second; at 12 or fewer it grows jerky. The step is
+// NavWorld::kCrowdStep (kCoarseStep where nobody watches).
 //
 // A step runs on a thread of its own while the frames go on, and what it
 // worked out is taken in at the next step (see Collect): walkers are shown
 // two steps behind the crowd, and what the game asks of them takes effect
 // at the next step, as it would at once, but is seen a step later. The
-// thread is used only for a crowd big enough to be worth handing over;
-// either way a walk is the same.
-constexpr float kCrowdStep = 1.0f / 15.0f;
+// thread is used only where it pays (CrowdWorker::WorthAThread): a step
+// long enough to be worth waking a thread for, with frames between that
+// take longer than the step, on a second core. Either way a walk is the
+// same.
 constexpr float kCrowdStepEpsilon = 1e-5f;
 constexpr int kMaxCrowdStepsPerFrame = 4;
-constexpr size_t kWalkersForThread = 8;
 // A crowd of this many walkers or more looks at neighbours less far off
 // and tries fewer ways round them (see StepParams).
 constexpr size_t kBigCrowd = 64;
@@ -188,7 +189,10 @@ void NavWorld::Impl::HarvestOne(SurfaceRec& s, int idx) {
 
 void NavWorld::Impl::StepJob::Run() {
     for (const Entry& e : entries) {
-        e.crowd->update(dt, nullptr);
+        if (coarse)
+            CoarseStep(e);
+        else
+            e.crowd->update(dt, nullptr);
         Harvest(*e.crowd, *e.results);
     }
 }
@@ -208,7 +212,11 @@ float NavWorld::Impl::Remaining(const dtCrowdAgent& ag) {
 // the crowd's steps and never goes past where the crowd took it (a
 // goal, a wall), at the cost of being behind the crowd.
 void NavWorld::Impl::Place(float dt) {
-    const float along = std::clamp(sinceCrowd / kCrowdStep, 0.0f, 1.0f);
+    // Where nobody watches, walkers stand where the last step took them
+    // and are put there once, without turning.
+    if (coarse && !placeCoarse) return;
+    placeCoarse = false;
+    const float along = coarse ? 1.0f : std::clamp(sinceCrowd / crowdStep, 0.0f, 1.0f);
     for (AgentRec& r : agents) {
         if (!r.agent || r.surface < 0) continue;
         NavMeshAgent& a = *r.agent;
@@ -217,7 +225,7 @@ void NavWorld::Impl::Place(float dt) {
         float p[3];
         for (int k = 0; k < 3; ++k) p[k] = r.from[k] + (r.to[k] - r.from[k]) * along;
         WritePosition(r, surfaces[r.surface], p);
-        TurnTowards(r, r.vel, dt);
+        if (!coarse) TurnTowards(r, r.vel, dt);
     }
 }
 
@@ -280,7 +288,7 @@ void NavWorld::Impl::Collect() {
 
 // Pushes what changed since the last step to the crowd and launches
 // the next step.
-void NavWorld::Impl::Launch(float step) {
+void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
     for (uint32_t i = 0; i < agents.size(); ++i) {
         AgentRec& r = agents[i];
         if (!r.agent) continue;
@@ -303,9 +311,16 @@ void NavWorld::Impl::Launch(float step) {
     }
     stepJob.entries.clear();
     for (SurfaceRec& s : surfaces)
-        if (s.crowd) stepJob.entries.push_back({s.crowd, &s.results});
+        if (s.crowd) stepJob.entries.push_back({s.crowd, s.query, &s.results});
     stepJob.dt = step;
-    worker.Launch(stepJob, crowdThread && walkers >= kWalkersForThread);
+    stepJob.coarse = coarse;
+    // A step followed by another in the same frame would be waited for at
+    // once: only the frame's last step can run beside the frames.
+    const bool onThread =
+        !coarse && lastOfFrame &&
+        (crowdThread == NavWorld::CrowdThread::always ||
+         (crowdThread == NavWorld::CrowdThread::wherePaying && spareCore && worker.WorthAThread()));
+    worker.Launch(stepJob, onThread);
     stepOut = true;
 }
 
@@ -321,12 +336,13 @@ void NavWorld::Impl::MarkLaunched(AgentRec& r) {
 void NavWorld::Impl::Update(float dt) {
     SwapFinishedBuilds();
     sinceCrowd += dt;
-    for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= kCrowdStep; ++n) {
+    for (int n = 1; sinceCrowd + kCrowdStepEpsilon >= crowdStep; ++n) {
         // A very long frame: the last step takes what is left.
-        const float step = n < kMaxCrowdStepsPerFrame ? std::min(kCrowdStep, sinceCrowd) : sinceCrowd;
+        const float step = n < kMaxCrowdStepsPerFrame ? std::min(crowdStep, sinceCrowd) : sinceCrowd;
         Collect();
-        Launch(step);
+        placeCoarse = true;
         sinceCrowd = std::max(0.0f, sinceCrowd - step);
+        Launch(step, sinceCrowd + kCrowdStepEpsilon < crowdStep);
     }
     Place(dt);
 }

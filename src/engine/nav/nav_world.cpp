@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/threads.h"
 #include "engine/core/free_slots.h"
 #include "engine/nav/nav_world_impl.h"
 #include "engine/physics/collider.h"
@@ -165,7 +166,7 @@ void NavWorld::Impl::StartJob(int si) {
     s.again = false;
     const int capacity = std::max(kInitialCrowdCapacity, s.capacity);
     const float agentRadius = s.surface->agentRadius;
-    s.job = std::async(std::launch::async, [in, capacity, agentRadius] {
+    s.job = std::async(kBackgroundLaunch, [in, capacity, agentRadius] {
         BuiltMesh built;
         built.mesh = nav::BuildMesh(*in, built.error);
         built.floors = std::move(in->floors);
@@ -199,7 +200,8 @@ void NavWorld::Impl::SwapFinishedBuilds() {
     for (size_t si = 0; si < surfaces.size(); ++si) {
         SurfaceRec& s = surfaces[si];
         if (!s.job.valid()) continue;
-        if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!waitForBuilds && s.job.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+            continue;
         BuiltMesh built = s.job.get();
         if (s.again) {
             // Built from geometry that has changed since: build again.
@@ -302,8 +304,13 @@ void NavWorld::SetWaitForBackgroundBuilds(bool wait) {
     impl->waitForBuilds = wait;
 }
 
-void NavWorld::SetCrowdThread(bool onThread) {
-    impl->crowdThread = onThread;
+void NavWorld::SetCrowdThread(CrowdThread use) {
+    impl->crowdThread = use;
+}
+
+void NavWorld::SetCoarse(bool coarse) {
+    impl->coarse = coarse;
+    impl->crowdStep = coarse ? kCoarseStep : kCrowdStep;
 }
 
 bool NavWorld::Build(NavMeshSurface& surface) {

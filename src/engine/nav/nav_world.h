@@ -46,9 +46,24 @@ public:
     // on the virtual clock, so that runs repeat exactly) or swaps it in only
     // once it is done (the default on the real clock).
     void SetWaitForBackgroundBuilds(bool wait);
-    // Whether a big crowd steps on a thread of its own (the default) or on
-    // the caller's. Walks are the same either way.
-    void SetCrowdThread(bool onThread);
+    // Where the crowd steps: on the caller's thread always (never, as a
+    // build without threads needs), on a thread of its own where that pays
+    // (the default: see CrowdWorker::WorthAThread), or there always (tests).
+    // Walks are the same either way.
+    enum class CrowdThread { never, wherePaying, always };
+    void SetCrowdThread(CrowdThread use);
+    // true: wherePaying, false: never.
+    void SetCrowdThread(bool onThread) {
+        SetCrowdThread(onThread ? CrowdThread::wherePaying : CrowdThread::never);
+    }
+    // Where nobody watches (a catch-up on time away), the crowd steps every
+    // kCoarseStep instead of kCrowdStep, and walkers walk their paths at top
+    // speed without steering round each other: a walk takes about as long,
+    // for a small part of the work. Positions are written at each step, and
+    // walkers do not turn meanwhile.
+    void SetCoarse(bool coarse);
+    static constexpr float kCrowdStep = 1.0f / 15.0f;
+    static constexpr float kCoarseStep = 0.25f;
     bool Build(NavMeshSurface& surface);
     bool HasMesh(const NavMeshSurface& surface) const;
 

@@ -161,10 +161,16 @@ struct NavWorld::Impl {
     std::vector<uint32_t> freeAgents;
     dtQueryFilter filter;
     float sinceCrowd = 0.0f;  // game time since the crowd's last step
-    size_t walkers = 0;       // agents in a crowd at its last update
+    float crowdStep = NavWorld::kCrowdStep;
+    bool coarse = false;       // nobody watches (SetCoarse)
+    bool placeCoarse = false;  // a step was taken in this frame
+    size_t walkers = 0;        // agents in a crowd at its last update
     nav::CrowdWorker worker;
     bool stepOut = false;  // a step was launched and is not taken in yet
-    bool crowdThread = true;
+    NavWorld::CrowdThread crowdThread = NavWorld::CrowdThread::wherePaying;
+    // A second core to step the crowd on: with one, a thread only takes
+    // turns with the frames and adds its switches.
+    const bool spareCore = nav::CrowdWorker::UsableCores() >= 2;
     // Agents gone while a step was out, by surface and crowd index: they
     // leave the crowd when the step is taken in, so that a crowd destroyed
     // at once does not wait for it.
@@ -175,12 +181,18 @@ struct NavWorld::Impl {
     struct StepJob final : nav::CrowdWorker::Job {
         struct Entry {
             dtCrowd* crowd;
+            dtNavMeshQuery* query;
             std::vector<StepResult>* results;
         };
         std::vector<Entry> entries;
         float dt = 0.0f;
+        bool coarse = false;          // nobody watches: see CoarseStep
+        std::vector<dtPolyRef> path;  // CoarseStep's, kept between steps
         void Run() override;
+        // Walkers walk their paths straight on (nav_coarse_step.cpp).
+        void CoarseStep(const Entry& e);
     };
+    static constexpr size_t kCoarsePathPolys = 256;
     StepJob stepJob;
 
     int FindSurface(const NavMeshSurface& s) const {
@@ -242,7 +254,7 @@ struct NavWorld::Impl {
     static float Remaining(const dtCrowdAgent& ag);
     void Place(float dt);
     void Collect();
-    void Launch(float step);
+    void Launch(float step, bool lastOfFrame);
     void MarkLaunched(AgentRec& r);
     void Update(float dt);
 };

@@ -826,9 +826,13 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
 // never reads; on some machines reading the clock that often costs more than
 // a quiet step's solver. The dynamic linker binds the library's calls to these
 // definitions (they are called through its procedure table), so its timer
-// reads nothing; where it cannot, the library's own run, as before.
+// reads nothing; where it cannot, the library's own run, as before. (Box2D's
+// timer has this layout on Linux only; the browser build links the library in
+// whole and keeps its timer.)
+#if defined(__linux__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
     return 0.0f;
 }
+#endif

@@ -16,8 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/bounded_file.h"
-#include "engine/io/json_limits.h"
+#include "engine/base/bounded_file.h"
+#include "engine/base/json_limits.h"
+#include "engine/base/threads.h"
 
 namespace engine {
 
@@ -261,9 +262,28 @@ void FilePreferences::Flush() {
         // The copy is all the main thread pays; encoding and the disk are the writer's.
         pending = values;
         dirty = retry = false;
-        if (!writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+        if (kThreadsAvailable && !writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+    }
+    if constexpr (!kThreadsAvailable) {
+        WriteNow();
+        return;
     }
     wake.notify_one();
+}
+
+// Without threads the writer's loop runs here, told to stop once the
+// snapshot is written.
+void FilePreferences::WriteNow() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    WriterLoop();
+    {
+        std::lock_guard lock(mutex);
+        stopping = false;
+    }
+    PublishMessages();
 }
 
 void FilePreferences::WaitForWrites() {

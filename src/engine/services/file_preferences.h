@@ -99,6 +99,7 @@ private:
     void Set(std::string_view key, Value value);
     std::string Encode(const Values& snapshot, bool& replaced) const;
     void WriterLoop();
+    void WriteNow();
     void PublishMessages();
 
     std::filesystem::path directory;

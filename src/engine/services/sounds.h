@@ -8,7 +8,7 @@ namespace engine {
 enum class SoundCue {
     pickUp,       // an item lands on the avatar's pile
     drop,         // an item leaves the pile
-    coin,         // money is credited
+    coin,         // money is credited (one banknote; a quick run of them climbs)
     buy,          // money is spent on a purchase
     breakItem,    // a piece of furniture breaks
     repair,       // a broken piece is repaired
@@ -17,8 +17,11 @@ enum class SoundCue {
     siren,        // the police arrive
     windowOpen,   // a popup window slides in
     windowClose,  // a popup window slides out
+    pauseOpen,    // the pause panel opens
+    pauseClose,   // the pause panel closes
+    pageTurn,     // the pause panel's pages settle on another page
 };
-inline constexpr size_t kSoundCueCount = static_cast<size_t>(SoundCue::windowClose) + 1;
+inline constexpr size_t kSoundCueCount = static_cast<size_t>(SoundCue::pageTurn) + 1;
 
 class Sounds {
 public:

@@ -68,6 +68,10 @@ public:
     float matchWidthOrHeight = 0.0f;
     // World units per canvas unit of a world-space canvas.
     float worldScale = 0.01f;
+    // A world-space canvas that asks for the player (a broken piece's wrench,
+    // a hungry prisoner's bowl): while it is off the screen, a pointer at the
+    // screen's edge shows which way it is.
+    bool pointWhenOffscreen = false;
 
     // Pixels per canvas unit on a screen of the given size.
     float ScaleFactor(glm::vec2 screenPixels) const;

@@ -60,7 +60,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Range(0, 1)
         .Field("worldScale", &Canvas::worldScale)
-        .Range(1e-05, 1000);
+        .Range(1e-05, 1000)
+        .Field("pointWhenOffscreen", &Canvas::pointWhenOffscreen);
     registry.Register<Camera>("Camera")
         .Field("projection", &Camera::projection)
         .Field("fieldOfView", &Camera::fieldOfView)

@@ -1,9 +1,17 @@
-// The signal catalogue: one instance per class, payloads as declared.
+// The signal catalogue, across the folders that own the signals: one instance
+// per class, payloads as declared.
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
 #include "events/signals.h"
+#include "intake/signals.h"
+#include "logistics/signals.h"
+#include "prison/signals.h"
+#include "progression/signals.h"
+#include "security/signals.h"
+#include "ui/signals.h"
+#include "workers/signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/io/json_limits.h"
+#include "engine/base/json_limits.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/io/bounded_file.h"
+#include "engine/base/bounded_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,20 @@
+// The browser build links SDL_mixer into the game: there is no library to
+// load, so the entry points are its own functions.
+#include "render/mixer_library.h"
+
+namespace render {
+
+bool MixerLibrary::Load(std::string& /*error*/, const char* /*name*/) {
+    OpenAudio = &Mix_OpenAudio;
+    CloseAudio = &Mix_CloseAudio;
+    AllocateChannels = &Mix_AllocateChannels;
+    LoadWAV = &Mix_LoadWAV;
+    FreeChunk = &Mix_FreeChunk;
+    PlayChannel = &Mix_PlayChannel;
+    HaltChannel = &Mix_HaltChannel;
+    Volume = &Mix_Volume;
+    MasterVolume = &Mix_MasterVolume;
+    return true;
+}
+
+}  // namespace render
