@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/io/bounded_file.h"
+#include "engine/base/bounded_file.h"
 #include "render/cache_file.h"
 #include "render/font.h"
 

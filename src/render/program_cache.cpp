@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/io/bounded_file.h"
+#include "engine/base/bounded_file.h"
 #include "render/cache_file.h"
 
 namespace render {
