@@ -78,13 +78,13 @@ std::string GameHost::DefaultDataDir(std::string* note) {
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "cellblock").string();
     if (xdg && *xdg) why = "XDG_DATA_HOME (" + std::string(xdg) + ") is not an absolute path and is ignored";
     if (const char* home = std::getenv("HOME"); home && *home) {
-        const std::string dir = (fs::path(home) / ".local" / "share" / "cellblock").string();
+        std::string dir = (fs::path(home) / ".local" / "share" / "cellblock").string();
         if (note && !why.empty()) *note = why + "; the game saves in " + dir;
         return dir;
     }
     std::error_code ec;
     fs::path here = fs::current_path(ec);
-    const std::string dir = ((ec ? fs::path(".") : here) / "cellblock-data").string();
+    std::string dir = ((ec ? fs::path(".") : here) / "cellblock-data").string();
     if (note)
         *note = (why.empty() ? std::string("HOME is not set") : why + ", and HOME is not set") +
                 "; the game saves in " + dir;
