@@ -195,8 +195,31 @@ void EmitFigure(const engine::FigureLook& look, FigureStyle style, const FigureB
                               ? std::sin(kPi * gestureAge / kGestureSeconds)
                               : 0.0f;
 
+    // A plain figure standing about (a prisoner in his cell, someone in the
+    // queue) now and then does something: stretches, waves, or hops. Every
+    // seven seconds of its own idle clock, for 1.4 s.
+    float stretch = 0.0f, wave = 0.0f, hop = 0.0f;
+    if (style == FigureStyle::plain) {
+        const float t = blend.idlePhase / 2.2f;
+        const float inCycle = std::fmod(t, 7.0f) - 5.0f;
+        if (inCycle > 0.0f && inCycle < 1.4f) {
+            const float w = std::sin(kPi * inCycle / 1.4f) * std::max(0.0f, 1.0f - walk * 4.0f) *
+                            (1.0f - blend.stack) * (1.0f - blend.handsUp);
+            switch (static_cast<int>(t / 7.0f) % 3) {
+                case 0:
+                    stretch = w;
+                    break;
+                case 1:
+                    wave = w;
+                    break;
+                default:
+                    hop = w;
+                    break;
+            }
+        }
+    }
     // Whole-body motion: a bob while walking, a hop on gestures, breathing at rest.
-    float bob = std::abs(std::cos(blend.walkPhase)) * 0.05f * u * walk + gesture * 0.08f * u;
+    float bob = std::abs(std::cos(blend.walkPhase)) * 0.05f * u * walk + (gesture + hop) * 0.08f * u;
     float sweep = std::sin(blend.idlePhase * 2.7f) * blend.cleaning;
     glm::mat4 root = glm::translate(world, {0, bob, 0});
     root = root * glm::mat4_cast(Yaw(sweep * 12.0f * kDeg));
@@ -242,6 +265,11 @@ void EmitFigure(const engine::FigureLook& look, FigureStyle style, const FigureB
         ArmAngles sweepPose{-40.0f * kDeg + sweep * 10.0f * kDeg, (side > 0 ? -14.0f : 4.0f) * kDeg};
         a = Mix(a, sweepPose, blend.cleaning);
         a = Mix(a, {-8.0f * kDeg, 158.0f * kDeg}, blend.handsUp);
+        a = Mix(a, {-4.0f * kDeg, 165.0f * kDeg}, stretch);
+        a = Mix(a, {0.0f, 40.0f * kDeg}, hop);
+        if (side > 0)
+            a = Mix(a, {-20.0f * kDeg, 140.0f * kDeg + std::sin(blend.idlePhase * 8.0f) * 25.0f * kDeg},
+                    wave);
         if (side > 0)
             a = Mix(a, {-20.0f * kDeg, 150.0f * kDeg + std::sin(gestureAge * 30.0f) * 12.0f * kDeg}, gesture);
         glm::quat rot = Roll(static_cast<float>(side) * a.roll) * Pitch(a.pitch);

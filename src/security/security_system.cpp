@@ -165,6 +165,13 @@ bool SecuritySystem::Occupied(const PrisonComponent& cell) {
     return false;
 }
 
+// The raid lesson's call is on the house. It is free rather than paid for
+// with a grant: the lesson resumes after a restart, and a grant would pay out
+// again at every one.
+float SecuritySystem::PoliceFee() const {
+    return player->tutorState == ETutorState::waitingRaid ? 0.0f : config->stopRaidCost;
+}
+
 bool SecuritySystem::PoliceCallable() const {
     const engine::ButtonWidget* b = showStopRaidWindowButton.Get();
     const engine::GameObject* root = b ? b->gameObject().parent() : nullptr;
@@ -254,7 +261,6 @@ void SecuritySystem::StartEscape() {
     if (!RollHits(game->securityLevel, roll, lesson)) return;
 
     jailbreakSignal->Dispatch(true);
-    lessonFeeGranted = false;
     // The police window froze the avatar and the bandits; hiding it with the
     // others must give both back, or the raid could never end.
     if (StopRaidWindowComponent* w = stopRaidWindow.Get(); w && w->show) {
@@ -409,9 +415,9 @@ engine::Routine SecuritySystem::StopRaidProcess(engine::Ref<BanditComponent> ref
 void SecuritySystem::SetActiveStopRaidButton() {
     ShowPoliceButton(true);
     if (StopRaidButtonComponent* s = stopRaidButton.Get()) {
-        if (engine::TextWidget* t = s->costText.Get()) t->text = PriceText(config->stopRaidCost);
-        if (engine::GameObject* o = s->noMoneyButton.Get())
-            o->SetActive(!Wallet::CanAfford(*player, config->stopRaidCost));
+        const float fee = PoliceFee();
+        if (engine::TextWidget* t = s->costText.Get()) t->text = fee > 0.0f ? PriceText(fee) : "FREE";
+        if (engine::GameObject* o = s->noMoneyButton.Get()) o->SetActive(!Wallet::CanAfford(*player, fee));
     }
 }
 
@@ -422,14 +428,12 @@ void SecuritySystem::ShowPoliceButton(bool on) {
 
 void SecuritySystem::OnShowStopRaidButtonClicked() {
     const bool lesson = player->tutorState == ETutorState::waitingRaid;
-    if (lesson && !lessonFeeGranted) {
-        lessonFeeGranted = true;
-        updateMoneySignal->Dispatch(config->stopRaidCost, glm::vec3(0.0f), false);
-    }
     if (StopRaidWindowComponent* w = stopRaidWindow.Get()) {
         if (engine::TextWidget* note = w->lessonNote.Get()) {
             note->gameObject().SetActive(lesson);
-            if (lesson) note->text = "Your first call is on us: +" + PriceText(config->stopRaidCost);
+            if (lesson)
+                note->text =
+                    "Your first call is on us (it costs " + PriceText(config->stopRaidCost) + " later)";
         }
         w->ShowWindow();
     }
@@ -452,7 +456,8 @@ void SecuritySystem::OnExitStopRaidWindowButtonClicked() {
 }
 
 void SecuritySystem::StopRaid() {
-    if (!Wallet::CanAfford(*player, config->stopRaidCost)) return;
+    const float fee = PoliceFee();
+    if (!Wallet::CanAfford(*player, fee)) return;
     SetAvatarRaid(false);
     game->raid = false;
     jailbreakSignal->Dispatch(false);
@@ -471,7 +476,7 @@ void SecuritySystem::StopRaid() {
             b->SetSpeed(kFreeSpeed);
             b->SetFrozen(false);
         }
-    updateMoneySignal->Dispatch(-config->stopRaidCost, glm::vec3(0.0f), false);
+    if (fee > 0.0f) updateMoneySignal->Dispatch(-fee, glm::vec3(0.0f), false);
     if (player->firstStopRaid) {
         player->firstStopRaid = false;
         SaveGame();

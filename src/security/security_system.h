@@ -98,6 +98,8 @@ public:
     static bool Occupied(const PrisonComponent& cell);
     // The police can be called now (the button is up).
     bool PoliceCallable() const;
+    // What calling the police costs now (nothing in the raid lesson).
+    float PoliceFee() const;
     bool AlarmPlaying() const { return alarm; }
 
 private:
@@ -127,7 +129,6 @@ private:
     std::vector<PrisonerComponent*> freeing;  // reused by StartRaidProcess
     std::string costLabel;
     bool alarm = false;
-    bool lessonFeeGranted = false;  // the first raid's fee is given once, not on every opening
-    bool alarmOn = false;           // the flashing lamps' current phase
-    double alarmStart = 0.0;        // they blink from the moment the alarm sounds
+    bool alarmOn = false;     // the flashing lamps' current phase
+    double alarmStart = 0.0;  // they blink from the moment the alarm sounds
 };

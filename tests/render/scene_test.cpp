@@ -177,6 +177,38 @@ TEST(Figure, HandsUpRaisesTheHandsAboveTheHead) {
     EXPECT_GT(handsHeight(Pose(look, up, 1.0f)), headY);
 }
 
+// A prisoner standing about now and then does something with his arms (a
+// stretch, a wave); walking, or as another kind of figure, he does not.
+TEST(Figure, APlainFigureAtRestNowAndThenRaisesAnArm) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool moving;
+        bool raises;
+    } cases[] = {
+        {"a prisoner standing about", "", false, true},
+        {"a prisoner walking", "", true, false},
+        {"the avatar standing", "avatar", false, false},
+    };
+    for (const Case& c : cases) {
+        engine::FigureLook look;
+        look.kind = c.kind;
+        render::FigureInput input;
+        input.move = c.moving;
+        render::FigureBlend blend;
+        float highest = -1e9f;  // the higher hand over 21 s: three of the idle clock's cycles
+        for (float t = 0.0f; t < 21.0f; t += 1.0f / 30.0f) {
+            render::StepFigureBlend(blend, input, 1.0f / 30.0f);
+            render::DrawList list;
+            render::EmitFigure(look, render::FigureStyleNamed(look.kind), blend, -1.0f, glm::mat4(1.0f),
+                               list);
+            for (const auto& inst : list.opaque[render::ShapeIndex(Shape::box)])
+                if (inst.color == look.skinColor) highest = std::max(highest, inst.model[3].y);
+        }
+        EXPECT_EQ(highest > 1.4f, c.raises) << c.what << ": highest hand " << highest;
+    }
+}
+
 TEST(Figure, PosesBlendInsteadOfSnapping) {
     render::FigureBlend blend;
     render::FigureInput walk;

@@ -236,9 +236,35 @@ TEST_F(WeakPrison, WithoutTheFeeThePoliceCannotBeCalled) {
     EXPECT_TRUE(w.analytics.events.empty());
 }
 
+// The lesson's call is free whatever the balance, and opening the window
+// gives nothing: a restart that resumes the lesson cannot pay out again.
+TEST(TutorialRaid, TheLessonsCallIsFreeAndOpeningTheWindowGivesNothing) {
+    for (float money : {0.0f, 400.0f}) {
+        SecurityWorld w;
+        w.player.tutorState = ETutorState::waitingRaid;
+        w.player.money = money;
+        w.config.securityUpgrades = {{60.0f, 0.0f}};
+        w.AddCell(-6, 2);
+        w.Start();
+        w.RunUntil([&] { return w.game.raid; }, 10.0f);
+        w.Run(0.5f);
+        for (int opening = 0; opening < 2; ++opening) {
+            w.policeButton->Click();
+            EXPECT_FLOAT_EQ(w.player.money, money);
+            EXPECT_FALSE(w.noMoney->activeSelf()) << money;
+            w.exitButton->Click();
+            w.Run(0.2f);
+        }
+        w.policeButton->Click();
+        w.callButton->Click();
+        EXPECT_FALSE(w.game.raid);
+        EXPECT_FLOAT_EQ(w.player.money, money);
+    }
+}
+
 // The first raid of the tutorial: certain, 2 s after the step begins, with the
-// fee granted when the police window opens.
-TEST(TutorialRaid, FeeGrantedPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBanditLeaves) {
+// police call on the house.
+TEST(TutorialRaid, FreeCallPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBanditLeaves) {
     SecurityWorld w;
     w.player.tutorState = ETutorState::waitingRaid;
     w.player.money = 0.0f;
@@ -254,22 +280,22 @@ TEST(TutorialRaid, FeeGrantedPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBand
     EXPECT_EQ(w.cameraTarget->parent(), nullptr);
     EXPECT_FALSE(w.joystick->IsActive());
     ASSERT_TRUE(w.policeRoot->activeSelf());
-    EXPECT_TRUE(w.noMoney->activeSelf());
+    EXPECT_FALSE(w.noMoney->activeSelf()) << "the lesson's call costs nothing";
 
     w.Run(0.5f);
     w.policeButton->Click();
-    EXPECT_FLOAT_EQ(w.player.money, 150.0f);
+    EXPECT_FLOAT_EQ(w.player.money, 0.0f);
     EXPECT_FALSE(w.noMoney->activeSelf());
     BanditComponent* b = w.Bandits().at(0);
     EXPECT_FLOAT_EQ(b->agent->speed, 0.0f);
     EXPECT_FALSE(b->animator->enabled);
-    // Closing and opening again lets them walk on, and grants nothing more.
+    // Closing lets them walk on; opening again freezes them again.
     w.exitButton->Click();
     EXPECT_FLOAT_EQ(b->agent->speed, SecuritySystem::kFreeSpeed);
     EXPECT_TRUE(b->animator->enabled);
     w.Run(0.5f);
     w.policeButton->Click();
-    EXPECT_FLOAT_EQ(w.player.money, 150.0f);
+    EXPECT_FLOAT_EQ(b->agent->speed, 0.0f);
 
     w.callButton->Click();
     EXPECT_FALSE(w.game.raid);

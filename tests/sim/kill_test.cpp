@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,9 +156,10 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     fs::remove_all(dir);
 }
 
-// Killed during the catch-up on two hours away: a save made meanwhile carries
-// the moment the catch-up had reached, never a later one, so the next start
-// takes the rest of the two hours up again and nothing of them is lost.
+// Killed during the catch-up on two hours away: the catch-up's writes wait
+// until it is done, so what is on disk is the record it began from (or the
+// one at its end), never stamped later than the calendar, and the next start
+// takes the time away up again: nothing of it is lost.
 TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
     const fs::path dir = fs::temp_directory_path() / ("cellblock-kill-away-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -195,13 +197,13 @@ TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
         // Never a moment still to come, never before the save it went on from.
         ASSERT_LE(killed->lastSaveTime, kNow);
         ASSERT_LE(killed->latestSaveTime, kNow);
-        ASSERT_GE(killed->latestSaveTime, kSavedAt);
+        ASSERT_GE(std::max(killed->lastSaveTime, killed->latestSaveTime), kSavedAt);
         // Killed before the catch-up was done: the record is the one it began
         // from (its writes wait until it is done), and the next start replays
         // the whole time away.
-        if (killed->latestSaveTime < kNow) ++midway;
+        if (std::max(killed->lastSaveTime, killed->latestSaveTime) < kNow) ++midway;
 
-        // The same moment again: the rest of the two hours, and no more.
+        // The same moment again: the time away, and no more.
         ASSERT_FALSE(RunAndKill(args, dir / "run.out", std::chrono::seconds(60)));
         const std::optional<PlayerData> resumed = stored(data);
         ASSERT_TRUE(resumed.has_value());

@@ -192,6 +192,7 @@ struct NavWorld::Impl {
         // Walkers walk their paths straight on (nav_coarse_step.cpp).
         void CoarseStep(const Entry& e);
     };
+    // Polygons of a path the coarse step finds: the room of a crowd agent's corridor.
     static constexpr size_t kCoarsePathPolys = 256;
     StepJob stepJob;
 
