@@ -269,6 +269,23 @@ bool SaveFramebuffer(const std::string& path, glm::ivec2 size, std::vector<uint8
     return true;
 }
 
+// A band under the top of the screen while the game cannot be saved: the player must
+// know before quitting that what is played now would be lost.
+void DrawSaveProblem(render::Renderer& renderer, const std::string& problem, glm::vec2 screen) {
+    // Below the money and security bar, so the player still sees them.
+    const float u = std::min(screen.x / 540.0f, screen.y / 960.0f);
+    const glm::vec2 size(screen.x, 72.0f * u);
+    const float top = 110.0f * u;
+    renderer.painter().DrawSprite(render::Sprite::plain, {screen.x * 0.5f, top + size.y * 0.5f}, size, 0.0f,
+                                  {0.62f, 0.08f, 0.08f, 0.92f}, render::UiFill::none, 1.0f);
+    render::UiText text;
+    text.size = 22.0f * u;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    renderer.batch().TextInRect(text, "The game cannot be saved (" + problem + "); trying again",
+                                {12.0f * u, top + 4.0f * u}, {screen.x - 12.0f * u, top + size.y - 4.0f * u},
+                                render::TextAlign::centre, 0.5f);
+}
+
 // Runs the script on the frame-stepped clock, as the simulator runs it.
 int RunScript(GameHost& host, const std::vector<ScriptCommand>& commands) {
     if (commands.empty()) return 0;
@@ -306,6 +323,8 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
         target.Bind();
         renderer.Begin(host.world(), size, kFixedDt, 1.0f);
         pause.Draw(renderer.batch(), renderer.painter(), host.world().prefs(), glm::vec2(size));
+        if (const std::string problem = host.SaveProblem(); !problem.empty())
+            DrawSaveProblem(renderer, problem, glm::vec2(size));
         renderer.Finish();
         // Off-screen nothing swaps buffers, so without a finish per frame
         // the driver queues every frame's commands and memory grows with N.
@@ -318,6 +337,11 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
     std::vector<uint8_t> pixels;
     if (!SaveFramebuffer(o.screenshotPath, size, pixels)) return 1;
     host.Flush();
+    if (const std::string problem = host.SaveProblem(); !problem.empty()) {
+        std::cerr << "cellblock: the game could not be saved in " << host.options().dataDir << ": " << problem
+                  << "\n";
+        return 1;
+    }
     if (o.stats) {
         PrintStats("frame time", workTimer);
         const auto& s = renderer.stats();
@@ -326,21 +350,6 @@ int RunScreenshot(GameHost& host, render::Renderer& renderer, Options& o,
             s.drawCalls, s.instances, s.shadows, s.culled, s.uiQuads);
     }
     return scriptErrors > 0 ? 1 : 0;
-}
-
-// A band across the top while the game cannot be saved: the player must
-// know before quitting that what is played now would be lost.
-void DrawSaveProblem(render::Renderer& renderer, const std::string& problem, glm::vec2 screen) {
-    const float u = std::min(screen.x / 540.0f, screen.y / 960.0f);
-    const glm::vec2 size(screen.x, 92.0f * u);
-    renderer.painter().DrawSprite(render::Sprite::plain, {screen.x * 0.5f, size.y * 0.5f}, size, 0.0f,
-                                  {0.62f, 0.08f, 0.08f, 0.92f}, render::UiFill::none, 1.0f);
-    render::UiText text;
-    text.size = 24.0f * u;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    renderer.batch().TextInRect(text, "The game cannot be saved: " + problem + ". Trying again...",
-                                {12.0f * u, 4.0f * u}, {screen.x - 12.0f * u, size.y - 4.0f * u},
-                                render::TextAlign::centre, 0.5f);
 }
 
 // The interactive window: events, input, frames in real time.

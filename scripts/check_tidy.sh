@@ -17,9 +17,10 @@ if ! git rev-parse --verify -q "$base^{commit}" >/dev/null; then
   echo "check_tidy: no revision $base to compare with; skipped"
   exit 0
 fi
-# app/web builds with emscripten only (build/web), so build/release cannot check it.
+# app/web builds with emscripten only (build/web) and tests/fuzz with the fuzz preset only (build/fuzz),
+# so build/release cannot check them.
 mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- 'app/*.cpp' 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \
-  ':!app/web/*')
+  ':!app/web/*' ':!tests/fuzz/*')
 if [ ${#files[@]} -eq 0 ]; then
   echo "check_tidy: no changed sources"
   exit 0

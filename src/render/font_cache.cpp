@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/bounded_file.h"
 #include "render/cache_file.h"
 #include "render/font.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr char kMagic[4] = {'C', 'B', 'F', 'A'};
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kMaxGlyphs = 1u << 16;
+constexpr std::size_t kMaxCacheBytes = 64u << 20;  // far above any baked atlas
 
 void PutGlyph(CacheWriter& w, const Glyph& g) {
     for (float f : {g.offsetMin.x, g.offsetMin.y, g.offsetMax.x, g.offsetMax.y, g.uvMin.x, g.uvMin.y,
@@ -65,9 +67,10 @@ std::string FontAtlas::Fingerprint(const std::string& regularPath, const std::st
 }
 
 bool FontAtlas::ReadCache(const std::string& cachePath, const std::string& fingerprint) {
-    std::ifstream in(cachePath, std::ios::binary);
-    if (!in) return false;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a regular file of a sane size: a pipe there would hang the start.
+    std::string text, why;
+    if (engine::ReadBoundedFile(cachePath, kMaxCacheBytes, text, why) != engine::FileRead::ok) return false;
+    const std::vector<char> bytes(text.begin(), text.end());
     CacheReader r(bytes);
     char magic[4];
     uint32_t version = 0, printSize = 0;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/base/bounded_file.h"
 #include "render/cache_file.h"
 
 namespace render {
@@ -50,18 +51,23 @@ void ProgramCache::Open(const std::string& driver) {
     dirty = false;
     loaded = compiled = 0;
     if (filePath.empty()) return;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return;  // none yet
-    auto damaged = [&](const char* how) {
+    auto damaged = [&](const std::string& how) {
         why = "the shader program cache " + filePath + " is damaged (" + how +
               "); the programs are compiled and the cache is written anew";
         kept.clear();
         dirty = true;
     };
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(filePath, ec);
-    if (!ec && size > kMaxFile) return damaged("far too large");
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a regular file of a sane size: a pipe there would hang the start.
+    std::string text, problem;
+    switch (engine::ReadBoundedFile(filePath, static_cast<std::size_t>(kMaxFile), text, problem)) {
+        case engine::FileRead::missing:
+            return;  // none yet
+        case engine::FileRead::refused:
+            return damaged(problem);
+        case engine::FileRead::ok:
+            break;
+    }
+    const std::vector<char> bytes(text.begin(), text.end());
     uint64_t sum = 0;
     if (bytes.size() < sizeof kMagic + sizeof kVersion + sizeof sum) return damaged("too short");
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return damaged("not a program cache");

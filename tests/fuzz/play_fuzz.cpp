@@ -25,7 +25,7 @@ constexpr float kFrame = 1.0f / 30.0f;
 // two files the input may replace are written afresh for each run.
 const fs::path& Dir() {
     static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() / ("cellblock-play-fuzz-" + std::to_string(::getpid()));
+        fs::path d = fs::temp_directory_path() / ("cellblock-play-fuzz-" + std::to_string(::getpid()));
         const fs::path content = GameHost::ContentDir();
         for (const char* sub : {"scenes", "config"}) {
             fs::create_directories(d / sub);

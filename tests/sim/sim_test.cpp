@@ -465,6 +465,53 @@ TEST_F(SimTest, ContentNumbersOutsideTheirRangeAreRefusedByField) {
         << shortTable.err;
 }
 
+// A save that cannot be written is never a quiet success: the run says why
+// and ends with status 1; once the way is clear again the game saves.
+TEST_F(SimTest, ASaveThatCannotBeWrittenIsNoQuietSuccess) {
+    const fs::path data = dir / "blocked";
+    fs::create_directories(data / "prefs.json.tmp" / "in-the-way");  // blocks every write, even root's
+    const SimRun blocked =
+        Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + data.string() + " --seconds 5");
+    EXPECT_EQ(blocked.status, 1) << blocked.err;
+    EXPECT_NE(blocked.err.find("the game could not be saved in " + data.string()), std::string::npos)
+        << blocked.err;
+    fs::remove_all(data / "prefs.json.tmp");
+    const SimRun clear =
+        Capture(std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + data.string() + " --seconds 5");
+    EXPECT_EQ(clear.status, 0) << clear.err;
+    EXPECT_TRUE(fs::exists(data / "prefs.json"));
+}
+
+// Where the variables that place the data directory are unusable, the log
+// says once where the game saves, and it saves there.
+TEST_F(SimTest, AnUnusableDataHomeIsNamedOnce) {
+    const std::string sim = std::string(CELLBLOCK_SIM_BIN) + " --seconds 1";
+    const fs::path home = dir / "home";
+    struct Case {
+        const char* what;
+        std::string env;
+        std::string message;
+        fs::path saved;
+    };
+    const Case cases[] = {
+        {"a relative XDG_DATA_HOME", "XDG_DATA_HOME=relative/data HOME=" + home.string(),
+         "XDG_DATA_HOME (relative/data) is not an absolute path and is ignored; the game saves in " +
+             (home / ".local/share/cellblock").string(),
+         home / ".local/share/cellblock"},
+        {"no HOME", "env -u HOME -u XDG_DATA_HOME",
+         "HOME is not set; the game saves in " + (dir / "cellblock-data").string(), dir / "cellblock-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimRun r = Capture("cd " + dir.string() + " && " + c.env + " " + sim);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const size_t at = r.err.find(c.message);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.message, at + 1), std::string::npos) << "said once";
+        EXPECT_TRUE(fs::exists(c.saved / "prefs.json"));
+    }
+}
+
 TEST_F(SimTest, AScriptRunsAlikeInTheSimulatorAndTheLiveWindow) {
     // Two walks with the selection zone's camera showcase between them: the
     // showcase waits real milliseconds, which a script in the live window
