@@ -9,7 +9,7 @@ packages=(
   librecast-dev libbox2d-dev libcereal-dev nlohmann-json3-dev libcli11-dev
   libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri
+  xvfb xauth mesa-utils libgl1-mesa-dri xdotool sox
   clang libclang-rt-dev
 )
 
