@@ -301,10 +301,15 @@ TEST_F(AwayTest, TheTimeAwayGoesToDiskOnceItIsDone) {
     };
     const std::optional<PlayerData> before = onDisk();
     ASSERT_TRUE(before.has_value());
-    host->CatchUp();
-    ASSERT_GE(Window(*host)->summary().served, 20);
+    // Halfway through the hour (frames of kCatchUpStep): prisoners have been
+    // served and saved many times, none of it on disk.
+    ASSERT_TRUE(host->BeginCatchUp());
+    ASSERT_TRUE(host->AdvanceCatchUp(static_cast<int>(1800 / GameHost::kCatchUpStep)));
+    ASSERT_GT(Record().prisonerCount, before->prisonerCount);
     EXPECT_EQ(onDisk(), before);
-    host->Frame(0.1f);
+    while (host->AdvanceCatchUp(1000)) {
+    }
+    ASSERT_GE(Window(*host)->summary().served, 20);
     host->Flush();
     const std::optional<PlayerData> after = onDisk();
     ASSERT_TRUE(after.has_value());
