@@ -214,25 +214,6 @@ std::string ScreenshotName() {
     return std::string("screenshot-") + stamp + ".png";
 }
 
-// The engine's pointer, read by interface widgets such as the paged scroller.
-void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale) {
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer.Release(glm::vec2(e.button.x, e.button.y) * pointScale);
-            break;
-        case SDL_MOUSEMOTION:
-            pointer.Move(glm::vec2(e.motion.x, e.motion.y) * pointScale);
-            break;
-        default:
-            break;
-    }
-}
-
 // The pause panel's pages live in the scene (a scroller the player drags);
 // they show while the panel is open.
 void ShowPausePages(engine::Ref<engine::GameObject>& pages, engine::World& world, bool open) {
@@ -456,7 +437,7 @@ void LiveLoop::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 d
         }
     }
     if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
-    FeedPointer(host.world().pointer, e, pointScale);
+    render::FeedPointer(host.world().pointer, e, pointScale);
     if (pause.open) {
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
             pause.Tap(glm::vec2(e.button.x, e.button.y) * pointScale, glm::vec2(drawable),

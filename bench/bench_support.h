@@ -80,8 +80,9 @@ inline const std::filesystem::path& FullPrison() {
 
 // A copy of the full prison in `into`.
 inline void CopyFullPrison(const TempDir& into) {
-    std::filesystem::copy(FullPrison(), into.path(), std::filesystem::copy_options::recursive |
-                                                         std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        FullPrison(), into.path(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace bench

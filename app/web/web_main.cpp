@@ -178,22 +178,7 @@ void Page::HandleEvent(const SDL_Event& e, glm::vec2 pointSize, glm::ivec2 drawa
     if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN) StartSound();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) TogglePause();
     if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause();
-    engine::PointerInput& pointer = host->world().pointer;
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer.Release(glm::vec2(e.button.x, e.button.y) * pointScale);
-            break;
-        case SDL_MOUSEMOTION:
-            pointer.Move(glm::vec2(e.motion.x, e.motion.y) * pointScale);
-            break;
-        default:
-            break;
-    }
+    render::FeedPointer(host->world().pointer, e, pointScale);
     if (pause.open) {
         // A touch arrives as a finger and as the mouse SDL makes of it: the
         // panel takes the mouse's, once.

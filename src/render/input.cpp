@@ -9,6 +9,24 @@
 
 namespace render {
 
+void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Press(glm::vec2(e.button.x, e.button.y) * pointScale);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Release(glm::vec2(e.button.x, e.button.y) * pointScale);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer.Move(glm::vec2(e.motion.x, e.motion.y) * pointScale);
+            break;
+        default:
+            break;
+    }
+}
+
 namespace {
 constexpr float kControllerDeadZone = 0.22f;
 }  // namespace

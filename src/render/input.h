@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/input/pointer.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 
@@ -19,6 +20,10 @@ struct _SDL_GameController;
 namespace render {
 
 class UiPainter;
+
+// Feeds the engine's pointer (read by interface widgets such as the paged
+// scroller) from the mouse, and so from the mouse SDL makes of a touch.
+void FeedPointer(engine::PointerInput& pointer, const SDL_Event& e, float pointScale);
 
 class GameInput {
 public:
