@@ -54,7 +54,9 @@ TEST(ZoneHint, TheLaundryBannerWaitsForTheFirstLessonsThenFollowsTheBalance) {
     EXPECT_FALSE(banner->activeSelf()) << "not while the balance falls short";
     owned.reset();  // waits for the last save before its directory goes
     fs::remove_all(dir);
-}  // A bought room shows itself at work: its prisoners busy at the washers or
+}
+
+// A bought room shows itself at work: its prisoners busy at the washers or
 // showers and the suds or steam coming again and again.
 TEST(RoomLife, ABoughtRoomComesAlive) {
     const fs::path dir = fs::temp_directory_path() / ("cellblock-room-life-" + std::to_string(::getpid()));
