@@ -36,6 +36,52 @@ bool BoxesApart(const b2AABB& a, const b2AABB& b) {
     return a.lowerBound.x - kBoxGap > b.upperBound.x || b.lowerBound.x - kBoxGap > a.upperBound.x ||
            a.lowerBound.y - kBoxGap > b.upperBound.y || b.lowerBound.y - kBoxGap > a.upperBound.y;
 }
+
+// How deep a point must lie within a shape for the shapes to count as
+// overlapping without the exact test: far beyond its rounding.
+constexpr float kSurelyInside = 1e-3f;
+
+// Whether `p` (in the polygon's own frame) lies deep inside the polygon.
+bool DeepInPolygon(const b2PolygonShape& poly, b2Vec2 p) {
+    for (int32 i = 0; i < poly.m_count; ++i)
+        if (b2Dot(poly.m_normals[i], p - poly.m_vertices[i]) > -kSurelyInside) return false;
+    return true;
+}
+
+// Whether a point of `a` lies deep inside `b` (a polygon or a circle):
+// then the two overlap for certain. Most pairs the lookups find again
+// step after step lie like this (the items of a pile in a doorway, the
+// pile in its carrier's reach), and this spares them the exact test,
+// which iterates.
+bool PointOfAInB(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+    if (b.GetType() == b2Shape::e_polygon) {
+        const auto& poly = static_cast<const b2PolygonShape&>(b);
+        if (a.GetType() == b2Shape::e_circle)
+            return DeepInPolygon(poly, b2MulT(xb, b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p)));
+        if (a.GetType() != b2Shape::e_polygon) return false;
+        const auto& pa = static_cast<const b2PolygonShape&>(a);
+        const b2Transform ab = b2MulT(xb, xa);
+        for (int32 i = 0; i < pa.m_count; ++i)
+            if (DeepInPolygon(poly, b2Mul(ab, pa.m_vertices[i]))) return true;
+        return false;
+    }
+    if (b.GetType() != b2Shape::e_circle) return false;
+    const auto& circle = static_cast<const b2CircleShape&>(b);
+    const b2Vec2 c = b2Mul(xb, circle.m_p);
+    const float reach = circle.m_radius - kSurelyInside;
+    if (reach <= 0.0f) return false;
+    if (a.GetType() == b2Shape::e_circle)
+        return b2DistanceSquared(b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p), c) < reach * reach;
+    if (a.GetType() != b2Shape::e_polygon) return false;
+    const auto& pa = static_cast<const b2PolygonShape&>(a);
+    for (int32 i = 0; i < pa.m_count; ++i)
+        if (b2DistanceSquared(b2Mul(xa, pa.m_vertices[i]), c) < reach * reach) return true;
+    return false;
+}
+
+bool SurelyOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+    return PointOfAInB(a, xa, b, xb) || PointOfAInB(b, xb, a, xa);
+}
 }  // namespace
 
 void PhysicsWorld::Impl::Consider(uint32_t sa, const b2AABB& boxA, uint32_t sb) {
@@ -50,7 +96,12 @@ void PhysicsWorld::Impl::Consider(uint32_t sa, const b2AABB& boxA, uint32_t sb) 
     // The trees hand over fattened boxes; most of what they find is near,
     // not touching, and the box test spares the exact one.
     if (BoxesApart(boxA, BoxOf(sb))) return;
-    if (!b2TestOverlap(ShapeOf(sa), 0, ShapeOf(sb), 0, PoseOf(sa), PoseOf(sb))) return;
+    const b2Shape* shapeA = ShapeOf(sa);
+    const b2Shape* shapeB = ShapeOf(sb);
+    const b2Transform& poseA = PoseOf(sa);
+    const b2Transform& poseB = PoseOf(sb);
+    if (!SurelyOverlap(*shapeA, poseA, *shapeB, poseB) && !b2TestOverlap(shapeA, 0, shapeB, 0, poseA, poseB))
+        return;
     Touch(sa, sb);
 }
 
