@@ -22,7 +22,15 @@ bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
     // now) is passed over.
     if (tree == impl->looseTree.get() && impl->loose[slot].proxy != proxy) return true;
     if (!impl->HasShape(slot)) return true;
-    if (impl->colliders[slot].bodySlot < 0) nearStandalone = true;
+    if (impl->colliders[slot].bodySlot < 0) {
+        if (nearCount < ColliderRec::kNearListeners) {
+            nearSlots[nearCount] = slot;
+            nearProxies[nearCount] = proxy;
+            ++nearCount;
+        } else {
+            nearMore = true;
+        }
+    }
     impl->Consider(probe, probeBox, slot);
     return true;
 }
@@ -259,22 +267,36 @@ void PhysicsWorld::Impl::Probe(uint32_t slot) {
     }
     // A collider nobody hears of needs only the colliders someone does.
     ColliderRec& r = colliders[slot];
-    if (r.pairs.empty() && r.clearStamp == listenStamp && r.clear.Contains(box)) {
-        // No listener near but bodies' own, which move every step.
+    if (r.clearStamp == listenStamp && r.clear.Contains(box)) {
+        // No listener near but bodies' own, which move every step, and
+        // those it met when it looked last (none of which has left its box
+        // in the tree since, nor has another come in: that would have
+        // changed the stamp).
         for (const uint32_t other : bodyListeners)
             if (b2TestOverlap(box, listenTree->GetFatAABB(colliders[other].listenProxy)))
                 Consider(slot, box, other);
+        for (int k = 0; k < r.nearCount; ++k) {
+            const uint32_t other = r.nearSlots[k];
+            const ColliderRec& o = colliders[other];
+            if (o.listenProxy == r.nearProxies[k] && o.bodySlot < 0 && HasShape(other)) Consider(slot, box, other);
+        }
         return;
     }
-    // Looked up a little wider, so that while nothing listens near, the
-    // next steps need not look again.
+    // Looked up a little wider, so that while the listeners near stay
+    // where they are, the next steps need not look again.
     const b2Vec2 margin(kClearMargin, kClearMargin);
     const b2AABB reach{box.lowerBound - margin, box.upperBound + margin};
     query.tree = listenTree.get();
-    query.nearStandalone = false;
+    query.nearCount = 0;
+    query.nearMore = false;
     listenTree->Query(&query, reach);
     r.clear = reach;
-    r.clearStamp = query.nearStandalone ? 0 : listenStamp;
+    r.clearStamp = query.nearMore ? 0 : listenStamp;
+    r.nearCount = static_cast<uint8_t>(query.nearCount);
+    for (int k = 0; k < query.nearCount; ++k) {
+        r.nearSlots[k] = query.nearSlots[k];
+        r.nearProxies[k] = query.nearProxies[k];
+    }
 }
 
 void PhysicsWorld::Impl::FindOverlaps() {
