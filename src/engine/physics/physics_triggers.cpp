@@ -278,7 +278,8 @@ void PhysicsWorld::Impl::Probe(uint32_t slot) {
         for (int k = 0; k < r.nearCount; ++k) {
             const uint32_t other = r.nearSlots[k];
             const ColliderRec& o = colliders[other];
-            if (o.listenProxy == r.nearProxies[k] && o.bodySlot < 0 && HasShape(other)) Consider(slot, box, other);
+            if (o.listenProxy == r.nearProxies[k] && o.bodySlot < 0 && HasShape(other))
+                Consider(slot, box, other);
         }
         return;
     }
