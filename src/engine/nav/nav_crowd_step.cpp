@@ -125,7 +125,8 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     Transform& t = a.gameObject().transform;
     // A walker on its own (its pose its own) is told apart by its version.
     const bool own = a.gameObject().parent() == nullptr;
-    if (r.facing && own && t.version == r.facingVersion && vel[0] == r.facingVel[0] && vel[2] == r.facingVel[1])
+    if (r.facing && own && t.version == r.facingVersion && vel[0] == r.facingVel[0] &&
+        vel[2] == r.facingVel[1])
         return;
     r.facing = false;
     const glm::quat q = t.rotation();
