@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/time/scheduler.h"
+#include "engine/routines/scheduler.h"
+#include "engine/scene/scene_parts.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ Routine Counter(int* ticks) {
 class LoopTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
     Host* host = nullptr;
     void SetUp() override { host = world.CreateObject("host")->AddComponent<Host>(); }
     void Frames(int n) {
@@ -67,7 +68,7 @@ TEST_F(LoopTest, RoutinesStartEagerlyAndEndWithTheirOwner) {
     world.Destroy(&host->gameObject());
     Frames(3);
     EXPECT_EQ(ticks, 6);  // one eager run plus the frame of the destroy
-    EXPECT_EQ(world.routines().Count(), 0u);
+    EXPECT_EQ(Routines(world).Count(), 0u);
 }
 
 TEST_F(LoopTest, DeferredRunsAfterLateUpdateAndChains) {
