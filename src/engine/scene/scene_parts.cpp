@@ -13,7 +13,8 @@ void AddSceneParts(World& world) {
     PhysicsWorld& physics = world.AddPart(std::make_unique<PhysicsWorld>(world), PartStage::fixedStep);
     world.SetSceneWatcher(&physics);
     world.AddPart(std::make_unique<NavWorld>(world), PartStage::afterUpdate);
-    RoutineScheduler& routines = world.AddPart(std::make_unique<RoutineScheduler>(world), PartStage::afterUpdate);
+    RoutineScheduler& routines =
+        world.AddPart(std::make_unique<RoutineScheduler>(world), PartStage::afterUpdate);
     world.SetRoutineRunner(&routines);
     world.AddPart(std::make_unique<TweenRunner>(world), PartStage::afterUpdate);
 }
