@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/register.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "logistics/register.h"
@@ -34,7 +35,7 @@ struct BenchWorld {
         engine::RegisterAnimComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
-        world = std::make_unique<engine::World>(clock);
+        world = std::make_unique<engine::World>(clock, engine::AddSceneParts);
         world->registry = &registry;
         config.stackUpgrades = {{static_cast<float>(pileSize), 0}};
         for (EItemType k : {EItemType::prisonCloth, EItemType::money, EItemType::food}) {
