@@ -11,6 +11,7 @@
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
+#include "data/security_watch.h"
 #include "engine/core/component.h"
 #include "framework/injection.h"
 
@@ -73,6 +74,10 @@ public:
     PlayerData* player = nullptr;
     GameConfig* config = nullptr;
     GameData* game = nullptr;
+    // Whether a raid is on, answered by the security system (none in a
+    // harness without one: never a raid).
+    SecurityWatch* securityWatch = nullptr;
+    bool RaidOn() const { return securityWatch && securityWatch->RaidOn(); }
 
     // Slot order of the original declaration; every body is empty.
     void OnCustomTick() override {}
@@ -105,6 +110,7 @@ public:
         slots.Add(player);
         slots.Add(config);
         slots.Add(game);
+        slots.Add(securityWatch);
     }
 };
 
