@@ -26,6 +26,4 @@ struct GameData {
     std::vector<engine::Ref<BehindScenePoint>> behindScenePoints;
     std::vector<engine::Ref<PrisonerComponent>> allPrisoners;
     int currentPrisonerPageIndex = 0;
-    float securityLevel = 100.0f;  // full until the security system first computes it
-    bool raid = false;
 };

@@ -91,19 +91,18 @@ void SecuritySystem::OnInit() {
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    jailbreakSignal = &engine::Signals::Get<JailbreakSignal>();
     connections.Add(updateSecuritySignal->Listen([this](float time) { UpdateSecurity(time); }));
     PlayAlarm(false);
     UpdateSecurity(0.0f);
 }
 
 void SecuritySystem::CalculateSecurityLevel() {
-    game->securityLevel = SecurityLevel::Compute(*player, *config);
+    securityLevel = SecurityLevel::Compute(*player, *config);
 }
 
 void SecuritySystem::UpdateSecurity(float time) {
     CalculateSecurityLevel();
-    const float level = game->securityLevel;
+    const float level = securityLevel;
     const int step = SecurityLevel::BarStep(level);
     engine::ImageWidget* pb = securityPB.Get();
     SetFill(pb, static_cast<float>(step) * 0.25f, time);
@@ -212,10 +211,10 @@ void SecuritySystem::TickBandits() {
             game->deleteQueue.emplace_back(&b->gameObject());
             currentBandits.erase(currentBandits.begin() + static_cast<std::ptrdiff_t>(i));
             if (currentBandits.empty()) {
-                if (game->raid) {
+                if (raid) {
                     SetAvatarRaid(false);
-                    game->raid = false;
-                    jailbreakSignal->Dispatch(false);
+                    raid = false;
+                    raidNews.signal.Dispatch(false);
                     EndRaid();
                 }
                 if (player->tutorState == ETutorState::waitingRaid) tutorSignal->Dispatch();
@@ -258,9 +257,9 @@ void SecuritySystem::TickPolicemen() {
 void SecuritySystem::StartEscape() {
     const bool lesson = player->tutorState == ETutorState::waitingRaid;
     const int roll = world().random.Range(0, 101);
-    if (!RollHits(game->securityLevel, roll, lesson)) return;
+    if (!RollHits(securityLevel, roll, lesson)) return;
 
-    jailbreakSignal->Dispatch(true);
+    raidNews.signal.Dispatch(true);
     // The police window froze the avatar and the bandits; hiding it with the
     // others must give both back, or the raid could never end.
     if (StopRaidWindowComponent* w = stopRaidWindow.Get(); w && w->show) {
@@ -268,13 +267,13 @@ void SecuritySystem::StartEscape() {
         OnExitStopRaidWindowButtonClicked();
     }
     if (gameWindowsSystem) gameWindowsSystem->HideAllWindows();
-    game->raid = true;
+    raid = true;
     SetAvatarRaid(true);
     if (lesson) {
         ShowcaseRaidSpawn();
         SaveGame();
     }
-    if (SecurityLevel::GuardsGiveUp(game->securityLevel)) SetActiveStopRaidButton();
+    if (SecurityLevel::GuardsGiveUp(securityLevel)) SetActiveStopRaidButton();
     PlayAlarm(true);
 
     int n = 0;
@@ -305,10 +304,10 @@ void SecuritySystem::StartEscape() {
 
 engine::Routine SecuritySystem::CheckSecurity() {
     readyBanditCount = 0;
-    if (!SecurityLevel::GuardsGiveUp(game->securityLevel)) {
+    if (!SecurityLevel::GuardsGiveUp(securityLevel)) {
         SetAvatarRaid(false);
-        game->raid = false;
-        jailbreakSignal->Dispatch(false);
+        raid = false;
+        raidNews.signal.Dispatch(false);
         PlayAlarm(false);
         for (auto& g : securityPersons)
             if (SecurityPersonComponent* p = g.Get()) {
@@ -459,8 +458,8 @@ void SecuritySystem::StopRaid() {
     const float fee = PoliceFee();
     if (!Wallet::CanAfford(*player, fee)) return;
     SetAvatarRaid(false);
-    game->raid = false;
-    jailbreakSignal->Dispatch(false);
+    raid = false;
+    raidNews.signal.Dispatch(false);
 
     player->stopRaidCount += 1;
     world().analytics().DesignEvent("call_police" + std::to_string(player->stopRaidCount), 0.0f);

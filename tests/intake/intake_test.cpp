@@ -125,7 +125,7 @@ TEST(Selection, RaidKeepsTheZoneShut) {
     w.AddCell(-17.5f, 1);
     w.Start();
     CallRecorder rec;
-    w.game.raid = true;
+    w.raid.Set(true);
     w.select->OnSelectZoneEnter(w.zoneObject->transform);
     w.Run(1.5f);
     EXPECT_TRUE(rec.calls.empty());
