@@ -732,11 +732,10 @@ void AutoPlayer::Play(double seconds) {
         // the bar is low), the cheapest purchase the balance pays for, the
         // money that pays for the next one, what keeps prisoners paying,
         // then the rest of the money.
-        const bool busy = RaidOn()
-                              ? false
-                              : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
-                                 ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
-                                 CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
+        const bool busy = RaidOn() ? false
+                                   : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
+                                      ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
+                                      CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {

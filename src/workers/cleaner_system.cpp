@@ -30,7 +30,8 @@ void ShowRingFrame(PrisonItemComponent& item, bool on) {
 }  // namespace
 
 void CleanerSystem::OnInit() {
-    if (securityWatch) connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
     CreateCleaners();
 }
 

@@ -25,7 +25,8 @@ void FoodWorkersSystem::OnInit() {
     needFoodSystem =
         boot ? boot->GetSystem<PrisonerNeedFoodSystem>() : world().FindObjectOfType<PrisonerNeedFoodSystem>();
     CreateFoodWorkers();
-    if (securityWatch) connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
 }
 
 void FoodWorkersSystem::CreateFoodWorkers() {

@@ -28,7 +28,8 @@ void PantryWorkersSystem::OnInit() {
     if (auto* intake = world().FindObjectOfType<PrisonerQueueSystem>())
         changingClothQueue = &intake->changingClothQueue;
     CreatePantryWorkers();
-    if (securityWatch) connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
 }
 
