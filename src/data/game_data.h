@@ -22,7 +22,6 @@ struct GameData {
     engine::Ref<engine::Joystick> joystick;
     std::vector<engine::Ref<ItemComponent>> playerStack;  // bottom first
     std::vector<engine::Ref<PrisonComponent>> allPrisons;
-    std::vector<engine::Ref<engine::GameObject>> deleteQueue;
     std::vector<engine::Ref<BehindScenePoint>> behindScenePoints;
     std::vector<engine::Ref<PrisonerComponent>> allPrisoners;
     int currentPrisonerPageIndex = 0;

@@ -17,6 +17,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
+#include "logistics/delete_objects_system.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/behind_scene_point.h"
@@ -208,7 +209,7 @@ void SecuritySystem::TickBandits() {
         if (b->state == EBanditState::moveToPrison && Distance(*b, b->movePos) <= kCellReach)
             StartRaidProcess(b);
         if (b->state == EBanditState::moveToBehindScene && AtExit(*b)) {
-            game->deleteQueue.emplace_back(&b->gameObject());
+            if (deleteObjects) deleteObjects->deleteQueue.emplace_back(&b->gameObject());
             currentBandits.erase(currentBandits.begin() + static_cast<std::ptrdiff_t>(i));
             if (currentBandits.empty()) {
                 if (raid) {
@@ -235,7 +236,7 @@ void SecuritySystem::TickPolicemen() {
         PolicemanComponent* cop = stopRaidPolicemans[i].Get();
         BanditComponent* first = currentBandits.empty() ? nullptr : currentBandits.front().Get();
         if (!cop || !first) {
-            if (cop) game->deleteQueue.emplace_back(&cop->gameObject());
+            if (cop && deleteObjects) deleteObjects->deleteQueue.emplace_back(&cop->gameObject());
             if (engine::GameObject* car = stopRaidCar.Get()) car->SetActive(false);
             stopRaidPolicemans.erase(stopRaidPolicemans.begin() + static_cast<std::ptrdiff_t>(i));
             return;
@@ -581,4 +582,9 @@ void SecuritySystem::SetGuardsTrigger(engine::AnimParam trigger) {
 void SecuritySystem::SetAvatarRaid(bool on) {
     PlayerComponent* avatar = game->player.Get();
     if (engine::Animator* a = avatar ? avatar->animator.Get() : nullptr) a->SetBool(kAvatarRaid, on);
+}
+
+void SecuritySystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
 }

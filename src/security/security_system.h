@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "data/security_watch.h"
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
-#include "data/security_watch.h"
 #include "framework/game_system.h"
 
 namespace engine {
@@ -35,9 +35,12 @@ class StopRaidWindowComponent;
 class TutorSignal;
 class UpdateMoneySignal;
 class UpdateSecuritySignal;
+class DeleteObjectsSystem;
 
 class SecuritySystem : public Velden::GameSystem, public SecurityWatch {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::TextWidget> securityLevelText;
     engine::Ref<StopRaidButtonComponent> stopRaidButton;
     engine::Ref<engine::ButtonWidget> showStopRaidWindowButton;  // its parent is shown or hidden
@@ -109,6 +112,7 @@ public:
     engine::Signal<bool>& RaidNews() override { return raidNews.signal; }
 
 private:
+    DeleteObjectsSystem* deleteObjects = nullptr;
     void EndRaid();
     void SendToCell(BanditComponent& b, PrisonComponent& cell);
     void SendAway(BanditComponent& b);

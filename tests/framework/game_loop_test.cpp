@@ -139,7 +139,7 @@ TEST_F(GameLoopTest, GameDataIsFreshAndTheRecordsAreShared) {
     auto* a = scene.AddSystem<Recorder<1>>("A", &game->gameObject());
     scene.Frame();
     ASSERT_NE(a->game, nullptr);
-    EXPECT_TRUE(a->game->deleteQueue.empty());
+    EXPECT_EQ(a->game->currentPrisonerPageIndex, 0);
     EXPECT_FALSE(a->RaidOn()) << "no security system in the scene: never a raid";
     EXPECT_EQ(scene.bootstrap->GetPlayerData(), a->player);
 }
