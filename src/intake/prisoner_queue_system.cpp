@@ -19,6 +19,7 @@
 #include "intake/signals.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
@@ -61,7 +62,7 @@ void PrisonerQueueSystem::OnInit() {
         createPrisonerSignal->Listen([this](const std::vector<int>& ids) { CreatePrisoner(ids); }));
     connections.Add(prisonerTakeItemSignal->Listen(
         [this](PrisonerComponent* prisoner) { StartRoutine(OnPrisonerTakeItem(prisoner)); }));
-    dressing.Connect(*this);
+    dressing.Connect(*this, stackSystem);
     prisonerQueue = world().FindObjectOfType<PrisonerQueueComponent>();
     std::vector<PrisonerSpawnPointComponent*> points =
         world().FindObjectsOfType<PrisonerSpawnPointComponent>();
@@ -305,4 +306,5 @@ engine::Routine PrisonerQueueSystem::MoveCameraToPlayer(int delayTime, float mov
 void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(deleteObjects);
+    slots.Add(stackSystem);
 }

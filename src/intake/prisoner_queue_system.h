@@ -26,6 +26,7 @@ class CreatePrisonerSignal;
 class TutorSignal;
 class PrisonerTakeItemSignal;
 class DeleteObjectsSystem;
+class StackSystem;
 
 class PrisonerQueueSystem : public Velden::GameSystem {
 public:
@@ -63,6 +64,7 @@ public:
     static constexpr float kFirstPaymentBonus = 150.0f;
 
 private:
+    StackSystem* stackSystem = nullptr;
     DeleteObjectsSystem* deleteObjects = nullptr;
     void UpdateEscorts();
     void UpdatePrisoner(PrisonerComponent& prisoner);

@@ -14,6 +14,7 @@
 #include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_component.h"
 #include "prison/need_food_check_component.h"
 #include "prison/prison_component.h"
@@ -126,8 +127,9 @@ json StateJson(GameHost& host) {
     json stack = json::array();
     json prisoners = json::array();
     if (game) {
-        for (const auto& item : game->playerStack)
-            if (item) stack.push_back(std::string(engine::EnumToString(item->itemType)));
+        if (const auto* pile = w.FindObjectOfType<StackSystem>())
+            for (const auto& item : pile->pile)
+                if (item) stack.push_back(std::string(engine::EnumToString(item->itemType)));
         for (const auto& p : game->allPrisoners) {
             if (!p) continue;
             prisoners.push_back({{"state", std::string(engine::EnumToString(p->state))},

@@ -44,7 +44,6 @@ void LoadingSystem::OnInit() {
     if (auto* s = world().FindObjectOfType<FoodWorkersSystem>())
         FillZones(s->allFoodWorkersZone, foodWorkerZones);
     game->allPrisoners.clear();
-    game->playerStack.clear();
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
     game->player = avatar;

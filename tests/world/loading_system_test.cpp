@@ -24,7 +24,6 @@ struct LoadingWorld : LogisticsWorld {
         }
         loading->joystick = stick;
         game.player = nullptr;
-        game.playerStack.emplace_back(nullptr);  // leftovers a set-up must clear
     }
 };
 
@@ -34,7 +33,6 @@ TEST(LoadingSystem, FirstStartUnlocksOnlyTheFirstCellAndFurnishesEach) {
     w.Init();
     EXPECT_EQ(w.game.player.Get(), w.avatar);
     EXPECT_EQ(w.game.joystick.Get(), w.stick);
-    EXPECT_TRUE(w.game.playerStack.empty());
     EXPECT_TRUE(w.game.allPrisoners.empty());
     ASSERT_TRUE(w.player.unlockedPrisonSaves.has_value());
     EXPECT_TRUE(w.player.unlockedZones && w.player.unlockedZones->empty());
