@@ -27,6 +27,7 @@ class TutorSignal;
 class PrisonerTakeItemSignal;
 class DeleteObjectsSystem;
 class StackSystem;
+class PrisonerSystem;
 
 class PrisonerQueueSystem : public Velden::GameSystem {
 public:
@@ -64,6 +65,7 @@ public:
     static constexpr float kFirstPaymentBonus = 150.0f;
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     StackSystem* stackSystem = nullptr;
     DeleteObjectsSystem* deleteObjects = nullptr;
     void UpdateEscorts();

@@ -18,6 +18,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
 
@@ -140,7 +141,7 @@ int AutoPlayer::PrisonersInPrison() const {
     const GameData* g = Game();
     if (!g) return 0;
     int n = 0;
-    for (const auto& p : g->allPrisoners)
+    for (const auto& p : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>()))
         if (p) ++n;
     return n;
 }
@@ -348,7 +349,7 @@ bool AutoPlayer::ServeHungry() {
     const GameData* g = Game();
     if (!g || Resting("feed")) return false;
     int hungry = 0;
-    for (const auto& p : g->allPrisoners)
+    for (const auto& p : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>()))
         if (p && p->foodNeeded && p->state == ECharacterState::inPrison && KnowsHungry(*p)) ++hungry;
     if (hungry == 0) return false;
     std::string why;
@@ -453,7 +454,7 @@ bool AutoPlayer::ServeQueue() {
 bool AutoPlayer::CallPrisoners() {
     const GameData* g = Game();
     if (!g || FreeBeds() == 0 || !KnowsFreeBeds() || Resting("call")) return false;
-    for (const auto& p : g->allPrisoners)
+    for (const auto& p : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>()))
         if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison)
             return false;
     if (!Approach(host.world().Find("SelectZone"))) return false;

@@ -20,6 +20,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "prison/signals.h"
 #include "progression/signals.h"
 #include "security/bandit_component.h"
@@ -66,9 +67,15 @@ void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& 
     }
 }
 
-int CellIndex(const GameData& game, const PrisonComponent* cell) {
-    for (size_t i = 0; i < game.allPrisons.size(); ++i)
-        if (game.allPrisons[i].Get() == cell) return static_cast<int>(i);
+// The cells and the prisoners on the premises; none without them.
+const PrisonerSystem* Prison(const engine::World& w) {
+    return w.FindObjectOfType<PrisonerSystem>();
+}
+
+int CellIndex(const PrisonerSystem* prison, const PrisonComponent* cell) {
+    const auto& cells = PrisonerSystem::Cells(prison);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].Get() == cell) return static_cast<int>(i);
     return -1;
 }
 
@@ -95,7 +102,7 @@ json CountsJson(GameHost& host) {
     const GameData* game = Game();
     size_t prisoners = 0;
     if (game)
-        for (const auto& p : game->allPrisoners) prisoners += p ? 1 : 0;
+        for (const auto& p : PrisonerSystem::Prisoners(Prison(w))) prisoners += p ? 1 : 0;
     return {{"objects", w.ObjectCount()},
             {"prisoners", prisoners},
             {"items", w.FindObjectsOfType<ItemComponent>().size()},
@@ -130,10 +137,11 @@ json StateJson(GameHost& host) {
         if (const auto* pile = w.FindObjectOfType<StackSystem>())
             for (const auto& item : pile->pile)
                 if (item) stack.push_back(std::string(engine::EnumToString(item->itemType)));
-        for (const auto& p : game->allPrisoners) {
+        const PrisonerSystem* prison = Prison(w);
+        for (const auto& p : PrisonerSystem::Prisoners(prison)) {
             if (!p) continue;
             prisoners.push_back({{"state", std::string(engine::EnumToString(p->state))},
-                                 {"cell", CellIndex(*game, p->prison.Get())},
+                                 {"cell", CellIndex(prison, p->prison.Get())},
                                  {"timeInPrison", p->currentTimeInPrison},
                                  {"foodNeeded", p->foodNeeded}});
         }
@@ -339,14 +347,14 @@ engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector,
                 if (p) return &p->gameObject();
     } else if (game && selector == "@broken") {
         // The order the pointer arrow uses: cells in order, pieces in tree order.
-        for (const auto& cell : game->allPrisons) {
+        for (const auto& cell : PrisonerSystem::Cells(Prison(host.world()))) {
             if (!cell) continue;
             for (const auto& item : cell->prisonItems)
                 if (item && item->destroyed && item->gameObject().activeInHierarchy())
                     return &item->gameObject();
         }
     } else if (game && selector == "@hungry-feed") {
-        for (const auto& cell : game->allPrisons) {
+        for (const auto& cell : PrisonerSystem::Cells(Prison(host.world()))) {
             if (!cell) continue;
             bool hungry = false;
             for (const auto& p : cell->prisoners) hungry = hungry || (p && p->foodNeeded);

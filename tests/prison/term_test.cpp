@@ -31,7 +31,7 @@ TEST_P(TermTest, ReleasedWhenTheTermIsOver) {
     const float t = w.RunUntil([&] { return !system->freePrisoners.empty(); }, 20.0f);
     EXPECT_NEAR(t, GetParam().releasedAfter, 0.05f);
     EXPECT_TRUE(cell.prison->prisoners.empty());
-    EXPECT_TRUE(w.game.allPrisoners.empty());
+    EXPECT_TRUE(w.Roster()->allPrisoners.empty());
     EXPECT_EQ(w.Data(0).prisonerCount, 0);
     EXPECT_EQ(w.Data(0).freeBedCount, 2);
     EXPECT_EQ(cell.prison->countText->text, "0/2");
