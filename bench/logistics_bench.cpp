@@ -1,6 +1,7 @@
 // Per-frame cost of the item logistics: the sway of a tall pile and the
 // production pass over many full stocks.
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -8,10 +9,12 @@
 #include "engine/physics/register.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
+#include "framework/injections_installer.h"
 #include "logistics/register.h"
 #include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
 
 namespace {
@@ -47,7 +50,6 @@ struct BenchWorld {
         point->transform.SetLocalPosition({0, 1, -0.4f});
         avatar = a->AddComponent<PlayerComponent>();
         avatar->stackPoint = point;
-        game.player = avatar;
         for (int s = 0; s < stockCount; ++s) {
             engine::GameObject* o = world->CreateObject("Stock");
             o->transform.SetPosition({static_cast<float>(s) * 3.0f, 0, 10});
@@ -60,6 +62,11 @@ struct BenchWorld {
         engine::GameObject* sys = world->CreateObject("Systems");
         stack = sys->AddComponent<StackSystem>();
         stocks = world->CreateObject("Stocks", sys)->AddComponent<StockSystem>();
+        auto* moves =
+            world->CreateObject("Moves", sys)->AddComponent<PlayerMoveSystem>();  // keeps the avatar
+        moves->avatar = avatar;
+        const std::vector<Velden::GameSystem*> systems = {stack, stocks, moves};
+        Velden::InjectionsInstaller::InjectSystems(systems);
         for (Velden::GameSystem* g :
              {static_cast<Velden::GameSystem*>(stack), static_cast<Velden::GameSystem*>(stocks)}) {
             g->player = &player;

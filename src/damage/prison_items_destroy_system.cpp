@@ -12,6 +12,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_system.h"
@@ -44,7 +45,7 @@ void PrisonItemsDestroySystem::OnInit() {
     prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     connections.Add(prisonerFreeSignal->Listen([this](PrisonComponent* prison) { PrisonerFree(prison); }));
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnPrisonItemEnterEvent.Listen([this](engine::Transform& t) { OnPrisonItemEnter(t); }));
@@ -127,7 +128,7 @@ void PrisonItemsDestroySystem::StartRepair(PrisonItemComponent& piece) {
 }
 
 void PrisonItemsDestroySystem::SetCleaning(bool on) const {
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (!avatar) return;
     if (engine::Animator* a = avatar->animator.Get()) a->SetBool(kCleaning, on);
 }
@@ -149,7 +150,7 @@ void PrisonItemsDestroySystem::OnUpdate() {
         current = nullptr;
         return;
     }
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (!avatar) return;
     if (glm::distance(avatar->transform().position(), item->transform().position()) > kRepairReach) {
         // The repair waits with its progress until the avatar comes back,
@@ -201,7 +202,7 @@ void RecordRepair(PlayerData& player, PrisonItemComponent& item) {
 void PrisonItemsDestroySystem::CleanArrow() {
     engine::GameObject* arrow = cleanArrow.Get();
     if (!arrow) return;
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (!avatar) return;
     // The broken piece nearest the avatar: once it is repaired the arrow
     // turns to the next one, so the way to every broken piece shows in turn.
@@ -229,4 +230,5 @@ void PrisonItemsDestroySystem::CleanArrow() {
 void PrisonItemsDestroySystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -20,6 +20,7 @@ class PrisonItemComponent;
 class PrisonerFreeSignal;
 class TutorSignal;
 class PrisonerSystem;
+class PlayerMoveSystem;
 
 class PrisonItemsDestroySystem : public Velden::GameSystem {
 public:
@@ -44,6 +45,7 @@ public:
     static constexpr float kArrowHideDistance = 5.0f;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
     PrisonData* CellData(int prisonID) const;
     void SetCleaning(bool on) const;

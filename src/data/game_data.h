@@ -1,24 +1,9 @@
 #pragma once
-// GameData: the run-time world model. It holds weak references to the scene
-// objects the systems share and the lists of live characters; it is rebuilt
-// at every start and never saved.
-#include <vector>
-
-#include "engine/core/ref.h"
-
-namespace engine {
-class GameObject;
-class Joystick;
-}  // namespace engine
-
-class PlayerComponent;
-class ItemComponent;
-class PrisonComponent;
-class BehindScenePoint;
-class PrisonerComponent;
+// GameData: the run-time world model: what the systems share that no folder
+// above the data owns. It is rebuilt at every start and never saved. (The
+// avatar, the pile, the cells and prisoners, the deletions and the raid live
+// with the systems that own them, which are handed to whoever reads them.)
 
 struct GameData {
-    engine::Ref<PlayerComponent> player;
-    engine::Ref<engine::Joystick> joystick;
     int currentPrisonerPageIndex = 0;
 };

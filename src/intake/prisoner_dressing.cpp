@@ -10,13 +10,15 @@
 #include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prisoner_component.h"
 
-void PrisonerDressing::Connect(Velden::GameSystem& system, StackSystem* stack) {
+void PrisonerDressing::Connect(Velden::GameSystem& system, StackSystem* stack,
+                               const PlayerMoveSystem* moves) {
     owner = &system;
     stackSystem = stack;
     connections.Clear();
-    PlayerComponent* p = owner->game ? owner->game->player.Get() : nullptr;
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(moves);
     PlayerTriggerListenerComponent* listener = p ? p->triggerListener.Get() : nullptr;
     if (!listener) return;
     connections.Add(

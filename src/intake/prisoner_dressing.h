@@ -13,6 +13,7 @@ class GameSystem;
 }
 class ItemComponent;
 class PrisonerComponent;
+class PlayerMoveSystem;
 class StackSystem;
 
 class PrisonerDressing {
@@ -23,8 +24,9 @@ public:
     PrisonerDressing& operator=(const PrisonerDressing&) { return *this; }
 
     // Listens to the avatar's prisoner touches; `owner` supplies the shared
-    // records and the world, `stack` the pile; both outlive the connection.
-    void Connect(Velden::GameSystem& owner, StackSystem* stack);
+    // records and the world, `stack` the pile, `moves` the avatar; all
+    // outlive the connection.
+    void Connect(Velden::GameSystem& owner, StackSystem* stack, const PlayerMoveSystem* moves);
     void OnPrisonerEnter(engine::Transform& other);
     static void MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,
                                     float height);

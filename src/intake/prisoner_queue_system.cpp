@@ -21,6 +21,7 @@
 #include "logistics/item_component.h"
 #include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/door_component.h"
@@ -63,7 +64,7 @@ void PrisonerQueueSystem::OnInit() {
         createPrisonerSignal->Listen([this](const std::vector<int>& ids) { CreatePrisoner(ids); }));
     connections.Add(prisonerTakeItemSignal->Listen(
         [this](PrisonerComponent* prisoner) { StartRoutine(OnPrisonerTakeItem(prisoner)); }));
-    dressing.Connect(*this, stackSystem);
+    dressing.Connect(*this, stackSystem, playerMove);
     prisonerQueue = world().FindObjectOfType<PrisonerQueueComponent>();
     std::vector<PrisonerSpawnPointComponent*> points =
         world().FindObjectsOfType<PrisonerSpawnPointComponent>();
@@ -139,10 +140,10 @@ void PrisonerQueueSystem::SpawnEscort() {
 }
 
 void PrisonerQueueSystem::ShowSpawnPoint() {
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     const glm::vec3 point = spawnPoints[0] ? spawnPoints[0]->transform().position() : glm::vec3(0.0f);
-    CameraShowcase::MoveTarget(world(), *game, point, 1.0f,
+    CameraShowcase::MoveTarget(world(), playerMove, point, 1.0f,
                                [this] { StartRoutine(MoveCameraToPlayer(1500, 1.0f)); });
 }
 
@@ -302,7 +303,7 @@ engine::Routine PrisonerQueueSystem::OnPrisonerTakeItem(engine::Ref<PrisonerComp
 
 engine::Routine PrisonerQueueSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime);
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime);
 }
 
 void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
@@ -310,4 +311,5 @@ void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     slots.Add(deleteObjects);
     slots.Add(stackSystem);
     slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -28,6 +28,7 @@ class PrisonerTakeItemSignal;
 class DeleteObjectsSystem;
 class StackSystem;
 class PrisonerSystem;
+class PlayerMoveSystem;
 
 class PrisonerQueueSystem : public Velden::GameSystem {
 public:
@@ -65,6 +66,7 @@ public:
     static constexpr float kFirstPaymentBonus = 150.0f;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
     StackSystem* stackSystem = nullptr;
     DeleteObjectsSystem* deleteObjects = nullptr;

@@ -11,13 +11,14 @@
 #include "intake/select_zone_component.h"
 #include "intake/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_system.h"
 
 void SelectPrisonerSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     PlayerTriggerListenerComponent* listener = avatar ? avatar->triggerListener.Get() : nullptr;
     if (!listener) return;
     connections.Add(listener->OnSelectPrisonerZoneEnterEvent.Listen(
@@ -134,4 +135,5 @@ void SelectPrisonerSystem::CallPrisoners() {
 void SelectPrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -17,6 +17,7 @@ class Transform;
 class SelectZoneComponent;
 class CreatePrisonerSignal;
 class PrisonerSystem;
+class PlayerMoveSystem;
 
 class SelectPrisonerSystem : public Velden::GameSystem {
 public:
@@ -41,6 +42,7 @@ public:
     static constexpr const char* kAllFull = "All cells are full";
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
     void RefillRing(SelectZoneComponent& zone);
     // Why a call found no bed: broken beds, or every bed taken.

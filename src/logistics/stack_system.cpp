@@ -11,6 +11,7 @@
 #include "logistics/pile_sway.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "ui/haptic.h"
 
 namespace {
@@ -62,7 +63,7 @@ void StackSystem::AddToStack(ItemComponent* item) {
 void StackSystem::AddItemToStack(ItemComponent* item) {
     item->inStack = true;
     item->gameObject().SetParent(nullptr, true);
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove);
     if (p && p->animator) p->animator->SetBool(kStack, true);
 
     auto& stack = pile;
@@ -82,7 +83,8 @@ void StackSystem::AddItemToStack(ItemComponent* item) {
 void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point, float itemOffsetY,
                                   float time, float height) {
     item->StopFlight();
-    if (PlayerComponent* p = game->player.Get()) item->RotateTo(p->transform().rotation(), time);
+    if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove))
+        item->RotateTo(p->transform().rotation(), time);
     const glm::vec3 offset(0.0f, itemOffsetY, 0.0f);
     FlightTarget target;
     if (point) {
@@ -111,7 +113,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
 void StackSystem::RemoveLastItemInStack() {
     if (!pile.empty()) {
         RecalculateItemPositions();
-    } else if (PlayerComponent* p = game->player.Get(); p && p->animator) {
+    } else if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove); p && p->animator) {
         p->animator->SetBool(kStack, false);
     }
     RefreshStackText();
@@ -121,7 +123,7 @@ void StackSystem::RemoveLastItemInStack() {
 
 void StackSystem::RecalculateItemPositions() {
     auto& stack = pile;
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove);
     for (size_t i = 0; i < stack.size(); ++i) {
         ItemComponent* item = stack[i].Get();
         if (!item) continue;
@@ -162,7 +164,7 @@ void StackSystem::RefreshStackText() {
 }
 
 void StackSystem::AnimateStack() {
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove);
     if (!p) return;
     // The pile hides during a raid.
     const bool raid = RaidOn();
@@ -171,4 +173,9 @@ void StackSystem::AnimateStack() {
             item->gameObject().SetActive(!raid);
     SwayPile(pile, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
              engine::Time::fixedDeltaTime);
+}
+
+void StackSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

@@ -14,9 +14,12 @@
 
 class AddToStackSignal;
 class RemoveItemInStackSignal;
+class PlayerMoveSystem;
 
 class StackSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> popupText;    // designer reference, unused
     engine::Ref<engine::GameObject> popupParent;  // designer reference, unused
     float stackAnimateSpeed = 10.0f;              // sway follow rate, per second
@@ -42,6 +45,7 @@ public:
     float Capacity() const;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     bool pileWasFull = false;  // the count label last said "MAX"
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;

@@ -10,6 +10,7 @@
 #include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "ui/haptic.h"
 
 namespace {
@@ -23,7 +24,7 @@ void StockSystem::OnInit() {
     addToStackSignal = &engine::Signals::Get<AddToStackSignal>();
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    if (PlayerComponent* p = game->player.Get()) {
+    if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (auto* listener = p->triggerListener.Get()) {
             connections.Add(listener->OnStockEnterEvent.Listen(
                 [this](engine::Transform& other) { OnStockEnter(other); }));
@@ -244,4 +245,5 @@ void StockSystem::OnStockExit() {
 void StockSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(stackSystem);
+    slots.Add(playerMove);
 }

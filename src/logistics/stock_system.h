@@ -15,6 +15,7 @@ class AddToStackSignal;
 class RemoveItemInStackSignal;
 class TutorSignal;
 class StackSystem;
+class PlayerMoveSystem;
 
 class StockSystem : public Velden::GameSystem {
 public:
@@ -47,6 +48,7 @@ public:
     std::vector<engine::Ref<StockComponent>> stocks;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     StackSystem* stackSystem = nullptr;
     // One transfer step of each direction; true when the chain goes on.
     void StepToStock();

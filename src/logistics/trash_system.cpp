@@ -6,10 +6,11 @@
 #include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 
 void TrashSystem::OnInit() {
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
-    if (PlayerComponent* p = game->player.Get()) {
+    if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (auto* listener = p->triggerListener.Get()) {
             connections.Add(listener->OnTrashEnterEvent.Listen(
                 [this](engine::Transform& other) { OnTrashEnter(other); }));
@@ -63,4 +64,5 @@ void TrashSystem::MoveItemToTrash(ItemComponent* item, engine::GameObject* endPo
 void TrashSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(stackSystem);
+    slots.Add(playerMove);
 }

@@ -13,6 +13,7 @@
 class ItemComponent;
 class RemoveItemInStackSignal;
 class StackSystem;
+class PlayerMoveSystem;
 
 class TrashComponent : public engine::Component {
 public:
@@ -34,6 +35,7 @@ public:
     void MoveItemToTrash(ItemComponent* item, engine::GameObject* endPoint, float time, float height);
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     StackSystem* stackSystem = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     engine::ConnectionList connections;

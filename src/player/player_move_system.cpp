@@ -20,7 +20,7 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 }  // namespace
 
 void PlayerMoveSystem::OnInit() {
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = avatar.Get();
     if (!p) return;
     const glm::quat facingSouth = engine::Transform::QuatFromEuler({0.0f, 180.0f, 0.0f});
     p->transform().SetRotation(facingSouth);
@@ -28,13 +28,13 @@ void PlayerMoveSystem::OnInit() {
 }
 
 void PlayerMoveSystem::OnFixedUpdate() {
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = avatar.Get();
     engine::Rigidbody* rb = p ? p->rb.Get() : nullptr;
     if (!rb) return;
     rb->SetAngularVelocity(glm::vec3(0.0f));
     rb->SetVelocity(glm::vec3(0.0f));
 
-    engine::Joystick* stick = game->joystick.Get();
+    engine::Joystick* stick = joystick.Get();
     const glm::vec2 dir = stick ? stick->Direction() : glm::vec2(0.0f);
     const bool moving = glm::dot(dir, dir) >= kIdleSqr;
     if (moving) {
@@ -57,4 +57,12 @@ void PlayerMoveSystem::OnFixedUpdate() {
         isMoving = moving;
         if (engine::Animator* a = p->animator.Get()) a->SetBool(moveHash, isMoving);
     }
+}
+
+PlayerComponent* PlayerMoveSystem::AvatarOf(const PlayerMoveSystem* s) {
+    return s ? s->avatar.Get() : nullptr;
+}
+
+engine::Joystick* PlayerMoveSystem::JoystickOf(const PlayerMoveSystem* s) {
+    return s ? s->joystick.Get() : nullptr;
 }

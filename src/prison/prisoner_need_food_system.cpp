@@ -12,13 +12,14 @@
 #include "logistics/signals.h"
 #include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 
 void PrisonerNeedFoodSystem::OnInit() {
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     PlayerTriggerListenerComponent* listener = avatar ? avatar->triggerListener.Get() : nullptr;
     if (!listener) return;
     connections.Add(listener->OnNeedFoodZoneEnterEvent.Listen(
@@ -105,4 +106,5 @@ engine::Routine PrisonerNeedFoodSystem::EatingEffect(engine::Ref<PrisonerCompone
 void PrisonerNeedFoodSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(stackSystem);
+    slots.Add(playerMove);
 }

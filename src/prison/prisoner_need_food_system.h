@@ -19,6 +19,7 @@ class PrisonerComponent;
 class RemoveItemInStackSignal;
 class TutorSignal;
 class StackSystem;
+class PlayerMoveSystem;
 
 class PrisonerNeedFoodSystem : public Velden::GameSystem {
 public:
@@ -45,6 +46,7 @@ public:
     static constexpr int kEatingMs = 3700;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     StackSystem* stackSystem = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;

@@ -13,6 +13,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "logistics/delete_objects_system.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
@@ -109,7 +110,7 @@ void PrisonerSystem::RemoveArrivedFreePrisoner() {
         }
         if (prisoner->DistanceToMovePos() >= kOffStageRadius) continue;
         // The camera may still ride on an escapee; it must not go with him.
-        if (engine::GameObject* target = CameraShowcase::Target(*game)) {
+        if (engine::GameObject* target = CameraShowcase::Target(playerMove)) {
             if (target->parent() && target->parent() == &prisoner->gameObject())
                 target->SetParent(nullptr, true);
         }
@@ -210,26 +211,27 @@ void PrisonerSystem::CreateFreePrisonerText(PrisonerComponent* prisoner, bool pr
 
 void PrisonerSystem::FollowEscapee(PrisonerComponent& prisoner) {
     prisonerCam = true;
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     engine::Ref<PrisonerComponent> escapee = &prisoner;
-    CameraShowcase::MoveTarget(world(), *game, prisoner.transform().position(), kFollowApproach,
+    CameraShowcase::MoveTarget(world(), playerMove, prisoner.transform().position(), kFollowApproach,
                                [this, escapee] {
                                    // The camera runs with him until it is called back.
                                    if (PrisonerComponent* p = escapee.Get())
-                                       CameraShowcase::Attach(*game, p->gameObject());
+                                       CameraShowcase::Attach(playerMove, p->gameObject());
                                    StartRoutine(MoveCameraToPlayer(kFollowRideMs, kFollowReturn));
                                });
 }
 
 engine::Routine PrisonerSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime, [this] { prisonerCam = false; });
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime, [this] { prisonerCam = false; });
 }
 
 void PrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(deleteObjects);
+    slots.Add(playerMove);
 }
 
 const std::vector<engine::Ref<PrisonComponent>>& PrisonerSystem::Cells(const PrisonerSystem* s) {

@@ -22,6 +22,7 @@ class PrisonerFreeSignal;
 class TutorSignal;
 class BehindScenePoint;
 class DeleteObjectsSystem;
+class PlayerMoveSystem;
 
 class PrisonerSystem : public Velden::GameSystem {
 public:
@@ -69,6 +70,7 @@ public:
     static constexpr int kFreeTextChance = 19;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     DeleteObjectsSystem* deleteObjects = nullptr;
     // Returns true when the prisoner was released (the cell's pass ends).
     bool TickPrisoner(PrisonComponent& cell, PrisonerComponent& prisoner, float dt);

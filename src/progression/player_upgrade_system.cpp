@@ -11,6 +11,7 @@
 #include "events/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "progression/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
@@ -42,7 +43,7 @@ void PlayerUpgradeSystem::OnInit() {
     connections.Add(upgradeSignal->Listen([this](UpgradeButtonComponent* b) {
         if (b) UpgradeButtonClicked(*b);
     }));
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnPlayerUpgradeEnterEvent.Listen([this](engine::Transform& t) { OnUpgradesEnter(t); }));
@@ -127,4 +128,9 @@ void PlayerUpgradeSystem::UpgradeButtonClicked(UpgradeButtonComponent& button) {
     if (player->tutorState == ETutorState::playerUpgrade) tutorSignal->Dispatch();
     SaveGame();
     RefreshAllUpgrades();
+}
+
+void PlayerUpgradeSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

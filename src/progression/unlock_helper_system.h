@@ -15,6 +15,7 @@
 #include "framework/game_system.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "ui/dwell_zone.h"
 #include "ui/windows.h"
 #include "workers/signals.h"
@@ -26,6 +27,11 @@ public:
     using ExitEvent = PlayerTriggerListenerComponent::ExitEvent PlayerTriggerListenerComponent::*;
 
     engine::Ref<Window> buyWindow;
+
+    void DeclareInjections(Velden::InjectionSlots& slots) override {
+        GameSystem::DeclareInjections(slots);
+        slots.Add(playerMove);
+    }
 
     void OnUpdate() override {
         Window* w = buyWindow.Get();
@@ -79,7 +85,7 @@ protected:
     void Wire(Event enter, ExitEvent exit) {
         updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
         buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
-        if (PlayerComponent* avatar = game->player.Get()) {
+        if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
             if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
                 connections.Add((l->*enter).Listen([this](engine::Transform& t) { OnUnlockItemEnter(t); }));
                 connections.Add((l->*exit).Listen([this, l] { OnUnlockItemExit(l->exitedVolume); }));
@@ -107,4 +113,5 @@ protected:
     UpdateMoneySignal* updateMoneySignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;
     engine::ConnectionList connections;
+    PlayerMoveSystem* playerMove = nullptr;
 };

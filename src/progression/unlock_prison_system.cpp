@@ -12,6 +12,7 @@
 #include "framework/bootstrap.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_system.h"
@@ -32,7 +33,7 @@ void UnlockPrisonSystem::OnInit() {
     buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(l->OnUnlockPrisonZoneEnterEvent.Listen(
                 [this](engine::Transform& t) { OnUnlockPrisonEnter(t); }));
@@ -137,4 +138,5 @@ void UnlockPrisonSystem::UnlockPrison() {
 void UnlockPrisonSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -19,6 +19,7 @@ class BuildNavMeshSignal;
 class UpdateSecuritySignal;
 class TutorSignal;
 class PrisonerSystem;
+class PlayerMoveSystem;
 
 class UnlockPrisonSystem : public Velden::GameSystem {
 public:
@@ -41,6 +42,7 @@ public:
     float currentTime() const { return dwell.currentTime; }
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
     DwellZone<UnlockPrisonComponent> dwell;
     UpdateMoneySignal* updateMoneySignal = nullptr;

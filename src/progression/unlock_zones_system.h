@@ -20,9 +20,12 @@ class UpdateMoneySignal;
 class BuildNavMeshSignal;
 class TutorSignal;
 class CreatePrisonerSignal;
+class PlayerMoveSystem;
 
 class UnlockZonesSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<UnlockZoneWindowComponent> buyWindow;
     engine::Ref<UnlockZoneComponent> dinningRoom;  // the kitchen with its dining room
     engine::Ref<UnlockZoneComponent> cleanerRoom;
@@ -61,6 +64,7 @@ public:
     bool IsUnlocked(const UnlockZoneComponent* zone) const;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     engine::Routine UnlockFreeZoneRoutine(engine::Ref<UnlockZoneComponent> zone);
     // Shown and hidden sets, stocks, haptic and navigation of an unlock.
     void RevealZone(UnlockZoneComponent& zone, bool haptic);

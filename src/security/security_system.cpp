@@ -19,6 +19,7 @@
 #include "logistics/delete_objects_system.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
@@ -431,7 +432,7 @@ void SecuritySystem::OnShowStopRaidButtonClicked() {
         w->ShowWindow();
     }
     SetActiveStopRaidButton();
-    CameraShowcase::DeactivateJoystick(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             b->SetSpeed(0.0f);
@@ -440,7 +441,7 @@ void SecuritySystem::OnShowStopRaidButtonClicked() {
 }
 
 void SecuritySystem::OnExitStopRaidWindowButtonClicked() {
-    CameraShowcase::ActivateJoystick(*game);
+    CameraShowcase::ActivateJoystick(playerMove);
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             b->SetSpeed(kFreeSpeed);
@@ -462,7 +463,7 @@ void SecuritySystem::StopRaid() {
     if (engine::GameObject* s = jailbreakScreen.Get()) s->SetActive(false);
     ShowPoliceButton(false);
     if (StopRaidWindowComponent* w = stopRaidWindow.Get()) w->HideWindow();
-    CameraShowcase::ActivateJoystick(*game);
+    CameraShowcase::ActivateJoystick(playerMove);
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             b->SetRadius(kRaidRadius);
@@ -504,10 +505,10 @@ engine::Routine SecuritySystem::TimeToCreatePolicemans(float time) {
 }
 
 void SecuritySystem::ShowcaseRaidSpawn() {
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     engine::Ref<SecuritySystem> self = this;
-    CameraShowcase::MoveTarget(world(), *game, PositionOf(raidSpawnPoint), kShowcaseFlight, [self] {
+    CameraShowcase::MoveTarget(world(), playerMove, PositionOf(raidSpawnPoint), kShowcaseFlight, [self] {
         if (SecuritySystem* s = self.Get())
             s->StartRoutine(s->MoveCameraToPlayer(kShowcaseStayMs, kShowcaseReturn));
     });
@@ -515,7 +516,7 @@ void SecuritySystem::ShowcaseRaidSpawn() {
 
 engine::Routine SecuritySystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime);
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime);
 }
 
 bool SecuritySystem::AtExit(const BanditComponent& b) const {
@@ -574,7 +575,7 @@ void SecuritySystem::SetGuardsTrigger(engine::AnimParam trigger) {
 }
 
 void SecuritySystem::SetAvatarRaid(bool on) {
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (engine::Animator* a = avatar ? avatar->animator.Get() : nullptr) a->SetBool(kAvatarRaid, on);
 }
 
@@ -583,4 +584,5 @@ void SecuritySystem::DeclareInjections(Velden::InjectionSlots& slots) {
     slots.Add(deleteObjects);
     slots.Add(prisonerSystem);
     slots.Add(gameWindowsSystem);
+    slots.Add(playerMove);
 }

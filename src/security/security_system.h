@@ -36,6 +36,7 @@ class TutorSignal;
 class UpdateMoneySignal;
 class UpdateSecuritySignal;
 class DeleteObjectsSystem;
+class PlayerMoveSystem;
 
 class SecuritySystem : public Velden::GameSystem, public SecurityWatch {
 public:
@@ -112,6 +113,7 @@ public:
     engine::Signal<bool>& RaidNews() override { return raidNews.signal; }
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     DeleteObjectsSystem* deleteObjects = nullptr;
     void EndRaid();
     void SendToCell(BanditComponent& b, PrisonComponent& cell);

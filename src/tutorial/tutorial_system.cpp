@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
 #include "progression/unlock_zones_system.h"
@@ -148,7 +149,7 @@ void TutorialSystem::ShowNewZone(float cameraMoveTime) {
     const int index = Index(player->tutorState);
     TutorStep* step = Step(player->tutorState);
     if (!step) return;
-    CameraShowcase::Detach(*game);
+    CameraShowcase::Detach(playerMove);
     engine::GameObject* point = step->tutorPoint.Get();
     engine::Ref<TutorialSystem> self = this;
     auto arrive = [self, index] {
@@ -158,7 +159,7 @@ void TutorialSystem::ShowNewZone(float cameraMoveTime) {
         arrive();
         return;
     }
-    CameraShowcase::MoveTarget(world(), *game, point->transform.position(), cameraMoveTime, arrive);
+    CameraShowcase::MoveTarget(world(), playerMove, point->transform.position(), cameraMoveTime, arrive);
 }
 
 void TutorialSystem::ArrivedAtNewZone(int stepIndex) {
@@ -175,7 +176,7 @@ void TutorialSystem::ArrivedAtNewZone(int stepIndex) {
 }
 
 engine::Routine TutorialSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
-    return CameraReturnRoutine(&world(), game, delayTime, moveToPlayerTime);
+    return CameraReturnRoutine(&world(), playerMove, delayTime, moveToPlayerTime);
 }
 
 void TutorialSystem::OnUpdate() {
@@ -198,4 +199,9 @@ void TutorialSystem::OnUpdate() {
     arrow->transform.LookAt(target);
     const glm::vec3 e = arrow->transform.eulerAngles();
     arrow->transform.SetEulerAngles(glm::vec3(0.0f, e.y, 0.0f));
+}
+
+void TutorialSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

@@ -19,9 +19,12 @@ class GameObject;
 class TutorSignal;
 class UnlockZonesSystem;
 class UpgradePrisonsSystem;
+class PlayerMoveSystem;
 
 class TutorialSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     // One tutorial state's designer data.
     struct TutorStep {
         bool showNewZone = false;  // fly the camera to tutorPoint first, show the objects on arrival
@@ -60,6 +63,7 @@ public:
     static ETutorState ResumeState(ETutorState saved);
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     TutorStep* Step(ETutorState s);
     int UnlockedCellCount() const;
     void ShowArrows(const TutorStep& step);

@@ -12,6 +12,7 @@
 #include "engine/ui/joystick.h"
 #include "framework/bootstrap.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
@@ -47,13 +48,14 @@ void LoadingSystem::OnInit() {
     if (prisonerSystem) prisonerSystem->allPrisoners.clear();
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
-    game->player = avatar;
+    if (playerMove) playerMove->avatar = avatar;
     if (prisonerSystem) {
         std::vector<BehindScenePoint*> points = world().FindObjectsOfType<BehindScenePoint>();
         prisonerSystem->behindScenePoints.assign(points.begin(), points.end());
     }
-    game->joystick =
-        joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
+    if (playerMove)
+        playerMove->joystick =
+            joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
 
     if (player->firstStart) {
         StartRoutine(Analytics());
@@ -225,4 +227,5 @@ void LoadingSystem::GetFoodWorkersSaves() {
 void LoadingSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -19,6 +19,7 @@ class Joystick;
 }
 class PrisonComponent;
 class PrisonerSystem;
+class PlayerMoveSystem;
 
 class LoadingSystem : public Velden::GameSystem {
 public:
@@ -60,6 +61,7 @@ public:
     void CreatePrisoner(PrisonComponent& prison);
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
     void FirstStartInit();
     // Brings the loaded record's numbers into range for this prison.

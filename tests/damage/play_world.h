@@ -26,6 +26,7 @@
 #include "logistics/money_system.h"
 #include "logistics/register.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
@@ -98,11 +99,15 @@ struct PlayWorld : test_support::SystemWorld {
         avatar = avatarObject->AddComponent<PlayerComponent>();
         avatar->cameraTarget = cameraTarget;
         avatar->ResolveParts();
-        game.player = avatar;
         joystick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
-        game.joystick = joystick;
 
         CreateSystemsObject();
+    }
+
+    void HandOver() override {
+        PlayerMoveSystem* moves = Kept<PlayerMoveSystem>();
+        moves->avatar = avatar;
+        moves->joystick = joystick;
     }
 
     template <class W>

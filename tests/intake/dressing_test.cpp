@@ -7,6 +7,7 @@
 #include "intake/signals.h"
 #include "logistics/logistics_world.h"
 #include "logistics/stack_system.h"
+#include "player/player_move_system.h"
 #include "prison/prisoner_component.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct DressingWorld : logi_test::LogisticsWorld {
     DressingWorld() {
         stack = AddSystem<StackSystem>();
         Init();
-        dressing.Connect(*stack, stack);
+        dressing.Connect(*stack, stack, Kept<PlayerMoveSystem>());
     }
 };
 

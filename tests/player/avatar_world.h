@@ -8,9 +8,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/register.h"
 #include "events/player_trigger_listener_component.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
 #include "support/system_world.h"
 
@@ -22,6 +24,7 @@ struct AvatarWorld : test_support::SystemWorld {
     engine::GameObject* stackPoint = nullptr;
     engine::Animator* animator = nullptr;
     PlayerTriggerListenerComponent* listener = nullptr;
+    engine::Joystick* joystick = nullptr;  // handed over with the avatar when set
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::RegisterPhysicsComponents(registry);
@@ -49,7 +52,12 @@ struct AvatarWorld : test_support::SystemWorld {
         avatar = avatarObject->AddComponent<PlayerComponent>();
         avatar->stackPoint = stackPoint;
         avatar->ResolveParts();
-        game.player = avatar;
+    }
+
+    void HandOver() override {
+        PlayerMoveSystem* moves = Kept<PlayerMoveSystem>();
+        moves->avatar = avatar;
+        if (joystick) moves->joystick = joystick;
     }
 };
 

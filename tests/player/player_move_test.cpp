@@ -21,7 +21,7 @@ struct MoveWorld : AvatarWorld {
     MoveWorld() {
         CreateSystemsObject();
         stick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
-        game.joystick = stick;
+        joystick = stick;
         move = AddSystem<PlayerMoveSystem>();
         Init();
         Frame();  // the body takes its first pose

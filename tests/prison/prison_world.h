@@ -31,6 +31,7 @@
 #include "logistics/register.h"
 #include "logistics/stock_component.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
 #include "prison/behind_scene_point.h"
 #include "prison/door_component.h"
@@ -71,10 +72,11 @@ struct PrisonWorld : test_support::SystemWorld {
     // The system that keeps the cells, the prisoners and the exits: the
     // fixture's PrisonerSystem, or a keeper when it runs none.
     PrisonerSystem* Roster() { return Kept<PrisonerSystem>(); }
-    // The exits are handed over as the world set-up does, then the systems start.
-    void Init() {
+    void HandOver() override {
+        PlayerMoveSystem* moves = Kept<PlayerMoveSystem>();
+        moves->avatar = avatar;
+        moves->joystick = joystick;
         Roster()->behindScenePoints = exits;
-        SystemWorld::Init();
     }
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
@@ -131,9 +133,7 @@ struct PrisonWorld : test_support::SystemWorld {
         avatar->stackPoint = stackPoint;
         avatar->cameraTarget = cameraTarget;
         avatar->ResolveParts();
-        game.player = avatar;
         joystick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
-        game.joystick = joystick;
     }
 
     void BuildIntake() {

@@ -79,6 +79,12 @@ struct SystemWorld {
     }
     SystemWorld(const SystemWorld&) = delete;
     SystemWorld& operator=(const SystemWorld&) = delete;
+    virtual ~SystemWorld() = default;
+
+    // What the fixture hands over as the world set-up would (the avatar, the
+    // exits off stage...), into the systems that keep it; called first thing
+    // by Init.
+    virtual void HandOver() {}
 
     // Called once the fixture's scene is built, so the systems' object comes
     // after it in the world's update order.
@@ -124,6 +130,7 @@ struct SystemWorld {
     // The systems are handed to each other as at a start (a security system
     // among them replaces the raid switch), then initialised.
     void Init() {
+        HandOver();
         // A system under test comes last, so its slot wins over a keeper's.
         std::vector<Velden::GameSystem*> all = keepers;
         all.insert(all.end(), systems.begin(), systems.end());
