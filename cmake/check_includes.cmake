@@ -6,7 +6,7 @@
 # the folders this one may use. Run by the build before a folder compiles:
 #
 #   cmake -DFOLDER=<name> -DFILES=<list file> -DALLOWED=<a,b,...>
-#         [-DTOLERATED=<file:Class,...>] -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_includes.cmake
+#         -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_includes.cmake
 #
 # A folder is named by its place under the repository: "prison" is src/prison,
 # "engine/core" is src/engine/core, "tests/prison" is tests/prison; "app" and
@@ -14,9 +14,6 @@
 # (the system's headers) are not the layers' business.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT DEFINED TOLERATED)
-  set(TOLERATED "")
-endif()
 foreach(var FOLDER FILES ALLOWED SOURCE_DIR STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_includes: ${var} is not set")
@@ -52,7 +49,6 @@ function(folder_of path out)
 endfunction()
 
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
-string(REPLACE "," ";" TOLERATED "${TOLERATED}")
 file(STRINGS "${FILES}" files)
 
 # Where each class of src/ is defined, so that a forward declaration of a
@@ -96,7 +92,7 @@ foreach(file IN LISTS files)
           endif()
         endforeach()
         cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE shown)
-        if(NOT known AND NOT "${shown}:${name}" IN_LIST TOLERATED)
+        if(NOT known)
           string(REPLACE ";" ", " where "${CLASS_${name}}")
           string(APPEND errors "${shown}:${lineNo}: error: ${self} may not declare class ${name} "
                                "(it is a class of ${where}, which ${self} does not build on)\n")

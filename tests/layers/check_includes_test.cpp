@@ -41,15 +41,13 @@ protected:
 
     // Checks src/low/x.cpp, whose third line is `line`; the two before it
     // hold what a CMake list would split on.
-    CheckRun Check(const std::string& line, const std::string& allowed = "low",
-                   const std::string& tolerated = "") {
+    CheckRun Check(const std::string& line, const std::string& allowed = "low") {
         Write("src/low/x.cpp", "int a[2] = {1, 2};  // [x];\n// a \\ back slash\n" + line + "\n");
         std::ofstream(root / "files.txt") << (root / "src/low/x.cpp").string() << "\n";
         const std::string cmd = std::string("cmake -DFOLDER=src/low -DFILES=") +
                                 (root / "files.txt").string() + " -DALLOWED=" + allowed +
-                                " -DTOLERATED=" + tolerated + " -DSOURCE_DIR=" + root.string() +
-                                " -DSTAMP=" + (root / "stamp").string() + " -P " + CELLBLOCK_SOURCE_DIR +
-                                "/cmake/check_includes.cmake 2>&1";
+                                " -DSOURCE_DIR=" + root.string() + " -DSTAMP=" + (root / "stamp").string() +
+                                " -P " + CELLBLOCK_SOURCE_DIR + "/cmake/check_includes.cmake 2>&1";
         CheckRun r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -66,30 +64,27 @@ TEST_F(CheckIncludesTest, RefusesWhatLandsAboveByAnyPathAndNamesTheLine) {
     struct Case {
         const char* line;
         const char* allowed;
-        const char* tolerated;
         const char* refusal;  // null: let through
     } cases[] = {
-        {"#include \"../high/b.h\"", "low", "",
-         "src/low/x.cpp:3: error: low may not include \"../high/b.h\""},
-        {"#include \"high/b.h\"", "low", "", "src/low/x.cpp:3: error: low may not include \"high/b.h\""},
-        {"#include <high/b.h>", "low", "", "src/low/x.cpp:3: error: low may not include \"high/b.h\""},
-        {"  #  include \"../high/b.h\"", "low", "", "(it is in high, which low does not build on)"},
-        {"class HighThing;", "low", "", "src/low/x.cpp:3: error: low may not declare class HighThing"},
+        {"#include \"../high/b.h\"", "low", "src/low/x.cpp:3: error: low may not include \"../high/b.h\""},
+        {"#include \"high/b.h\"", "low", "src/low/x.cpp:3: error: low may not include \"high/b.h\""},
+        {"#include <high/b.h>", "low", "src/low/x.cpp:3: error: low may not include \"high/b.h\""},
+        {"  #  include \"../high/b.h\"", "low", "(it is in high, which low does not build on)"},
+        {"class HighThing;", "low", "src/low/x.cpp:3: error: low may not declare class HighThing"},
         // What the folder may use.
-        {"#include \"../high/b.h\"", "low,high", "", nullptr},
-        {"class HighThing;", "low,high", "", nullptr},
-        {"class HighThing;", "low", "src/low/x.cpp:HighThing", nullptr},
-        {"#include \"low/a.h\"", "low", "", nullptr},
-        {"#include \"a.h\"", "low", "", nullptr},
-        {"#include <vector>", "low", "", nullptr},
-        {"class Unknown;", "low", "", nullptr},
+        {"#include \"../high/b.h\"", "low,high", nullptr},
+        {"class HighThing;", "low,high", nullptr},
+        {"#include \"low/a.h\"", "low", nullptr},
+        {"#include \"a.h\"", "low", nullptr},
+        {"#include <vector>", "low", nullptr},
+        {"class Unknown;", "low", nullptr},
         // A file that is not there is the compiler's to report.
-        {"#include \"../high/missing.h\"", "low", "", nullptr},
+        {"#include \"../high/missing.h\"", "low", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line + std::string(" with ") + c.allowed);
         fs::remove(root / "stamp");
-        const CheckRun r = Check(c.line, c.allowed, c.tolerated);
+        const CheckRun r = Check(c.line, c.allowed);
         if (c.refusal) {
             EXPECT_NE(r.status, 0) << r.out;
             EXPECT_NE(r.out.find(c.refusal), std::string::npos) << r.out;
