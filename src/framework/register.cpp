@@ -15,11 +15,7 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
     // The configuration asset reaches the bootstrap from the host, not from
     // a scene field.
     r.Register<Bootstrap>("Bootstrap");
-    r.Register<GameStateComponent>("GameStateComponent")
-        .Field("id", &GameStateComponent::id)
-        .Field("useAdditionalStates", &GameStateComponent::useAdditionalStates)
-        .Field("additionalStatesInTheBegining", &GameStateComponent::additionalStatesInTheBegining)
-        .Field("additionalStatesInTheEnd", &GameStateComponent::additionalStatesInTheEnd);
+    r.Register<GameStateComponent>("GameStateComponent").Field("id", &GameStateComponent::id);
     r.Register<GameStateInstaller>("GameStateInstaller")
         .Field("useArray", &GameStateInstaller::useArray)
         .Field("firstGameState", &GameStateInstaller::firstGameState)
