@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
-#include "engine/physics/register.h"
-#include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "logistics/register.h"
 #include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "player/player_component.h"
 #include "player/register.h"
+#include "support/engine_components.h"
 
 namespace {
 
@@ -28,10 +27,7 @@ struct BenchWorld {
     PlayerComponent* avatar = nullptr;
 
     BenchWorld(int pileSize, int stockCount, int stockSize) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         world = std::make_unique<engine::World>(clock);
