@@ -96,7 +96,7 @@ void PrisonItemsDestroySystem::OnPrisonItemEnter(engine::Transform& other) {
     if (!item) return;
     if (std::none_of(underfoot.begin(), underfoot.end(), [item](const auto& r) { return r.Get() == item; }))
         underfoot.emplace_back(item);
-    if (game->raid || !item->destroyed) return;
+    if (RaidOn() || !item->destroyed) return;
     StartRepair(*item);
 }
 
@@ -134,7 +134,7 @@ void PrisonItemsDestroySystem::SetCleaning(bool on) const {
 void PrisonItemsDestroySystem::OnUpdate() {
     CleanArrow();
     PrisonItemComponent* item = current.Get();
-    if (!item && !game->raid) {
+    if (!item && !RaidOn()) {
         // However the avatar came to stand at a broken piece, it repairs it.
         if (PrisonItemComponent* here = BrokenUnderfoot()) {
             StartRepair(*here);
@@ -155,7 +155,7 @@ void PrisonItemsDestroySystem::OnUpdate() {
         // unless it now stands at another broken piece: that one goes first.
         StopFX(item->cleanFX.Get());
         SetCleaning(false);
-        if (PrisonItemComponent* here = game->raid ? nullptr : BrokenUnderfoot(); here && here != item)
+        if (PrisonItemComponent* here = RaidOn() ? nullptr : BrokenUnderfoot(); here && here != item)
             StartRepair(*here);
         return;
     }

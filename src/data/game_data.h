@@ -22,10 +22,7 @@ struct GameData {
     engine::Ref<engine::Joystick> joystick;
     std::vector<engine::Ref<ItemComponent>> playerStack;  // bottom first
     std::vector<engine::Ref<PrisonComponent>> allPrisons;
-    std::vector<engine::Ref<engine::GameObject>> deleteQueue;
     std::vector<engine::Ref<BehindScenePoint>> behindScenePoints;
     std::vector<engine::Ref<PrisonerComponent>> allPrisoners;
     int currentPrisonerPageIndex = 0;
-    float securityLevel = 100.0f;  // full until the security system first computes it
-    bool raid = false;
 };

@@ -30,6 +30,7 @@ void Bootstrap::MissingSystem(const char* className) const {
 bool Bootstrap::BuildSystems() {
     systemList.clear();
     systemsByClass.clear();
+    securityWatch = nullptr;
     for (GameSystem* s : world().FindObjectsOfType<GameSystem>()) {
         auto [it, inserted] = systemsByClass.emplace(std::type_index(typeid(*s)), engine::Ref<GameSystem>(s));
         if (!inserted) {
@@ -38,6 +39,7 @@ bool Bootstrap::BuildSystems() {
             return false;
         }
         systemList.emplace_back(s);
+        if (auto* watch = dynamic_cast<SecurityWatch*>(s)) securityWatch = watch;
     }
     return true;
 }

@@ -83,6 +83,9 @@ public:
 
     ::PlayerData* GetPlayerData() const { return playerData; }
     ::GameData* GetGameData() const { return gameData; }
+    // The system that answers whether a raid is on; null before the start
+    // or in a scene without one.
+    ::SecurityWatch* GetSecurityWatch() const { return securityWatch; }
 
     // Installers report a configuration error here; start-up stops after
     // the installer that reported it.
@@ -102,6 +105,7 @@ private:
     GameState* currentState = nullptr;
     ::PlayerData* playerData = nullptr;
     ::GameData* gameData = nullptr;
+    ::SecurityWatch* securityWatch = nullptr;
     bool failed = false;
     std::string failure;
     bool started = false;

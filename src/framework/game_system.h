@@ -12,6 +12,7 @@
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
+#include "data/security_watch.h"
 #include "engine/core/component.h"
 #include "framework/injection.h"
 
@@ -56,6 +57,10 @@ public:
     PlayerData* player = nullptr;
     GameConfig* config = nullptr;
     GameData* game = nullptr;
+    // Whether a raid is on, answered by the security system (none in a
+    // harness without one: never a raid).
+    SecurityWatch* securityWatch = nullptr;
+    bool RaidOn() const { return securityWatch && securityWatch->RaidOn(); }
 
     // Every body is empty: a system overrides what it needs.
     void OnInit() override {}
@@ -82,6 +87,7 @@ public:
         slots.Add(player);
         slots.Add(config);
         slots.Add(game);
+        slots.Add(securityWatch);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
 #include "intake/signals.h"
+#include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_system.h"
 #include "prison/behind_scene_point.h"
@@ -178,7 +179,7 @@ void PrisonerQueueSystem::UpdateEscorts() {
         PolicemanComponent* police = it->Get();
         if (police && glm::distance(police->transform().position(), police->movePos) >= kEscortGoneRadius)
             continue;
-        if (police) game->deleteQueue.emplace_back(&police->gameObject());
+        if (police && deleteObjects) deleteObjects->deleteQueue.emplace_back(&police->gameObject());
         freePolicemans.erase(it);
         break;
     }
@@ -299,4 +300,9 @@ engine::Routine PrisonerQueueSystem::OnPrisonerTakeItem(engine::Ref<PrisonerComp
 engine::Routine PrisonerQueueSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
     CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime);
+}
+
+void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
 }

@@ -25,9 +25,12 @@ class StockSystem;
 class CreatePrisonerSignal;
 class TutorSignal;
 class PrisonerTakeItemSignal;
+class DeleteObjectsSystem;
 
 class PrisonerQueueSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> prisonerFX;             // template: effect of a change of clothes
     engine::Ref<engine::GameObject> policemanPoint;         // where the escort walks to
     engine::Ref<PolicemanComponent> policeman;              // template of the escort
@@ -60,6 +63,7 @@ public:
     static constexpr float kFirstPaymentBonus = 150.0f;
 
 private:
+    DeleteObjectsSystem* deleteObjects = nullptr;
     void UpdateEscorts();
     void UpdatePrisoner(PrisonerComponent& prisoner);
     void SpawnEscort();

@@ -25,7 +25,7 @@ void SelectPrisonerSystem::OnInit() {
 }
 
 void SelectPrisonerSystem::OnSelectZoneEnter(engine::Transform& other) {
-    if (game->raid) return;
+    if (RaidOn()) return;
     if (auto* zone = other.gameObject().GetComponent<SelectZoneComponent>()) {
         selectZone = zone;
         // The dwell drives the ring from now on.

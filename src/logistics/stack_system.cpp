@@ -165,7 +165,7 @@ void StackSystem::AnimateStack() {
     PlayerComponent* p = game->player.Get();
     if (!p) return;
     // The pile hides during a raid.
-    const bool raid = game->raid;
+    const bool raid = RaidOn();
     for (auto& ref : game->playerStack)
         if (ItemComponent* item = ref.Get(); item && item->animate && item->gameObject().activeSelf() == raid)
             item->gameObject().SetActive(!raid);

@@ -218,7 +218,7 @@ engine::Routine StockSystem::SendItemToStack() {
 }
 
 void StockSystem::OnStockEnter(engine::Transform& other) {
-    if (stock || game->raid) return;
+    if (stock || RaidOn()) return;
     StockComponent* entered = other.gameObject().GetComponent<StockComponent>();
     if (!entered) return;  // a stock-tagged volume without a stock is ignored
     stock = entered;

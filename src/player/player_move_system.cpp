@@ -48,7 +48,7 @@ void PlayerMoveSystem::OnFixedUpdate() {
 
         // A level past the table (a damaged save) walks at the last bought speed.
         float speed = UpgradeAt(config->speedUpgrades, player->speedLevel).value;
-        if (game->raid) speed *= 0.5f;
+        if (RaidOn()) speed *= 0.5f;
         const glm::vec3 forward = current * glm::vec3(0.0f, 0.0f, 1.0f);
         const glm::vec3 pos = rb->position();
         rb->MovePosition({pos.x + dt * speed * forward.x, 0.0f, pos.z + dt * speed * forward.z});

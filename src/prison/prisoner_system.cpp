@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/delete_objects_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
@@ -112,7 +113,7 @@ void PrisonerSystem::RemoveArrivedFreePrisoner() {
             if (target->parent() && target->parent() == &prisoner->gameObject())
                 target->SetParent(nullptr, true);
         }
-        game->deleteQueue.emplace_back(&prisoner->gameObject());
+        if (deleteObjects) deleteObjects->deleteQueue.emplace_back(&prisoner->gameObject());
         freePrisoners.erase(it);
         return;
     }
@@ -224,4 +225,9 @@ void PrisonerSystem::FollowEscapee(PrisonerComponent& prisoner) {
 engine::Routine PrisonerSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
     CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime, [this] { prisonerCam = false; });
+}
+
+void PrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
 }

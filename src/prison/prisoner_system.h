@@ -20,9 +20,12 @@ class PrisonComponent;
 class RefreshRequirementsSignal;
 class PrisonerFreeSignal;
 class TutorSignal;
+class DeleteObjectsSystem;
 
 class PrisonerSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<PopupComponent> popupText;        // designer reference, unused
     engine::Ref<engine::GameObject> popupParent;  // designer reference, unused
     // Released prisoners still walking off stage, in order of release.
@@ -53,6 +56,7 @@ public:
     static constexpr int kFreeTextChance = 19;
 
 private:
+    DeleteObjectsSystem* deleteObjects = nullptr;
     // Returns true when the prisoner was released (the cell's pass ends).
     bool TickPrisoner(PrisonComponent& cell, PrisonerComponent& prisoner, float dt);
     void RemoveArrivedFreePrisoner();

@@ -65,7 +65,7 @@ int& PlayerUpgradeSystem::Level(EUpgradeType track) const {
 }
 
 void PlayerUpgradeSystem::OnUpgradesEnter(engine::Transform&) {
-    if (player->tutorState <= ETutorState::upgradeSecurity || game->raid) return;
+    if (player->tutorState <= ETutorState::upgradeSecurity || RaidOn()) return;
     UpgradePlayerWindowComponent* w = upgradeWindow.Get();
     if (!w) return;
     w->ShowWindow();
@@ -113,7 +113,7 @@ void PlayerUpgradeSystem::UpgradeButtonClicked(UpgradeButtonComponent& button) {
     const std::vector<Upgrade>& table = Table(button.upgrade);
     int& saved = Level(button.upgrade);
     const int level = ClampedLevel(saved, table.size());
-    if (table.empty() || static_cast<size_t>(level) + 1 >= table.size() || game->raid) return;
+    if (table.empty() || static_cast<size_t>(level) + 1 >= table.size() || RaidOn()) return;
     const float cost = table[static_cast<size_t>(level) + 1].cost;
     if (Wallet::CanAfford(*player, cost)) {
         saved = level + 1;

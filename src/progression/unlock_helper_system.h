@@ -29,7 +29,7 @@ public:
 
     void OnUpdate() override {
         Window* w = buyWindow.Get();
-        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
             OpenWindow();
     }
 
@@ -37,7 +37,7 @@ public:
     void OnUnlockItemEnter(engine::Transform& other) {
         engine::GameObject* parent = other.gameObject().parent();
         Zone* zone = parent ? parent->GetComponent<Zone>() : nullptr;
-        if (!zone || game->raid) return;
+        if (!zone || RaidOn()) return;
         dwell.Enter(zone);
     }
     // Markers of a room stand close: the avatar stepping from one into the
@@ -62,7 +62,7 @@ public:
     // Buys the current marker when the balance covers its price.
     void BuyPrisonCellButtonClicked() {
         Zone* zone = dwell.Current();
-        if (!zone || game->raid || player->money < zone->cost) return;
+        if (!zone || RaidOn() || player->money < zone->cost) return;
         updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
         UnlockZone(zone);
         AfterUnlock();

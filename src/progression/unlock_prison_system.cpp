@@ -47,7 +47,7 @@ void UnlockPrisonSystem::OnInit() {
 }
 
 void UnlockPrisonSystem::OnUnlockPrisonEnter(engine::Transform& other) {
-    if (game->raid) return;
+    if (RaidOn()) return;
     if (auto* marker = other.gameObject().GetComponent<UnlockPrisonComponent>()) dwell.Enter(marker);
 }
 
@@ -62,7 +62,7 @@ void UnlockPrisonSystem::OnExitUnlockWindowButtonClicked() {
 
 void UnlockPrisonSystem::OnUpdate() {
     BuyPrisonCellWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
         OpenWindow();
 }
 
@@ -77,7 +77,7 @@ void UnlockPrisonSystem::OpenWindow() {
 
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
-    if (!marker || game->raid || !Wallet::CanAfford(*player, marker->cost)) return;
+    if (!marker || RaidOn() || !Wallet::CanAfford(*player, marker->cost)) return;
     // A marker without a saved cell entry cannot be bought: charging for it
     // would take the money and unlock nothing.
     if (!FindPrisonData(*player, marker->saveID)) {

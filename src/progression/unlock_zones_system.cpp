@@ -61,7 +61,7 @@ void UnlockZonesSystem::OnInit() {
 void UnlockZonesSystem::OnUnlockItemEnter(engine::Transform& other) {
     engine::GameObject* parent = other.gameObject().parent();
     UnlockZoneComponent* zone = parent ? parent->GetComponent<UnlockZoneComponent>() : nullptr;
-    if (!zone || game->raid) return;
+    if (!zone || RaidOn()) return;
     dwell.Enter(zone);
 }
 
@@ -75,7 +75,7 @@ void UnlockZonesSystem::OnExitButtonClicked() {
 
 void UnlockZonesSystem::OnUpdate() {
     UnlockZoneWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
         OpenWindow();
 }
 
@@ -90,7 +90,7 @@ void UnlockZonesSystem::OpenWindow() {
 
 void UnlockZonesSystem::BuyPrisonCellButtonClicked() {
     UnlockZoneComponent* zone = dwell.Current();
-    if (!zone || game->raid || !Wallet::CanAfford(*player, zone->cost)) return;
+    if (!zone || RaidOn() || !Wallet::CanAfford(*player, zone->cost)) return;
     updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
     UnlockZone(zone);
     dwell.Close(buyWindow.Get());

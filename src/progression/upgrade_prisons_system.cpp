@@ -54,7 +54,7 @@ void UpgradePrisonsSystem::OnInit() {
 }
 
 void UpgradePrisonsSystem::OnUpgradesEnter(engine::Transform& other) {
-    if (player->tutorState < ETutorState::prisonUpgrade || game->raid) return;
+    if (player->tutorState < ETutorState::prisonUpgrade || RaidOn()) return;
     engine::GameObject* parent = other.gameObject().parent();
     if (PrisonComponent* cell = parent ? parent->GetComponent<PrisonComponent>() : nullptr) dwell.Enter(cell);
 }
@@ -69,7 +69,7 @@ void UpgradePrisonsSystem::OnExitButtonClick() {
 
 void UpgradePrisonsSystem::OnUpdate() {
     UpgradePrisonWindowComponent* w = upgradeWindow.Get();
-    const bool paused = (w && (w->show || w->showUpgrade)) || game->raid;
+    const bool paused = (w && (w->show || w->showUpgrade)) || RaidOn();
     if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, paused)) OpenWindow();
 }
 
@@ -135,7 +135,7 @@ void UpgradePrisonsSystem::OnUpgradeButtonClicked(PrisonUpgradeComponent& upgrad
     PrisonComponent* cell = dwell.Current();
     UpgradePrisonWindowComponent* w = upgradeWindow.Get();
     // While a showcase runs the window is away; a late tap buys nothing.
-    if (!cell || game->raid || (w && w->showUpgrade)) return;
+    if (!cell || RaidOn() || (w && w->showUpgrade)) return;
     PrisonData* d = FindPrisonData(*player, cell->saveID);
     if (!d || d->maximumUpgrades) return;
     const PrisonUpgrade c = upgrade.upgradeData;
@@ -224,7 +224,7 @@ void UpgradePrisonsSystem::CameraBack() {
         if (player->tutorState > ETutorState::prisonUpgrade) {
             // A raid that began during the showcase keeps every window away;
             // the dwell timer brings this one back once the raid is over.
-            if (w && !game->raid) w->ShowWindow();
+            if (w && !RaidOn()) w->ShowWindow();
         } else {
             dwell.Leave(w);
         }

@@ -36,7 +36,7 @@ void UpgradeSecuritySystem::OnInit() {
 }
 
 void UpgradeSecuritySystem::OnUpradeZoneEnter(engine::Transform&) {
-    if (player->tutorState <= ETutorState::waitingRaid || game->raid) return;
+    if (player->tutorState <= ETutorState::waitingRaid || RaidOn()) return;
     UpgradeSecurityWindowComponent* w = securityWindow.Get();
     if (!w) return;
     w->ShowWindow();
@@ -77,7 +77,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
 void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     const int levels = static_cast<int>(config->securityUpgrades.size());
     const int L = std::max(player->securityLevel, 0);
-    if (L >= levels - 1 || game->raid) return;
+    if (L >= levels - 1 || RaidOn()) return;
     const float cost = config->securityUpgrades[static_cast<size_t>(L) + 1].cost;
     if (!Wallet::CanAfford(*player, cost)) return;
     if (player->tutorState == ETutorState::upgradeSecurity) tutorSignal->Dispatch();
@@ -123,6 +123,6 @@ engine::Routine UpgradeSecuritySystem::MoveCameraToPlayer(int delayTime, float m
         if (!s) return;
         // The window comes back with what step 8 put in it, unless a raid has
         // started in the meantime.
-        if (UpgradeSecurityWindowComponent* w = s->securityWindow.Get(); w && !s->game->raid) w->ShowWindow();
+        if (UpgradeSecurityWindowComponent* w = s->securityWindow.Get(); w && !s->RaidOn()) w->ShowWindow();
     });
 }

@@ -17,6 +17,7 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
+#include "logistics/delete_objects_system.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
 #include "prison/behind_scene_point.h"
@@ -91,19 +92,18 @@ void SecuritySystem::OnInit() {
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    jailbreakSignal = &engine::Signals::Get<JailbreakSignal>();
     connections.Add(updateSecuritySignal->Listen([this](float time) { UpdateSecurity(time); }));
     PlayAlarm(false);
     UpdateSecurity(0.0f);
 }
 
 void SecuritySystem::CalculateSecurityLevel() {
-    game->securityLevel = SecurityLevel::Compute(*player, *config);
+    securityLevel = SecurityLevel::Compute(*player, *config);
 }
 
 void SecuritySystem::UpdateSecurity(float time) {
     CalculateSecurityLevel();
-    const float level = game->securityLevel;
+    const float level = securityLevel;
     const int step = SecurityLevel::BarStep(level);
     engine::ImageWidget* pb = securityPB.Get();
     SetFill(pb, static_cast<float>(step) * 0.25f, time);
@@ -209,13 +209,13 @@ void SecuritySystem::TickBandits() {
         if (b->state == EBanditState::moveToPrison && Distance(*b, b->movePos) <= kCellReach)
             StartRaidProcess(b);
         if (b->state == EBanditState::moveToBehindScene && AtExit(*b)) {
-            game->deleteQueue.emplace_back(&b->gameObject());
+            if (deleteObjects) deleteObjects->deleteQueue.emplace_back(&b->gameObject());
             currentBandits.erase(currentBandits.begin() + static_cast<std::ptrdiff_t>(i));
             if (currentBandits.empty()) {
-                if (game->raid) {
+                if (raid) {
                     SetAvatarRaid(false);
-                    game->raid = false;
-                    jailbreakSignal->Dispatch(false);
+                    raid = false;
+                    raidNews.signal.Dispatch(false);
                     EndRaid();
                 }
                 if (player->tutorState == ETutorState::waitingRaid) tutorSignal->Dispatch();
@@ -236,7 +236,7 @@ void SecuritySystem::TickPolicemen() {
         PolicemanComponent* cop = stopRaidPolicemans[i].Get();
         BanditComponent* first = currentBandits.empty() ? nullptr : currentBandits.front().Get();
         if (!cop || !first) {
-            if (cop) game->deleteQueue.emplace_back(&cop->gameObject());
+            if (cop && deleteObjects) deleteObjects->deleteQueue.emplace_back(&cop->gameObject());
             if (engine::GameObject* car = stopRaidCar.Get()) car->SetActive(false);
             stopRaidPolicemans.erase(stopRaidPolicemans.begin() + static_cast<std::ptrdiff_t>(i));
             return;
@@ -258,9 +258,9 @@ void SecuritySystem::TickPolicemen() {
 void SecuritySystem::StartEscape() {
     const bool lesson = player->tutorState == ETutorState::waitingRaid;
     const int roll = world().random.Range(0, 101);
-    if (!RollHits(game->securityLevel, roll, lesson)) return;
+    if (!RollHits(securityLevel, roll, lesson)) return;
 
-    jailbreakSignal->Dispatch(true);
+    raidNews.signal.Dispatch(true);
     // The police window froze the avatar and the bandits; hiding it with the
     // others must give both back, or the raid could never end.
     if (StopRaidWindowComponent* w = stopRaidWindow.Get(); w && w->show) {
@@ -268,13 +268,13 @@ void SecuritySystem::StartEscape() {
         OnExitStopRaidWindowButtonClicked();
     }
     if (gameWindowsSystem) gameWindowsSystem->HideAllWindows();
-    game->raid = true;
+    raid = true;
     SetAvatarRaid(true);
     if (lesson) {
         ShowcaseRaidSpawn();
         SaveGame();
     }
-    if (SecurityLevel::GuardsGiveUp(game->securityLevel)) SetActiveStopRaidButton();
+    if (SecurityLevel::GuardsGiveUp(securityLevel)) SetActiveStopRaidButton();
     PlayAlarm(true);
 
     int n = 0;
@@ -305,10 +305,10 @@ void SecuritySystem::StartEscape() {
 
 engine::Routine SecuritySystem::CheckSecurity() {
     readyBanditCount = 0;
-    if (!SecurityLevel::GuardsGiveUp(game->securityLevel)) {
+    if (!SecurityLevel::GuardsGiveUp(securityLevel)) {
         SetAvatarRaid(false);
-        game->raid = false;
-        jailbreakSignal->Dispatch(false);
+        raid = false;
+        raidNews.signal.Dispatch(false);
         PlayAlarm(false);
         for (auto& g : securityPersons)
             if (SecurityPersonComponent* p = g.Get()) {
@@ -459,8 +459,8 @@ void SecuritySystem::StopRaid() {
     const float fee = PoliceFee();
     if (!Wallet::CanAfford(*player, fee)) return;
     SetAvatarRaid(false);
-    game->raid = false;
-    jailbreakSignal->Dispatch(false);
+    raid = false;
+    raidNews.signal.Dispatch(false);
 
     player->stopRaidCount += 1;
     world().analytics().DesignEvent("call_police" + std::to_string(player->stopRaidCount), 0.0f);
@@ -582,4 +582,9 @@ void SecuritySystem::SetGuardsTrigger(engine::AnimParam trigger) {
 void SecuritySystem::SetAvatarRaid(bool on) {
     PlayerComponent* avatar = game->player.Get();
     if (engine::Animator* a = avatar ? avatar->animator.Get() : nullptr) a->SetBool(kAvatarRaid, on);
+}
+
+void SecuritySystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
 }

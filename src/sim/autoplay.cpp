@@ -49,6 +49,12 @@ const GameData* Game() {
     return b ? b->GetGameData() : nullptr;
 }
 
+bool RaidOn() {
+    auto* b = Velden::Bootstrap::Instance();
+    const SecurityWatch* watch = b ? b->GetSecurityWatch() : nullptr;
+    return watch && watch->RaidOn();
+}
+
 // The intake's changing-room queue, front first; empty without an intake.
 const std::vector<engine::Ref<PrisonerComponent>>& ChangingRoomQueue(const engine::World& w) {
     static const std::vector<engine::Ref<PrisonerComponent>> none;
@@ -194,8 +200,8 @@ void AutoPlayer::Observe() {
     if (const PlayerData* p = Player()) RecordTutorial(p->tutorState, now);
     Look();
     RecordOffers(now);
-    if (const GameData* g = Game()) {
-        const bool raidOn = g->raid;
+    if (Game()) {
+        const bool raidOn = RaidOn();
         const bool open = !record.raids.empty() && record.raids.back().end < 0;
         if (raidOn && !open) {
             record.raids.push_back({now});
@@ -722,16 +728,14 @@ void AutoPlayer::Play(double seconds) {
     while (w.time.time < end) {
         if (Distracted()) continue;
         React();
-        const GameData* g = Game();
         // The order is the priority: the tutorial's target (or security when
         // the bar is low), the cheapest purchase the balance pays for, the
         // money that pays for the next one, what keeps prisoners paying,
         // then the rest of the money.
-        const bool busy = (g && g->raid)
-                              ? false
-                              : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
-                                 ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
-                                 CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
+        const bool busy = RaidOn() ? false
+                                   : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
+                                      ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
+                                      CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {

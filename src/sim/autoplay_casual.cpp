@@ -57,6 +57,12 @@ const GameData* World() {
     return b ? b->GetGameData() : nullptr;
 }
 
+bool RaidOn() {
+    auto* b = Velden::Bootstrap::Instance();
+    const SecurityWatch* watch = b ? b->GetSecurityWatch() : nullptr;
+    return watch && watch->RaidOn();
+}
+
 bool Shown(const engine::GameObject* o) {
     return o && o->activeInHierarchy();
 }
@@ -207,8 +213,7 @@ bool AutoPlayer::Distracted() {
 bool AutoPlayer::LookAround(double idleFor) {
     if (!casual || idleFor < lookAroundAfter) return false;
     lookAroundAfter = Uniform(kLookAroundMin, kLookAroundMax);
-    const GameData* g = World();
-    if (g && g->raid) return false;
+    if (RaidOn()) return false;
     const bool wide = host.prison() > 0;
     const size_t stops = wide ? std::size(kWidePatrol) : std::size(kPatrol);
     for (size_t tries = 0; tries < stops; ++tries) {

@@ -22,6 +22,7 @@
 #include "prison/signals.h"
 #include "progression/signals.h"
 #include "security/bandit_component.h"
+#include "security/security_system.h"
 #include "security/signals.h"
 #include "ui/game_window.h"
 #include "ui/signals.h"
@@ -48,6 +49,11 @@ const GameData* Game() {
     return b ? b->GetGameData() : nullptr;
 }
 
+SecuritySystem* Security() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? dynamic_cast<SecuritySystem*>(b->GetSecurityWatch()) : nullptr;
+}
+
 template <class W>
 void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& list) {
     for (const auto& ref : list) {
@@ -70,14 +76,14 @@ size_t ConnectionCount() {
     return Signals::Get<AddToStackSignal>().ListenerCount() +
            Signals::Get<BuildNavMeshSignal>().ListenerCount() +
            Signals::Get<CreatePrisonerSignal>().ListenerCount() +
-           Signals::Get<JailbreakSignal>().ListenerCount() +
            Signals::Get<PrisonerFreeSignal>().ListenerCount() +
            Signals::Get<PrisonerTakeItemSignal>().ListenerCount() +
            Signals::Get<RefreshRequirementsSignal>().ListenerCount() +
            Signals::Get<RemoveItemInStackSignal>().ListenerCount() +
            Signals::Get<TutorSignal>().ListenerCount() + Signals::Get<UpdateMoneySignal>().ListenerCount() +
            Signals::Get<UpdateSecuritySignal>().ListenerCount() +
-           Signals::Get<UpgradeButtonSignal>().ListenerCount();
+           Signals::Get<UpgradeButtonSignal>().ListenerCount() +
+           (Security() ? Security()->RaidNews().ListenerCount() : 0);
 }
 
 }  // namespace
@@ -106,8 +112,9 @@ json StateJson(GameHost& host) {
     const GameData* game = Game();
     // 0 the first prison, 1 the second; "player" is that prison's record.
     world["prison"] = host.prison();
-    world["raid"] = game ? game->raid : false;
-    world["securityLevel"] = game ? game->securityLevel : 100.0f;
+    const SecuritySystem* security = Security();
+    world["raid"] = security ? security->RaidOn() : false;
+    world["securityLevel"] = security ? security->securityLevel : 100.0f;
     json avatar = json::object();
     if (engine::GameObject* a = w.Find("Avatar")) {
         const glm::vec3 p = a->transform.position();

@@ -48,14 +48,14 @@ void ZoneHintComponent::Update() {
     if (!h) return;
     auto* boot = Velden::Bootstrap::Instance();
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
-    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    const SecurityWatch* watch = boot ? boot->GetSecurityWatch() : nullptr;
     bool forSale = false;
     if (z && player && z->gameObject().activeInHierarchy()) {
         const engine::BoxCollider* trigger = z->boxCollider.Get();
         forSale = trigger && trigger->enabled && trigger->gameObject().activeInHierarchy();
     }
     const bool taught = player && static_cast<int>(player->tutorState) >= fromState;
-    bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
+    bool on = forSale && taught && player->money >= z->cost && !(watch && watch->RaidOn());
     // One banner at a time, the first of the list first: stacked, they would
     // curtain the top of the screen.
     if (on)
@@ -74,10 +74,10 @@ void OfferHintComponent::Update() {
     if (!h) return;
     const engine::GameObject* s = subject.Get();
     auto* boot = Velden::Bootstrap::Instance();
-    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    const SecurityWatch* watch = boot ? boot->GetSecurityWatch() : nullptr;
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
     const bool news = (untilServed <= 0 || (player && player->prisonerCount < untilServed)) &&
                       !(whileUnpaid && player && player->transferBought);
-    const bool on = s && s->activeInHierarchy() && news && !(game && game->raid);
+    const bool on = s && s->activeInHierarchy() && news && !(watch && watch->RaidOn());
     if (h->activeSelf() != on) h->SetActive(on);
 }

@@ -10,7 +10,6 @@
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
-#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -31,7 +30,8 @@ void ShowRingFrame(PrisonItemComponent& item, bool on) {
 }  // namespace
 
 void CleanerSystem::OnInit() {
-    connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
     CreateCleaners();
 }
 
@@ -55,7 +55,7 @@ CleanerComponent* CleanerSystem::SpawnCleaner(const LockCleanerZone& zone) {
 }
 
 void CleanerSystem::OnUpdate() {
-    if (game->raid) return;
+    if (RaidOn()) return;
     for (size_t i = 0; i < cleaners.size(); ++i) {
         CleanerComponent* c = cleaners[i].Get();
         if (!c) continue;

@@ -10,7 +10,6 @@
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
-#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -26,7 +25,8 @@ void FoodWorkersSystem::OnInit() {
     needFoodSystem =
         boot ? boot->GetSystem<PrisonerNeedFoodSystem>() : world().FindObjectOfType<PrisonerNeedFoodSystem>();
     CreateFoodWorkers();
-    connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
 }
 
 void FoodWorkersSystem::CreateFoodWorkers() {
@@ -124,7 +124,7 @@ void FoodWorkersSystem::ArriveHome(FoodWorkerComponent& worker) {
 }
 
 void FoodWorkersSystem::OnUpdate() {
-    if (game->raid) return;
+    if (RaidOn()) return;
     for (size_t i = 0; i < foodWorkers.size(); ++i)
         if (FoodWorkerComponent* w = foodWorkers[i].Get()) {
             AnimateStack(*w);
@@ -199,7 +199,7 @@ engine::Routine FoodWorkersSystem::SendItemToStack(engine::Ref<FoodWorkerCompone
         }
         WorkerPile::AddToPile(worker->stack, *item, *worker, worker->stackPoint.Get());
         // Loading goes on in a raid, out of sight like the rest of his pile.
-        if (game->raid) item->gameObject().SetActive(false);
+        if (RaidOn()) item->gameObject().SetActive(false);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
 #include "prison/prisoner_component.h"
-#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -29,7 +28,8 @@ void PantryWorkersSystem::OnInit() {
     if (auto* intake = world().FindObjectOfType<PrisonerQueueSystem>())
         changingClothQueue = &intake->changingClothQueue;
     CreatePantryWorkers();
-    connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
 }
 
@@ -54,7 +54,7 @@ PantryWorkerComponent* PantryWorkersSystem::SpawnPantryWorker(const LockPantryWo
 }
 
 void PantryWorkersSystem::OnUpdate() {
-    if (game->raid) return;
+    if (RaidOn()) return;
     // Hiring appends during the pass; index, not iterators.
     for (size_t i = 0; i < pantryWorkers.size(); ++i)
         if (PantryWorkerComponent* w = pantryWorkers[i].Get()) {
@@ -178,7 +178,7 @@ engine::Routine PantryWorkersSystem::SendItemToStack(engine::Ref<PantryWorkerCom
         }
         WorkerPile::AddToPile(worker->stack, *item, *worker, worker->stackPoint.Get());
         // Loading goes on in a raid, out of sight like the rest of his pile.
-        if (game->raid) item->gameObject().SetActive(false);
+        if (RaidOn()) item->gameObject().SetActive(false);
     }
 }
 

@@ -45,7 +45,6 @@ void LoadingSystem::OnInit() {
         FillZones(s->allFoodWorkersZone, foodWorkerZones);
     game->allPrisoners.clear();
     game->playerStack.clear();
-    game->deleteQueue.clear();
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
     game->player = avatar;

@@ -143,7 +143,7 @@ TEST_F(DamageTest, EnteringAnIntactPieceOrDuringARaidStartsNothing) {
     w.Enter(&bed->gameObject());
     EXPECT_EQ(damage->currentItem(), nullptr);
     bed->SetDestroyState(true);
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Enter(&bed->gameObject());
     EXPECT_EQ(damage->currentItem(), nullptr);
 }

@@ -106,7 +106,8 @@ TEST_F(GameLoopTest, GameDataIsFreshAndTheRecordsAreShared) {
     auto* a = scene.AddSystem<Recorder<1>>("A", &game->gameObject());
     scene.Frame();
     ASSERT_NE(a->game, nullptr);
-    EXPECT_FLOAT_EQ(a->game->securityLevel, 100.0f);
+    EXPECT_EQ(a->game->currentPrisonerPageIndex, 0);
+    EXPECT_FALSE(a->RaidOn()) << "no security system in the scene: never a raid";
     EXPECT_EQ(scene.bootstrap->GetPlayerData(), a->player);
 }
 

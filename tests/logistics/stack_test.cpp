@@ -114,10 +114,10 @@ TEST(StackSystem, SwayKeepsSecondItemOnFirstAndHidesPileInRaid) {
     // The top trails behind the bottom while the avatar moves.
     const glm::vec3 top = w.game.playerStack[3]->transform().position();
     EXPECT_LT(top.x, a.x);
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Run(0.02f);
     for (auto& r : w.game.playerStack) EXPECT_FALSE(r->gameObject().activeSelf());
-    w.game.raid = false;
+    w.raid.Set(false);
     w.Run(0.02f);
     for (auto& r : w.game.playerStack) EXPECT_TRUE(r->gameObject().activeSelf());
 }

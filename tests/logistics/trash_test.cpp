@@ -64,7 +64,7 @@ TEST(DeleteObjectsSystem, DeletesOnePerIntervalNewestFirst) {
     for (int i = 0; i < 10; ++i) {
         engine::Ref<engine::GameObject> o = w.world->CreateObject("Leaver" + std::to_string(i));
         queued.push_back(o);
-        w.game.deleteQueue.push_back(o);
+        del->deleteQueue.push_back(o);
     }
     EXPECT_FLOAT_EQ(del->timeToDelete, 0.5f);
     for (int step = 1; step <= 10; ++step) {
@@ -72,7 +72,7 @@ TEST(DeleteObjectsSystem, DeletesOnePerIntervalNewestFirst) {
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(static_cast<bool>(queued[i]), i < 10 - step) << step << " " << i;
     }
-    EXPECT_TRUE(w.game.deleteQueue.empty());
+    EXPECT_TRUE(del->deleteQueue.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "events/signals.h"
+#include "logistics/delete_objects_system.h"
 #include "prison/prisoner_need_food_system.h"
 #include "prison/prisoner_system.h"
 #include "prison_world.h"
@@ -48,6 +49,8 @@ TEST(PrisonerSystem, OneReleasePerCellPerFrameAndOffStageOnePerFrame) {
     Cell& a = w.AddCell(-17.5f, 2);
     Cell& b = w.AddCell(-12.5f, 1);
     auto* system = w.AddSystem<PrisonerSystem>();
+    auto* leaving = w.AddSystem<DeleteObjectsSystem>();
+    leaving->timeToDelete = 1e6f;  // the leavers stay in its queue
     w.Init();
     PrisonerComponent* a1 = w.Imprison(a);
     PrisonerComponent* a2 = w.Imprison(a);
@@ -67,9 +70,9 @@ TEST(PrisonerSystem, OneReleasePerCellPerFrameAndOffStageOnePerFrame) {
         r->transform().SetPosition(r->movePos);
     }
     w.Frame();
-    EXPECT_EQ(w.game.deleteQueue.size(), 1u);
+    EXPECT_EQ(leaving->deleteQueue.size(), 1u);
     w.Frame();
-    EXPECT_EQ(w.game.deleteQueue.size(), 2u);
+    EXPECT_EQ(leaving->deleteQueue.size(), 2u);
 }
 
 TEST(PrisonerSystem, TutorialStepAtFiveOnlyForCellZero) {
@@ -118,6 +121,8 @@ TEST(PrisonerSystem, CameraTargetSurvivesAnEscapeeLeavingTheStage) {
     PrisonWorld w;
     Cell& cell = w.AddCell(-17.5f, 1);
     auto* system = w.AddSystem<PrisonerSystem>();
+    auto* leaving = w.AddSystem<DeleteObjectsSystem>();
+    leaving->timeToDelete = 1e6f;  // the leavers stay in its queue
     w.Init();
     PrisonerComponent* p = w.Imprison(cell);
     system->PrisonerFree(p, true);
@@ -126,8 +131,8 @@ TEST(PrisonerSystem, CameraTargetSurvivesAnEscapeeLeavingTheStage) {
     p->agent->SetEnabled(false);
     p->transform().SetPosition(p->movePos);
     w.Frame();
-    ASSERT_EQ(w.game.deleteQueue.size(), 1u);
-    w.world->Destroy(w.game.deleteQueue[0].Get());
+    ASSERT_EQ(leaving->deleteQueue.size(), 1u);
+    w.world->Destroy(leaving->deleteQueue[0].Get());
     w.Run(4.0f);
     ASSERT_TRUE(w.avatar->cameraTarget);
     EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);

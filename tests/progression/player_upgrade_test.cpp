@@ -177,7 +177,7 @@ TEST_F(PlayerUpgradeTest, TheWindowStaysClosedBeforeItsStepAndDuringRaids) {
                  {ETutorState::tutorialEnd, true, false}};
     for (const Case& c : cases) {
         w.player.tutorState = c.state;
-        w.game.raid = c.raid;
+        w.raid.Set(c.raid);
         EnterArea();
         EXPECT_EQ(window->show, c.opens) << engine::EnumToString(c.state);
         w.Exit(kAreaTag);

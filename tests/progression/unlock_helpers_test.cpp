@@ -246,7 +246,7 @@ TEST(HireHelpers, LeavingTheNeighbouringMarkerKeepsTheOneStoodIn) {
 TEST(HireHelpers, AMarkerEnteredDuringARaidIsIgnored) {
     HireWorld h;
     h.Start(10000.0f);
-    h.w.game.raid = true;
+    h.w.raid.Set(true);
     h.w.Enter(h.pantryMarker.trigger);
     h.w.Run(2.0f);
     EXPECT_EQ(h.hirePantry->currentUnlockZone(), nullptr);

@@ -124,7 +124,7 @@ TEST_F(PrisonTest, TooLittleMoneyAndRaidsBuyNothing) {
     w.Exit(kPrisonTag);
     EXPECT_FALSE(window->show);
 
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Enter(&cell[1].sale->gameObject());
     EXPECT_EQ(cells->currentUnlockPrison(), nullptr);
 }

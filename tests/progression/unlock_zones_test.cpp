@@ -94,7 +94,7 @@ TEST_F(ZonesTest, ExitButtonForgetsTheZoneUntilTheAvatarComesBack) {
 }
 
 TEST_F(ZonesTest, ZoneEnteredDuringARaidIsIgnored) {
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Enter(laundry.trigger);
     w.Run(2.0f);
     EXPECT_FALSE(window->show);

@@ -197,7 +197,7 @@ TEST_F(UpgradeTest, ARaidKeepsTheWindowAwayAndBuysNothingUntilItEnds) {
     w.player.money = 100000.0f;
     Open();
     variants[1].button->Click();
-    w.game.raid = true;
+    w.raid.Set(true);
     window->HideWindow();  // what the raid's HideAllWindows does
     w.Run(kShowcaseTime + 0.5f);
     EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);
@@ -209,7 +209,7 @@ TEST_F(UpgradeTest, ARaidKeepsTheWindowAwayAndBuysNothingUntilItEnds) {
     EXPECT_EQ(w.player.money, money);
     w.Run(3.0f);
     EXPECT_FALSE(window->show);
-    w.game.raid = false;
+    w.raid.Set(false);
     w.Run(0.1f);
     EXPECT_TRUE(window->show) << "the raid is over and the avatar still stands in the zone";
 }
@@ -294,7 +294,7 @@ TEST_F(UpgradeTest, TooDearVariantsTheTutorialAndRaidsBuyNothing) {
 
     for (bool raid : {false, true}) {
         w.player.tutorState = raid ? ETutorState::tutorialEnd : ETutorState::waitingPrisonerN_15;
-        w.game.raid = raid;
+        w.raid.Set(raid);
         w.Enter(zone);
         EXPECT_EQ(upgrades->currentPrison(), nullptr);
     }

@@ -165,7 +165,7 @@ TEST_F(UpgradeSecurity, TheWindowStaysShutBeforeTheFirstRaidAndDuringARaid) {
     Start();
     for (const Case& c : cases) {
         w.player.tutorState = c.state;
-        w.game.raid = c.raid;
+        w.raid.Set(c.raid);
         w.Enter(zone);
         EXPECT_EQ(window->show, c.opens) << engine::EnumToString(c.state) << (c.raid ? " in a raid" : "");
         w.Exit(kSecurityTag);

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/services/recording_services.h"
 #include "framework/game_system.h"
+#include "framework/injections_installer.h"
 
 namespace test_support {
 
@@ -32,6 +33,22 @@ public:
     }
 };
 
+// Stands in for the security system where a fixture has none: a test turns
+// a raid on or off with Set, which tells the listeners as the real one does.
+class RaidSwitch : public SecurityWatch {
+public:
+    void Set(bool on) {
+        raid = on;
+        news.Dispatch(on);
+    }
+    bool RaidOn() const override { return raid; }
+    engine::Signal<bool>& RaidNews() override { return news; }
+
+private:
+    bool raid = false;
+    engine::Signal<bool> news;
+};
+
 struct SystemWorld {
     using RegisterFn = void (*)(engine::ComponentRegistry&);
 
@@ -44,6 +61,7 @@ struct SystemWorld {
     PlayerData player;
     GameConfig config;
     GameData game;
+    RaidSwitch raid;
 
     engine::GameObject* systemsObject = nullptr;
     SystemDriver* driver = nullptr;
@@ -73,12 +91,16 @@ struct SystemWorld {
         s->player = &player;
         s->config = &config;
         s->game = &game;
+        s->securityWatch = &raid;
         systems.push_back(s);
         driver->systems.push_back(s);
         return s;
     }
 
+    // The systems are handed to each other as at a start (a security system
+    // among them replaces the raid switch), then initialised.
     void Init() {
+        Velden::InjectionsInstaller::InjectSystems(systems);
         for (auto* s : systems) s->OnInit();
     }
 

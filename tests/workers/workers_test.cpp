@@ -290,8 +290,7 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     PrisonItemComponent* tv = ItemOf(*w.right, EPrisonInventory::tv);
     const float cleaned = tv->currentTime;
 
-    w.game.raid = true;
-    engine::Signals::Get<JailbreakSignal>().Dispatch(true);
+    w.raid.Set(true);
     const glm::vec3 at[] = {pantry->transform().position(), food->transform().position(),
                             cleaner->transform().position()};
     w.Fill(*w.clothesStock, 1);  // the running loading goes on during the raid
@@ -319,8 +318,7 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     EXPECT_FLOAT_EQ(tv->currentTime, cleaned);  // kept for later
     EXPECT_FALSE(cleaner->prisonItem);
 
-    w.game.raid = false;
-    engine::Signals::Get<JailbreakSignal>().Dispatch(false);
+    w.raid.Set(false);
     EXPECT_EQ(pantry->state, EPantryWorkerState::stay);
     EXPECT_EQ(food->state, EFoodWorkerState::moveToStartPoint);
     EXPECT_EQ(cleaner->state, ECleanerState::moveToStartPos);

@@ -36,7 +36,6 @@ TEST(LoadingSystem, FirstStartUnlocksOnlyTheFirstCellAndFurnishesEach) {
     EXPECT_EQ(w.game.joystick.Get(), w.stick);
     EXPECT_TRUE(w.game.playerStack.empty());
     EXPECT_TRUE(w.game.allPrisoners.empty());
-    EXPECT_TRUE(w.game.deleteQueue.empty());
     ASSERT_TRUE(w.player.unlockedPrisonSaves.has_value());
     EXPECT_TRUE(w.player.unlockedZones && w.player.unlockedZones->empty());
     EXPECT_TRUE(w.player.unlockedCleaners && w.player.unlockedAdmins && w.player.unlockedPantryWorkers &&
