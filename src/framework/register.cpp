@@ -20,9 +20,7 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
         .Field("useArray", &GameStateInstaller::useArray)
         .Field("firstGameState", &GameStateInstaller::firstGameState)
         .Field("gameStatesOrder", &GameStateInstaller::gameStatesOrder);
-    r.Register<PlayerDataInstaller>("PlayerDataInstaller")
-        .Field("isTesting", &PlayerDataInstaller::isTesting)
-        .Field("testData", &PlayerDataInstaller::testData);
+    r.Register<PlayerDataInstaller>("PlayerDataInstaller");
     r.Register<InjectionsInstaller>("InjectionsInstaller");
     r.Register<CameraInstaller>("CameraInstaller")
         .Field("scaleFOV", &CameraInstaller::scaleFOV)
@@ -38,8 +36,6 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
         .Field("getScreenFromChild", &UIScreen::getScreenFromChild)
         .Field("screen", &UIScreen::screen)
         .Field("statesToOpenWith", &UIScreen::statesToOpenWith)
-        .Field("hideElementsOnOpen", &UIScreen::hideElementsOnOpen)
-        .Field("showElementsOnHide", &UIScreen::showElementsOnHide)
         .Field("elementsToHideOnOpen", &UIScreen::elementsToHideOnOpen)
         .Field("elementsToShowOnHide", &UIScreen::elementsToShowOnHide);
     r.Register<UIManager>("UIManager");

@@ -225,8 +225,3 @@ void UnlockZonesSystem::OnPrisonerCreated(const std::vector<int32_t>& /*prisoner
 engine::Routine UnlockZonesSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     return CameraReturnRoutine(&world(), game, delayTime, moveToPlayerTime);
 }
-
-void UnlockZonesSystem::TestUnlock() {
-    player->prisonerCount += 1;
-    OnPrisonerCreated({});
-}
