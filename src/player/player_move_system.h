@@ -17,5 +17,5 @@ public:
     void OnFixedUpdate() override;
 
     // Squared stick deflection below which the stick counts as idle.
-    static constexpr float kIdleSqr = 9.9999994e-11f;
+    static constexpr float kIdleInputSquared = 9.9999994e-11f;
 };

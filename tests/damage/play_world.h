@@ -3,7 +3,7 @@
 // avatar with its trigger listener, camera target, animator and joystick;
 // helpers that make windows and cells with their furniture; the systems under
 // test driven frame by frame on the virtual clock. The purchase tests add the
-// zones and sale markers (tests/progression/prog_world.h).
+// zones and sale markers (tests/progression/progression_world.h).
 #include <functional>
 #include <string>
 #include <vector>

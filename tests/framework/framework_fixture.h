@@ -18,7 +18,7 @@
 #include "framework/player_data_installer.h"
 #include "framework/register.h"
 
-namespace fwtest {
+namespace framework_test {
 
 using CallLog = std::vector<std::string>;
 
@@ -122,4 +122,4 @@ struct Scene {
     void Frame() { world->Frame(engine::Time::fixedDeltaTime); }
 };
 
-}  // namespace fwtest
+}  // namespace framework_test

@@ -4,7 +4,7 @@
 #include "framework/game_state_component.h"
 #include "framework_fixture.h"
 
-using namespace fwtest;
+using namespace framework_test;
 using Velden::GameStateID;
 
 namespace {

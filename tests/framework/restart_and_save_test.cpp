@@ -5,7 +5,7 @@
 #include "engine/signals/signal_hub.h"
 #include "framework_fixture.h"
 
-using namespace fwtest;
+using namespace framework_test;
 using Velden::GameStateID;
 
 namespace {

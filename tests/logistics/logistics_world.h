@@ -13,7 +13,7 @@
 #include "logistics/signals.h"
 #include "player/avatar_world.h"
 
-namespace logi_test {
+namespace logistics_test {
 
 struct LogisticsWorld : avatar_test::AvatarWorld {
     static void RegisterComponents(engine::ComponentRegistry& registry) {
@@ -69,4 +69,4 @@ inline void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-}  // namespace logi_test
+}  // namespace logistics_test

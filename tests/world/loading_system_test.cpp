@@ -5,7 +5,7 @@
 #include "prison/prison_component.h"
 #include "world/loading_system.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 
