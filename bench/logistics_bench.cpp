@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
-#include "engine/physics/register.h"
-#include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "framework/injections_installer.h"
 #include "logistics/register.h"
@@ -16,6 +14,7 @@
 #include "player/player_component.h"
 #include "player/player_move_system.h"
 #include "player/register.h"
+#include "support/engine_components.h"
 
 namespace {
 
@@ -31,10 +30,7 @@ struct BenchWorld {
     PlayerComponent* avatar = nullptr;
 
     BenchWorld(int pileSize, int stockCount, int stockSize) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         world = std::make_unique<engine::World>(clock);

@@ -41,9 +41,6 @@ public:
     void OnStockEnter(engine::Transform& other);
     void OnStockExit();
 
-    // The stock the avatar stands in, or null.
-    StockComponent* CurrentStock() const { return stock.Get(); }
-
     // Every active stock, in scene order.
     std::vector<engine::Ref<StockComponent>> stocks;
 

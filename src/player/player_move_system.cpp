@@ -36,7 +36,7 @@ void PlayerMoveSystem::OnFixedUpdate() {
 
     engine::Joystick* stick = joystick.Get();
     const glm::vec2 dir = stick ? stick->Direction() : glm::vec2(0.0f);
-    const bool moving = glm::dot(dir, dir) >= kIdleSqr;
+    const bool moving = glm::dot(dir, dir) >= kIdleInputSquared;
     if (moving) {
         const float dt = engine::Time::fixedDeltaTime;
         const glm::quat current = rb->rotation();

@@ -31,5 +31,5 @@ public:
     static engine::Joystick* JoystickOf(const PlayerMoveSystem* s);
 
     // Squared stick deflection below which the stick counts as idle.
-    static constexpr float kIdleSqr = 9.9999994e-11f;
+    static constexpr float kIdleInputSquared = 9.9999994e-11f;
 };

@@ -227,11 +227,6 @@ engine::Routine UnlockZonesSystem::MoveCameraToPlayer(int delayTime, float moveT
     return CameraReturnRoutine(&world(), playerMove, delayTime, moveToPlayerTime);
 }
 
-void UnlockZonesSystem::TestUnlock() {
-    player->prisonerCount += 1;
-    OnPrisonerCreated({});
-}
-
 void UnlockZonesSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(playerMove);

@@ -56,8 +56,6 @@ public:
     // Waits `delayTime` ms of real time, then brings the camera back to the
     // avatar over `moveToPlayerTime` s and gives the joystick back.
     engine::Routine MoveCameraToPlayer(int delayTime, float moveToPlayerTime);
-    // Debug entry: one more prisoner counted.
-    void TestUnlock();
 
     UnlockZoneComponent* currentUnlockZone() const { return dwell.Current(); }
     float currentTime() const { return dwell.currentTime; }

@@ -165,12 +165,6 @@ float SecuritySystem::PoliceFee() const {
     return player->tutorState == ETutorState::waitingRaid ? 0.0f : config->stopRaidCost;
 }
 
-bool SecuritySystem::PoliceCallable() const {
-    const engine::ButtonWidget* b = showStopRaidWindowButton.Get();
-    const engine::GameObject* root = b ? b->gameObject().parent() : nullptr;
-    return root && root->activeSelf();
-}
-
 void SecuritySystem::OnUpdate() {
     if (player->tutorState >= ETutorState::waitingRaid) {
         currentTime += world().time.deltaTime;

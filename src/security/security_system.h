@@ -103,11 +103,8 @@ public:
     // Whether a cell counts as occupied for the bandits: a prisoner of it has
     // served at least half a second.
     static bool Occupied(const PrisonComponent& cell);
-    // The police can be called now (the button is up).
-    bool PoliceCallable() const;
     // What calling the police costs now (nothing in the raid lesson).
     float PoliceFee() const;
-    bool AlarmPlaying() const { return alarm; }
 
     bool RaidOn() const override { return raid; }
     engine::Signal<bool>& RaidNews() override { return raidNews.signal; }
@@ -147,7 +144,6 @@ private:
     bool raid = false;
     engine::ConnectionList connections;
     std::vector<PrisonerComponent*> freeing;  // reused by StartRaidProcess
-    std::string costLabel;
     bool alarm = false;
     bool alarmOn = false;     // the flashing lamps' current phase
     double alarmStart = 0.0;  // they blink from the moment the alarm sounds

@@ -23,8 +23,8 @@ bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float
         } else if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c)) {
             const float r = cap->radius + radius;
             if (local.x * local.x + local.z * local.z < r * r) return true;
-        } else if (auto* sph = dynamic_cast<engine::SphereCollider*>(c)) {
-            const float r = sph->radius + radius;
+        } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) {
+            const float r = sphere->radius + radius;
             if (local.x * local.x + local.z * local.z < r * r) return true;
         }
     }

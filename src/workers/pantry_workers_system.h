@@ -27,7 +27,6 @@ public:
     std::vector<engine::Ref<LockPantryWorker>> allPantryWorkersZone;
     std::vector<engine::Ref<PantryWorkerComponent>> pantryWorkers;
     engine::Ref<StockComponent> clothesStock;
-    engine::Ref<StockComponent> prisonerStock;  // kept for the designer; unused
     // The intake's changing-room queue, found at start (a test may hand one
     // over before); none reads as an empty queue.
     const std::vector<engine::Ref<PrisonerComponent>>* changingClothQueue = nullptr;

@@ -42,7 +42,6 @@ public:
     void ShowProgress(float fraction);
     // Fills in the summary and shows it with the Collect button.
     void Finish();
-    bool CatchingUp() const { return catchingUp; }
     const Summary& summary() const { return result; }
 
     // "2 h 0 min", "12 min 5 s", "45 s".

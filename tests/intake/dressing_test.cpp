@@ -12,7 +12,7 @@
 
 namespace {
 
-struct DressingWorld : logi_test::LogisticsWorld {
+struct DressingWorld : logistics_test::LogisticsWorld {
     StackSystem* stack = nullptr;
     PrisonerDressing dressing;
 
@@ -23,7 +23,7 @@ struct DressingWorld : logi_test::LogisticsWorld {
     }
 };
 
-using logi_test::ExpectNear;
+using logistics_test::ExpectNear;
 
 constexpr EItemType C = EItemType::prisonCloth;
 constexpr EItemType F = EItemType::food;

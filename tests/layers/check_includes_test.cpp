@@ -1,9 +1,6 @@
 // The layers' check of the build (cmake/check_includes.cmake) on a small tree
 // of its own: what it refuses, what it lets through, and that it names the
 // right line whatever the lines before it hold.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CheckRun {
-    int status = -1;
-    std::string out;
-};
+using CheckRun = test_support::CommandRun;
 
 class CheckIncludesTest : public ::testing::Test {
 protected:
@@ -48,15 +44,7 @@ protected:
                                 (root / "files.txt").string() + " -DALLOWED=" + allowed +
                                 " -DSOURCE_DIR=" + root.string() + " -DSTAMP=" + (root / "stamp").string() +
                                 " -P " + CELLBLOCK_SOURCE_DIR + "/cmake/check_includes.cmake 2>&1";
-        CheckRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return test_support::RunCommand(cmd);
     }
 };
 

@@ -14,7 +14,7 @@
 #include "logistics/stack_system.h"
 #include "player/avatar_world.h"
 
-namespace logi_test {
+namespace logistics_test {
 
 struct LogisticsWorld : avatar_test::AvatarWorld {
     static void RegisterComponents(engine::ComponentRegistry& registry) {
@@ -78,4 +78,4 @@ inline void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-}  // namespace logi_test
+}  // namespace logistics_test

@@ -4,8 +4,8 @@
 #include "logistics/stack_system.h"
 #include "logistics_world.h"
 
-using logi_test::ExpectNear;
-using logi_test::LogisticsWorld;
+using logistics_test::ExpectNear;
+using logistics_test::LogisticsWorld;
 
 namespace {
 

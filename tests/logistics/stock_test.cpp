@@ -7,7 +7,7 @@
 #include "logistics/stock_system.h"
 #include "logistics_world.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "logistics/trash_system.h"
 #include "logistics_world.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 

@@ -6,14 +6,13 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/register.h"
 #include "events/player_trigger_listener_component.h"
 #include "player/player_component.h"
 #include "player/player_move_system.h"
 #include "player/register.h"
+#include "support/engine_components.h"
 #include "support/system_world.h"
 
 namespace avatar_test {
@@ -27,10 +26,7 @@ struct AvatarWorld : test_support::SystemWorld {
     engine::Joystick* joystick = nullptr;  // handed over with the avatar when set
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterPlayerComponents(registry);
     }
 

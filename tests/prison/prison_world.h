@@ -14,12 +14,9 @@
 #include "engine/look/look.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
-#include "engine/nav/register.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/register.h"
@@ -41,6 +38,7 @@
 #include "prison/prisoner_free_emotion_component.h"
 #include "prison/prisoner_system.h"
 #include "prison/register.h"
+#include "support/engine_components.h"
 #include "support/system_world.h"
 
 namespace prison_test {
@@ -80,11 +78,7 @@ struct PrisonWorld : test_support::SystemWorld {
     }
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        engine::RegisterNavComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterEventsComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);

@@ -9,15 +9,15 @@
 #include "intake/select_prisoner_system.h"
 #include "intake/signals.h"
 #include "prison/prisoner_system.h"
-#include "prog_world.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_helpers_systems.h"
+#include "progression_world.h"
 #include "ui/windows_text.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/pantry_workers_system.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Marker {
 };
 
 struct HireWorld {
-    ProgWorld w;
+    ProgressionWorld w;
     Window adminWin = w.MakeWindow<UnlockAdminWindow>("AdminWindow");
     Window cleanerWin = w.MakeWindow<UnlockCleanerWindow>("CleanerWindow");
     Window foodWin = w.MakeWindow<UnlockFoodWorkerWindow>("FoodWorkerWindow");

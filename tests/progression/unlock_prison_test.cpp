@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "prison/prisoner_system.h"
-#include "prog_world.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zones_system.h"
+#include "progression_world.h"
 #include "security/signals.h"
 #include "workers/nav_mesh_system.h"
 #include "workers/signals.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 struct PrisonTest : ::testing::Test {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<BuyPrisonCellWindowComponent>("CellWindow");
     BuyPrisonCellWindowComponent* window = win.object->GetComponent<BuyPrisonCellWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();
@@ -164,7 +164,7 @@ TEST_F(PrisonTest, ACellsFreeZoneOpensOnce) {
 }
 
 TEST(RestoreTest, BoughtZonesAndCellsComeBackInTheirBoughtForm) {
-    ProgWorld w;
+    ProgressionWorld w;
     w.config.prisonUpgrades = {{100.0f, {}}, {250.0f, {}}, {900.0f, {}}};
     Zone laundry = w.MakeZone("LaundryZone", 150.0f, 7);
     Zone shower = w.MakeZone("ShowerZone", 150.0f, 7);
@@ -222,7 +222,7 @@ TEST(RestoreTest, BoughtZonesAndCellsComeBackInTheirBoughtForm) {
 
 namespace {
 TEST(SingleCellTest, ABoughtSingleCellShowsItsSleepingPlaceAtOnce) {
-    ProgWorld w;
+    ProgressionWorld w;
     Cell single = w.MakeCell(1, true, {EPrisonInventory::single, EPrisonInventory::tv});
     auto* cells = w.AddSystem<UnlockPrisonSystem>();
     w.Init();

@@ -6,16 +6,16 @@
 
 #include "engine/look/look.h"
 #include "intake/signals.h"
-#include "prog_world.h"
 #include "progression/unlock_zones_system.h"
+#include "progression_world.h"
 #include "workers/nav_mesh_system.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 struct ZonesTest : ::testing::Test {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<UnlockZoneWindowComponent>("ZoneWindow");
     UnlockZoneWindowComponent* window = win.object->GetComponent<UnlockZoneWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();

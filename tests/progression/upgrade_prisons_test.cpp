@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "prison/prisoner_system.h"
-#include "prog_world.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/upgrade_prisons_system.h"
+#include "progression_world.h"
 #include "security/signals.h"
 #include "ui/windows_text.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Variant {
 };
 
 struct UpgradeWorld {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<UpgradePrisonWindowComponent>("UpgradePrisonWindow");
     UpgradePrisonWindowComponent* window = win.object->GetComponent<UpgradePrisonWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();

@@ -19,6 +19,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
 #include "logistics/money_system.h"
 #include "ui/number_format.h"
@@ -33,16 +34,8 @@ constexpr double kNow = 1766538000.0;  // the calendar time the game starts at
 
 class AwayTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cellblock-away-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    sim_test::TestDataDir testDir;
+    const fs::path dir = testDir.path();
 
     // A running prison: four cells, the tutorial done, saved `ago` seconds
     // before kNow (0: a record from before saves carried their time).
@@ -63,11 +56,7 @@ protected:
                        {"unlockedPrisonSaves", cells},
                        {"lastSaveTime", ago > 0 ? kNow - ago : 0.0}};
         record.update(extra);
-        auto data = PlayerDataFromJson(record);
-        ASSERT_TRUE(data.has_value());
-        engine::FilePreferences prefs(dir.string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
+        sim_test::StoreRecord(dir, record);
     }
 
     // The prison of fixtures/away_helpers.json, changed by `edit`, saved at
@@ -78,12 +67,7 @@ protected:
         record.erase("comment");
         record["lastSaveTime"] = savedAt;
         if (edit) edit(record);
-        std::vector<engine::LoadError> errors;
-        auto data = PlayerDataFromJson(record, &errors);
-        ASSERT_TRUE(data.has_value()) << (errors.empty() ? "" : errors.front().ToString());
-        engine::FilePreferences prefs(dir.string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
+        sim_test::StoreRecord(dir, record);
     }
 
     std::unique_ptr<GameHost> Start(bool realClock = false) {
@@ -92,8 +76,7 @@ protected:
         o.realClock = realClock;
         if (!realClock) o.wallClockStart = kNow;
         auto host = std::make_unique<GameHost>(o);
-        std::string errors;
-        EXPECT_TRUE(host->Start(errors)) << errors;
+        EXPECT_TRUE(sim_test::Started(*host));
         return host;
     }
 
@@ -343,8 +326,7 @@ TEST_F(AwayTest, AClockSetBackAndForthNeverPaysTwice) {
                 warnings.emplace_back(m);
         };
         GameHost host(o);
-        std::string errors;
-        EXPECT_TRUE(host.Start(errors)) << errors;
+        EXPECT_TRUE(sim_test::Started(host));
         const double away = host.AwaySeconds();
         host.CatchUp();
         for (double t = 0; t < seconds; t += 0.1) host.Frame(0.1f);

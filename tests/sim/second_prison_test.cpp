@@ -18,6 +18,7 @@
 #include "engine/services/file_preferences.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
 #include "logistics/signals.h"
 #include "progression/transfer_system.h"
@@ -34,16 +35,8 @@ constexpr double kNow = 1800000000.0;
 
 class SecondPrisonTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cellblock-second-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    sim_test::TestDataDir testDir;
+    const fs::path dir = testDir.path();
 
     static json Fixture(const std::string& name) {
         json j = json::parse(std::ifstream(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name));
@@ -64,10 +57,7 @@ protected:
         prefs.Flush();
     }
     void StoreRecord(int prison, const json& record) {
-        std::vector<engine::LoadError> errors;
-        auto data = PlayerDataFromJson(record, &errors);
-        ASSERT_TRUE(data.has_value()) << (errors.empty() ? "" : errors.front().ToString());
-        Store(SaveCodec::SaveKeyOf(prison), SaveCodec::Serialize(*data));
+        sim_test::StoreRecord(dir, record, SaveCodec::SaveKeyOf(prison));
     }
     void StorePrison(int prison) {
         engine::FilePreferences prefs(dir.string());
@@ -102,8 +92,7 @@ protected:
         o.dataDir = dir.string();
         o.wallClockStart = kNow;
         auto host = std::make_unique<GameHost>(o);
-        std::string errors;
-        EXPECT_TRUE(host->Start(errors)) << errors;
+        EXPECT_TRUE(sim_test::Started(*host));
         return host;
     }
 

@@ -7,7 +7,7 @@
 #include "prison/prisoner_system.h"
 #include "world/loading_system.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 
