@@ -12,7 +12,6 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
@@ -54,9 +53,6 @@ glm::vec3 PositionOf(const engine::Ref<engine::GameObject>& o) {
 }  // namespace
 
 void PrisonerQueueSystem::OnInit() {
-    // A world without a bootstrap (a tool or a test scene) finds it in the scene.
-    Velden::Bootstrap* bootstrap = Velden::Bootstrap::Instance();
-    stockSystem = bootstrap ? bootstrap->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
@@ -312,4 +308,5 @@ void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     slots.Add(stackSystem);
     slots.Add(prisonerSystem);
     slots.Add(playerMove);
+    slots.Add(stockSystem);
 }

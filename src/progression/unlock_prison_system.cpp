@@ -9,7 +9,6 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
 #include "player/player_move_system.h"
@@ -27,8 +26,6 @@ constexpr float kSecurityBarTime = 0.3f;
 }
 
 void UnlockPrisonSystem::OnInit() {
-    if (auto* boot = Velden::Bootstrap::Instance()) unlockZoneSystem = boot->GetSystem<UnlockZonesSystem>();
-    if (!unlockZoneSystem) unlockZoneSystem = world().FindObjectOfType<UnlockZonesSystem>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
@@ -139,4 +136,5 @@ void UnlockPrisonSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
     slots.Add(playerMove);
+    slots.Add(unlockZoneSystem);
 }

@@ -137,7 +137,7 @@ void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
 }
 
 void UnlockZonesSystem::RefreshStocks() {
-    if (StockSystem* s = world().FindObjectOfType<StockSystem>()) s->RefreshStocks();
+    if (stockSystem) stockSystem->RefreshStocks();
 }
 
 void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {
@@ -230,4 +230,5 @@ engine::Routine UnlockZonesSystem::MoveCameraToPlayer(int delayTime, float moveT
 void UnlockZonesSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(playerMove);
+    slots.Add(stockSystem);
 }

@@ -21,6 +21,7 @@ class BuildNavMeshSignal;
 class TutorSignal;
 class CreatePrisonerSignal;
 class PlayerMoveSystem;
+class StockSystem;
 
 class UnlockZonesSystem : public Velden::GameSystem {
 public:
@@ -62,6 +63,7 @@ public:
     bool IsUnlocked(const UnlockZoneComponent* zone) const;
 
 private:
+    StockSystem* stockSystem = nullptr;
     PlayerMoveSystem* playerMove = nullptr;
     engine::Routine UnlockFreeZoneRoutine(engine::Ref<UnlockZoneComponent> zone);
     // Shown and hidden sets, stocks, haptic and navigation of an unlock.

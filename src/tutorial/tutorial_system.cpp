@@ -9,7 +9,6 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
@@ -45,10 +44,6 @@ void TutorialSystem::TutorStep::Describe(engine::Fields<TutorStep>& f) {
 void TutorialSystem::OnInit() {
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     connections.Add(tutorSignal->Listen([this] { NextStep(); }));
-    if (auto* boot = Velden::Bootstrap::Instance()) unlockZones = boot->GetSystem<UnlockZonesSystem>();
-    if (!unlockZones) unlockZones = world().FindObjectOfType<UnlockZonesSystem>();
-    if (auto* boot = Velden::Bootstrap::Instance()) upgradePrisons = boot->GetSystem<UpgradePrisonsSystem>();
-    if (!upgradePrisons) upgradePrisons = world().FindObjectOfType<UpgradePrisonsSystem>();
     InitTutor();
 }
 
@@ -204,4 +199,6 @@ void TutorialSystem::OnUpdate() {
 void TutorialSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(playerMove);
+    slots.Add(unlockZones);
+    slots.Add(upgradePrisons);
 }

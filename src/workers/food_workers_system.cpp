@@ -3,7 +3,6 @@
 #include "data/player_data.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
@@ -21,10 +20,6 @@ constexpr float kTurnTime = 0.3f;
 }  // namespace
 
 void FoodWorkersSystem::OnInit() {
-    auto* boot = Velden::Bootstrap::Instance();
-    stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
-    needFoodSystem =
-        boot ? boot->GetSystem<PrisonerNeedFoodSystem>() : world().FindObjectOfType<PrisonerNeedFoodSystem>();
     CreateFoodWorkers();
     if (securityWatch)
         connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
@@ -267,4 +262,6 @@ void FoodWorkersSystem::OnRaid(bool state) {
 void FoodWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
+    slots.Add(stockSystem);
+    slots.Add(needFoodSystem);
 }

@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/tween/tween.h"
-#include "framework/bootstrap.h"
 #include "intake/prisoner_queue_system.h"
 #include "intake/signals.h"
 #include "logistics/item_component.h"
@@ -23,10 +22,7 @@ constexpr float kTurnTime = 0.3f;
 }  // namespace
 
 void PantryWorkersSystem::OnInit() {
-    auto* boot = Velden::Bootstrap::Instance();
-    stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
-    if (auto* intake = world().FindObjectOfType<PrisonerQueueSystem>())
-        changingClothQueue = &intake->changingClothQueue;
+    if (intake) changingClothQueue = &intake->changingClothQueue;
     CreatePantryWorkers();
     if (securityWatch)
         connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
@@ -214,4 +210,10 @@ void PantryWorkersSystem::OnRaid(bool state) {
             WorkerPile::SetVisible(w->stack, true);
         }
     }
+}
+
+void PantryWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stockSystem);
+    slots.Add(intake);
 }

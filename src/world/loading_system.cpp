@@ -10,7 +10,6 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/joystick.h"
-#include "framework/bootstrap.h"
 #include "player/player_component.h"
 #include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
@@ -40,11 +39,9 @@ void FillZones(std::vector<engine::Ref<Zone>>& out,
 void LoadingSystem::OnInit() {
     // The helpers' systems keep their hiring markers; they spawn the hired
     // helpers at them in their own OnInit, after this one.
-    if (auto* s = world().FindObjectOfType<CleanerSystem>()) FillZones(s->allCleanersZone, cleanerZones);
-    if (auto* s = world().FindObjectOfType<PantryWorkersSystem>())
-        FillZones(s->allPantryWorkersZone, pantryWorkerZones);
-    if (auto* s = world().FindObjectOfType<FoodWorkersSystem>())
-        FillZones(s->allFoodWorkersZone, foodWorkerZones);
+    if (cleaners) FillZones(cleaners->allCleanersZone, cleanerZones);
+    if (pantryWorkers) FillZones(pantryWorkers->allPantryWorkersZone, pantryWorkerZones);
+    if (foodWorkers) FillZones(foodWorkers->allFoodWorkersZone, foodWorkerZones);
     if (prisonerSystem) prisonerSystem->allPrisoners.clear();
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
@@ -228,4 +225,7 @@ void LoadingSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(prisonerSystem);
     slots.Add(playerMove);
+    slots.Add(cleaners);
+    slots.Add(pantryWorkers);
+    slots.Add(foodWorkers);
 }

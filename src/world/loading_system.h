@@ -20,6 +20,9 @@ class Joystick;
 class PrisonComponent;
 class PrisonerSystem;
 class PlayerMoveSystem;
+class CleanerSystem;
+class PantryWorkersSystem;
+class FoodWorkersSystem;
 
 class LoadingSystem : public Velden::GameSystem {
 public:
@@ -61,6 +64,9 @@ public:
     void CreatePrisoner(PrisonComponent& prison);
 
 private:
+    FoodWorkersSystem* foodWorkers = nullptr;
+    PantryWorkersSystem* pantryWorkers = nullptr;
+    CleanerSystem* cleaners = nullptr;
     PlayerMoveSystem* playerMove = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
     void FirstStartInit();
