@@ -18,6 +18,7 @@
 #include "framework/bootstrap.h"
 #include "host/content_check.h"
 #include "host/tick_order.h"
+#include "logistics/money_system.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -274,7 +275,10 @@ bool GameHost::BeginCatchUp() {
     catchUp.total = awaySeconds;
     awaySeconds = 0.0;
     catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
-    if (catchUp.window) catchUp.window->Begin(catchUp.total);
+    if (catchUp.window) {
+        catchUp.window->money = gameWorld->FindObjectOfType<MoneySystem>();
+        catchUp.window->Begin(catchUp.total);
+    }
     catchUp.stick = joystick();
     // The window's clock steps with the frames meanwhile: waits in real
     // milliseconds (a prisoner changing, a raid) would otherwise last whole

@@ -33,10 +33,9 @@ int TutorialHintComponent::ServedCount(const PlayerData& player,
 void TutorialHintComponent::Refresh() {
     auto* boot = Velden::Bootstrap::Instance();
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
-    const PrisonerSystem* prison = boot ? boot->GetSystem<PrisonerSystem>() : nullptr;
     engine::TextWidget* t = label.Get();
-    if (!player || !prison || !t) return;
-    const int served = ServedCount(*player, prison->allPrisoners);
+    if (!player || !prisoners || !t) return;
+    const int served = ServedCount(*player, prisoners->allPrisoners);
     const int count = goal > 0 ? std::min(served, goal) : served;
     if (count == shown) return;
     shown = count;

@@ -24,6 +24,7 @@ class GameObject;
 class TextWidget;
 }  // namespace engine
 class PrisonerComponent;
+class PrisonerSystem;
 class UnlockZoneComponent;
 struct PlayerData;
 
@@ -33,6 +34,9 @@ public:
     std::string doneText;
     int goal = 0;
     engine::Ref<engine::TextWidget> label;
+    // Who is on the premises; handed over by the tutorial, whose steps show
+    // the hint.
+    const PrisonerSystem* prisoners = nullptr;
 
     void Start() override { Refresh(); }
     void Update() override { Refresh(); }

@@ -11,9 +11,11 @@
 #include "events/signals.h"
 #include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
+#include "prison/prisoner_system.h"
 #include "progression/camera_return.h"
 #include "progression/unlock_zones_system.h"
 #include "progression/upgrade_prisons_system.h"
+#include "tutorial/tutorial_hint_component.h"
 
 namespace {
 constexpr float kNewZoneFlightTime = 1.0f;
@@ -44,6 +46,14 @@ void TutorialSystem::TutorStep::Describe(engine::Fields<TutorStep>& f) {
 void TutorialSystem::OnInit() {
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     connections.Add(tutorSignal->Listen([this] { NextStep(); }));
+    // The steps' hints count the prisoners served.
+    std::vector<TutorialHintComponent*> hints;
+    for (const TutorStep& step : tutorSteps)
+        for (const auto* objects : {&step.activateObjects, &step.permanentActiveObjects})
+            for (const auto& ref : *objects)
+                if (engine::GameObject* o = ref.Get())
+                    o->GetComponentsInChildren<TutorialHintComponent>(hints, true);
+    for (TutorialHintComponent* hint : hints) hint->prisoners = prisonerSystem;
     InitTutor();
 }
 
@@ -201,4 +211,5 @@ void TutorialSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     slots.Add(playerMove);
     slots.Add(unlockZones);
     slots.Add(upgradePrisons);
+    slots.Add(prisonerSystem);
 }

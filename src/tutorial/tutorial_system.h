@@ -20,6 +20,7 @@ class TutorSignal;
 class UnlockZonesSystem;
 class UpgradePrisonsSystem;
 class PlayerMoveSystem;
+class PrisonerSystem;
 
 class TutorialSystem : public Velden::GameSystem {
 public:
@@ -63,6 +64,7 @@ public:
     static ETutorState ResumeState(ETutorState saved);
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     PlayerMoveSystem* playerMove = nullptr;
     TutorStep* Step(ETutorState s);
     int UnlockedCellCount() const;

@@ -42,10 +42,8 @@ void AwayWindowComponent::OnWindowStart() {
             if (!w) return;
             w->HideWindow();
             // The money the time away brought waits in the stock: coins fly there.
-            auto* boot = Velden::Bootstrap::Instance();
-            MoneySystem* money = boot ? boot->GetSystem<MoneySystem>() : nullptr;
-            if (w->result.money > 0.0f && money && w->moneyStock)
-                money->ShowCoinsTo(w->moneyStock->transform.position());
+            if (w->result.money > 0.0f && w->money && w->moneyStock)
+                w->money->ShowCoinsTo(w->moneyStock->transform.position());
         });
         moneyStock = world().Find("MoneyStock");
     }

@@ -17,9 +17,12 @@ class GameObject;
 class ImageWidget;
 class TextWidget;
 }  // namespace engine
+class MoneySystem;
 
 class AwayWindowComponent : public GameWindow {
 public:
+    // Sends the coins; handed over by the host with the time away.
+    MoneySystem* money = nullptr;
     engine::Ref<engine::GameObject> progressGroup;  // the bar and its caption
     engine::Ref<engine::ImageWidget> progressBar;   // horizontal fill
     engine::Ref<engine::GameObject> resultGroup;    // the summary lines and Collect
