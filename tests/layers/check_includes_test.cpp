@@ -37,11 +37,12 @@ protected:
 
     // Checks src/low/x.cpp, whose third line is `line`; the two before it
     // hold what a CMake list would split on.
-    CheckRun Check(const std::string& line, const std::string& allowed = "low") {
+    CheckRun Check(const std::string& line, const std::string& allowed = "low", bool refuseLookups = false) {
         Write("src/low/x.cpp", "int a[2] = {1, 2};  // [x];\n// a \\ back slash\n" + line + "\n");
         std::ofstream(root / "files.txt") << (root / "src/low/x.cpp").string() << "\n";
         const std::string cmd = std::string("cmake -DFOLDER=src/low -DFILES=") +
                                 (root / "files.txt").string() + " -DALLOWED=" + allowed +
+                                (refuseLookups ? " -DREFUSE_LOOKUPS=ON" : "") +
                                 " -DSOURCE_DIR=" + root.string() + " -DSTAMP=" + (root / "stamp").string() +
                                 " -P " + CELLBLOCK_SOURCE_DIR + "/cmake/check_includes.cmake 2>&1";
         return test_support::RunCommand(cmd);
@@ -81,6 +82,34 @@ TEST_F(CheckIncludesTest, RefusesWhatLandsAboveByAnyPathAndNamesTheLine) {
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_TRUE(fs::exists(root / "stamp")) << "a clean folder is marked checked";
         }
+    }
+}
+
+// In a game folder a system is handed the systems it works with; looking one
+// up is refused, whatever the way, while scene searches for other classes and
+// words in comments pass.
+TEST_F(CheckIncludesTest, InAGameFolderASystemIsHandedOverNotLookedUp) {
+    struct Case {
+        const char* line;
+        bool refused;
+    } cases[] = {
+        {"auto* s = boot->GetSystem<StockSystem>();", true},
+        {"auto* s = world().FindObjectOfType<StockSystem>();", true},
+        {"for (auto* s : w.FindObjectsOfType<engine::NavMeshSystem>()) {}", true},
+        {"cleaners = FindSystem<CleanerSystem>(world());", true},
+        {"auto* q = world().FindObjectOfType<PrisonerQueueComponent>();", false},
+        {"// no GetSystem<StockSystem>() here: the slot is filled at start", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CheckRun r = Check(c.line, "low", true);
+        EXPECT_EQ(r.status != 0, c.refused) << r.out;
+        if (c.refused) {
+            EXPECT_NE(r.out.find("src/low/x.cpp:3: error: low may not look a system up"), std::string::npos)
+                << r.out;
+        }
+        // Outside the game's folders the same line is no business of the check.
+        EXPECT_EQ(Check(c.line, "low").status, 0);
     }
 }
 
