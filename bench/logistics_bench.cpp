@@ -80,7 +80,7 @@ void BM_PileSwayAndStocks(benchmark::State& state) {
         t.SetPosition({std::sin(x) * 3.0f, 0, 0});
         w.stack->AnimateStack();
         w.stocks->CreateItemsForInfinityStocks();
-        benchmark::DoNotOptimize(w.game.playerStack.back()->transform().position());
+        benchmark::DoNotOptimize(w.stack->pile.back()->transform().position());
     }
 }
 BENCHMARK(BM_PileSwayAndStocks);

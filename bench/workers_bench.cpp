@@ -33,6 +33,7 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
+#include "prison/prisoner_system.h"
 #include "prison/register.h"
 #include "sim/autoplay.h"
 #include "support/engine_components.h"
@@ -115,13 +116,14 @@ void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
     // Two minutes of play: the admin fills every bed, the helpers settle in.
     for (int i = 0; i < 120 * 60; ++i) prison.host->Frame(1.0f / 60.0f);
     for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
-    if (const GameData* game = Velden::Bootstrap::Instance()->GetGameData()) {
+    {
         const engine::World& w = prison.host->world();
         state.counters["helpers"] =
             static_cast<double>(w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size() +
                                 w.FindObjectOfType<FoodWorkersSystem>()->foodWorkers.size() +
                                 w.FindObjectOfType<CleanerSystem>()->cleaners.size());
-        state.counters["prisoners"] = static_cast<double>(game->allPrisoners.size());
+        state.counters["prisoners"] =
+            static_cast<double>(w.FindObjectOfType<PrisonerSystem>()->allPrisoners.size());
     }
 }
 BENCHMARK(BM_GrownPrisonFrameWithEveryHelper)->Unit(benchmark::kMicrosecond);
@@ -411,7 +413,7 @@ struct SyntheticPrison : test_support::SystemWorld {
             pieces.push_back(piece);
         }
         cell->Init();
-        game.allPrisons.emplace_back(cell);
+        Kept<PrisonerSystem>()->allPrisons.emplace_back(cell);
         PrisonData& data = (*player.unlockedPrisonSaves)[i];
         data.prisonUnlocked = true;
         data.unlockedBedCount = 3;
@@ -422,7 +424,7 @@ struct SyntheticPrison : test_support::SystemWorld {
             p->prison = cell;
             p->state = ECharacterState::inPrison;
             cell->prisoners.emplace_back(p);
-            game.allPrisoners.emplace_back(p);
+            Kept<PrisonerSystem>()->allPrisoners.emplace_back(p);
             inmates.push_back(p);
         }
     }

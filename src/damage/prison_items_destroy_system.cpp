@@ -14,6 +14,7 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 #include "prison/signals.h"
 #include "ui/haptic_system.h"
 
@@ -207,7 +208,7 @@ void PrisonItemsDestroySystem::CleanArrow() {
     const glm::vec3 at = avatar->transform().position();
     PrisonItemComponent* broken = nullptr;
     float nearest = 0.0f;
-    for (auto& cellRef : game->allPrisons) {
+    for (auto& cellRef : PrisonerSystem::Cells(prisonerSystem)) {
         PrisonComponent* cell = cellRef.Get();
         if (!cell) continue;
         for (auto& itemRef : cell->prisonItems) {
@@ -223,4 +224,9 @@ void PrisonItemsDestroySystem::CleanArrow() {
     const bool far = broken && nearest > kArrowHideDistance;
     if (arrow->activeSelf() != far) arrow->SetActive(far);
     if (far) arrow->transform.LookAt(broken->transform().position());
+}
+
+void PrisonItemsDestroySystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

@@ -19,9 +19,12 @@ class PrisonComponent;
 class PrisonItemComponent;
 class PrisonerFreeSignal;
 class TutorSignal;
+class PrisonerSystem;
 
 class PrisonItemsDestroySystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> cleanArrow;  // turned toward a broken piece
 
     void OnInit() override;
@@ -41,6 +44,7 @@ public:
     static constexpr float kArrowHideDistance = 5.0f;
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     PrisonData* CellData(int prisonID) const;
     void SetCleaning(bool on) const;
     void FinishRepair(PrisonItemComponent& item);

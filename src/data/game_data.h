@@ -20,9 +20,5 @@ class PrisonerComponent;
 struct GameData {
     engine::Ref<PlayerComponent> player;
     engine::Ref<engine::Joystick> joystick;
-    std::vector<engine::Ref<ItemComponent>> playerStack;  // bottom first
-    std::vector<engine::Ref<PrisonComponent>> allPrisons;
-    std::vector<engine::Ref<BehindScenePoint>> behindScenePoints;
-    std::vector<engine::Ref<PrisonerComponent>> allPrisoners;
     int currentPrisonerPageIndex = 0;
 };

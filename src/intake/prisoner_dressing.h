@@ -13,6 +13,7 @@ class GameSystem;
 }
 class ItemComponent;
 class PrisonerComponent;
+class StackSystem;
 
 class PrisonerDressing {
 public:
@@ -22,13 +23,14 @@ public:
     PrisonerDressing& operator=(const PrisonerDressing&) { return *this; }
 
     // Listens to the avatar's prisoner touches; `owner` supplies the shared
-    // records and the world, and outlives the connection.
-    void Connect(Velden::GameSystem& owner);
+    // records and the world, `stack` the pile; both outlive the connection.
+    void Connect(Velden::GameSystem& owner, StackSystem* stack);
     void OnPrisonerEnter(engine::Transform& other);
     static void MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,
                                     float height);
 
 private:
     Velden::GameSystem* owner = nullptr;
+    StackSystem* stackSystem = nullptr;
     engine::ConnectionList connections;
 };

@@ -19,12 +19,14 @@
 #include "intake/signals.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/door_component.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 
 namespace {
 constexpr float kSlotRadius = 0.3f;
@@ -61,7 +63,7 @@ void PrisonerQueueSystem::OnInit() {
         createPrisonerSignal->Listen([this](const std::vector<int>& ids) { CreatePrisoner(ids); }));
     connections.Add(prisonerTakeItemSignal->Listen(
         [this](PrisonerComponent* prisoner) { StartRoutine(OnPrisonerTakeItem(prisoner)); }));
-    dressing.Connect(*this);
+    dressing.Connect(*this, stackSystem);
     prisonerQueue = world().FindObjectOfType<PrisonerQueueComponent>();
     std::vector<PrisonerSpawnPointComponent*> points =
         world().FindObjectsOfType<PrisonerSpawnPointComponent>();
@@ -78,7 +80,7 @@ void PrisonerQueueSystem::CreatePrisoner(const std::vector<int>& prisonID) {
     bool created = false;
     for (int id : prisonID) {
         PrisonComponent* cell = nullptr;
-        for (auto& ref : game->allPrisons) {
+        for (auto& ref : PrisonerSystem::Cells(prisonerSystem)) {
             if (ref && ref->saveID == id) {
                 cell = ref.Get();
                 break;
@@ -103,7 +105,7 @@ void PrisonerQueueSystem::CreatePrisoner(const std::vector<int>& prisonID) {
         prisoner->prison = cell;
         cell->prisoners.emplace_back(prisoner);
         RefreshCount(*player, *cell);
-        game->allPrisoners.emplace_back(prisoner);
+        if (prisonerSystem) prisonerSystem->allPrisoners.emplace_back(prisoner);
         prisoner->movePos = front;
         prisoner->SetAgentDestination(front);
         prisoner->SetAnimBool(engine::anim::kMove, true);
@@ -169,8 +171,9 @@ engine::Routine PrisonerQueueSystem::RestructChangeClothPrisonerQueue() {
 void PrisonerQueueSystem::OnUpdate() {
     UpdateEscorts();
     // By index: handlers called from here may append prisoners.
-    for (size_t i = 0; i < game->allPrisoners.size(); ++i) {
-        if (PrisonerComponent* prisoner = game->allPrisoners[i].Get()) UpdatePrisoner(*prisoner);
+    const auto& all = PrisonerSystem::Prisoners(prisonerSystem);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (PrisonerComponent* prisoner = all[i].Get()) UpdatePrisoner(*prisoner);
     }
 }
 
@@ -238,9 +241,9 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
 engine::Routine PrisonerQueueSystem::MovePolicemanToBehindScene(engine::Ref<PolicemanComponent> police) {
     if (!police) co_return;
     if (engine::NavMeshAgent* agent = police->agent.Get()) agent->stoppingDistance = 2.0f;
-    if (!game->behindScenePoints.empty()) {
-        const int pick = world().random.Range(0, static_cast<int>(game->behindScenePoints.size()));
-        if (BehindScenePoint* exit = game->behindScenePoints[static_cast<size_t>(pick)].Get())
+    if (const auto& exits = PrisonerSystem::Exits(prisonerSystem); !exits.empty()) {
+        const int pick = world().random.Range(0, static_cast<int>(exits.size()));
+        if (BehindScenePoint* exit = exits[static_cast<size_t>(pick)].Get())
             police->movePos = exit->transform().position();
     }
     police->SetMove(false);
@@ -305,4 +308,6 @@ engine::Routine PrisonerQueueSystem::MoveCameraToPlayer(int delayTime, float mov
 void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(deleteObjects);
+    slots.Add(stackSystem);
+    slots.Add(prisonerSystem);
 }

@@ -26,6 +26,8 @@ class CreatePrisonerSignal;
 class TutorSignal;
 class PrisonerTakeItemSignal;
 class DeleteObjectsSystem;
+class StackSystem;
+class PrisonerSystem;
 
 class PrisonerQueueSystem : public Velden::GameSystem {
 public:
@@ -63,6 +65,8 @@ public:
     static constexpr float kFirstPaymentBonus = 150.0f;
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
+    StackSystem* stackSystem = nullptr;
     DeleteObjectsSystem* deleteObjects = nullptr;
     void UpdateEscorts();
     void UpdatePrisoner(PrisonerComponent& prisoner);

@@ -13,6 +13,7 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 
 void SelectPrisonerSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
@@ -108,7 +109,7 @@ void SelectPrisonerSystem::CallPrisoners() {
     std::vector<int> ids;
     if (player->unlockedPrisonSaves) {
         auto& saves = *player->unlockedPrisonSaves;
-        for (auto& ref : game->allPrisons) {
+        for (auto& ref : PrisonerSystem::Cells(prisonerSystem)) {
             PrisonComponent* cell = ref.Get();
             if (!cell) continue;
             auto found = saves.find(cell->saveID);
@@ -128,4 +129,9 @@ void SelectPrisonerSystem::CallPrisoners() {
     // Sent even when empty: the room unlocks check the count either way.
     if (createPrisonerSignal) createPrisonerSignal->Dispatch(ids);
     SaveGame();
+}
+
+void SelectPrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

@@ -37,7 +37,7 @@ float StackSystem::Capacity() const {
 
 void StackSystem::AddToStack(ItemComponent* item) {
     if (!item) return;
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     const size_t n = stack.size();
     if (Capacity() == static_cast<float>(n)) {
         // A full pile trades its highest item of another kind for the new one.
@@ -65,7 +65,7 @@ void StackSystem::AddItemToStack(ItemComponent* item) {
     PlayerComponent* p = game->player.Get();
     if (p && p->animator) p->animator->SetBool(kStack, true);
 
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     stack.emplace_back(item);
     const size_t n = stack.size();
     engine::GameObject* anchor = nullptr;
@@ -109,7 +109,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
 }
 
 void StackSystem::RemoveLastItemInStack() {
-    if (!game->playerStack.empty()) {
+    if (!pile.empty()) {
         RecalculateItemPositions();
     } else if (PlayerComponent* p = game->player.Get(); p && p->animator) {
         p->animator->SetBool(kStack, false);
@@ -120,7 +120,7 @@ void StackSystem::RemoveLastItemInStack() {
 }
 
 void StackSystem::RecalculateItemPositions() {
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     PlayerComponent* p = game->player.Get();
     for (size_t i = 0; i < stack.size(); ++i) {
         ItemComponent* item = stack[i].Get();
@@ -141,7 +141,7 @@ void StackSystem::RecalculateItemPositions() {
 void StackSystem::RefreshStackText() {
     StackTextComponent* label = stackText.Get();
     if (!label) return;
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     label->gameObject().SetActive(true);
     const float capacity = Capacity();
     const int n = static_cast<int>(stack.size());
@@ -166,9 +166,9 @@ void StackSystem::AnimateStack() {
     if (!p) return;
     // The pile hides during a raid.
     const bool raid = RaidOn();
-    for (auto& ref : game->playerStack)
+    for (auto& ref : pile)
         if (ItemComponent* item = ref.Get(); item && item->animate && item->gameObject().activeSelf() == raid)
             item->gameObject().SetActive(!raid);
-    SwayPile(game->playerStack, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
+    SwayPile(pile, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
              engine::Time::fixedDeltaTime);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // StackSystem: the pile of items on the avatar's back. Items arrive through
-// AddToStackSignal and fly on top; whoever takes an item out of
-// GameData.playerStack announces it with RemoveItemInStackSignal and the pile
-// is re-laid. Every physics step the resting items sway after the avatar.
+// AddToStackSignal and fly on top; whoever takes an item out of the pile
+// announces it with RemoveItemInStackSignal and the pile is re-laid. Every physics step the resting items
+// sway after the avatar.
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -21,6 +21,9 @@ public:
     engine::Ref<engine::GameObject> popupParent;  // designer reference, unused
     float stackAnimateSpeed = 10.0f;              // sway follow rate, per second
     engine::Ref<StackTextComponent> stackText;
+    // What the avatar carries, bottom first; those who take from it are
+    // handed this system at start.
+    std::vector<engine::Ref<ItemComponent>> pile;
 
     void OnInit() override;
     void OnFixedUpdate() override;

@@ -8,6 +8,7 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/player_component.h"
 #include "ui/haptic.h"
 
@@ -137,8 +138,8 @@ void StockSystem::AddItemToStock(StockComponent* target, ItemComponent* item) {
 
 bool StockSystem::CheckStackForItems(ItemComponent*& sendItem, int& index) const {
     const StockComponent* s = stock.Get();
-    if (!s) return false;
-    const auto& pile = game->playerStack;
+    if (!s || !stackSystem) return false;
+    const auto& pile = stackSystem->pile;
     for (size_t i = pile.size(); i-- > 0;) {
         ItemComponent* it = pile[i].Get();
         if (it && it->itemType == s->itemType) {
@@ -152,14 +153,14 @@ bool StockSystem::CheckStackForItems(ItemComponent*& sendItem, int& index) const
 
 void StockSystem::StepToStock() {
     StockComponent* s = stock.Get();
-    if (!s || game->playerStack.empty()) return;
+    if (!s || !stackSystem || stackSystem->pile.empty()) return;
     ItemComponent* item = nullptr;
     int index = -1;
     if (!CheckStackForItems(item, index) || s->Count() == s->maxCount) return;
     MoveItemToStock(item, s->CalculateLastItemPos(), s, 0.5f, 2.0f, false);
     s->items.emplace_back(item);
     s->RefreshCountText();
-    game->playerStack.erase(game->playerStack.begin() + index);
+    stackSystem->pile.erase(stackSystem->pile.begin() + index);
     if (removeItemInStackSignal) removeItemInStackSignal->Dispatch();
 }
 
@@ -182,7 +183,8 @@ void StockSystem::StepToStack() {
         world().Destroy(&note->gameObject());
         return;
     }
-    const auto& pile = game->playerStack;
+    static const std::vector<engine::Ref<ItemComponent>> kNoPile;
+    const auto& pile = stackSystem ? stackSystem->pile : kNoPile;
     const float capacity = UpgradeAt(config->stackUpgrades, player->stackLevel).value;
     if (capacity == static_cast<float>(pile.size())) {
         bool allSame = true;
@@ -237,4 +239,9 @@ void StockSystem::OnStockExit() {
     stock = nullptr;
     if (sendRoutine) StopRoutine(sendRoutine);
     sendRoutine = {};
+}
+
+void StockSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stackSystem);
 }

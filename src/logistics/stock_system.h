@@ -14,9 +14,12 @@ class UpdateMoneySignal;
 class AddToStackSignal;
 class RemoveItemInStackSignal;
 class TutorSignal;
+class StackSystem;
 
 class StockSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     void OnInit() override;
     void OnUpdate() override;
 
@@ -41,6 +44,7 @@ public:
     std::vector<engine::Ref<StockComponent>> stocks;
 
 private:
+    StackSystem* stackSystem = nullptr;
     // One transfer step of each direction; true when the chain goes on.
     void StepToStock();
     void StepToStack();

@@ -12,6 +12,7 @@
 
 class ItemComponent;
 class RemoveItemInStackSignal;
+class StackSystem;
 
 class TrashComponent : public engine::Component {
 public:
@@ -21,6 +22,8 @@ public:
 
 class TrashSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<TrashComponent> currentTrash;
     engine::RoutineHandle sendRoutine;
 
@@ -31,6 +34,7 @@ public:
     void MoveItemToTrash(ItemComponent* item, engine::GameObject* endPoint, float time, float height);
 
 private:
+    StackSystem* stackSystem = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     engine::ConnectionList connections;
 };

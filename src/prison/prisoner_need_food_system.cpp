@@ -10,6 +10,7 @@
 #include "events/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
@@ -48,8 +49,8 @@ engine::Routine PrisonerNeedFoodSystem::TimeToCheckPrisoners(engine::Ref<PrisonC
 }
 
 bool PrisonerNeedFoodSystem::FeedOnce(PrisonComponent& prison) {
-    auto& stack = game->playerStack;
-    if (stack.empty()) return false;
+    if (!stackSystem || stackSystem->pile.empty()) return false;
+    auto& stack = stackSystem->pile;
     for (auto& ref : prison.prisoners) {
         PrisonerComponent* prisoner = ref.Get();
         if (!prisoner || !prisoner->foodNeeded) continue;
@@ -99,4 +100,9 @@ engine::Routine PrisonerNeedFoodSystem::EatingEffect(engine::Ref<PrisonerCompone
     co_await engine::WaitMs(kEatingMs);
     // A release meanwhile has set a speed of its own; keep that one.
     if (agent && agent->speed == 0.0f) agent->speed = speed;
+}
+
+void PrisonerNeedFoodSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stackSystem);
 }

@@ -18,9 +18,12 @@ class PrisonComponent;
 class PrisonerComponent;
 class RemoveItemInStackSignal;
 class TutorSignal;
+class StackSystem;
 
 class PrisonerNeedFoodSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     // The cell whose feeding zone the avatar entered last; empty outside.
     engine::Ref<PrisonComponent> currentPrison;
 
@@ -42,6 +45,7 @@ public:
     static constexpr int kEatingMs = 3700;
 
 private:
+    StackSystem* stackSystem = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     engine::ConnectionList connections;

@@ -42,7 +42,7 @@ void PrisonerSystem::OnInit() {
 void PrisonerSystem::RefreshPrisons() {
     // Cells not bought yet are hidden and so not found.
     std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
-    game->allPrisons.assign(cells.begin(), cells.end());
+    allPrisons.assign(cells.begin(), cells.end());
 }
 
 float PrisonerSystem::TermSeconds() const {
@@ -52,8 +52,8 @@ float PrisonerSystem::TermSeconds() const {
 
 void PrisonerSystem::OnUpdate() {
     const float dt = world().time.deltaTime;
-    for (size_t c = 0; c < game->allPrisons.size(); ++c) {
-        PrisonComponent* cell = game->allPrisons[c].Get();
+    for (size_t c = 0; c < allPrisons.size(); ++c) {
+        PrisonComponent* cell = allPrisons[c].Get();
         if (!cell) continue;
         for (size_t i = 0; i < cell->prisoners.size(); ++i) {
             PrisonerComponent* prisoner = cell->prisoners[i].Get();
@@ -159,9 +159,9 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
         prisoner->SetAnimTrigger(engine::anim::kFree);
     }
 
-    if (!game->behindScenePoints.empty()) {
-        const int pick = world().random.Range(0, static_cast<int>(game->behindScenePoints.size()));
-        if (BehindScenePoint* exit = game->behindScenePoints[static_cast<size_t>(pick)].Get())
+    if (!behindScenePoints.empty()) {
+        const int pick = world().random.Range(0, static_cast<int>(behindScenePoints.size()));
+        if (BehindScenePoint* exit = behindScenePoints[static_cast<size_t>(pick)].Get())
             prisoner->movePos = exit->transform().position();
     }
     if (agent) {
@@ -182,7 +182,7 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
 }
 
 void PrisonerSystem::RemovePrisoner(PrisonerComponent* prisoner) {
-    auto& all = game->allPrisoners;
+    auto& all = allPrisoners;
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (it->Get() == prisoner) {
             all.erase(it);
@@ -230,4 +230,19 @@ engine::Routine PrisonerSystem::MoveCameraToPlayer(int delayTime, float moveToPl
 void PrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(deleteObjects);
+}
+
+const std::vector<engine::Ref<PrisonComponent>>& PrisonerSystem::Cells(const PrisonerSystem* s) {
+    static const std::vector<engine::Ref<PrisonComponent>> none;
+    return s ? s->allPrisons : none;
+}
+
+const std::vector<engine::Ref<PrisonerComponent>>& PrisonerSystem::Prisoners(const PrisonerSystem* s) {
+    static const std::vector<engine::Ref<PrisonerComponent>> none;
+    return s ? s->allPrisoners : none;
+}
+
+const std::vector<engine::Ref<BehindScenePoint>>& PrisonerSystem::Exits(const PrisonerSystem* s) {
+    static const std::vector<engine::Ref<BehindScenePoint>> none;
+    return s ? s->behindScenePoints : none;
 }

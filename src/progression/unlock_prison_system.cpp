@@ -14,6 +14,7 @@
 #include "player/player_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 #include "progression/unlock_zones_system.h"
 #include "security/signals.h"
 #include "ui/haptic_system.h"
@@ -123,8 +124,7 @@ void UnlockPrisonSystem::UnlockPrison() {
     if (cell && player->tutorState >= ETutorState::prisonUpgrade && !d.maximumUpgrades)
         if (engine::GameObject* zone = cell->unlockZone.Get()) zone->SetActive(true);
     m->gameObject().SetActive(false);
-    std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
-    game->allPrisons.assign(cells.begin(), cells.end());
+    if (prisonerSystem) prisonerSystem->RefreshPrisons();
     if (UnlockZoneComponent* zone = m->unlockFreeZone.Get(); zone && unlockZoneSystem) {
         // A zone that is open already is not recorded twice.
         if (!unlockZoneSystem->IsUnlocked(zone)) unlockZoneSystem->UnlockFreeZone(zone);
@@ -132,4 +132,9 @@ void UnlockPrisonSystem::UnlockPrison() {
     buildNavMeshSignal->Dispatch();
     SaveGame();
     updateSecuritySignal->Dispatch(kSecurityBarTime);
+}
+
+void UnlockPrisonSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

@@ -18,9 +18,12 @@ class UpdateMoneySignal;
 class BuildNavMeshSignal;
 class UpdateSecuritySignal;
 class TutorSignal;
+class PrisonerSystem;
 
 class UnlockPrisonSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<BuyPrisonCellWindowComponent> buyWindow;
 
     void OnInit() override;
@@ -38,6 +41,7 @@ public:
     float currentTime() const { return dwell.currentTime; }
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     DwellZone<UnlockPrisonComponent> dwell;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;

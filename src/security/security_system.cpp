@@ -15,7 +15,6 @@
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
 #include "logistics/delete_objects_system.h"
 #include "logistics/signals.h"
@@ -59,13 +58,6 @@ float Distance(const engine::Component& c, const glm::vec3& to) {
 }  // namespace
 
 void SecuritySystem::OnInit() {
-    if (auto* boot = Velden::Bootstrap::Instance()) {
-        gameWindowsSystem = boot->GetSystem<GameWindowsSystem>();
-        prisonerSystem = boot->GetSystem<PrisonerSystem>();
-    }
-    if (!gameWindowsSystem) gameWindowsSystem = world().FindObjectOfType<GameWindowsSystem>();
-    if (!prisonerSystem) prisonerSystem = world().FindObjectOfType<PrisonerSystem>();
-
     if (StopRaidWindowComponent* w = stopRaidWindow.Get())
         if (engine::ButtonWidget* b = w->exitButton.Get())
             connections.Add(b->onClick.Listen([this] { OnExitStopRaidWindowButtonClicked(); }));
@@ -343,7 +335,8 @@ void SecuritySystem::SendAway(BanditComponent& b) {
 
 void SecuritySystem::AssignCells() {
     const size_t bandits = currentBandits.size();
-    const size_t cells = game->allPrisons.size();
+    const auto& all = PrisonerSystem::Cells(prisonerSystem);
+    const size_t cells = all.size();
     auto banditAt = [this](size_t i) { return currentBandits[i].Get(); };
     // Pass 1: the occupied cells in order, one bandit each; a walk over the
     // cells that ran past the last bandit skips one (pass 2 serves him).
@@ -351,7 +344,7 @@ void SecuritySystem::AssignCells() {
     while (i < bandits) {
         bool any = false;
         for (size_t c = 0; c < cells && i < bandits; ++c) {
-            PrisonComponent* cell = game->allPrisons[c].Get();
+            PrisonComponent* cell = all[c].Get();
             if (!cell || !Occupied(*cell)) continue;
             any = true;
             if (BanditComponent* b = banditAt(i)) SendToCell(*b, *cell);
@@ -369,7 +362,7 @@ void SecuritySystem::AssignCells() {
             size_t c = 0;
             size_t last = i;
             for (size_t k = i; k < bandits && c < cells; ++k, ++c) {
-                PrisonComponent* cell = game->allPrisons[c].Get();
+                PrisonComponent* cell = all[c].Get();
                 if (BanditComponent* bk = banditAt(k); bk && cell) SendToCell(*bk, *cell);
                 last = k;
             }
@@ -534,9 +527,10 @@ bool SecuritySystem::AtExit(const BanditComponent& b) const {
 }
 
 glm::vec3 SecuritySystem::RandomExit() {
-    if (game->behindScenePoints.empty()) return PositionOf(raidSpawnPoint);
-    const int pick = world().random.Range(0, static_cast<int>(game->behindScenePoints.size()));
-    const BehindScenePoint* exit = game->behindScenePoints[static_cast<size_t>(pick)].Get();
+    const auto& exits = PrisonerSystem::Exits(prisonerSystem);
+    if (exits.empty()) return PositionOf(raidSpawnPoint);
+    const int pick = world().random.Range(0, static_cast<int>(exits.size()));
+    const BehindScenePoint* exit = exits[static_cast<size_t>(pick)].Get();
     return exit ? exit->transform().position() : PositionOf(raidSpawnPoint);
 }
 
@@ -581,4 +575,6 @@ void SecuritySystem::SetAvatarRaid(bool on) {
 void SecuritySystem::DeclareInjections(Velden::InjectionSlots& slots) {
     GameSystem::DeclareInjections(slots);
     slots.Add(deleteObjects);
+    slots.Add(prisonerSystem);
+    slots.Add(gameWindowsSystem);
 }

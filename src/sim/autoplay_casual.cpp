@@ -18,6 +18,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "sim/autoplay.h"
 #include "sim/state_json.h"
 
@@ -102,7 +103,7 @@ void AutoPlayer::Look() {
     const PlayerData* p = Record();
     if (!g || !p) return;
     std::erase_if(seenHungry, [](const engine::Ref<PrisonerComponent>& r) { return !r || !r->foodNeeded; });
-    for (const auto& ref : g->allPrisoners) {
+    for (const auto& ref : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>())) {
         PrisonerComponent* pr = ref.Get();
         if (!pr || !pr->foodNeeded || !OnScreen(pr->gameObject())) continue;
         if (std::none_of(seenHungry.begin(), seenHungry.end(), [pr](const auto& r) { return r.Get() == pr; }))
@@ -111,7 +112,7 @@ void AutoPlayer::Look() {
     if (const auto* intake = host.world().FindObjectOfType<PrisonerQueueSystem>())
         for (const auto& ref : intake->changingClothQueue)
             if (ref && OnScreen(ref->gameObject())) queueSeenAt = now;
-    for (const auto& ref : g->allPrisons) {
+    for (const auto& ref : PrisonerSystem::Cells(host.world().FindObjectOfType<PrisonerSystem>())) {
         const PrisonComponent* cell = ref.Get();
         if (!cell || !OnScreen(cell->gameObject())) continue;
         const PrisonData* d = FindPrisonData(*p, cell->saveID);
@@ -141,7 +142,7 @@ engine::GameObject* AutoPlayer::KnownBroken() const {
     const glm::vec3 at = walker.AvatarPosition();
     engine::GameObject* nearest = nullptr;
     float best = 0.0f;
-    for (const auto& cell : g->allPrisons) {
+    for (const auto& cell : PrisonerSystem::Cells(host.world().FindObjectOfType<PrisonerSystem>())) {
         if (!cell) continue;
         for (const auto& item : cell->prisonItems) {
             if (!item || !item->destroyed || !item->gameObject().activeInHierarchy()) continue;

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -81,7 +82,7 @@ void CleanerSystem::OnUpdate() {
 PrisonItemComponent* CleanerSystem::NearestBroken(const glm::vec3& from) const {
     PrisonItemComponent* best = nullptr;
     float bestDistance = 0.0f;
-    for (auto& cellRef : game->allPrisons) {
+    for (auto& cellRef : PrisonerSystem::Cells(prisonerSystem)) {
         PrisonComponent* cell = cellRef.Get();
         if (!cell) continue;
         for (auto& itemRef : cell->prisonItems) {
@@ -194,4 +195,9 @@ void CleanerSystem::OnRaid(bool state) {
             c->SetAnim(engine::anim::kMove, true);
         }
     }
+}
+
+void CleanerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

@@ -10,6 +10,7 @@
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
+#include "prison/prisoner_system.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -49,7 +50,7 @@ FoodWorkerComponent* FoodWorkersSystem::SpawnFoodWorker(const LockFoodWorker& zo
 }
 
 PrisonerComponent* FoodWorkersSystem::FindHungry() const {
-    for (auto& ref : game->allPrisoners)
+    for (auto& ref : PrisonerSystem::Prisoners(prisonerSystem))
         if (PrisonerComponent* p = ref.Get(); p && p->foodNeeded) return p;
     return nullptr;
 }
@@ -261,4 +262,9 @@ void FoodWorkersSystem::OnRaid(bool state) {
             WorkerPile::SetVisible(w->stack, true);
         }
     }
+}
+
+void FoodWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

@@ -16,6 +16,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_component.h"
 #include "workers/cleaner_system.h"
@@ -43,14 +44,13 @@ void LoadingSystem::OnInit() {
         FillZones(s->allPantryWorkersZone, pantryWorkerZones);
     if (auto* s = world().FindObjectOfType<FoodWorkersSystem>())
         FillZones(s->allFoodWorkersZone, foodWorkerZones);
-    game->allPrisoners.clear();
-    game->playerStack.clear();
+    if (prisonerSystem) prisonerSystem->allPrisoners.clear();
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
     game->player = avatar;
-    {
+    if (prisonerSystem) {
         std::vector<BehindScenePoint*> points = world().FindObjectsOfType<BehindScenePoint>();
-        game->behindScenePoints.assign(points.begin(), points.end());
+        prisonerSystem->behindScenePoints.assign(points.begin(), points.end());
     }
     game->joystick =
         joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
@@ -182,7 +182,7 @@ void LoadingSystem::CreatePrisoner(PrisonComponent& prison) {
             world().Destroy(object);
             continue;
         }
-        game->allPrisoners.emplace_back(p);
+        if (prisonerSystem) prisonerSystem->allPrisoners.emplace_back(p);
         prison.prisoners.emplace_back(p);
         p->prison = &prison;
         // The in-cell form, as a prisoner has it once he has walked in.
@@ -220,4 +220,9 @@ void LoadingSystem::GetPantryWorkersSaves() {
 void LoadingSystem::GetFoodWorkersSaves() {
     RestoreHelperZones<LockFoodWorker>(foodWorkerZones, config->foodWorkerPrices, player->unlockedFoodWorkers,
                                        [](LockFoodWorker& z) { z.ApplyHired(); });
+}
+
+void LoadingSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

@@ -18,9 +18,12 @@ namespace engine {
 class Joystick;
 }
 class PrisonComponent;
+class PrisonerSystem;
 
 class LoadingSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> prisoner;  // prisoner template; unused by the set-up
     std::vector<engine::Ref<engine::GameObject>> unlockPrisonCells;
     std::vector<engine::Ref<engine::GameObject>> unlockZones;
@@ -57,6 +60,7 @@ public:
     void CreatePrisoner(PrisonComponent& prison);
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     void FirstStartInit();
     // Brings the loaded record's numbers into range for this prison.
     void RepairRecord();

@@ -179,7 +179,7 @@ struct QueueWorld : PrisonWorld {
 TEST(ArrivalQueue, ThreeCalledLineUpOneUnitApartWithOneEscort) {
     QueueWorld w;
     w.queueSystem->CreatePrisoner({0, 0, 0});
-    ASSERT_EQ(w.game.allPrisoners.size(), 3u);
+    ASSERT_EQ(w.Roster()->allPrisoners.size(), 3u);
     EXPECT_EQ(w.cells[0].prison->prisoners.size(), 3u);
     EXPECT_EQ(w.cells[0].prison->countText->text, "3/3");
     EXPECT_EQ(w.queueSystem->policemans.size(), 1u);

@@ -35,8 +35,8 @@ TEST(StackSystem, EmptyPileHidesLabelAndFirstItemShowsCount) {
     EXPECT_TRUE(w.label->gameObject().activeSelf());
     EXPECT_EQ(w.labelText->text, "1/5");
     EXPECT_TRUE(w.animator->GetBool(engine::AnimatorHash("Stack")));
-    ExpectNear(w.game.playerStack[0]->transform().position(), w.stackPoint->transform.position());
-    EXPECT_TRUE(w.game.playerStack[0]->animate);
+    ExpectNear(w.Pile()[0]->transform().position(), w.stackPoint->transform.position());
+    EXPECT_TRUE(w.Pile()[0]->animate);
     w.Give({C, C, C, C});
     EXPECT_EQ(w.labelText->text, "MAX");
 }
@@ -60,14 +60,14 @@ TEST(StackSystem, FullPileTradesHighestItemOfAnotherKind) {
         StackWorld w;
         for (EItemType k : c.pile) w.stack->AddToStack(w.Spawn(k, {2, 0, 2}));
         w.Run(0.6f);
-        std::vector<engine::Ref<ItemComponent>> before(w.game.playerStack.begin(), w.game.playerStack.end());
+        std::vector<engine::Ref<ItemComponent>> before(w.Pile().begin(), w.Pile().end());
         ItemComponent* arriving = w.Spawn(c.arriving, {4, 0, 4});
         engine::Ref<ItemComponent> arrivingRef = arriving;
         w.stack->AddToStack(arriving);
         w.Run(0.6f);
         EXPECT_EQ(w.PileKinds(), c.expected);
         EXPECT_EQ(w.labelText->text, "MAX");
-        const bool inPile = w.game.playerStack.back() == arrivingRef;
+        const bool inPile = w.Pile().back() == arrivingRef;
         EXPECT_EQ(inPile, c.added);
         if (!c.added) {
             ASSERT_TRUE(arrivingRef);
@@ -78,8 +78,8 @@ TEST(StackSystem, FullPileTradesHighestItemOfAnotherKind) {
             int gone = 0;
             for (auto& r : before) gone += r ? 0 : 1;
             EXPECT_EQ(gone, 1);
-            for (size_t i = 0; i < w.game.playerStack.size(); ++i)
-                ExpectNear(w.game.playerStack[i]->transform().position(), w.RestingPlace(i), 1e-3f);
+            for (size_t i = 0; i < w.Pile().size(); ++i)
+                ExpectNear(w.Pile()[i]->transform().position(), w.RestingPlace(i), 1e-3f);
         }
     }
 }
@@ -87,18 +87,18 @@ TEST(StackSystem, FullPileTradesHighestItemOfAnotherKind) {
 TEST(StackSystem, RemovalRelaysPileWithinATenthOfASecond) {
     StackWorld w;
     w.Give({C, F, F});
-    ItemComponent* bottom = w.game.playerStack[0].Get();
-    w.game.playerStack.erase(w.game.playerStack.begin());
+    ItemComponent* bottom = w.Pile()[0].Get();
+    w.Pile().erase(w.Pile().begin());
     w.world->Destroy(&bottom->gameObject());
     engine::Signals::Get<RemoveItemInStackSignal>().Dispatch();
-    EXPECT_FALSE(w.game.playerStack[0]->animate);
+    EXPECT_FALSE(w.Pile()[0]->animate);
     w.Run(0.06f);
-    EXPECT_FALSE(w.game.playerStack[0]->animate) << "still sliding half way";
+    EXPECT_FALSE(w.Pile()[0]->animate) << "still sliding half way";
     w.Run(0.06f);
-    EXPECT_TRUE(w.game.playerStack[0]->animate);
-    EXPECT_TRUE(w.game.playerStack[1]->animate);
-    ExpectNear(w.game.playerStack[0]->transform().position(), w.stackPoint->transform.position(), 1e-3f);
-    ExpectNear(w.game.playerStack[1]->transform().position(), w.RestingPlace(1), 1e-3f);
+    EXPECT_TRUE(w.Pile()[0]->animate);
+    EXPECT_TRUE(w.Pile()[1]->animate);
+    ExpectNear(w.Pile()[0]->transform().position(), w.stackPoint->transform.position(), 1e-3f);
+    ExpectNear(w.Pile()[1]->transform().position(), w.RestingPlace(1), 1e-3f);
     EXPECT_EQ(w.labelText->text, "2/5");
 }
 
@@ -107,19 +107,19 @@ TEST(StackSystem, SwayKeepsSecondItemOnFirstAndHidesPileInRaid) {
     w.Give({C, C, C, C});
     w.avatarObject->transform.SetPosition({2, 0, 1});
     w.Run(0.04f);
-    const glm::vec3 a = w.game.playerStack[0]->transform().position();
-    const glm::vec3 b = w.game.playerStack[1]->transform().position();
+    const glm::vec3 a = w.Pile()[0]->transform().position();
+    const glm::vec3 b = w.Pile()[1]->transform().position();
     EXPECT_FLOAT_EQ(a.x, b.x);
     EXPECT_FLOAT_EQ(a.z, b.z);
     // The top trails behind the bottom while the avatar moves.
-    const glm::vec3 top = w.game.playerStack[3]->transform().position();
+    const glm::vec3 top = w.Pile()[3]->transform().position();
     EXPECT_LT(top.x, a.x);
     w.raid.Set(true);
     w.Run(0.02f);
-    for (auto& r : w.game.playerStack) EXPECT_FALSE(r->gameObject().activeSelf());
+    for (auto& r : w.Pile()) EXPECT_FALSE(r->gameObject().activeSelf());
     w.raid.Set(false);
     w.Run(0.02f);
-    for (auto& r : w.game.playerStack) EXPECT_TRUE(r->gameObject().activeSelf());
+    for (auto& r : w.Pile()) EXPECT_TRUE(r->gameObject().activeSelf());
 }
 
 }  // namespace

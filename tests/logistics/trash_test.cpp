@@ -35,12 +35,12 @@ struct TrashWorld : LogisticsWorld {
 
 TEST(TrashSystem, EmptiesThePileTopFirst) {
     TrashWorld w;
-    std::vector<engine::Ref<ItemComponent>> pile(w.game.playerStack.begin(), w.game.playerStack.end());
+    std::vector<engine::Ref<ItemComponent>> pile(w.Pile().begin(), w.Pile().end());
     w.listener->OnTrashEnterEvent.Dispatch(w.bin->transform());
     for (size_t thrown = 1; thrown <= 5; ++thrown) {
         w.Run(0.1f);
-        ASSERT_EQ(w.game.playerStack.size(), 5 - thrown);
-        for (size_t i = 0; i < w.game.playerStack.size(); ++i) EXPECT_TRUE(w.game.playerStack[i] == pile[i]);
+        ASSERT_EQ(w.Pile().size(), 5 - thrown);
+        for (size_t i = 0; i < w.Pile().size(); ++i) EXPECT_TRUE(w.Pile()[i] == pile[i]);
     }
     EXPECT_FALSE(w.label->gameObject().activeSelf());
     w.Run(0.52f);
@@ -53,7 +53,7 @@ TEST(TrashSystem, SteppingOutKeepsTheRest) {
     w.Run(0.2f);
     w.listener->OnTrashExitEvent.Dispatch();
     w.Run(0.5f);
-    EXPECT_EQ(w.game.playerStack.size(), 3u);
+    EXPECT_EQ(w.Pile().size(), 3u);
 }
 
 TEST(DeleteObjectsSystem, DeletesOnePerIntervalNewestFirst) {

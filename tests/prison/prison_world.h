@@ -35,6 +35,7 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_free_emotion_component.h"
+#include "prison/prisoner_system.h"
 #include "prison/register.h"
 #include "support/engine_components.h"
 #include "support/system_world.h"
@@ -62,7 +63,17 @@ struct PrisonWorld : test_support::SystemWorld {
     engine::GameObject* prisonerTemplate = nullptr;
     engine::GameObject* policemanTemplate = nullptr;
     engine::GameObject* moneyTemplate = nullptr;
-    std::deque<Cell> cells;  // stable references
+    std::deque<Cell> cells;                            // stable references
+    std::vector<engine::Ref<BehindScenePoint>> exits;  // where leavers walk off stage
+
+    // The system that keeps the cells, the prisoners and the exits: the
+    // fixture's PrisonerSystem, or a keeper when it runs none.
+    PrisonerSystem* Roster() { return Kept<PrisonerSystem>(); }
+    // The exits are handed over as the world set-up does, then the systems start.
+    void Init() {
+        Roster()->behindScenePoints = exits;
+        SystemWorld::Init();
+    }
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
         test_support::RegisterEngineComponents(registry);
@@ -142,7 +153,7 @@ struct PrisonWorld : test_support::SystemWorld {
         for (float x : {-5.0f, 5.0f}) {
             engine::GameObject* exit = world->CreateObject("Exit");
             exit->transform.SetPosition({x, 0, -40});
-            game.behindScenePoints.emplace_back(exit->AddComponent<BehindScenePoint>());
+            exits.emplace_back(exit->AddComponent<BehindScenePoint>());
         }
     }
 
@@ -261,7 +272,7 @@ struct PrisonWorld : test_support::SystemWorld {
         p->capsuleCollider->SetEnabled(false);
         p->radialProgressbar->SetActive(true);
         cell.prison->prisoners.emplace_back(p);
-        game.allPrisoners.emplace_back(p);
+        Roster()->allPrisoners.emplace_back(p);
         PrisonData& data = Data(cell.prison->saveID);
         data.prisonerCount += 1;
         data.freeBedCount -= 1;

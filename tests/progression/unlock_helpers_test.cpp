@@ -8,6 +8,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "intake/select_prisoner_system.h"
 #include "intake/signals.h"
+#include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_helpers_systems.h"
 #include "progression_world.h"
@@ -259,7 +260,7 @@ TEST(HireHelpers, TheFirstAdminStartsAutomaticCalls) {
     PrisonData& data = (*h.w.player.unlockedPrisonSaves)[0];
     data.unlockedBedCount = 1;
     data.freeBedCount = 1;
-    h.w.game.allPrisons = {cell.prison};
+    h.w.Kept<PrisonerSystem>()->allPrisons = {cell.prison};
     h.w.player.unlockedAdmins.emplace();
     h.w.AddSystem<SelectPrisonerSystem>();
     SignalCounter<CreatePrisonerSignal> calls;

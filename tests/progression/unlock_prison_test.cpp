@@ -2,6 +2,7 @@
 // cell's record, its design event, and the restore of zones and cells.
 #include <gtest/gtest.h>
 
+#include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zones_system.h"
@@ -21,6 +22,7 @@ struct PrisonTest : ::testing::Test {
     MoneySystem* money = w.AddSystem<MoneySystem>();
     UnlockZonesSystem* zones = w.AddSystem<UnlockZonesSystem>();
     UnlockPrisonSystem* cells = w.AddSystem<UnlockPrisonSystem>();
+    PrisonerSystem* roster = w.Kept<PrisonerSystem>();  // keeps the bought cells
     std::vector<Cell> cell;
 
     void SetUp() override {
@@ -63,8 +65,8 @@ TEST_F(PrisonTest, BuyingTheCellWithIndexOneOpensItAndMakesTheNextMarkerAvailabl
     EXPECT_EQ(security.count, 1);
     EXPECT_FALSE(window->show);
     EXPECT_EQ(cells->currentUnlockPrison(), nullptr);
-    ASSERT_EQ(w.game.allPrisons.size(), 2u);
-    EXPECT_EQ(w.game.allPrisons[1].Get(), cell[1].prison);
+    ASSERT_EQ(roster->allPrisons.size(), 2u);
+    EXPECT_EQ(roster->allPrisons[1].Get(), cell[1].prison);
 }
 
 TEST_F(PrisonTest, EventNamesCountCellsFromOne) {

@@ -3,6 +3,7 @@
 // end of the chain, the tutorial's upgrade step and the upgrade zones.
 #include <gtest/gtest.h>
 
+#include "prison/prisoner_system.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/upgrade_prisons_system.h"
 #include "progression_world.h"
@@ -87,7 +88,7 @@ struct UpgradeWorld {
         cell.prison->upgradeCameraPoint->transform.SetLocalPosition({0.0f, 0.0f, 1.0f});
         engine::GameObject* label = w.world->CreateObject("Count", &cell.prison->gameObject());
         cell.prison->countText = label->AddComponent<engine::TextWidget>();
-        w.game.allPrisons = {cell.prison};
+        w.Kept<PrisonerSystem>()->allPrisons = {cell.prison};
 
         w.config.prisonUpgradeChains = chain;
         PrisonUpgradeData prices;

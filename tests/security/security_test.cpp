@@ -123,7 +123,7 @@ TEST(SecurityLevel, BanditsSharingAnExitAllLeave) {
     Cell& c = w.AddCell(12, 2);
     for (Cell* cell : {&a, &b, &c}) w.Imprison(*cell);
     w.Serve(1.0f);
-    w.game.behindScenePoints.resize(1);
+    w.Roster()->behindScenePoints.resize(1);
     w.Start();
     RaidNow(w);
     ASSERT_EQ(w.Bandits().size(), 3u);
@@ -131,7 +131,7 @@ TEST(SecurityLevel, BanditsSharingAnExitAllLeave) {
     EXPECT_FALSE(w.security->RaidOn());
     ASSERT_TRUE(w.AllInState(EBanditState::moveToBehindScene));
     // All three arrive at once, from three sides.
-    const glm::vec3 exit = w.game.behindScenePoints[0]->transform().position();
+    const glm::vec3 exit = w.Roster()->behindScenePoints[0]->transform().position();
     const glm::vec3 sides[] = {{0.6f, 0, 0}, {-0.6f, 0, 0}, {0, 0, 0.6f}};
     int side = 0;
     for (BanditComponent* bandit : w.Bandits()) bandit->agent->Warp(exit + sides[side++]);

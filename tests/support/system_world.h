@@ -25,6 +25,7 @@ namespace test_support {
 class SystemDriver : public engine::Component {
 public:
     std::vector<Velden::GameSystem*> systems;
+    std::vector<Velden::GameSystem*> keepers;
     void Update() override {
         for (auto* s : systems) s->OnUpdate();
     }
@@ -66,6 +67,7 @@ struct SystemWorld {
     engine::GameObject* systemsObject = nullptr;
     SystemDriver* driver = nullptr;
     std::vector<Velden::GameSystem*> systems;
+    std::vector<Velden::GameSystem*> keepers;
 
     // The fixture's components are registered before the world exists.
     explicit SystemWorld(RegisterFn registerComponents) {
@@ -85,6 +87,28 @@ struct SystemWorld {
         driver = systemsObject->AddComponent<SystemDriver>();
     }
 
+    // A system present only for the lists it keeps, which the fixture fills:
+    // the others are handed it, but it is neither initialised nor driven.
+    template <class T>
+    T* AddKeeper() {
+        T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
+        s->player = &player;
+        s->config = &config;
+        s->game = &game;
+        s->securityWatch = &raid;
+        keepers.push_back(s);
+        return s;
+    }
+
+    // The fixture's system of class T, or a keeper of it when it runs none.
+    template <class T>
+    T* Kept() {
+        for (auto* list : {&systems, &keepers})
+            for (auto* s : *list)
+                if (auto* t = dynamic_cast<T*>(s)) return t;
+        return AddKeeper<T>();
+    }
+
     template <class T>
     T* AddSystem() {
         T* s = world->CreateObject(std::string(engine::TypeNameOf<T>()), systemsObject)->AddComponent<T>();
@@ -100,7 +124,10 @@ struct SystemWorld {
     // The systems are handed to each other as at a start (a security system
     // among them replaces the raid switch), then initialised.
     void Init() {
-        Velden::InjectionsInstaller::InjectSystems(systems);
+        // A system under test comes last, so its slot wins over a keeper's.
+        std::vector<Velden::GameSystem*> all = keepers;
+        all.insert(all.end(), systems.begin(), systems.end());
+        Velden::InjectionsInstaller::InjectSystems(all);
         for (auto* s : systems) s->OnInit();
     }
 

@@ -194,12 +194,13 @@ TEST(TutorialHint, CountsPrisonersServedNotCalled) {
     for (const auto& c : cases) {
         ProgressionWorld w;
         w.player.prisonerCount = c.called;
+        std::vector<engine::Ref<PrisonerComponent>> present;
         for (S state : c.present) {
             auto* p = w.world->CreateObject("Prisoner")->AddComponent<PrisonerComponent>();
             p->state = state;
-            w.game.allPrisoners.emplace_back(p);
+            present.emplace_back(p);
         }
-        EXPECT_EQ(TutorialHintComponent::ServedCount(w.player, w.game), c.served) << c.called;
+        EXPECT_EQ(TutorialHintComponent::ServedCount(w.player, present), c.served) << c.called;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "../logistics/logistics_world.h"
 #include "engine/ui/joystick.h"
 #include "prison/prison_component.h"
+#include "prison/prisoner_system.h"
 #include "world/loading_system.h"
 
 using logistics_test::LogisticsWorld;
@@ -24,7 +25,7 @@ struct LoadingWorld : LogisticsWorld {
         }
         loading->joystick = stick;
         game.player = nullptr;
-        game.playerStack.emplace_back(nullptr);  // leftovers a set-up must clear
+        Kept<PrisonerSystem>()->allPrisoners.emplace_back(nullptr);  // leftovers a set-up must clear
     }
 };
 
@@ -34,8 +35,7 @@ TEST(LoadingSystem, FirstStartUnlocksOnlyTheFirstCellAndFurnishesEach) {
     w.Init();
     EXPECT_EQ(w.game.player.Get(), w.avatar);
     EXPECT_EQ(w.game.joystick.Get(), w.stick);
-    EXPECT_TRUE(w.game.playerStack.empty());
-    EXPECT_TRUE(w.game.allPrisoners.empty());
+    EXPECT_TRUE(w.Kept<PrisonerSystem>()->allPrisoners.empty());
     ASSERT_TRUE(w.player.unlockedPrisonSaves.has_value());
     EXPECT_TRUE(w.player.unlockedZones && w.player.unlockedZones->empty());
     EXPECT_TRUE(w.player.unlockedCleaners && w.player.unlockedAdmins && w.player.unlockedPantryWorkers &&
