@@ -102,7 +102,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
         Haptic(*s, EHapticType::addToStack);
         s->world().sounds().Play(engine::SoundCue::pickUp);
         // Squashed as it lands on the pile, then springing back.
-        s->world().tweens().PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
+        engine::Tweens(s->world()).PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
         if (engine::GameObject* pt = pointRef.Get())
             it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
@@ -154,13 +154,14 @@ void StackSystem::RefreshStackText() {
         t->color = full ? glm::vec4(1.0f, 0.6f, 0.2f, 1.0f) : glm::vec4(1.0f);
     }
     if (full && !pileWasFull && n > 0)
-        world().tweens().PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
+        engine::Tweens(world()).PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
     pileWasFull = full;
     if (stack.empty()) label->gameObject().SetActive(false);
     float sum = 0.0f;
     for (auto& r : stack)
         if (ItemComponent* it = r.Get()) sum += it->height;
-    world().tweens().LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f), 0.2f);
+    engine::Tweens(world()).LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f),
+                                      0.2f);
 }
 
 void StackSystem::AnimateStack() {

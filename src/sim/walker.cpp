@@ -86,7 +86,7 @@ void AvatarWalker::Steer() {
             goal = {tp.x, 0, tp.z};
         }
         path.clear();
-        if (!w.navigation().FindPath(p, goal, path) || path.size() < 2) path = {p, goal};
+        if (!engine::Navigation(w).FindPath(p, goal, path) || path.size() < 2) path = {p, goal};
         next = 1;  // the first corner is where the avatar stands
         planned = w.time.time;
     }

@@ -366,7 +366,7 @@ protected:
         std::vector<glm::vec3> path;
         for (const NavTarget& t : targets) {
             SCOPED_TRACE(t.what);
-            if (!world().navigation().FindPath(from, t.at, path)) {
+            if (!engine::Navigation(world()).FindPath(from, t.at, path)) {
                 ADD_FAILURE() << "no walkable path from the spawn point to " << t.what << " at (" << t.at.x
                               << ", " << t.at.z << ")";
                 continue;
@@ -421,7 +421,7 @@ TEST_F(DefaultPrisonNavigation, EveryBoughtCellIsReachable) {
         ASSERT_NE(cell, nullptr);
         cell->gameObject().SetActive(true);
     }
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     std::vector<NavTarget> targets = IntakeTargets();
     for (PrisonComponent* cell : cells) {
         ASSERT_TRUE(cell->prisonerPoint) << cell->gameObject().name;
@@ -436,7 +436,7 @@ TEST_F(DefaultPrisonNavigation, HelpersReachTheirStocksTheQueueAndEveryCell) {
         world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
     const std::vector<PrisonComponent*> cells = Cells();
     for (PrisonComponent* cell : cells) cell->gameObject().SetActive(true);
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     std::vector<NavTarget> targets = {
         {"laundry spot", world().Find("ClothesStock/CharactersPoint")->transform.position()},
         {"kitchen spot", world().Find("FoodStock/CharactersPoint")->transform.position()},
@@ -463,7 +463,7 @@ TEST_F(DefaultPrisonNavigation, BanditsReachTheCheckpointEveryCellAndTheStreet) 
         ASSERT_NE(cell, nullptr);
         cell->gameObject().SetActive(true);
     }
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     engine::GameObject* spawn = world().Find("RaidSpawn");
     ASSERT_NE(spawn, nullptr);
     std::vector<NavTarget> fromSpawn;

@@ -184,7 +184,7 @@ void NavWorld::Impl::Harvest(dtCrowd& crowd, std::vector<StepResult>& results) {
 
 // The agent at `idx` as it stands in the crowd now (the worker idle).
 void NavWorld::Impl::HarvestOne(SurfaceRec& s, int idx) {
-    Harvest(*s.crowd->getAgent(idx), s.results[static_cast<size_t>(idx)]);
+    Harvest(*Crowd(s).getAgent(idx), s.results[static_cast<size_t>(idx)]);
 }
 
 void NavWorld::Impl::StepJob::Run() {
@@ -237,7 +237,7 @@ void NavWorld::Impl::Collect() {
     worker.Wait();
     if (!stepOut) return;
     stepOut = false;
-    for (const auto& [si, idx] : leaving) surfaces[si].crowd->removeAgent(idx);
+    for (const auto& [si, idx] : leaving) Crowd(surfaces[si]).removeAgent(idx);
     leaving.clear();
     walkers = 0;
     for (AgentRec& r : agents) {
@@ -264,8 +264,8 @@ void NavWorld::Impl::Collect() {
                 remaining = res.remaining;
                 if (remaining <= std::max(a.stoppingDistance, kArrivalDistance)) {
                     // Halt here rather than drift on towards the point.
-                    s.crowd->resetMoveTarget(r.idx);
-                    dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
+                    Crowd(s).resetMoveTarget(r.idx);
+                    dtCrowdAgent* ag = Crowd(s).getEditableAgent(r.idx);
                     for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = res.vel[k] = 0.0f;
                     halting = true;
                 }
@@ -304,14 +304,14 @@ void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
         if (r.ask != AgentRec::Ask::none) DoAsked(agents[i]);
         const dtCrowdAgentParams p = StepParams(a, surfaces[r.surface].results[static_cast<size_t>(r.idx)]);
         if (!SameParams(p, r.pushed)) {
-            surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
+            Crowd(surfaces[r.surface]).updateAgentParameters(r.idx, &p);
             r.pushed = p;
         }
         MarkLaunched(r);
     }
     stepJob.entries.clear();
     for (SurfaceRec& s : surfaces)
-        if (s.crowd) stepJob.entries.push_back({s.crowd, s.query, &s.results});
+        if (s.HasCrowd()) stepJob.entries.push_back({s.ownCrowd, s.query, &s.results});
     stepJob.dt = step;
     stepJob.coarse = coarse;
     // A step followed by another in the same frame would be waited for at

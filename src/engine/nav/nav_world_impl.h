@@ -96,7 +96,10 @@ struct NavWorld::Impl {
         uint32_t generation = 1;
         dtNavMesh* mesh = nullptr;
         dtNavMeshQuery* query = nullptr;
-        dtCrowd* crowd = nullptr;
+        // Its crowd, or null. Only making, freeing and launching a step touch
+        // this; the rest reaches the crowd through Impl::Crowd().
+        dtCrowd* ownCrowd = nullptr;
+        bool HasCrowd() const { return ownCrowd != nullptr; }
         int capacity = 0;
         std::vector<float> floorHeights;
         // Mesh points found for destinations lately, by where they were
@@ -195,6 +198,15 @@ struct NavWorld::Impl {
     // Polygons of a path the coarse step finds: the room of a crowd agent's corridor.
     static constexpr size_t kCoarsePathPolys = 256;
     StepJob stepJob;
+
+    // A surface's crowd, for the main thread. A launched step moves it on
+    // the worker until Collect takes the step in, and nothing may touch it
+    // meanwhile: this stops the game if anything does.
+    dtCrowd& Crowd(const SurfaceRec& s) const {
+        if (stepOut || !s.ownCrowd) CrowdMisused(s);
+        return *s.ownCrowd;
+    }
+    [[noreturn]] void CrowdMisused(const SurfaceRec& s) const;
 
     int FindSurface(const NavMeshSurface& s) const {
         const HandleId id = s.navSlot;
