@@ -17,6 +17,7 @@ class GameObject;
 class ImageWidget;
 class TextWidget;
 }  // namespace engine
+struct PlayerData;
 
 class AwayWindowComponent : public GameWindow {
 public:
@@ -27,6 +28,7 @@ public:
     engine::Ref<engine::TextWidget> moneyText;
     engine::Ref<engine::TextWidget> servedText;
     engine::Ref<engine::TextWidget> brokenText;
+    engine::Ref<engine::TextWidget> guardsText;  // what the guards on duty took in, if anything
     engine::Ref<engine::ButtonWidget> collectButton;
 
     struct Summary {
@@ -34,6 +36,7 @@ public:
         float money = 0.0f;  // added to the money stock
         int served = 0;      // prisoners taken in
         int broken = 0;      // pieces of furniture that broke
+        int guards = 0;      // prisoners the guards took in (see away_intake.h)
     };
 
     // Remembers the record as it stands before `seconds` of time away run.
@@ -55,6 +58,9 @@ protected:
 
 private:
     int BrokenNow() const;
+    // Tops what the time brought up to the guards' intake; returns the
+    // prisoners they took in (0 when the prison earned as much by itself).
+    int GuardsTopUp(PlayerData& player, float gained);
 
     engine::Ref<engine::GameObject> moneyStock;  // where the money brought while away lies
     bool catchingUp = false;
