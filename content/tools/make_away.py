@@ -27,8 +27,8 @@ def build():
               "children": [label("Time", [760, 70], (0, 165), "", 50),
                            label("Money", [760, 70], (0, 95), "", 50),
                            label("Served", [760, 70], (0, 25), "", 50),
-                           label("Broken", [760, 70], (0, -45), "", 50),
-                           label("Guards", [760, 60], (0, -110), "", 40),
+                           label("Guards", [760, 50], (0, -30), "", 40),
+                           label("Broken", [760, 70], (0, -90), "", 50),
                            button("Collect", (0, -215), (420, 110), "COLLECT", [0.3, 0.75, 0.35, 1])]}
     window = {"name": name, "comment": "Laid out where it shows (anchored at the screen's centre); starts hidden below.",
               "components": [screen_canvas(40), rect([820, 640], (0, -300)), image([0.12, 0.14, 0.2, 0.95], "panel"),

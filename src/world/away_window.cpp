@@ -124,7 +124,7 @@ void AwayWindowComponent::Finish() {
     SetText(servedText, "Prisoners served: " + std::to_string(result.served));
     SetText(brokenText, "Pieces broken: " + std::to_string(result.broken));
     SetText(guardsText,
-            result.guards > 0 ? "Of them, " + std::to_string(result.guards) + " let in by the guards" : "");
+            result.guards > 0 ? std::to_string(result.guards) + " of them let in by the guards" : "");
     SetActive(progressGroup, false);
     SetActive(resultGroup, true);
     ShowWindow();

@@ -239,7 +239,7 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
         EXPECT_EQ(text("AwayWindow/Result/Guards"),
-                  sum.guards > 0 ? "Of them, " + std::to_string(sum.guards) + " let in by the guards" : "");
+                  sum.guards > 0 ? std::to_string(sum.guards) + " of them let in by the guards" : "");
         // Collect sends coins flying to the stock where the money waits, when
         // there is any; the balance stays as it is until the player collects it.
         auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
