@@ -28,8 +28,9 @@ AwayIntake GuardsIntake(const PlayerData& player, const GameConfig& config, floa
     if (perBed <= 0) return intake;
     for (const auto& [id, cell] : *player.unlockedPrisonSaves) {
         if (!cell.prisonUnlocked || id < 0 || cell.unlockedBedCount <= 0) continue;
-        const float bonus =
-            static_cast<size_t>(id) < config.prisonUpgrades.size() ? CellBonus(cell, config.prisonUpgrades[id]) : 0.0f;
+        const float bonus = static_cast<size_t>(id) < config.prisonUpgrades.size()
+                                ? CellBonus(cell, config.prisonUpgrades[id])
+                                : 0.0f;
         const int prisoners = perBed * cell.unlockedBedCount;
         intake.prisoners += prisoners;
         intake.money += static_cast<float>(prisoners) * (payment + bonus);

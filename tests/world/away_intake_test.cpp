@@ -16,7 +16,8 @@ struct Fixture {
         config.timeOfImprisonment = 60.0f;
         config.awayIntakeTerms = 5.0f;  // one prisoner a bed every 300 s
         PrisonUpgradeData cell;
-        cell.prisonUpgrades = {{EPrisonUpgradeType::bed_1, 100.0f, 10.0f}, {EPrisonUpgradeType::tv_1, 100.0f, 20.0f}};
+        cell.prisonUpgrades = {{EPrisonUpgradeType::bed_1, 100.0f, 10.0f},
+                               {EPrisonUpgradeType::tv_1, 100.0f, 20.0f}};
         config.prisonUpgrades = {cell, cell};
         player.unlockedPrisonSaves.emplace();
         PrisonData& first = (*player.unlockedPrisonSaves)[0];
@@ -39,18 +40,20 @@ TEST(AwayIntake, EveryBedOfABoughtCellTakesAPrisonerEachTurnAndHePaysForTheIntac
         {"an hour: twelve turns of two beds", 3600.0, nullptr, 24, 24 * kPayment},
         {"a part of a turn earns nothing", 299.0, nullptr, 0, 0.0f},
         {"one turn and a bit", 599.0, nullptr, 2, 2 * kPayment},
-        {"the furniture adds its bonus", 3600.0, [](Fixture& f) { f.First().prisonUpgrades = {{EPrisonInventory::tv, EPrisonUpgradeType::tv_1}}; },
+        {"the furniture adds its bonus", 3600.0,
+         [](Fixture& f) {
+             f.First().prisonUpgrades = {{EPrisonInventory::tv, EPrisonUpgradeType::tv_1}};
+         },
          24, 24 * (kPayment + 20.0f)},
-        {"a broken piece adds nothing",
-         3600.0,
+        {"a broken piece adds nothing", 3600.0,
          [](Fixture& f) {
              f.First().prisonUpgrades = {{EPrisonInventory::tv, EPrisonUpgradeType::tv_1},
                                          {EPrisonInventory::bed_1, EPrisonUpgradeType::bed_1}};
              f.First().brokenItems = {{EPrisonInventory::tv, EPrisonUpgradeType::tv_1}};
          },
          24, 24 * (kPayment + 10.0f)},
-        {"a second bought cell counts too", 3600.0, [](Fixture& f) { (*f.player.unlockedPrisonSaves)[1].prisonUnlocked = true; },
-         60, 60 * kPayment},
+        {"a second bought cell counts too", 3600.0,
+         [](Fixture& f) { (*f.player.unlockedPrisonSaves)[1].prisonUnlocked = true; }, 60, 60 * kPayment},
         {"a cell beyond the price list pays the payment alone", 3600.0,
          [](Fixture& f) {
              PrisonData& far = (*f.player.unlockedPrisonSaves)[9];
