@@ -63,7 +63,7 @@ ROOMS_AFTER = {"prisonerCountToUnlockCleanerRoom": 40, "prisonerCountToUnlockPan
 PAD_BACK = [0, 0, 7]
 # What the first prison's rows were when this block was tuned from them.
 TUNED_FROM_CELLS = {4: 2600, 5: 4400, 6: 6400, 7: 8600}
-TUNED_FROM_FURNITURE = {4: 1.35, 5: 1.35, 6: 1.35, 7: 1.45}  # the first prison's since, after the first piece
+TUNED_FROM_FURNITURE = {4: 1.89, 5: 1.89, 6: 1.89, 7: 2.175}  # the first prison's since, after the first piece
 # The hall spreads out in the wider block: the laundry, the shower and the
 # upgrade areas stand further west, the kitchen with its food stock and the
 # helper rooms further east (the first prison's rooms, moved whole).
