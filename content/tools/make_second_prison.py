@@ -61,6 +61,9 @@ EARLY_PAY = {0: 2.0, 1: 2.0, 2: 1.6}  # the first cells pay more, so the block g
 ROOMS_AFTER = {"prisonerCountToUnlockCleanerRoom": 40, "prisonerCountToUnlockPantryWorkerZone": 60,
                "prisonerCountToUnlockAdminZone": 80, "prisonerCountToUnlockDinningWorker": 110}
 PAD_BACK = [0, 0, 7]
+# What the first prison's rows were when this block was tuned from them.
+TUNED_FROM_CELLS = {4: 2600, 5: 4400, 6: 6400, 7: 8600}
+TUNED_FROM_FURNITURE = {4: 1.89, 5: 1.89, 6: 1.89, 7: 2.175}  # the first prison's since, after the first piece
 # The hall spreads out in the wider block: the laundry, the shower and the
 # upgrade areas stand further west, the kitchen with its food stock and the
 # helper rooms further east (the first prison's rooms, moved whole).
@@ -221,6 +224,18 @@ def config():
     c.update(ROOMS_AFTER)
     c["stopRaidCost"] = scaled(c["stopRaidCost"], PRICE)
     rows = c["prisonUpgrades"]
+    # The first prison's own pace (when its cells come on offer, its later
+    # cells cheaper and their furniture dearer, a slower first stride) is
+    # not this block's: it keeps the prices it was tuned from.
+    for n, row in enumerate(rows):
+        row.pop("offerFromPrisoner", None)
+        row["unlockCost"] = TUNED_FROM_CELLS.get(n, row["unlockCost"])
+        for i, u in enumerate(row["prisonUpgrades"]):
+            if i > 0 and n in TUNED_FROM_FURNITURE:
+                u["cost"] = u["cost"] / TUNED_FROM_FURNITURE[n]
+        if n == 2:
+            row["prisonUpgrades"][0]["cost"] = 1280
+    c["speedUpgrades"][0]["value"] = 4.0
     while len(rows) < CELL_COUNT:
         row = copy.deepcopy(rows[-1])
         row["unlockCost"] = row["unlockCost"] * GROWTH

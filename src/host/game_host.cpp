@@ -19,6 +19,7 @@
 #include "framework/bootstrap.h"
 #include "host/content_check.h"
 #include "host/tick_order.h"
+#include "intake/prisoner_queue_system.h"
 #include "logistics/money_system.h"
 #include "world/away_window.h"
 
@@ -278,6 +279,7 @@ bool GameHost::BeginCatchUp() {
     catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
     if (catchUp.window) {
         catchUp.window->money = gameWorld->FindObjectOfType<MoneySystem>();
+        catchUp.window->queue = gameWorld->FindObjectOfType<PrisonerQueueSystem>();
         catchUp.window->Begin(catchUp.total);
     }
     catchUp.stick = joystick();

@@ -717,6 +717,7 @@ void AutoPlayer::Moved(double wealthBefore, float price) {
     seenHungry.clear();
     queueSeenAt = freeBedSeenAt = -1e9;
     moneySeen = 0;
+    moneySeenAt = now;
     camera = nullptr;
     patrol = 0;
     policeSeenAt = -1.0;

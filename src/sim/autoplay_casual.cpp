@@ -33,6 +33,9 @@ constexpr double kDistractEveryMin = 150.0, kDistractEveryMax = 420.0;
 // What was seen on screen is remembered this long: the queue and free beds
 // change, a person looks again.
 constexpr double kQueueMemory = 60.0, kBedMemory = 60.0;
+// A person knows the stock fills while prisoners come in: one who has not
+// looked at it for this long goes to see what gathered.
+constexpr double kMoneyMemory = 120.0;
 // How long the casual player stands with nothing in sight before it walks
 // round to look, and the round it walks.
 constexpr double kLookAroundMin = 3.0, kLookAroundMax = 12.0;
@@ -118,8 +121,10 @@ void AutoPlayer::Look() {
         const PrisonData* d = FindPrisonData(*p, cell->saveID);
         if (d && d->prisonUnlocked && d->freeBedCount > 0) freeBedSeenAt = now;
     }
-    if (engine::GameObject* stock = host.world().Find("MoneyStock"); stock && OnScreen(*stock))
+    if (engine::GameObject* stock = host.world().Find("MoneyStock"); stock && OnScreen(*stock)) {
         moneySeen = MoneyStockCount();
+        moneySeenAt = now;
+    }
 }
 
 bool AutoPlayer::KnowsZone(const engine::GameObject& zone) const {
@@ -180,7 +185,8 @@ bool AutoPlayer::KnowsFreeBeds() const {
 }
 
 int AutoPlayer::KnownMoneyStockCount() const {
-    return casual ? moneySeen : MoneyStockCount();
+    if (casual && host.world().time.time - moneySeenAt < kMoneyMemory) return moneySeen;
+    return MoneyStockCount();
 }
 
 // A moment to take in what changed before the next move.

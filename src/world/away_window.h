@@ -18,11 +18,15 @@ class ImageWidget;
 class TextWidget;
 }  // namespace engine
 class MoneySystem;
+class PrisonerQueueSystem;
+struct PlayerData;
 
 class AwayWindowComponent : public GameWindow {
 public:
     // Sends the coins; handed over by the host with the time away.
     MoneySystem* money = nullptr;
+    // Lets the guards' prisoners pay into the stock; handed over by the host too.
+    PrisonerQueueSystem* queue = nullptr;
     engine::Ref<engine::GameObject> progressGroup;  // the bar and its caption
     engine::Ref<engine::ImageWidget> progressBar;   // horizontal fill
     engine::Ref<engine::GameObject> resultGroup;    // the summary lines and Collect
@@ -30,6 +34,7 @@ public:
     engine::Ref<engine::TextWidget> moneyText;
     engine::Ref<engine::TextWidget> servedText;
     engine::Ref<engine::TextWidget> brokenText;
+    engine::Ref<engine::TextWidget> guardsText;  // what the guards on duty took in, if anything
     engine::Ref<engine::ButtonWidget> collectButton;
 
     struct Summary {
@@ -37,6 +42,7 @@ public:
         float money = 0.0f;  // added to the money stock
         int served = 0;      // prisoners taken in
         int broken = 0;      // pieces of furniture that broke
+        int guards = 0;      // prisoners the guards took in (see away_intake.h)
     };
 
     // Remembers the record as it stands before `seconds` of time away run.
@@ -57,6 +63,9 @@ protected:
 
 private:
     int BrokenNow() const;
+    // Tops what the time brought up to the guards' intake; returns the
+    // prisoners they took in (0 when the prison earned as much by itself).
+    int GuardsTopUp(PlayerData& player, float gained);
 
     engine::Ref<engine::GameObject> moneyStock;  // where the money brought while away lies
     bool catchingUp = false;

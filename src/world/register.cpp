@@ -30,5 +30,6 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("moneyText", &AwayWindowComponent::moneyText)
         .Field("servedText", &AwayWindowComponent::servedText)
         .Field("brokenText", &AwayWindowComponent::brokenText)
+        .Field("guardsText", &AwayWindowComponent::guardsText)
         .Field("collectButton", &AwayWindowComponent::collectButton);
 }
