@@ -51,10 +51,14 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
              "children": [{"name": "Icon", "components": [{"type": "RectWidget", "sizeDelta": [120, 120]},
                                                           {"type": "ImageWidget", "sprite": "lock",
                                                            "color": [1, 1, 1, 0.95]}]}]}]
+    locked_look = [look("plane", [size[0], 1, size[2]], [tint[0] * 0.55, tint[1] * 0.55, tint[2] * 0.6, 0.55],
+                        [0, 0.005, 0])]
+    if not buyable:
+        # The fenced room is cut out of the navigation mesh whole, so paths
+        # across the hall go round it rather than into the rail.
+        locked_look.append({"type": "NavMeshObstacle", "size": [size[0] + 0.2, 2, size[2] + 0.2], "center": [0, 1, 0]})
     children.append({"name": "Locked", "comment": "Shown while the zone is locked: a ghost of the room.",
-                     "components": [look("plane", [size[0], 1, size[2]],
-                                         [tint[0] * 0.55, tint[1] * 0.55, tint[2] * 0.6, 0.55], [0, 0.005, 0])],
-                     "children": locked_children})
+                     "components": locked_look, "children": locked_children})
     hide.append(name + "/Locked")
     children.append({"name": "Room", "active": False, "children": room})
     children.append({"name": "CameraPoint", "position": [0, 0, -3]})
@@ -91,8 +95,8 @@ def life(zone, workers, bursts):
 
 
 def ghost_fence(w, d):
-    """Posts and a rail round a locked room's edge: it reads as closed. Looks
-    only, so the paths across the hall stay as they are."""
+    """Posts and a rail round a locked room's edge: it reads as closed and
+    keeps the avatar out (the room's navigation cut is on Locked)."""
     post, rail = [0.95, 0.97, 1.0, 0.55], [1.0, 0.8, 0.25, 0.7]
     parts = []
     for k, (x, z) in enumerate([(-w / 2, -d / 2), (w / 2, -d / 2), (w / 2, d / 2), (-w / 2, d / 2)]):
@@ -100,7 +104,10 @@ def ghost_fence(w, d):
                       "components": [look("box", [0.16, 0.8, 0.16], post, [0, 0.4, 0])]})
     for name, pos, sz in (("RailSouth", [0, 0, -d / 2], [w, 0.1, 0.08]), ("RailNorth", [0, 0, d / 2], [w, 0.1, 0.08]),
                           ("RailWest", [-w / 2, 0, 0], [0.08, 0.1, d]), ("RailEast", [w / 2, 0, 0], [0.08, 0.1, d])):
-        parts.append({"name": name, "position": pos, "components": [look("box", sz, rail, [0, 0.65, 0])]})
+        solid = [max(sz[0], 0.3), 1.0, max(sz[2], 0.3)]
+        parts.append({"name": name, "position": pos,
+                      "components": [look("box", sz, rail, [0, 0.65, 0]),
+                                     {"type": "BoxCollider", "size": solid, "center": [0, 0.5, 0]}]})
     return parts
 
 
