@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game's look in seven screenshots, each from a fixed start, at 540x960:
+# The game's look in nine screenshots, each from a fixed start, at 540x960:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
@@ -8,6 +8,7 @@
 # cell_block.png     the cell block after the tutorial's second cell: two cells
 #                    bought, the next one's sale pad, the rest locked
 # laundry_before.png the laundry's pad, then laundry_after.png once bought
+# pile.png           the same, the avatar walking up the screen with a pile of clothes
 # raid.png           the tutorial's first raid
 # full_prison.png    every cell, zone, helper and upgrade bought: the cell block
 # full_prison_intake.png  the same prison's busy intake
@@ -34,7 +35,7 @@ mkdir -p "$WORK/ghosts"
 window "$WORK/ghosts" "$NOW" "$OUT/ghost_rooms.png" --script scripts/shots/ghost_rooms.txt
 
 tutorial=$(sim_until "$WORK/tutorial" "$NOW" --script tests/sim/scripts/tutorial_to_second_cell.txt)
-for shot in cell_block laundry_before laundry_after; do
+for shot in cell_block laundry_before laundry_after pile; do
     window "$(fresh tutorial "$shot")" "$tutorial" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
 done
 

@@ -65,7 +65,8 @@ bool Shown(const engine::GameObject* o) {
 // A room still locked stands behind its rail: the round passes it by.
 bool Fenced(const engine::GameObject& o) {
     for (const engine::GameObject* child : o.children())
-        if (child->name == "Locked" && child->activeInHierarchy() && child->GetComponent<engine::NavMeshObstacle>())
+        if (child->name == "Locked" && child->activeInHierarchy() &&
+            child->GetComponent<engine::NavMeshObstacle>())
             return true;
     return false;
 }
