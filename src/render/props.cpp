@@ -24,9 +24,11 @@ constexpr vec3 kWood{0.72f, 0.5f, 0.3f};
 constexpr vec3 kWoodDark{0.52f, 0.34f, 0.2f};
 constexpr vec3 kGlass{0.45f, 0.72f, 0.96f};
 constexpr vec3 kOrange{0.98f, 0.55f, 0.15f};
-constexpr vec3 kBooks[] = {{0.9f, 0.3f, 0.3f}, {0.3f, 0.55f, 0.95f}, {0.98f, 0.8f, 0.25f}, {0.4f, 0.78f, 0.4f}};
+constexpr vec3 kBooks[] = {
+    {0.9f, 0.3f, 0.3f}, {0.3f, 0.55f, 0.95f}, {0.98f, 0.8f, 0.25f}, {0.4f, 0.78f, 0.4f}};
 // A television's picture cycles slowly through bright scenes.
-constexpr vec3 kPictures[] = {{0.35f, 0.8f, 1.0f}, {0.5f, 0.95f, 0.55f}, {1.0f, 0.6f, 0.75f}, {1.0f, 0.85f, 0.4f}};
+constexpr vec3 kPictures[] = {
+    {0.35f, 0.8f, 1.0f}, {0.5f, 0.95f, 0.55f}, {1.0f, 0.6f, 0.75f}, {1.0f, 0.85f, 0.4f}};
 
 float Hash01(uint32_t x) {
     x ^= x >> 16;
@@ -51,11 +53,19 @@ vec3 Lighter(const vec3& c, float t) {
 class Builder {
 public:
     Builder(const engine::PropLook& look, const glm::mat4& world, DrawList& out)
-        : size(look.size), out(out), broken(look.broken), ghost(look.color.a < 0.999f), ghostColor(look.color) {
+        : size(look.size),
+          out(out),
+          broken(look.broken),
+          ghost(look.color.a < 0.999f),
+          ghostColor(look.color) {
         base = world;
         if (broken) {
             // The whole piece leans over a little, its way fixed by where it stands.
-            const float lean = (Hash01(static_cast<uint32_t>(std::abs(world[3].x * 97.0f + world[3].z * 31.0f))) - 0.5f);
+            const float lean =
+                (Hash01(static_cast<uint32_t>(std::abs(world[3].x * 97.0f + world[3].z * 31.0f))) - 0.5f);
+            // Lifted by what the lean lowers its edge, so nothing sinks into the floor.
+            base = glm::translate(base,
+                                  vec3(0.0f, std::sin(7.0f * kDeg) * 0.5f * std::max(size.x, size.z), 0.0f));
             base = glm::rotate(base, 7.0f * kDeg, glm::normalize(vec3(1.0f, 0.0f, lean)));
         }
     }
@@ -85,6 +95,13 @@ public:
         Part(shape, c, metres / size, color, turn);
     }
 
+    // A part placed and sized in metres from the prop's front edge: what
+    // stands before the piece (a shower's tray) keeps its depth.
+    void PartInFront(Shape shape, vec3 metresAhead, vec3 metres, const vec3& color) {
+        const vec3 c(metresAhead.x / size.x, metresAhead.y / size.y, -0.5f - metresAhead.z / size.z);
+        Part(shape, c, metres / size, color);
+    }
+
     // Splinters on the floor round a broken piece.
     void Debris(const vec3& color) {
         if (!broken || ghost) return;
@@ -112,13 +129,12 @@ private:
 
 void Bed(Builder& b, const vec3& main, int grade) {
     const vec3 frame = grade == 1 ? vec3(0.55f, 0.58f, 0.64f) : grade == 2 ? kWood : kWoodDark;
-    for (float x : {-0.42f, 0.42f})
-        for (float z : {-0.45f, 0.45f}) b.PartM(Shape::cylinder, {x, 0.15f, z}, {0.07f, 0.3f * b.size.y, 0.07f}, frame);
-    b.Part(Shape::box, {0.0f, 0.38f, 0.0f}, {1.0f, 0.2f, 1.0f}, frame);
+    // A frame low on the floor (legs would hardly show from above and cost triangles).
+    b.Part(Shape::box, {0.0f, 0.24f, 0.0f}, {1.0f, 0.48f, 1.0f}, frame);
     b.Part(Shape::box, {0.0f, 0.6f, 0.01f}, {0.94f, 0.26f, 0.97f}, kWhite);
     b.Part(Shape::box, {0.0f, 0.72f, -0.13f}, {0.98f, 0.12f, 0.72f}, main);
     b.Part(Shape::box, {0.0f, 0.735f, 0.22f}, {0.985f, 0.1f, 0.07f}, Lighter(main, 0.55f));
-    b.Part(Shape::sphere, {0.0f, 0.82f, 0.36f}, {0.72f, 0.22f, 0.18f}, kWhite);
+    b.Part(Shape::box, {0.0f, 0.8f, 0.36f}, {0.72f, 0.18f, 0.18f}, kWhite);
     if (grade >= 2) b.Part(Shape::box, {0.0f, 0.78f, -0.3f}, {0.99f, 0.02f, 0.06f}, Lighter(main, 0.7f));
     if (grade >= 3) {
         b.Part(Shape::box, {0.0f, 0.95f, 0.49f}, {1.06f, 1.3f, 0.04f}, frame);
@@ -135,7 +151,6 @@ void Toilet(Builder& b, const vec3& main, int grade) {
     b.Part(Shape::cylinder, {0.0f, 0.685f, -0.12f}, {0.56f, 0.02f, 0.44f}, b.Broken() ? kDark : kGlass);
     b.Part(Shape::box, {0.0f, 0.88f, 0.36f}, {0.9f, 0.62f, 0.26f}, main);
     b.Part(Shape::box, {0.0f, 1.2f, 0.36f}, {0.96f, 0.07f, 0.3f}, Lighter(main, 0.3f));
-    b.PartM(Shape::cylinder, {0.0f, 1.24f, 0.36f}, {0.08f, 0.03f, 0.08f}, kChrome);
     b.Debris(main);
 }
 
@@ -165,10 +180,12 @@ void Television(Builder& b, const vec3& main, int grade, double now) {
 void Table(Builder& b, const vec3& main, int grade) {
     const vec3 legs = Shade(main, 0.7f);
     for (float x : {-0.42f, 0.42f})
-        for (float z : {-0.4f, 0.4f}) b.PartM(Shape::cylinder, {x, 0.44f, z}, {0.07f, 0.88f * b.size.y, 0.07f}, legs);
+        for (float z : {-0.4f, 0.4f})
+            b.PartM(Shape::box, {x, 0.44f, z}, {0.07f, 0.88f * b.size.y, 0.07f}, legs);
     b.Part(Shape::box, {0.0f, 0.93f, 0.0f}, {1.06f, 0.1f, 1.06f}, main);
     b.PartM(Shape::cylinder, {-0.15f, 0.99f, -0.1f}, {0.26f, 0.02f, 0.26f}, kWhite);
-    if (grade >= 2) b.PartM(Shape::cylinder, {0.25f, 1.05f, 0.15f}, {0.09f, 0.1f, 0.09f}, {0.9f, 0.35f, 0.3f});
+    if (grade >= 2)
+        b.PartM(Shape::cylinder, {0.25f, 1.05f, 0.15f}, {0.09f, 0.1f, 0.09f}, {0.9f, 0.35f, 0.3f});
     if (grade >= 3) b.PartM(Shape::sphere, {-0.15f, 1.03f, -0.1f}, {0.1f, 0.07f, 0.1f}, {0.95f, 0.75f, 0.3f});
     b.Debris(main);
 }
@@ -183,10 +200,10 @@ void Shelf(Builder& b, const vec3& main, int grade) {
     for (int s = 0; s < 3; ++s) {
         const float y = 0.04f + 0.31f * static_cast<float>(s);
         b.Part(Shape::box, {0.0f, y, 0.0f}, {0.96f, 0.03f, 0.92f}, main);
-        for (int k = 0; k < 3 && s * 3 + k < shelves * 2; ++k) {
+        for (int k = 0; k < 2 && s * 2 + k < shelves * 2 - 2; ++k) {
             const float h = 0.16f + 0.03f * static_cast<float>((s + k) % 3);
-            b.Part(Shape::box, {-0.05f, y + 0.015f + h * 0.5f, -0.28f + 0.25f * static_cast<float>(k)},
-                   {0.7f, h, 0.14f}, kBooks[static_cast<size_t>(s + k) % 4]);
+            b.Part(Shape::box, {-0.05f, y + 0.015f + h * 0.5f, -0.2f + 0.38f * static_cast<float>(k)},
+                   {0.7f, h, 0.3f}, kBooks[static_cast<size_t>(s + k) % 4]);
         }
     }
     b.Debris(main);
@@ -197,17 +214,19 @@ void Washer(Builder& b, const vec3& main) {
     b.Part(Shape::box, {0.0f, 0.87f, -0.49f}, {0.9f, 0.14f, 0.03f}, {0.35f, 0.6f, 0.95f});
     b.PartM(Shape::cylinder, {0.3f, 0.87f, -0.51f}, {0.1f, 0.04f, 0.1f}, kWhite, {90, 0, 0});
     b.Part(Shape::cylinder, {0.0f, 0.42f, -0.5f}, {0.62f, 0.04f, 0.62f}, kChrome, {90, 0, 0});
-    b.Part(Shape::cylinder, {0.0f, 0.42f, -0.52f}, {0.48f, 0.03f, 0.48f}, b.Broken() ? kDark : kGlass, {90, 0, 0});
+    b.Part(Shape::cylinder, {0.0f, 0.42f, -0.52f}, {0.48f, 0.03f, 0.48f}, b.Broken() ? kDark : kGlass,
+           {90, 0, 0});
     b.Debris(main);
 }
 
 // A stall against the back wall: tiles, a tray on the floor in front, a pipe and a head.
 void Shower(Builder& b, const vec3& main) {
     b.Part(Shape::box, {0.0f, 0.5f, 0.3f}, {1.0f, 1.0f, 0.4f}, main);
-    b.Part(Shape::box, {0.0f, 0.01f, -2.0f}, {1.0f, 0.02f, 4.2f}, Lighter(main, 0.5f));
+    const float x = 0.3f * b.size.x, top = 0.95f * b.size.y;
+    b.PartInFront(Shape::box, {0.0f, 0.01f, 0.45f}, {b.size.x, 0.02f, 0.9f}, Lighter(main, 0.5f));
     b.PartM(Shape::cylinder, {0.3f, 0.6f, 0.0f}, {0.05f, 0.8f * b.size.y, 0.05f}, kChrome);
-    b.PartM(Shape::box, {0.3f, 0.95f, -0.8f}, {0.05f, 0.04f, 0.35f}, kChrome);
-    b.PartM(Shape::cylinder, {0.3f, 0.93f, -1.7f}, {0.24f, 0.05f, 0.24f}, kChrome);
+    b.PartInFront(Shape::box, {x, top, 0.15f}, {0.05f, 0.04f, 0.35f}, kChrome);
+    b.PartInFront(Shape::cylinder, {x, top - 0.03f, 0.32f}, {0.24f, 0.05f, 0.24f}, kChrome);
     b.PartM(Shape::cylinder, {-0.3f, 0.5f, -0.05f}, {0.08f, 0.04f, 0.08f}, {0.95f, 0.35f, 0.3f}, {90, 0, 0});
     b.Debris(main);
 }
@@ -231,7 +250,8 @@ void Stove(Builder& b, const vec3& main) {
 
 void SewingMachine(Builder& b, const vec3& main) {
     for (float x : {-0.45f, 0.45f})
-        for (float z : {-0.42f, 0.42f}) b.PartM(Shape::box, {x, 0.26f, z}, {0.06f, 0.52f * b.size.y, 0.06f}, kWoodDark);
+        for (float z : {-0.42f, 0.42f})
+            b.PartM(Shape::box, {x, 0.26f, z}, {0.06f, 0.52f * b.size.y, 0.06f}, kWoodDark);
     b.Part(Shape::box, {0.0f, 0.55f, 0.0f}, {1.0f, 0.06f, 1.0f}, kWood);
     b.Part(Shape::box, {0.0f, 0.62f, 0.05f}, {0.75f, 0.08f, 0.42f}, main);
     b.Part(Shape::box, {0.27f, 0.8f, 0.05f}, {0.16f, 0.32f, 0.3f}, main);
@@ -259,7 +279,8 @@ void Desk(Builder& b, const vec3& main) {
 void Cart(Builder& b, const vec3& main) {
     b.Part(Shape::box, {0.0f, 0.55f, 0.0f}, {0.9f, 0.55f, 0.9f}, main);
     for (float x : {-0.4f, 0.4f})
-        for (float z : {-0.36f, 0.36f}) b.PartM(Shape::cylinder, {x, 0.1f, z}, {0.06f, 0.16f, 0.16f}, kDark, {0, 0, 90});
+        for (float z : {-0.36f, 0.36f})
+            b.PartM(Shape::cylinder, {x, 0.1f, z}, {0.06f, 0.16f, 0.16f}, kDark, {0, 0, 90});
     for (float x : {-0.42f, 0.42f}) b.PartM(Shape::box, {x, 0.95f, 0.44f}, {0.04f, 0.35f, 0.04f}, kChrome);
     b.PartM(Shape::box, {0.0f, 1.13f, 0.44f}, {0.8f * b.size.x, 0.05f, 0.05f}, kChrome);
     b.Part(Shape::cylinder, {-0.2f, 0.98f, -0.15f}, {0.42f, 0.32f, 0.52f}, {0.98f, 0.82f, 0.2f});
@@ -270,7 +291,8 @@ void Cart(Builder& b, const vec3& main) {
 // A storage rack of folded clothes.
 void Rack(Builder& b, const vec3& main) {
     for (float x : {-0.48f, 0.48f})
-        for (float z : {-0.42f, 0.42f}) b.PartM(Shape::box, {x, 0.5f, z}, {0.05f, b.size.y, 0.05f}, Shade(main, 0.8f));
+        for (float z : {-0.42f, 0.42f})
+            b.PartM(Shape::box, {x, 0.5f, z}, {0.05f, b.size.y, 0.05f}, Shade(main, 0.8f));
     for (int s = 0; s < 3; ++s) {
         const float y = 0.05f + 0.36f * static_cast<float>(s);
         b.Part(Shape::box, {0.0f, y, 0.0f}, {1.0f, 0.03f, 1.0f}, main);
@@ -288,18 +310,21 @@ void Crates(Builder& b, const vec3& main) {
     b.Part(Shape::box, {-0.25f, 0.3f, 0.0f}, {0.48f, 0.6f, 0.9f}, main);
     b.Part(Shape::box, {0.26f, 0.25f, 0.04f}, {0.46f, 0.5f, 0.84f}, Lighter(main, 0.2f));
     b.Part(Shape::box, {-0.2f, 0.8f, 0.0f}, {0.42f, 0.4f, 0.76f}, Lighter(main, 0.1f));
-    for (float y : {0.15f, 0.45f}) b.Part(Shape::box, {-0.25f, y, -0.455f}, {0.49f, 0.07f, 0.02f}, Shade(main, 0.7f));
+    for (float y : {0.15f, 0.45f})
+        b.Part(Shape::box, {-0.25f, y, -0.455f}, {0.49f, 0.07f, 0.02f}, Shade(main, 0.7f));
     b.Part(Shape::box, {0.26f, 0.3f, -0.385f}, {0.47f, 0.07f, 0.02f}, Shade(main, 0.7f));
     const vec3 fruit[] = {{0.9f, 0.25f, 0.2f}, {0.98f, 0.6f, 0.15f}, {0.5f, 0.8f, 0.3f}};
     for (int i = 0; i < 3; ++i)
-        b.PartM(Shape::sphere, {0.14f + 0.12f * static_cast<float>(i), 0.55f, -0.1f + 0.1f * static_cast<float>(i % 2)},
+        b.PartM(Shape::sphere,
+                {0.14f + 0.12f * static_cast<float>(i), 0.55f, -0.1f + 0.1f * static_cast<float>(i % 2)},
                 vec3(0.16f), fruit[i]);
     b.Debris(main);
 }
 
 void Bin(Builder& b, const vec3& main) {
     b.Part(Shape::cylinder, {0.0f, 0.45f, 0.0f}, {0.94f, 0.9f, 0.94f}, main);
-    for (float y : {0.3f, 0.65f}) b.Part(Shape::cylinder, {0.0f, y, 0.0f}, {0.98f, 0.05f, 0.98f}, Lighter(main, 0.25f));
+    for (float y : {0.3f, 0.65f})
+        b.Part(Shape::cylinder, {0.0f, y, 0.0f}, {0.98f, 0.05f, 0.98f}, Lighter(main, 0.25f));
     b.Part(Shape::cylinder, {0.0f, 0.92f, 0.0f}, {1.04f, 0.06f, 1.04f}, Lighter(main, 0.35f));
     b.Part(Shape::cylinder, {0.0f, 0.955f, 0.0f}, {0.8f, 0.02f, 0.8f}, kDark);
 }
@@ -360,7 +385,8 @@ void EmitProp(const engine::PropLook& look, const glm::mat4& world, double now, 
             break;
     }
     if (look.castShadow && look.color.a >= 0.999f) {
-        const float sx = glm::length(vec3(world[0])) * look.size.x, sz = glm::length(vec3(world[2])) * look.size.z;
+        const float sx = glm::length(vec3(world[0])) * look.size.x,
+                    sz = glm::length(vec3(world[2])) * look.size.z;
         out.shadows.push_back({world[3].x, world[3].z, 0.62f * std::max(sx, sz) + 0.05f, 0.3f});
     }
 }
