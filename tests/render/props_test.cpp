@@ -37,7 +37,9 @@ Emitted Emit(const engine::PropLook& look, const glm::mat4& world) {
                 for (float x : {-0.5f, 0.5f})
                     for (float y : {-0.5f, 0.5f})
                         for (float z : {-0.5f, 0.5f})
-                            e.farthest = std::max(e.farthest, glm::distance(glm::vec3(in.model * glm::vec4(x, y, z, 1)), origin));
+                            e.farthest =
+                                std::max(e.farthest,
+                                         glm::distance(glm::vec3(in.model * glm::vec4(x, y, z, 1)), origin));
             }
         }
     }
@@ -66,14 +68,16 @@ TEST(Props, EveryKindStaysInItsCullingSphereAndOnTheFloor) {
             EXPECT_EQ(ghost.opaque, 0u) << "a ghost is see-through throughout";
             EXPECT_EQ(ghost.transparent, whole.opaque);
             EXPECT_EQ(wreck.transparent, 0u);
-            EXPECT_NE(wreck.centres, std::vector<glm::vec3>(whole.centres.begin(),
-                                                           whole.centres.begin() +
-                                                               static_cast<std::ptrdiff_t>(std::min(
-                                                                   whole.centres.size(), wreck.centres.size()))))
+            EXPECT_NE(wreck.centres,
+                      std::vector<glm::vec3>(
+                          whole.centres.begin(),
+                          whole.centres.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(whole.centres.size(), wreck.centres.size()))))
                 << "a broken piece looks broken";
             const float radius = render::PropRadius(look.size);
             for (const Emitted* e : {&whole, &wreck, &ghost}) {
-                EXPECT_LE(e->farthest, radius) << "a part outside the culling sphere pops at the screen's edge";
+                EXPECT_LE(e->farthest, radius)
+                    << "a part outside the culling sphere pops at the screen's edge";
                 EXPECT_GE(e->lowest, -0.01f) << "a part under the floor";
             }
         }
