@@ -2,7 +2,7 @@
 # simulator on a fixed calendar, so the window later finds each one just
 # closed (no time away to catch up) and every run is the same.
 NOW=1800000000
-FULL_SECONDS=7500  # autoplay long enough to buy every cell, zone and upgrade of the first prison (seed 1 moves on to the second at 7,752 s)
+FULL_SECONDS=7100  # autoplay long enough to buy every cell, zone and upgrade of the first prison (done by 6,818 s; seed 1 moves on to the second at 7,451 s)
 
 # sim DATA_DIR NOW ARGS...: runs the simulator; prints the calendar time its
 # game ended at (NOW plus the simulated time of the last state line, or plus
