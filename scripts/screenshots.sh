@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game's look in seven screenshots, each from a fixed start, at 540x960:
+# The game's look in eleven screenshots, each from a fixed start, at 540x960:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
@@ -11,6 +11,11 @@
 # raid.png           the tutorial's first raid
 # full_prison.png    every cell, zone, helper and upgrade bought: the cell block
 # full_prison_intake.png  the same prison's busy intake
+# second_arrival.png the second prison just after the move: the pad back
+#                    between the wash rooms, the hall's wings still bare
+# second_full_hall.png     the second prison complete: its hall
+# second_full_canteen.png  its canteen wing and the far west cells
+# second_full_staff.png    its staff wing and the far east cells
 #
 # SHOT_DISPLAY=:N draws on that X display instead of one of its own.
 set -euo pipefail
@@ -45,6 +50,13 @@ window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --fr
 full=$(make_full_prison "$WORK/full")
 for shot in full_prison full_prison_intake; do
     window "$(fresh full "$shot")" "$full" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
+done
+
+second=$(make_autoplay "$WORK/second" "$SECOND_SECONDS")
+window "$WORK/second" "$second" "$OUT/second_arrival.png" --script scripts/shots/second_arrival.txt
+second_full=$(make_autoplay "$WORK/second_full" "$SECOND_FULL_SECONDS")
+for shot in second_full_hall second_full_canteen second_full_staff; do
+    window "$(fresh second_full "$shot")" "$second_full" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
 done
 
 ls "$OUT"/*.png

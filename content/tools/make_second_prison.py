@@ -64,7 +64,7 @@ FURNITURE_FROM = 4
 # the income then (about five minutes of it each): the levels, the helpers,
 # the second and third cells; and the helper rooms open later than in the
 # first prison, when more prisoners have been served.
-LEVEL_PRICES = {"securityUpgrades": [0, 400, 450, 500, 600, 800],
+LEVEL_PRICES = {"securityUpgrades": [0, 400, 450, 500, 600, 700],
                 "speedUpgrades": [0, 200, 350, 450, 550, 650],
                 "stackUpgrades": [0, 250, 350, 450, 550, 650]}
 HELPER_PRICES = {"cleanerPrices": [900, 1100], "pantryWorkerPrices": [1200, 1300], "adminPrices": [1600],
@@ -161,6 +161,7 @@ def main_scene():
     loading["unlockPrisonCells"] = ["Cell%dSale" % n for n in range(CELL_COUNT)]
     loading["tutorial"] = False
     loading["startMoney"] = START_MONEY
+    loading["openZones"] = ["KitchenZone"]  # the first prison's tutorial opens it
     # The camera follows the avatar as far out as in the first prison: to
     # within 9 m of the side walls, so the end cells come into view.
     for o in s["objects"]:

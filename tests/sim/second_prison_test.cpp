@@ -150,6 +150,12 @@ TEST_F(SecondPrisonTest, ThePadShowsOnceEverythingIsBoughtAndMovesThePlayerOnAnd
     EXPECT_EQ(Record().unlockedPrisonSaves->size(), 12u);
     EXPECT_TRUE(Record().unlockedPrisonSaves->at(0).prisonUnlocked);
     EXPECT_FALSE(Record().unlockedPrisonSaves->at(1).prisonUnlocked);
+    // Its kitchen stands open from the start: no tutorial is there to open it.
+    ASSERT_TRUE(Record().unlockedZones.has_value());
+    EXPECT_EQ(*Record().unlockedZones, std::vector<int>{2});
+    const engine::GameObject* kitchen = host->world().Find("KitchenZone/Room");
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_TRUE(kitchen->activeInHierarchy());
     EXPECT_TRUE(PadShown(*host)) << "the way back is always open";
     host->Frame(0.1f);
     host->Flush();
