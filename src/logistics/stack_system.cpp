@@ -169,6 +169,24 @@ void StackSystem::AnimateStack() {
     for (auto& ref : game->playerStack)
         if (ItemComponent* item = ref.Get(); item && item->animate && item->gameObject().activeSelf() == raid)
             item->gameObject().SetActive(!raid);
+    PlacePile(*p, engine::Time::fixedDeltaTime);
     SwayPile(game->playerStack, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
              engine::Time::fixedDeltaTime);
+}
+
+void StackSystem::PlacePile(PlayerComponent& p, float dt) {
+    engine::GameObject* point = p.stackPoint.Get();
+    if (!point) return;
+    if (!pileRestKnown) {
+        pileRest = point->transform.localPosition();
+        pileRestKnown = true;
+    }
+    // The camera looks from the south (-z): an avatar facing north turns its
+    // back, and the pile on it, to the camera. Then the pile goes in front.
+    const float north = (p.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z;
+    const float front = glm::smoothstep(0.2f, 0.6f, north);
+    const float z = glm::mix(pileRest.z, pileRest.z < 0.0f ? 0.1f - pileRest.z : pileRest.z, front);
+    glm::vec3 at = point->transform.localPosition();
+    at.z += (z - at.z) * std::min(1.0f, dt * 10.0f);
+    point->transform.SetLocalPosition({pileRest.x, pileRest.y, at.z});
 }

@@ -11,6 +11,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
 #include "intake/prisoner_queue_system.h"
@@ -59,6 +60,15 @@ const GameData* World() {
 
 bool Shown(const engine::GameObject* o) {
     return o && o->activeInHierarchy();
+}
+
+// A room still locked stands behind its rail: the round passes it by.
+bool Fenced(const engine::GameObject& o) {
+    for (const engine::GameObject* child : o.children())
+        if (child->name == "Locked" && child->activeInHierarchy() &&
+            child->GetComponent<engine::NavMeshObstacle>())
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -214,7 +224,7 @@ bool AutoPlayer::LookAround(double idleFor) {
     for (size_t tries = 0; tries < stops; ++tries) {
         const size_t at = patrol++ % stops;
         engine::GameObject* to = host.world().Find(wide ? kWidePatrol[at] : kPatrol[at]);
-        if (!Shown(to) || OnScreen(*to)) continue;
+        if (!Shown(to) || Fenced(*to) || OnScreen(*to)) continue;
         WalkTo(to, 20.0);
         return true;
     }
