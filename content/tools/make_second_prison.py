@@ -69,7 +69,7 @@ LEVEL_PRICES = {"securityUpgrades": [0, 400, 450, 500, 600, 700],
                 "stackUpgrades": [0, 250, 350, 450, 550, 650]}
 HELPER_PRICES = {"cleanerPrices": [900, 1100], "pantryWorkerPrices": [1200, 1300], "adminPrices": [1600],
                  "foodWorkerPrices": [1800, 1900]}
-EARLY_CELLS = {2: 700, 3: 1200, 4: 1600, 5: 3000}
+EARLY_CELLS = {2: 700, 3: 1200, 4: 1600, 5: 2700}
 EARLY_PAY = {0: 2.6, 1: 2.0, 2: 1.6}  # the first cells pay more, so the block gets going
 ROOMS_AFTER = {"prisonerCountToUnlockCleanerRoom": 40, "prisonerCountToUnlockPantryWorkerZone": 60,
                "prisonerCountToUnlockAdminZone": 80, "prisonerCountToUnlockDinningWorker": 110}

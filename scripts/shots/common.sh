@@ -3,8 +3,8 @@
 # closed (no time away to catch up) and every run is the same.
 NOW=1800000000
 FULL_SECONDS=7100  # autoplay long enough to buy every cell, zone and upgrade of the first prison (done by 6,818 s; seed 1 moves on to the second at 7,451 s)
-SECOND_SECONDS=7560  # a little after that move: the second prison as the player first finds it
-SECOND_FULL_SECONDS=16800  # the second prison complete too (seed 1's last purchase there is at about 16,270 s)
+SECOND_SECONDS=7580  # a little after that move: the second prison as the player first finds it
+SECOND_FULL_SECONDS=17200  # the second prison complete too (seed 1's last purchase there is at about 16,390 s)
 
 # sim DATA_DIR NOW ARGS...: runs the simulator; prints the calendar time its
 # game ended at (NOW plus the simulated time of the last state line, or plus
