@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game's look in twelve screenshots, each from a fixed start, at 540x960:
+# The game's look in sixteen screenshots, each from a fixed start, at 540x960:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
@@ -14,7 +14,12 @@
 # full_prison_intake.png  the same prison's busy intake
 # full_prison_rooms.png    its laundry and shower at work
 # full_prison_kitchen.png  its kitchen and the helpers' rooms
+# second_arrival.png the second prison just after the move: the pad back
+#                    between the wash rooms, the hall's wings still bare
 # second_prison.png  the second prison a quarter of an hour after the autoplay moved there
+# second_full_hall.png     the second prison complete: its hall
+# second_full_canteen.png  its canteen wing and the far west cells
+# second_full_staff.png    its staff wing and the far east cells
 #
 # SHOT_DISPLAY=:N draws on that X display instead of one of its own.
 set -euo pipefail
@@ -52,7 +57,13 @@ for shot in full_prison full_prison_intake full_prison_rooms full_prison_kitchen
 done
 
 # Autoplay buys the whole first prison and moves on to the second (at about 7,450 s).
+arrival=$(make_autoplay "$WORK/arrival" "$SECOND_SECONDS")
+window "$WORK/arrival" "$arrival" "$OUT/second_arrival.png" --script scripts/shots/second_arrival.txt
 second=$(sim_until "$WORK/second" "$NOW" --autoplay --seconds 8400 --fps 30)
 window "$WORK/second" "$second" "$OUT/second_prison.png" --script scripts/shots/second_prison.txt
+second_full=$(make_autoplay "$WORK/second_full" "$SECOND_FULL_SECONDS")
+for shot in second_full_hall second_full_canteen second_full_staff; do
+    window "$(fresh second_full "$shot")" "$second_full" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
+done
 
 ls "$OUT"/*.png

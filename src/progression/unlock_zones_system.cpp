@@ -207,13 +207,6 @@ void UnlockZonesSystem::UnlockDinningRoom() {
 }
 
 void UnlockZonesSystem::OnPrisonerCreated(const std::vector<int32_t>& /*prisoners*/) {
-    // The tutorial opens the kitchen; a prison played without one (the
-    // second) opens it with its first prisoner.
-    if (UnlockZoneComponent* kitchen = dinningRoom.Get();
-        kitchen && player->tutorState == ETutorState::tutorialEnd && !IsUnlocked(kitchen)) {
-        UnlockFreeZone(kitchen);
-        return;
-    }
     const struct {
         UnlockZoneComponent* room;
         int threshold;
