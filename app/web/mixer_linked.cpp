@@ -14,6 +14,8 @@ bool MixerLibrary::Load(std::string& /*error*/, const char* /*name*/) {
     HaltChannel = &Mix_HaltChannel;
     Volume = &Mix_Volume;
     MasterVolume = &Mix_MasterVolume;
+    HookMusic = &Mix_HookMusic;
+    QuerySpec = &Mix_QuerySpec;
     return true;
 }
 

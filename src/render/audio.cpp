@@ -11,7 +11,7 @@ namespace render {
 
 namespace {
 
-constexpr int kLoopVolume = 40;      // of 128: the loop sits under the effects
+constexpr float kMusicGain = 40.0f / 128.0f;  // the music sits under the effects
 constexpr uint32_t kRepeatMs = 45;   // a cue repeated faster than this (a pile of coins) plays once
 constexpr uint32_t kRunGapMs = 400;  // coins closer than this make one climbing run
 
@@ -160,9 +160,17 @@ bool Audio::Open(const std::string& soundDir, std::string& message) {
         coinNotes[i] = mix.LoadWAV(path.c_str());
         if (!coinNotes[i]) missing += (missing.empty() ? "" : ", ") + path;
     }
-    loop = mix.LoadWAV((soundDir + "/background.wav").c_str());
-    if (!loop) missing += (missing.empty() ? "" : ", ") + soundDir + "/background.wav";
     if (!missing.empty()) message = "sounds missing (those stay silent): " + missing;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (mix.QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+        message += std::string(message.empty() ? "" : "; ") + "the device plays no 16-bit sound: no music";
+    } else if (std::string error; !music.Open(soundDir + "/music.ogg", error)) {
+        message += std::string(message.empty() ? "" : "; ") + "no music (" + error + ")";
+    } else {
+        deviceRate = frequency;
+        deviceChannels = channels;
+    }
     mix.MasterVolume(isMuted ? 0 : MIX_MAX_VOLUME);
     return true;
 }
@@ -178,9 +186,9 @@ void Audio::Close() {
             if (c) mix.FreeChunk(c);
             c = nullptr;
         }
-        if (loop) mix.FreeChunk(loop);
-        loop = nullptr;
-        loopChannel = -1;
+        if (musicHooked) mix.HookMusic(nullptr, nullptr);  // returns once the hook is out of use
+        musicHooked = false;
+        music.Close();
         voices.fill({});
         loopLevel = 0.0f;
         mix.CloseAudio();
@@ -213,15 +221,24 @@ void Audio::Play(engine::SoundCue cue) {
     lastMs[i] = now == 0 ? 1 : now;
 }
 
+void Audio::MusicHook(void* self, uint8_t* stream, int bytes) {
+    auto* a = static_cast<Audio*>(self);
+    const int frameBytes = a->deviceChannels * static_cast<int>(sizeof(int16_t));
+    a->music.Fill(reinterpret_cast<int16_t*>(stream), bytes / frameBytes, a->deviceChannels, a->deviceRate);
+}
+
 void Audio::StartLoop() {
-    if (!opened || !loop || loopChannel >= 0) return;
-    loopChannel = mix.PlayChannel(-1, loop, -1);
-    if (loopChannel >= 0) mix.Volume(loopChannel, kLoopVolume);
-    if (loopChannel >= 0) loopLevel = ChunkPeak(*loop) * kLoopVolume / MIX_MAX_VOLUME;
+    if (!opened || !music.isOpen() || musicHooked) return;
+    music.SetGain(isMuted ? 0.0f : kMusicGain);
+    mix.HookMusic(&Audio::MusicHook, this);
+    musicHooked = true;
+    loopLevel = music.peak() * kMusicGain;
 }
 
 void Audio::SetMuted(bool muted) {
     isMuted = muted;
+    // The master volume is the effects'; the music has its own gain.
+    music.SetGain(muted ? 0.0f : kMusicGain);
     if (opened) mix.MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // Audio: the game's sound cues played through SDL_mixer (loaded by the first
-// Open), and the background loop. Coins credited in a quick run climb a scale
-// (coin_0.wav, coin_1.wav, ...) instead of repeating one chime. Without an audio device everything here is
-// silent and harmless: the game runs the same, and Open() says why once.
+// Open), and the music (music.ogg), streamed under them. Coins credited in a
+// quick run climb a scale (coin_0.wav, coin_1.wav, ...) instead of repeating
+// one chime. Without an audio device everything here is silent and
+// harmless: the game runs the same, and Open() says why once.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/services/sounds.h"
 #include "render/mixer_library.h"
+#include "render/music_stream.h"
 
 namespace render {
 
@@ -19,15 +21,20 @@ public:
     Audio& operator=(const Audio&) = delete;
     ~Audio() override;
 
-    // Opens the device and loads the sounds of `soundDir` (one WAV per cue
-    // and background.wav). False when there is no device: `message` says so.
-    // A missing sound file only silences its cue (named in `message`).
+    // Opens the device and loads the sounds of `soundDir` (one WAV per cue)
+    // and the headers of its music.ogg. False when there is no device:
+    // `message` says so. A missing sound file only silences its cue (named
+    // in `message`), a missing or broken music file only the music.
     bool Open(const std::string& soundDir, std::string& message);
     void Close();
 
     void Play(engine::SoundCue cue) override;
-    // Starts the background loop (quietly under the effects); idempotent.
+    // Starts the music (quietly under the effects); idempotent.
     void StartLoop();
+    bool musicPlaying() const { return musicHooked; }
+    // What the music is multiplied by (0 while muted: the mixer's master
+    // volume does not reach it).
+    float musicGain() const { return music.Gain(); }
     // Mutes or unmutes everything at once, playing sounds included.
     void SetMuted(bool muted);
     bool muted() const { return isMuted; }
@@ -77,8 +84,12 @@ private:
     uint32_t randomState = 0x9E3779B9u;
     uint32_t NextRandom();
     void PlayCoin(uint32_t now);
-    Mix_Chunk* loop = nullptr;
-    int loopChannel = -1;
+    // The music, decoded on the mixer's thread as it plays, at the device's
+    // rate and channels.
+    MusicStream music;
+    int deviceRate = 0, deviceChannels = 0;
+    bool musicHooked = false;
+    static void MusicHook(void* self, uint8_t* stream, int bytes);
     bool opened = false, isMuted = false, ownsSubsystem = false;
     uint64_t playedCount = 0;
 };

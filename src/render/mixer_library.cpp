@@ -31,7 +31,9 @@ bool MixerLibrary::Load(std::string& error, const char* name) {
                           Bind(handle, "Mix_PlayChannel", found.PlayChannel, error) &&
                           Bind(handle, "Mix_HaltChannel", found.HaltChannel, error) &&
                           Bind(handle, "Mix_Volume", found.Volume, error) &&
-                          Bind(handle, "Mix_MasterVolume", found.MasterVolume, error);
+                          Bind(handle, "Mix_MasterVolume", found.MasterVolume, error) &&
+                          Bind(handle, "Mix_HookMusic", found.HookMusic, error) &&
+                          Bind(handle, "Mix_QuerySpec", found.QuerySpec, error);
     if (!complete) {
         SDL_UnloadObject(handle);  // nothing of it was used
         return false;

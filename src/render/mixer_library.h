@@ -30,6 +30,8 @@ struct MixerLibrary {
     decltype(&Mix_HaltChannel) HaltChannel = nullptr;
     decltype(&Mix_Volume) Volume = nullptr;
     decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+    decltype(&Mix_HookMusic) HookMusic = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
 };
 
 }  // namespace render

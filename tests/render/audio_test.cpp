@@ -39,6 +39,7 @@ TEST_F(AudioTest, EveryCuePlaysFromItsSynthesisedFile) {
     EXPECT_EQ(audio.played(), engine::kSoundCueCount);
     audio.StartLoop();
     audio.StartLoop();  // a second start changes nothing
+    EXPECT_TRUE(audio.musicPlaying());
 }
 
 // A streak of coins climbs: one note up per coin on the whole (now and then
@@ -107,6 +108,7 @@ TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
     render::ApplySwitches(prefs, audio, rumble);
     EXPECT_TRUE(audio.muted());
     EXPECT_EQ(audio.MasterVolume(), 0) << "what is playing falls silent too";
+    EXPECT_EQ(audio.musicGain(), 0.0f) << "the music too";
     const uint64_t before = audio.played();
     audio.Play(engine::SoundCue::coin);
     EXPECT_EQ(audio.played(), before) << "a muted mixer starts nothing";
@@ -122,6 +124,7 @@ TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
     render::ApplySwitches(prefs, next, rumble);
     EXPECT_FALSE(next.muted());
     EXPECT_EQ(next.MasterVolume(), 128);
+    EXPECT_GT(next.musicGain(), 0.0f);
     next.Play(engine::SoundCue::coin);
     EXPECT_EQ(next.played(), 1u);
 }
@@ -144,8 +147,11 @@ TEST_F(AudioTest, AMissingFileSilencesOnlyItsCue) {
     std::string message;
     ASSERT_TRUE(audio.Open("/nonexistent-sounds", message));
     EXPECT_NE(message.find("pick_up.wav"), std::string::npos) << message;
+    EXPECT_NE(message.find("music.ogg"), std::string::npos) << message;
     audio.Play(engine::SoundCue::pickUp);
     EXPECT_EQ(audio.played(), 0u);
+    audio.StartLoop();
+    EXPECT_FALSE(audio.musicPlaying());
 }
 
 // The mixer is loaded when the sound opens, so a machine without it (or with
