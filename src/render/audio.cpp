@@ -12,8 +12,8 @@ namespace render {
 namespace {
 
 constexpr float kMusicGain = 40.0f / 128.0f;  // the music sits under the effects
-constexpr uint32_t kRepeatMs = 45;   // a cue repeated faster than this (a pile of coins) plays once
-constexpr uint32_t kRunGapMs = 400;  // coins closer than this make one climbing run
+constexpr uint32_t kRepeatMs = 45;            // a cue repeated faster than this (a pile of coins) plays once
+constexpr uint32_t kRunGapMs = 400;           // coins closer than this make one climbing run
 
 }  // namespace
 

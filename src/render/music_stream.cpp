@@ -25,8 +25,9 @@ bool MusicStream::Open(const std::string& path, std::string& error) {
     }
     data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int code = 0;
-    decoder = data.empty() ? nullptr
-                           : stb_vorbis_open_memory(data.data(), static_cast<int>(data.size()), &code, nullptr);
+    decoder = data.empty()
+                  ? nullptr
+                  : stb_vorbis_open_memory(data.data(), static_cast<int>(data.size()), &code, nullptr);
     if (!decoder) {
         error = path + " is not an Ogg Vorbis file (" + std::to_string(code) + ")";
         data.clear();
@@ -100,7 +101,9 @@ void MusicStream::Fill(int16_t* out, int count, int outChannels, int outRate) {
         const float l = (current[0] + (next[0] - current[0]) * k) * g;
         const float r = (current[1] + (next[1] - current[1]) * k) * g;
         int16_t* frame = out + static_cast<ptrdiff_t>(i) * outChannels;
-        const auto sample = [](float v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); };
+        const auto sample = [](float v) {
+            return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+        };
         if (outChannels == 1) {
             frame[0] = sample((l + r) * 0.5f);
         } else {

@@ -80,11 +80,13 @@ TEST(MusicStream, PlaysAtTheDevicesRateAndChannels) {
                     return static_cast<double>(native[2 * std::min(frame, n - 1) + side]);
                 };
                 const double want =
-                    c.channels == 1 ? ((1 - f) * (file(k, 0) + file(k, 1)) + f * (file(k + 1, 0) + file(k + 1, 1))) / 2
-                                    : (1 - f) * file(k, ch) + f * file(k + 1, ch);
+                    c.channels == 1
+                        ? ((1 - f) * (file(k, 0) + file(k, 1)) + f * (file(k + 1, 0) + file(k + 1, 1))) / 2
+                        : (1 - f) * file(k, ch) + f * file(k + 1, ch);
                 ASSERT_NEAR(out[static_cast<size_t>(i * c.channels + ch)], want, 1.5) << "frame " << i;
             }
-            for (int ch = 2; ch < c.channels; ++ch) ASSERT_EQ(out[static_cast<size_t>(i * c.channels + ch)], 0);
+            for (int ch = 2; ch < c.channels; ++ch)
+                ASSERT_EQ(out[static_cast<size_t>(i * c.channels + ch)], 0);
         }
     }
 }
