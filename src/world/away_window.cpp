@@ -6,7 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
-#include "logistics/money_system.h"
+#include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
 #include "ui/number_format.h"
 
 namespace {
@@ -41,11 +42,13 @@ void AwayWindowComponent::OnWindowStart() {
             AwayWindowComponent* w = self.Get();
             if (!w) return;
             w->HideWindow();
-            // The money the time away brought waits in the stock: coins fly there.
+            // What the time away paid lies in the money stock: Collect
+            // pays it into the balance, its coins flying from the stock to
+            // the counter, as notes left in the stock are paid out at a start.
             auto* boot = Velden::Bootstrap::Instance();
-            MoneySystem* money = boot ? boot->GetSystem<MoneySystem>() : nullptr;
-            if (w->result.money > 0.0f && money && w->moneyStock)
-                money->ShowCoinsTo(w->moneyStock->transform.position());
+            StockSystem* stocks = boot ? boot->GetSystem<StockSystem>() : nullptr;
+            StockComponent* stock = w->moneyStock ? w->moneyStock->GetComponent<StockComponent>() : nullptr;
+            if (w->result.money > 0.0f && stocks && stock) stocks->PayOut(*stock, w->result.money);
         });
         moneyStock = world().Find("MoneyStock");
     }

@@ -89,8 +89,8 @@ TEST(MoneySystem, CreditsShowAsOneFloaterThatAddsUpAndFades) {
     EXPECT_EQ(w.credit->text, "+$1,250") << "the short money form";
 }
 
-// A reward (granted, not collected: the raid lesson's fee) showers coins
-// into the balance, which counts up to the new sum rather than jumping.
+// A sum paid in at once (the away window's Collect) showers coins into the
+// balance, which counts up to the new sum as they land rather than jumping.
 TEST(MoneySystem, ARewardShowersCoinsAndTheBalanceCountsUp) {
     MoneyWorld w;
     w.Init();
@@ -98,7 +98,9 @@ TEST(MoneySystem, ARewardShowersCoinsAndTheBalanceCountsUp) {
     EXPECT_FLOAT_EQ(w.player.money, 800.0f) << "credited at once, whatever the show";
     EXPECT_EQ(w.money->Coins().size(), static_cast<size_t>(MoneySystem::kRewardCoins));
     EXPECT_EQ(w.label->text, "300");
-    w.Run(MoneySystem::kRewardCountTime * 0.5f);
+    w.Run(MoneySystem::kRewardFirstLanding - 0.05f);
+    EXPECT_EQ(w.label->text, "300") << "until the first coin lands";
+    w.Run(0.05f + MoneySystem::kRewardCountTime * 0.5f);
     const float halfway = std::stof(w.label->text);
     EXPECT_GT(halfway, 300.0f);
     EXPECT_LT(halfway, 800.0f);
