@@ -140,7 +140,8 @@ void MoneySystem::ShowReward(float value, const glm::vec3& from) {
         const float a = 6.2831853f * static_cast<float>(i) / kRewardCoins + 0.4f;
         const float reach = 0.12f * size.x * (i % 2 == 0 ? 1.0f : 0.7f);
         const glm::vec2 via = start + glm::vec2(std::cos(a), std::sin(a)) * reach;
-        FlyCoin(start, via, to, kRewardCoinGap * static_cast<float>(i), kRewardFlight, true, i == kRewardCoins - 1);
+        FlyCoin(start, via, to, kRewardCoinGap * static_cast<float>(i), kRewardFlight, true,
+                i == kRewardCoins - 1);
     }
 }
 
@@ -157,7 +158,8 @@ void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     SaveGame();
     // A sum paid in at once chimes as its coins land.
     const bool reward = !animate && value > 0.0f;
-    if (value != 0.0f && !reward) world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
+    if (value != 0.0f && !reward)
+        world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
     if (value > 0.0f) ShowCredit(value);
     if (animate) {
         AnimateMoney(spawnPoint);

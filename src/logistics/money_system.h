@@ -61,7 +61,8 @@ private:
     void ShowBalance();
     void ShowCredit(float value);
 
-    void FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool chime, bool last);
+    void FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool chime,
+                 bool last);
     glm::vec2 BalancePoint() const;
     // Where a reward's coins burst from: `world` on the screen, pulled in
     // from the edges and from under the balance.

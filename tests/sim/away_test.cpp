@@ -243,7 +243,8 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_NEAR(Record().moneyInStack, 0.0f, 0.01f);
         EXPECT_EQ(NotesInTheMoneyStock(*host), 0);
         host->Frame(0.1f);
-        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(balance)) << "counts up as the coins land";
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(balance))
+            << "counts up as the coins land";
         for (int i = 0; i < 40; ++i) host->Frame(0.05f);
         EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(Record().money));
         if (c.minServed > 0) {
