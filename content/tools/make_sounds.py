@@ -1,25 +1,35 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound effects into sounds/*.wav (stereo, 16-bit) in
-a toy style: pops, plastic clicks, a till, wooden and glassy bells, a cartoon
-siren. Everything is made here from sine partials, plucked strings
-(Karplus-Strong) and seeded noise, so the same script always writes the same
-bytes (python3, standard library). The music is make_music.py's.
+"""Synthesises the game's sound effects in a toy style: pops, plastic clicks,
+a till, wooden and glassy bells, a cartoon siren. Everything is made here
+from sine partials, plucked strings (Karplus-Strong) and seeded noise, so
+the same script always makes the same samples (python3, standard library);
+oggenc (vorbis-tools) stores them as sounds/*.ogg (stereo, 22.05 kHz), a
+sixth of their size as WAV. The music is make_music.py's.
 
     python3 content/tools/make_sounds.py [--check]
+
+Each file carries the hash of the samples it was made from (SOURCE=...), so
+--check (and a run with nothing changed) needs no encoder: only a changed
+sound is encoded again (`bash scripts/sound_deps.sh` installs oggenc).
 
 Levels: every effect peaks at EFFECT_PEAK, and the music (make_music.py) is
 turned down by the game's mixer, so an effect over the music, or two at once
 (a purchase closing its window), stays under -3 dBFS. The collecting streak plays coin_0 .. coin_N in turn:
 a rising run of quieter notes.
 """
+import hashlib
 import io
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import wave
 
 SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "sounds")
 RATE = 22050
+QUALITY = "4"            # oggenc -q: clean clicks and pops (short sounds gain little from less)
 EFFECT_PEAK = 0.40       # -8 dBFS
 LOUD_PEAK = 0.32         # the long alarms, which may overlap one another
 COIN_PEAK = 0.26         # streak notes come many at once; each is quiet
@@ -336,32 +346,53 @@ def wav_bytes(frames, rate):
     return buf.getvalue()
 
 
+def source_hash(path):
+    """The SOURCE hash an Ogg file was made from, or None."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read(4096)
+    except OSError:
+        return None
+    i = data.find(b"SOURCE=")
+    return data[i + 7:i + 7 + 40].decode("ascii", "replace") if i >= 0 else None
+
+
+def encode(wav, digest, path):
+    if not shutil.which("oggenc"):
+        print("make_sounds.py: encoding needs oggenc; run `bash scripts/sound_deps.sh`", file=sys.stderr)
+        sys.exit(1)
+    with tempfile.TemporaryDirectory() as tmp:
+        src, out = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.ogg")
+        with open(src, "wb") as f:
+            f.write(wav)
+        subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", "1", "-c", "SOURCE=" + digest, "-o", out, src],
+                       check=True)
+        shutil.copyfile(out, path)
+
+
 def main():
     args = sys.argv[1:]
     if args not in ([], ["--check"]):
         print("usage: make_sounds.py [--check]", file=sys.stderr)
         sys.exit(2)
     check = args == ["--check"]
-    files = {name + ".wav": wav_bytes(s, RATE) for name, s in effects().items()}
+    files = {name + ".ogg": wav_bytes(s, RATE) for name, s in effects().items()}
     os.makedirs(SOUNDS, exist_ok=True)
     ok = True
-    for name, data in sorted(files.items()):
+    for name, wav in sorted(files.items()):
         path = os.path.normpath(os.path.join(SOUNDS, name))
+        digest = hashlib.sha1(wav).hexdigest()
+        if source_hash(path) == digest:
+            continue
         if check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                print("%s is not what make_sounds.py generates" % path, file=sys.stderr)
-                ok = False
+            print("%s is not what make_sounds.py generates" % path, file=sys.stderr)
+            ok = False
         else:
-            with open(path, "wb") as f:
-                f.write(data)
+            encode(wav, digest, path)
     if not check:
-        # coin.wav: replaced by the collecting run's notes; background.wav: by make_music.py's music.ogg.
-        for stale in ("coin.wav", "background.wav"):
+        # coin.wav: replaced by the collecting run's notes; background.wav: by
+        # make_music.py's music.ogg; the rest by their Ogg files.
+        for stale in [n[:-4] + ".wav" for n in files] + ["coin.wav", "background.wav"]:
             path = os.path.join(SOUNDS, stale)
             if os.path.exists(path):
                 os.remove(path)

@@ -5,7 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace render {
 
@@ -21,33 +29,33 @@ const char* Audio::FileName(engine::SoundCue cue) {
     using engine::SoundCue;
     switch (cue) {
         case SoundCue::pickUp:
-            return "pick_up.wav";
+            return "pick_up.ogg";
         case SoundCue::drop:
-            return "drop.wav";
+            return "drop.ogg";
         case SoundCue::coin:
-            return "coin.wav";
+            return "coin.ogg";
         case SoundCue::buy:
-            return "buy.wav";
+            return "buy.ogg";
         case SoundCue::breakItem:
-            return "break.wav";
+            return "break.ogg";
         case SoundCue::repair:
-            return "repair.wav";
+            return "repair.ogg";
         case SoundCue::dress:
-            return "dress.wav";
+            return "dress.ogg";
         case SoundCue::raidAlarm:
-            return "raid_alarm.wav";
+            return "raid_alarm.ogg";
         case SoundCue::siren:
-            return "siren.wav";
+            return "siren.ogg";
         case SoundCue::windowOpen:
-            return "window_open.wav";
+            return "window_open.ogg";
         case SoundCue::windowClose:
-            return "window_close.wav";
+            return "window_close.ogg";
         case SoundCue::pauseOpen:
-            return "pause_open.wav";
+            return "pause_open.ogg";
         case SoundCue::pauseClose:
-            return "pause_close.wav";
+            return "pause_close.ogg";
         case SoundCue::pageTurn:
-            return "page_turn.wav";
+            return "page_turn.ogg";
     }
     return "";
 }
@@ -96,8 +104,8 @@ float ChunkPeak(const Mix_Chunk& chunk) {
     return static_cast<float>(top) / 32768.0f;
 }
 
-float ChunkMs(const Mix_Chunk& chunk) {
-    return static_cast<float>(chunk.alen) / (44100.0f * 2.0f * sizeof(int16_t)) * 1000.0f;
+float ChunkMs(const Mix_Chunk& chunk, int rate, int channels) {
+    return static_cast<float>(chunk.alen) / (static_cast<float>(rate * channels) * sizeof(int16_t)) * 1000.0f;
 }
 
 }  // namespace
@@ -118,8 +126,45 @@ int Audio::Start(Mix_Chunk* chunk, int volume, uint32_t now) {
     const int channel = mix.PlayChannel(-1, chunk, 0);
     if (channel < 0 || channel >= kChannels) return -1;
     mix.Volume(channel, volume);
-    voices[static_cast<size_t>(channel)] = {chunk, now, peak, ChunkMs(*chunk), volume};
+    voices[static_cast<size_t>(channel)] = {chunk, now, peak, ChunkMs(*chunk, deviceRate, deviceChannels),
+                                            volume};
     return channel;
+}
+
+Mix_Chunk* Audio::LoadEffect(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = data.empty() ? 0
+                                    : stb_vorbis_decode_memory(data.data(), static_cast<int>(data.size()),
+                                                               &channels, &rate, &decoded);
+    std::unique_ptr<short, decltype(&std::free)> pcm(decoded, &std::free);
+    if (frames <= 0 || !pcm) return nullptr;
+    // Into the device's rate and channels once, here, as the mixer plays
+    // chunks as they are.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                          static_cast<Uint8>(deviceChannels), deviceRate) < 0)
+        return nullptr;
+    cvt.len = frames * channels * static_cast<int>(sizeof(short));
+    cvt.buf =
+        static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
+    if (!cvt.buf) return nullptr;
+    std::memcpy(cvt.buf, pcm.get(), static_cast<size_t>(cvt.len));
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = mix.QuickLoadRAW(cvt.buf, static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len));
+    if (!chunk) {
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // the chunk owns its samples: Mix_FreeChunk frees them
+    return chunk;
 }
 
 Audio::~Audio() {
@@ -145,32 +190,30 @@ bool Audio::Open(const std::string& soundDir, std::string& message) {
         return false;
     }
     opened = true;
+    Uint16 format = 0;
+    if (mix.QuerySpec(&deviceRate, &format, &deviceChannels) == 0 || format != AUDIO_S16SYS ||
+        deviceRate <= 0 || deviceChannels < 1) {
+        message = "the audio device plays no 16-bit sound: the game plays silently";
+        Close();
+        return false;
+    }
     mix.AllocateChannels(kChannels);
     voices.fill({});
     lastChannel.fill(-1);
     std::string missing;
+    const auto load = [&](Mix_Chunk*& chunk, const std::string& path) {
+        chunk = LoadEffect(path);
+        if (!chunk) missing += (missing.empty() ? "" : ", ") + path;
+    };
     for (size_t i = 0; i < chunks.size(); ++i) {
         if (static_cast<engine::SoundCue>(i) == engine::SoundCue::coin) continue;
-        const std::string path = soundDir + "/" + FileName(static_cast<engine::SoundCue>(i));
-        chunks[i] = mix.LoadWAV(path.c_str());
-        if (!chunks[i]) missing += (missing.empty() ? "" : ", ") + path;
+        load(chunks[i], soundDir + "/" + FileName(static_cast<engine::SoundCue>(i)));
     }
-    for (size_t i = 0; i < coinNotes.size(); ++i) {
-        const std::string path = soundDir + "/coin_" + std::to_string(i) + ".wav";
-        coinNotes[i] = mix.LoadWAV(path.c_str());
-        if (!coinNotes[i]) missing += (missing.empty() ? "" : ", ") + path;
-    }
-    if (!missing.empty()) message = "sounds missing (those stay silent): " + missing;
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (mix.QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) {
-        message += std::string(message.empty() ? "" : "; ") + "the device plays no 16-bit sound: no music";
-    } else if (std::string error; !music.Open(soundDir + "/music.ogg", error)) {
+    for (size_t i = 0; i < coinNotes.size(); ++i)
+        load(coinNotes[i], soundDir + "/coin_" + std::to_string(i) + ".ogg");
+    if (!missing.empty()) message = "sounds missing or unreadable (those stay silent): " + missing;
+    if (std::string error; !music.Open(soundDir + "/music.ogg", error))
         message += std::string(message.empty() ? "" : "; ") + "no music (" + error + ")";
-    } else {
-        deviceRate = frequency;
-        deviceChannels = channels;
-    }
     mix.MasterVolume(isMuted ? 0 : MIX_MAX_VOLUME);
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Audio: the game's sound cues played through SDL_mixer (loaded by the first
-// Open), and the music (music.ogg), streamed under them. Coins credited in a
-// quick run climb a scale (coin_0.wav, coin_1.wav, ...) instead of repeating
-// one chime. Without an audio device everything here is silent and
+// Open), and the music (music.ogg), streamed under them. The cues are Ogg
+// Vorbis files too, decoded whole when the sound opens (a few seconds of
+// sound in all). Coins credited in a quick run climb a scale (coin_0.ogg,
+// coin_1.ogg, ...) instead of repeating one chime. Without an audio device everything here is silent and
 // harmless: the game runs the same, and Open() says why once.
 #include <array>
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     Audio& operator=(const Audio&) = delete;
     ~Audio() override;
 
-    // Opens the device and loads the sounds of `soundDir` (one WAV per cue)
+    // Opens the device and loads the sounds of `soundDir` (one file per cue)
     // and the headers of its music.ogg. False when there is no device:
     // `message` says so. A missing sound file only silences its cue (named
     // in `message`), a missing or broken music file only the music.
@@ -77,6 +78,8 @@ private:
     std::array<int, engine::kSoundCueCount> lastChannel{};
     float loopLevel = 0.0f;
     int Start(Mix_Chunk* chunk, int volume, uint32_t now);
+    // An Ogg Vorbis file as a chunk in the device's format, or null.
+    Mix_Chunk* LoadEffect(const std::string& path);
     // How loud what is sounding may still be at `now`, at most (0..1): each
     // voice's peak, fading out over its length as every sound here does.
     float Sounding(uint32_t now) const;

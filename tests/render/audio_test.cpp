@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/services/recording_services.h"
@@ -146,12 +148,38 @@ TEST_F(AudioTest, AMissingFileSilencesOnlyItsCue) {
     render::Audio audio;
     std::string message;
     ASSERT_TRUE(audio.Open("/nonexistent-sounds", message));
-    EXPECT_NE(message.find("pick_up.wav"), std::string::npos) << message;
+    EXPECT_NE(message.find("pick_up.ogg"), std::string::npos) << message;
     EXPECT_NE(message.find("music.ogg"), std::string::npos) << message;
     audio.Play(engine::SoundCue::pickUp);
     EXPECT_EQ(audio.played(), 0u);
     audio.StartLoop();
     EXPECT_FALSE(audio.musicPlaying());
+}
+
+// A damaged sound file (not Ogg, cut short) is refused by the decoder and
+// silences only its own cue; the others and the music play.
+TEST_F(AudioTest, ADamagedFileSilencesOnlyItsCue) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cellblock_audio_damaged";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(SoundDir(), dir);
+    std::filesystem::resize_file(dir / "drop.ogg", 300);  // cut inside its headers
+    std::ofstream(dir / "pick_up.ogg", std::ios::binary | std::ios::trunc) << "RIFF, not Ogg";
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open(dir.string(), message));
+    for (const char* name : {"pick_up.ogg", "drop.ogg"})
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_EQ(message.find("buy.ogg"), std::string::npos) << message;
+    EXPECT_EQ(message.find("music"), std::string::npos) << message;
+    audio.Play(engine::SoundCue::pickUp);
+    audio.Play(engine::SoundCue::drop);
+    EXPECT_EQ(audio.played(), 0u);
+    audio.Play(engine::SoundCue::buy);
+    EXPECT_EQ(audio.played(), 1u);
+    audio.StartLoop();
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.Close();
+    std::filesystem::remove_all(dir);
 }
 
 // The mixer is loaded when the sound opens, so a machine without it (or with
@@ -174,8 +202,9 @@ TEST(MixerLibrary, LoadsTheMixerAndNamesWhatIsMissingOtherwise) {
         EXPECT_EQ(mix.loaded(), c.loads);
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
         if (c.loads) {
-            EXPECT_TRUE(mix.CloseAudio && mix.AllocateChannels && mix.LoadWAV && mix.FreeChunk &&
-                        mix.PlayChannel && mix.HaltChannel && mix.Volume && mix.MasterVolume);
+            EXPECT_TRUE(mix.CloseAudio && mix.AllocateChannels && mix.QuickLoadRAW && mix.FreeChunk &&
+                        mix.PlayChannel && mix.HaltChannel && mix.Volume && mix.MasterVolume &&
+                        mix.HookMusic && mix.QuerySpec);
         } else {
             EXPECT_EQ(mix.MasterVolume, nullptr) << "nothing half-loaded is left to call";
         }
