@@ -138,6 +138,7 @@ private:
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
     bool soundStarted = false;
+    double soundOpenMs = 0.0;  // what opening the sound took the touch's frame (the effects' decoding)
     double last = 0.0;
     int frames = 0;
     render::FrameTimer intervalTimer{3600}, workTimer{3600};
@@ -155,7 +156,9 @@ void Page::StartSound() {
     if (soundStarted) return;
     soundStarted = true;
     std::string message;
+    const double start = emscripten_get_now();
     audio.Open(GameHost::ContentDir() + "/sounds", message);
+    soundOpenMs = emscripten_get_now() - start;
     if (!message.empty()) std::cerr << "cellblock: " << message << "\n";
     ApplySwitches();
     audio.StartLoop();
@@ -290,13 +293,13 @@ void Page::Persist() {
 }
 
 std::string Page::Stats() const {
-    char text[320];
+    char text[360];
     std::snprintf(text, sizeof text,
                   "{\"frames\":%d,\"intervalMedianMs\":%.2f,\"intervalP99Ms\":%.2f,\"workMedianMs\":%.2f,"
-                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"vibration\":%s,\"paused\":%s,"
-                  "\"threads\":%s}",
+                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"soundOpenMs\":%.1f,\"muted\":%s,\"vibration\":%s,"
+                  "\"paused\":%s,\"threads\":%s}",
                   frames, intervalTimer.Quantile(0.5), intervalTimer.Quantile(0.99), workTimer.Quantile(0.5),
-                  workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false",
+                  workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false", soundOpenMs,
                   audio.muted() ? "true" : "false", haptics.enabled ? "true" : "false",
                   pause.open ? "true" : "false", engine::kThreadsAvailable ? "true" : "false");
     return text;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Composes the game's music and renders it into sounds/music.ogg.
 
-The score is written here, note by note, as a General MIDI file: four
-minutes in eight sections that change key, instruments, accompaniment and
-drum pattern, so that nothing repeats exactly until the piece starts over.
+The score is written here, note by note, as a General MIDI file: four and a
+half minutes in nine sections that change key, instruments, accompaniment
+and drum pattern, so that nothing repeats exactly until the piece starts
+over.
 fluidsynth plays it with Debian's free General MIDI sound font
 (fluid-soundfont-gm), sox folds the ringing tail back onto the start (the
 loop has no seam), resamples and sets the level, and oggenc encodes it.
@@ -311,10 +312,10 @@ def drums_part(bars, pattern, fills=True, crash_first=True):
 
 # --- the form ----------------------------------------------------------------
 
-F, BB, G = 53, 58, 55   # keys, as their tonic in the bass octave (F3, Bb3, G3)
+F, BB, G, C = 53, 58, 55, 48   # keys, as their tonic in the bass octave (F3, Bb3, G3, C3)
 # General MIDI programs (numbered from 0).
 MARIMBA, XYLO, GLOCK, MUSIC_BOX, VIBES, CELESTA, KALIMBA, STEEL = 12, 13, 9, 10, 11, 8, 108, 114
-OCARINA, WHISTLE, FLUTE, CLARINET, PIZZ, STRINGS, EPIANO, NYLON = 79, 78, 73, 71, 45, 48, 4, 24
+OCARINA, WHISTLE, FLUTE, CLARINET, PIZZ, STRINGS, EPIANO, NYLON, HARP = 79, 78, 73, 71, 45, 48, 4, 24, 46
 AC_BASS, FINGER_BASS, FRETLESS = 32, 33, 35
 
 # Each section: its name, key, chords (one a bar), the melody's instrument and
@@ -344,6 +345,10 @@ SECTIONS = [
                                   "vi", "IV", "I", "V", "IV", "V", "I", "I"],
          lead=(STEEL, 71, 86), counter=(KALIMBA, 62, 74), comp=(NYLON, "offbeat"), bass=(AC_BASS, "walk"),
          drums="busy", seed=53),
+    dict(name="D", key=C, chords=["vi", "IV", "I", "V", "vi", "IV", "ii", "V",
+                                  "I", "iii", "IV", "I", "ii", "V7", "I", "IV"],
+         lead=(KALIMBA, 72, 88), counter=(PIZZ, 60, 71), comp=(HARP, "arp"), bass=(FRETLESS, "bounce"),
+         drums="light", seed=61),
     dict(name="A3", key=F, chords=["I", "vi", "IV", "V", "I", "vi", "ii", "V",
                                    "IV", "V", "iii", "vi", "ii", "V7", "I", "I"],
          lead=(OCARINA, 72, 86), counter=(MARIMBA, 62, 72), comp=(EPIANO, "offbeat"), bass=(PIZZ, "bounce"),
