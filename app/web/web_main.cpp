@@ -45,6 +45,7 @@ namespace {
 
 constexpr int kScriptFps = 60;  // the simulator's default, so scripts run alike
 constexpr const char* kDataDir = "/data";
+constexpr double kSoundDecodeMs = 3.0;  // of a frame, for the effects still to decode after the first touch
 
 struct Options {
     HostOptions host;
@@ -138,7 +139,7 @@ private:
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
     bool soundStarted = false;
-    double soundOpenMs = 0.0;  // what opening the sound took the touch's frame (the effects' decoding)
+    double soundOpenMs = 0.0;  // what opening the sound took the touch's frame
     double last = 0.0;
     int frames = 0;
     render::FrameTimer intervalTimer{3600}, workTimer{3600};
@@ -157,7 +158,9 @@ void Page::StartSound() {
     soundStarted = true;
     std::string message;
     const double start = emscripten_get_now();
-    audio.Open(GameHost::ContentDir() + "/sounds", message);
+    // The effects decode over the next frames, a few milliseconds each: the
+    // touch's own frame pays only for the device and the music's headers.
+    audio.Open(GameHost::ContentDir() + "/sounds", message, render::Audio::Decode::later);
     soundOpenMs = emscripten_get_now() - start;
     if (!message.empty()) std::cerr << "cellblock: " << message << "\n";
     ApplySwitches();
@@ -261,6 +264,10 @@ void Page::Frame() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, pointSize, drawable, pointScale);
+    if (audio.decoding()) {
+        if (const std::string unreadable = audio.DecodeWaiting(kSoundDecodeMs); !unreadable.empty())
+            std::cerr << "cellblock: " << unreadable << "\n";
+    }
 
     if (!pause.open) {
         if (!joystick && --joystickSearchCountdown <= 0) {

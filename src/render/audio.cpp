@@ -82,7 +82,7 @@ uint32_t Audio::NextRandom() {
 void Audio::PlayCoin(uint32_t now) {
     const uint32_t last = lastMs[static_cast<size_t>(engine::SoundCue::coin)];
     coinStep = last != 0 && now - last < kRunGapMs ? coinStep + 1 : 0;
-    Mix_Chunk* note = coinNotes[static_cast<size_t>(CoinNote(coinStep, NextRandom()))];
+    Mix_Chunk* note = Ready(coinNotes[static_cast<size_t>(CoinNote(coinStep, NextRandom()))]);
     // A little loudness of its own per note, so a run does not tick like a clock.
     if (note && Start(note, 96 + static_cast<int>(NextRandom() % 33u), now) >= 0) ++playedCount;
 }
@@ -171,7 +171,7 @@ Audio::~Audio() {
     Close();
 }
 
-bool Audio::Open(const std::string& soundDir, std::string& message) {
+bool Audio::Open(const std::string& soundDir, std::string& message, Decode decode) {
     Close();
     if (std::string error; !mix.loaded() && !mix.Load(error)) {
         message = "no audio (" + error + "): the game plays silently";
@@ -202,6 +202,13 @@ bool Audio::Open(const std::string& soundDir, std::string& message) {
     lastChannel.fill(-1);
     std::string missing;
     const auto load = [&](Mix_Chunk*& chunk, const std::string& path) {
+        if (decode == Decode::later) {
+            if (std::ifstream(path, std::ios::binary))
+                waiting.push_back({&chunk, path});
+            else
+                missing += (missing.empty() ? "" : ", ") + path;
+            return;
+        }
         chunk = LoadEffect(path);
         if (!chunk) missing += (missing.empty() ? "" : ", ") + path;
     };
@@ -218,7 +225,33 @@ bool Audio::Open(const std::string& soundDir, std::string& message) {
     return true;
 }
 
+std::string Audio::DecodeWaiting(double budgetMs) {
+    std::string unreadable;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!waiting.empty()) {
+        const Waiting next = waiting.back();
+        waiting.pop_back();
+        *next.slot = LoadEffect(next.path);
+        if (!*next.slot) unreadable += (unreadable.empty() ? "" : ", ") + next.path;
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budgetMs * perMs) break;
+    }
+    return unreadable.empty() ? "" : "sounds unreadable (those stay silent): " + unreadable;
+}
+
+Mix_Chunk* Audio::Ready(Mix_Chunk*& slot) {
+    if (slot || waiting.empty()) return slot;
+    const auto it =
+        std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.slot == &slot; });
+    if (it == waiting.end()) return nullptr;
+    const std::string path = it->path;
+    waiting.erase(it);
+    slot = LoadEffect(path);
+    return slot;
+}
+
 void Audio::Close() {
+    waiting.clear();
     if (opened) {
         mix.HaltChannel(-1);
         for (Mix_Chunk*& c : chunks) {
@@ -246,7 +279,7 @@ void Audio::Close() {
 void Audio::Play(engine::SoundCue cue) {
     const size_t i = static_cast<size_t>(cue);
     const bool isCoin = cue == engine::SoundCue::coin;
-    if (!opened || isMuted || i >= chunks.size() || (!isCoin && !chunks[i])) return;
+    if (!opened || isMuted || i >= chunks.size() || (!isCoin && !Ready(chunks[i]))) return;
     const uint32_t now = SDL_GetTicks();
     if (lastMs[i] != 0 && now - lastMs[i] < kRepeatMs) return;
     if (isCoin) {

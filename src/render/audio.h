@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/services/sounds.h"
 #include "render/mixer_library.h"
@@ -26,7 +27,15 @@ public:
     // and the headers of its music.ogg. False when there is no device:
     // `message` says so. A missing sound file only silences its cue (named
     // in `message`), a missing or broken music file only the music.
-    bool Open(const std::string& soundDir, std::string& message);
+    // Decode::later leaves the effects' decoding to DecodeWaiting, a little
+    // each frame (where Open runs in a frame, as in the browser): a cue
+    // played before its turn is decoded there and then.
+    enum class Decode { now, later };
+    bool Open(const std::string& soundDir, std::string& message, Decode decode = Decode::now);
+    // Decodes waiting effects until `budgetMs` have gone (one at least).
+    // Returns what could not be read, or nothing.
+    std::string DecodeWaiting(double budgetMs);
+    bool decoding() const { return !waiting.empty(); }
     void Close();
 
     void Play(engine::SoundCue cue) override;
@@ -80,6 +89,14 @@ private:
     int Start(Mix_Chunk* chunk, int volume, uint32_t now);
     // An Ogg Vorbis file as a chunk in the device's format, or null.
     Mix_Chunk* LoadEffect(const std::string& path);
+    // Effects still to decode: where each goes and its file.
+    struct Waiting {
+        Mix_Chunk** slot;
+        std::string path;
+    };
+    std::vector<Waiting> waiting;
+    // The chunk of `slot`, decoded now if it was still waiting (null: silent).
+    Mix_Chunk* Ready(Mix_Chunk*& slot);
     // How loud what is sounding may still be at `now`, at most (0..1): each
     // voice's peak, fading out over its length as every sound here does.
     float Sounding(uint32_t now) const;

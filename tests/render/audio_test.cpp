@@ -156,6 +156,31 @@ TEST_F(AudioTest, AMissingFileSilencesOnlyItsCue) {
     EXPECT_FALSE(audio.musicPlaying());
 }
 
+// Opened to decode later (the browser, where the opening runs in a frame),
+// the effects wait for DecodeWaiting, a little at a time; a cue played
+// before its turn is decoded there and then, and nothing is lost either way.
+TEST_F(AudioTest, EffectsDecodedLaterPlayAsThoseDecodedAtOnce) {
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open(SoundDir(), message, render::Audio::Decode::later)) << message;
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_TRUE(audio.decoding());
+    audio.Play(engine::SoundCue::siren);  // before its turn: decoded now
+    audio.Play(engine::SoundCue::coin);
+    EXPECT_EQ(audio.played(), 2u);
+    int calls = 0;
+    while (audio.decoding() && calls < 100) {
+        EXPECT_EQ(audio.DecodeWaiting(0.0), "");
+        ++calls;
+    }
+    EXPECT_FALSE(audio.decoding());
+    // One effect a call with no time to spare: every cue and coin note but
+    // the two already decoded.
+    EXPECT_EQ(calls, static_cast<int>(engine::kSoundCueCount) - 1 + render::Audio::kCoinNotes - 2);
+    for (size_t i = 0; i < engine::kSoundCueCount; ++i) audio.Play(static_cast<engine::SoundCue>(i));
+    EXPECT_EQ(audio.played(), 2u + engine::kSoundCueCount);
+}
+
 // A damaged sound file (not Ogg, cut short) is refused by the decoder and
 // silences only its own cue; the others and the music play.
 TEST_F(AudioTest, ADamagedFileSilencesOnlyItsCue) {
@@ -179,6 +204,18 @@ TEST_F(AudioTest, ADamagedFileSilencesOnlyItsCue) {
     audio.StartLoop();
     EXPECT_TRUE(audio.musicPlaying());
     audio.Close();
+
+    // Decoded later, the damage is told when the file's turn comes.
+    render::Audio later;
+    ASSERT_TRUE(later.Open(dir.string(), message, render::Audio::Decode::later));
+    std::string told;
+    while (later.decoding()) told += later.DecodeWaiting(1000.0);
+    for (const char* name : {"pick_up.ogg", "drop.ogg"})
+        EXPECT_NE(told.find(name), std::string::npos) << told;
+    later.Play(engine::SoundCue::pickUp);
+    later.Play(engine::SoundCue::buy);
+    EXPECT_EQ(later.played(), 1u);
+    later.Close();
     std::filesystem::remove_all(dir);
 }
 
