@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,10 +130,8 @@ int Audio::Start(Mix_Chunk* chunk, int volume, uint32_t now) {
 }
 
 Mix_Chunk* Audio::LoadEffect(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data;
+    if (!ReadSoundFile(path, data)) return nullptr;
     int channels = 0, rate = 0;
     short* decoded = nullptr;
     const int frames = data.empty() ? 0
@@ -144,23 +140,38 @@ Mix_Chunk* Audio::LoadEffect(const std::string& path) {
     std::unique_ptr<short, decltype(&std::free)> pcm(decoded, &std::free);
     if (frames <= 0 || !pcm) return nullptr;
     // Into the device's rate and channels once, here, as the mixer plays
-    // chunks as they are.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                          static_cast<Uint8>(deviceChannels), deviceRate) < 0)
-        return nullptr;
-    cvt.len = frames * channels * static_cast<int>(sizeof(short));
-    cvt.buf =
-        static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
-    if (!cvt.buf) return nullptr;
-    std::memcpy(cvt.buf, pcm.get(), static_cast<size_t>(cvt.len));
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        SDL_free(cvt.buf);
-        return nullptr;
+    // chunks as they are: linearly, as the music is (SDL's own converter
+    // costs twice the decoding).
+    const int64_t outFrames = static_cast<int64_t>(frames) * deviceRate / rate;
+    const size_t bytes =
+        static_cast<size_t>(outFrames) * static_cast<size_t>(deviceChannels) * sizeof(int16_t);
+    auto* out = static_cast<int16_t*>(SDL_malloc(std::max<size_t>(bytes, 1)));
+    if (!out) return nullptr;
+    const double step = static_cast<double>(rate) / deviceRate;
+    const short* in = pcm.get();
+    for (int64_t i = 0; i < outFrames; ++i) {
+        const double at = static_cast<double>(i) * step;
+        const int k = static_cast<int>(at);
+        const int k1 = std::min(k + 1, frames - 1);
+        const float f = static_cast<float>(at - k);
+        float side[2];
+        for (int c = 0; c < 2; ++c) {
+            const int from = std::min(c, channels - 1);
+            side[c] = static_cast<float>(in[k * channels + from]) * (1.0f - f) +
+                      static_cast<float>(in[k1 * channels + from]) * f;
+        }
+        int16_t* frame = out + i * deviceChannels;
+        if (deviceChannels == 1) {
+            frame[0] = static_cast<int16_t>(std::lround((side[0] + side[1]) * 0.5f));
+        } else {
+            frame[0] = static_cast<int16_t>(std::lround(side[0]));
+            frame[1] = static_cast<int16_t>(std::lround(side[1]));
+            for (int c = 2; c < deviceChannels; ++c) frame[c] = 0;
+        }
     }
-    Mix_Chunk* chunk = mix.QuickLoadRAW(cvt.buf, static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len));
+    Mix_Chunk* chunk = mix.QuickLoadRAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
     if (!chunk) {
-        SDL_free(cvt.buf);
+        SDL_free(out);
         return nullptr;
     }
     chunk->allocated = 1;  // the chunk owns its samples: Mix_FreeChunk frees them

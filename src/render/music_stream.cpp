@@ -5,12 +5,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
 namespace render {
+
+bool ReadSoundFile(const std::string& path, std::vector<unsigned char>& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return in.read(reinterpret_cast<char*>(out.data()), size) || size == 0;
+}
 
 MusicStream::~MusicStream() {
     Close();
@@ -18,12 +28,10 @@ MusicStream::~MusicStream() {
 
 bool MusicStream::Open(const std::string& path, std::string& error) {
     Close();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!ReadSoundFile(path, data)) {
         error = "cannot read " + path;
         return false;
     }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int code = 0;
     decoder = data.empty()
                   ? nullptr

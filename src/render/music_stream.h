@@ -12,6 +12,11 @@ struct stb_vorbis;
 
 namespace render {
 
+// A sound file's bytes in one read (false: it cannot be read). Not a
+// character at a time: in the browser that costs tens of milliseconds a
+// megabyte.
+bool ReadSoundFile(const std::string& path, std::vector<unsigned char>& out);
+
 class MusicStream {
 public:
     MusicStream() = default;

@@ -177,8 +177,12 @@ TEST_F(AudioTest, EffectsDecodedLaterPlayAsThoseDecodedAtOnce) {
     // One effect a call with no time to spare: every cue and coin note but
     // the two already decoded.
     EXPECT_EQ(calls, static_cast<int>(engine::kSoundCueCount) - 1 + render::Audio::kCoinNotes - 2);
-    for (size_t i = 0; i < engine::kSoundCueCount; ++i) audio.Play(static_cast<engine::SoundCue>(i));
-    EXPECT_EQ(audio.played(), 2u + engine::kSoundCueCount);
+    // Every other cue (the two just played are held back by the repeat limit).
+    for (size_t i = 0; i < engine::kSoundCueCount; ++i) {
+        const auto cue = static_cast<engine::SoundCue>(i);
+        if (cue != engine::SoundCue::siren && cue != engine::SoundCue::coin) audio.Play(cue);
+    }
+    EXPECT_EQ(audio.played(), engine::kSoundCueCount);
 }
 
 // A damaged sound file (not Ogg, cut short) is refused by the decoder and
