@@ -21,6 +21,7 @@
 #include "host/tick_order.h"
 #include "intake/prisoner_queue_system.h"
 #include "logistics/money_system.h"
+#include "logistics/stock_system.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -278,7 +279,7 @@ bool GameHost::BeginCatchUp() {
     awaySeconds = 0.0;
     catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
     if (catchUp.window) {
-        catchUp.window->money = gameWorld->FindObjectOfType<MoneySystem>();
+        catchUp.window->stocks = gameWorld->FindObjectOfType<StockSystem>();
         catchUp.window->queue = gameWorld->FindObjectOfType<PrisonerQueueSystem>();
         catchUp.window->Begin(catchUp.total);
     }

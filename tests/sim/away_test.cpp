@@ -22,6 +22,7 @@
 #include "game_fixture.h"
 #include "host/game_host.h"
 #include "logistics/money_system.h"
+#include "logistics/stock_component.h"
 #include "ui/number_format.h"
 #include "world/away_intake.h"
 #include "world/away_window.h"
@@ -150,6 +151,12 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     EXPECT_FALSE(window->show);
 }
 
+int NotesInTheMoneyStock(GameHost& h) {
+    engine::GameObject* o = h.world().Find("MoneyStock");
+    StockComponent* stock = o ? o->GetComponent<StockComponent>() : nullptr;
+    return stock ? stock->Count() : -1;
+}
+
 int BrokenPieces(const PlayerData& p) {
     int n = 0;
     for (const auto& [id, cell] : *p.unlockedPrisonSaves) n += static_cast<int>(cell.brokenItems.size());
@@ -223,14 +230,24 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
         EXPECT_EQ(text("AwayWindow/Result/Guards"),
                   sum.guards > 0 ? std::to_string(sum.guards) + " of them let in by the guards" : "");
-        // Collect sends coins flying to the stock where the money waits, when
-        // there is any; the balance stays as it is until the player collects it.
+        // Collect pays what lies in the stock into the balance (the stock
+        // starts empty: what lay there at the save was paid out at the start),
+        // and its coins fly to the counter; the stock is left empty.
         auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
         ASSERT_NE(money, nullptr);
         const float balance = after.money;
+        const int notes = NotesInTheMoneyStock(*host);
+        EXPECT_EQ(notes > 0, sum.money > 0.0f);
         host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
         EXPECT_EQ(money->Coins().size(), sum.money > 0.0f ? size_t{MoneySystem::kRewardCoins} : size_t{0});
-        EXPECT_FLOAT_EQ(Record().money, balance);
+        EXPECT_FLOAT_EQ(Record().money, balance + sum.money);
+        EXPECT_NEAR(Record().moneyInStack, 0.0f, 0.01f);
+        EXPECT_EQ(NotesInTheMoneyStock(*host), 0);
+        host->Frame(0.1f);
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(balance))
+            << "counts up as the coins land";
+        for (int i = 0; i < 40; ++i) host->Frame(0.05f);
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(Record().money));
         if (c.minServed > 0) {
             EXPECT_GE(sum.served - sum.guards, c.minServed);
             EXPECT_GE(sum.money, c.minMoney);
