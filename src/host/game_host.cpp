@@ -20,7 +20,6 @@
 #include "host/content_check.h"
 #include "host/tick_order.h"
 #include "intake/prisoner_queue_system.h"
-#include "logistics/money_system.h"
 #include "logistics/stock_system.h"
 #include "world/away_window.h"
 
