@@ -464,11 +464,11 @@ TEST_F(DefaultPrisonNavigation, ALockedRoomIsFencedOffUntilItOpens) {
     // How close a walk from the avatar's start gets to the room's middle.
     auto closest = [&](const glm::vec3& to) {
         std::vector<glm::vec3> path;
-        world().navigation().FindPath(from, to, path);
+        engine::Navigation(world()).FindPath(from, to, path);
         return path.empty() ? 1e9f
                             : glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(to.x, to.z));
     };
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     for (const char* room : rooms) {
         SCOPED_TRACE(room);
         engine::GameObject* locked = world().Find(std::string(room) + "/Locked");
@@ -481,7 +481,7 @@ TEST_F(DefaultPrisonNavigation, ALockedRoomIsFencedOffUntilItOpens) {
             << "the walk gets into the locked room";
     }
     for (const char* room : rooms) world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     for (const char* room : rooms) {
         SCOPED_TRACE(room);
         const glm::vec3 inside = world().Find(std::string(room) + "/CameraPoint")->transform.position() +

@@ -126,7 +126,7 @@ TEST(StackSystem, ThePileNeverStandsBetweenTheCameraAndTheAvatar) {
         w.Run(1.0f);
         const glm::vec3 avatar = w.avatarObject->transform.position();
         EXPECT_GE(w.stackPoint->transform.position().z - avatar.z, h.minNorth);
-        for (auto& item : w.game.playerStack)
+        for (auto& item : w.stack->pile)
             EXPECT_GE(item->transform().position().z - avatar.z, h.minNorth - 0.05f);
     }
 }

@@ -259,7 +259,7 @@ TEST(RestoreTest, TheNextCellIsOfferedOrWaitsByThePrisonerCount) {
     };
     for (const Case& c : {Case{"short of the count", 19, false}, Case{"at the count", 20, true}}) {
         SCOPED_TRACE(c.name);
-        ProgWorld w;
+        ProgressionWorld w;
         w.config.prisonUpgrades = {{0.0f, {}}, {250.0f, {}}, {900.0f, {}, 20}};
         std::vector<Cell> cell;
         cell.reserve(3);
