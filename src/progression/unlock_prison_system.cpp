@@ -49,13 +49,19 @@ void UnlockPrisonSystem::OnInit() {
 }
 
 // A marker held back for the prisoner count shows once the count is reached.
-// Prisoners come in every few seconds at most, so the walk over the scene
-// (held markers are inactive, so found among the inactive too) is cheap.
+// The markers are fixtures of the prison's scene, as this system is, so the
+// scene (held markers are inactive, so among the inactive too) is searched
+// for them once: in a busy hour prisoners come in every few seconds, and a
+// walk over thousands of objects each time showed in the frame's cost.
 void UnlockPrisonSystem::OfferWaitingCells() {
-    markers.clear();
-    for (engine::GameObject* root : world().roots()) root->GetComponentsInChildren(markers, true);
-    for (UnlockPrisonComponent* marker : markers)
-        if (marker->waiting && marker->Offer(player->prisonerCount))
+    if (!markersFound) {
+        markersFound = true;
+        std::vector<UnlockPrisonComponent*> found;
+        for (engine::GameObject* root : world().roots()) root->GetComponentsInChildren(found, true);
+        markers.assign(found.begin(), found.end());
+    }
+    for (const engine::Ref<UnlockPrisonComponent>& ref : markers)
+        if (UnlockPrisonComponent* marker = ref.Get(); marker && marker->waiting && marker->Offer(player->prisonerCount))
             HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
 }
 

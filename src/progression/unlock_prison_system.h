@@ -54,6 +54,7 @@ private:
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     UnlockZonesSystem* unlockZoneSystem = nullptr;
-    std::vector<UnlockPrisonComponent*> markers;  // reused by OfferWaitingCells
+    std::vector<engine::Ref<UnlockPrisonComponent>> markers;  // the scene's, found at the first offer
+    bool markersFound = false;
     engine::ConnectionList connections;
 };
