@@ -61,7 +61,8 @@ void UnlockPrisonSystem::OfferWaitingCells() {
         markers.assign(found.begin(), found.end());
     }
     for (const engine::Ref<UnlockPrisonComponent>& ref : markers)
-        if (UnlockPrisonComponent* marker = ref.Get(); marker && marker->waiting && marker->Offer(player->prisonerCount))
+        if (UnlockPrisonComponent* marker = ref.Get();
+            marker && marker->waiting && marker->Offer(player->prisonerCount))
             HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
 }
 
