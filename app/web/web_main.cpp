@@ -399,7 +399,7 @@ int Start(int argc, char** argv) {
         return 2;
     }
     // Without threads the crowd steps on the frame.
-    if (!engine::kThreadsAvailable) host->world().navigation().SetCrowdThread(false);
+    if (!engine::kThreadsAvailable) engine::Navigation(host->world()).SetCrowdThread(false);
     render::FontAtlas font;
     if (!font.LoadDefault(error, std::string(kDataDir) + "/font-atlas.cache")) {
         web::ShowFailure("The game's font cannot be loaded: " + error);

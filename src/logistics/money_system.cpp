@@ -104,7 +104,7 @@ void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float del
     rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
     rect->anchoredPosition = from;
     coin->transform.SetLocalScale(glm::vec3(0.2f));
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     engine::Sequence s = tweens.CreateSequence();
     s.AppendInterval(delay)
         .Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, via, 0.2f))
@@ -219,7 +219,7 @@ void MoneySystem::AnimateMoney(glm::vec3 spawnTransform) {
     const float a = random.Range(-50.0f, 50.0f);
     const float b = random.Range(-50.0f, 50.0f);
     const float flight = random.Range(0.3f, 0.5f);
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     engine::Sequence s = tweens.CreateSequence();
     s.Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, glm::vec2(p.x + a, p.y + b), 0.15f))
         .Join(tweens.Scale(coin->transform, glm::vec3(0.5f), 0.15f))
@@ -244,12 +244,12 @@ void MoneySystem::ActivateRefreshEffect() {
     if (!t) return;
     engine::GameObject* pulse = t->gameObject().parent();
     if (!pulse) return;
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     engine::Sequence s = tweens.CreateSequence();
     s.Append(tweens.Scale(pulse->transform, glm::vec3(1.3f), 0.1f))
         .Append(tweens.Scale(pulse->transform, glm::vec3(1.0f), 0.1f));
     engine::Ref<engine::GameObject> pulseRef = pulse;
     s.OnComplete([pulseRef] {
-        if (engine::GameObject* p = pulseRef.Get()) p->world().tweens().KillTarget(*p, false);
+        if (engine::GameObject* p = pulseRef.Get()) engine::Tweens(p->world()).KillTarget(*p, false);
     });
 }

@@ -32,7 +32,6 @@ public:
     void OnInit() override;
     void OnUpdate() override;
     static constexpr float kCreditShowTime = 1.4f;  // seconds the credit stays, the last third fading
-    float creditSum() const { return creditShown; }
     void UpdateMoney(float value, glm::vec3 spawnPoint, bool animate);
     void AnimateMoney(glm::vec3 spawnTransform);
     void ActivateRefreshEffect();

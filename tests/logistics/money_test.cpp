@@ -10,7 +10,7 @@
 #include "logistics/signals.h"
 #include "logistics_world.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 

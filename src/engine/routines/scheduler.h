@@ -1,32 +1,36 @@
 #pragma once
 // RoutineScheduler: keeps suspended routines with their wake condition and
-// resumes them in the routines phase of the frame, in start order.
+// resumes them in the routines phase of the frame, in start order. A part
+// of its world (engine/core/world_part.h) and the runner of its components'
+// routines.
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
 namespace engine {
 
-class World;
-
-class RoutineScheduler {
+class RoutineScheduler final : public WorldPart, public RoutineRunner {
 public:
     explicit RoutineScheduler(World& world) : world(world) {}
-    ~RoutineScheduler();
+    ~RoutineScheduler() override;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Takes a routine that has run to its first wait. `owner` is the
     // component handle; the routine ends when the owner is gone.
-    RoutineHandle Start(HandleId owner, Routine routine);
-    void Stop(RoutineHandle handle);
-    void StopAllOwnedBy(HandleId owner) {
-        // Nearly every owner has none: no call, no search.
+    RoutineHandle Start(HandleId owner, Routine routine) override;
+    void Stop(RoutineHandle handle) override;
+    void StopAllOwnedBy(HandleId owner) override {
+        // Nearly every owner has none: no search.
         if (owner.index < liveByOwnerSlot.size() && liveByOwnerSlot[owner.index] != 0) StopOwnedBy(owner);
     }
     void StopAll();
     bool Running(RoutineHandle handle) const;
     void Update();
+    void Step(float /*dt*/) override { Update(); }
     size_t Count() const;
 
 private:
@@ -51,5 +55,10 @@ private:
     std::vector<uint32_t> liveByOwnerSlot;
     bool updating = false;
 };
+
+// The world's routines (every world engine/scene makes has them).
+inline RoutineScheduler& Routines(const World& world) {
+    return world.Part<RoutineScheduler>();
+}
 
 }  // namespace engine

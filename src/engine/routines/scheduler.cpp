@@ -1,9 +1,8 @@
-#include "engine/time/scheduler.h"
+#include "engine/routines/scheduler.h"
 
 #include <algorithm>
 
 #include "engine/core/free_slots.h"
-#include "engine/core/world.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include "tutorial/register.h"
 #include "workers/register.h"
 
-namespace progtest {
+namespace progression_test {
 
 using play_test::kItemTag;
 using play_test::kPrisonTag;
@@ -33,7 +33,7 @@ struct Cell : play_test::Cell {
     UnlockPrisonComponent* sale = nullptr;
 };
 
-struct ProgWorld : play_test::PlayWorld {
+struct ProgressionWorld : play_test::PlayWorld {
     static void RegisterComponents(engine::ComponentRegistry& registry) {
         PlayWorld::RegisterComponents(registry);
         RegisterWorkersComponents(registry);
@@ -42,7 +42,7 @@ struct ProgWorld : play_test::PlayWorld {
         RegisterTutorialComponents(registry);
     }
 
-    ProgWorld() : PlayWorld(RegisterComponents) {}
+    ProgressionWorld() : PlayWorld(RegisterComponents) {}
 
     Zone MakeZone(const std::string& name, float cost, int saveID, glm::vec3 at = glm::vec3(0.0f)) {
         Zone z;
@@ -91,4 +91,4 @@ struct ProgWorld : play_test::PlayWorld {
     }
 };
 
-}  // namespace progtest
+}  // namespace progression_test
