@@ -37,6 +37,7 @@ void BM_PrisonerPass(benchmark::State& state) {
     world.CreateObject("Floor", nav)->AddComponent<engine::NavMeshFloor>()->size = {1100, 0, 40};
     surface->BuildNavMesh();
 
+    std::vector<engine::Ref<PrisonerComponent>> present;
     for (int c = 0; c < cellCount; ++c) {
         engine::GameObject* root = world.CreateObject("Cell");
         root->transform.SetPosition({-500.0f + 5.0f * static_cast<float>(c), 0, 0});
@@ -63,12 +64,13 @@ void BM_PrisonerPass(benchmark::State& state) {
             p->eatCheck = (i % 2) == 0;
             p->currentTimeInPrison = static_cast<float>(i);
             cell->prisoners.emplace_back(p);
-            game.allPrisoners.emplace_back(p);
+            present.emplace_back(p);
         }
     }
 
     engine::GameObject* systems = world.CreateObject("Systems");
     auto* system = systems->AddComponent<PrisonerSystem>();
+    system->allPrisoners = present;
     system->player = &player;
     system->config = &config;
     system->game = &game;

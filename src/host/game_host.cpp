@@ -19,6 +19,8 @@
 #include "framework/bootstrap.h"
 #include "host/content_check.h"
 #include "host/tick_order.h"
+#include "intake/prisoner_queue_system.h"
+#include "logistics/stock_system.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -275,7 +277,11 @@ bool GameHost::BeginCatchUp() {
     catchUp.total = awaySeconds;
     awaySeconds = 0.0;
     catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
-    if (catchUp.window) catchUp.window->Begin(catchUp.total);
+    if (catchUp.window) {
+        catchUp.window->stocks = gameWorld->FindObjectOfType<StockSystem>();
+        catchUp.window->queue = gameWorld->FindObjectOfType<PrisonerQueueSystem>();
+        catchUp.window->Begin(catchUp.total);
+    }
     catchUp.stick = joystick();
     // The window's clock steps with the frames meanwhile: waits in real
     // milliseconds (a prisoner changing, a raid) would otherwise last whole

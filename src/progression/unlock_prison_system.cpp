@@ -9,11 +9,13 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
+#include "intake/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 #include "progression/unlock_zones_system.h"
 #include "security/signals.h"
 #include "ui/haptic_system.h"
@@ -25,19 +27,19 @@ constexpr float kSecurityBarTime = 0.3f;
 }
 
 void UnlockPrisonSystem::OnInit() {
-    if (auto* boot = Velden::Bootstrap::Instance()) unlockZoneSystem = boot->GetSystem<UnlockZonesSystem>();
-    if (!unlockZoneSystem) unlockZoneSystem = world().FindObjectOfType<UnlockZonesSystem>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(l->OnUnlockPrisonZoneEnterEvent.Listen(
                 [this](engine::Transform& t) { OnUnlockPrisonEnter(t); }));
             connections.Add(l->OnUnlockPrisonZoneExitEvent.Listen([this] { OnUnlockPrisonExit(); }));
         }
     }
+    connections.Add(engine::Signals::Get<CreatePrisonerSignal>().Listen(
+        [this](const std::vector<int32_t>& /*prisoners*/) { OfferWaitingCells(); }));
     if (BuyPrisonCellWindowComponent* w = buyWindow.Get()) {
         if (engine::ButtonWidget* b = w->buyButton.Get())
             connections.Add(b->onClick.Listen([this] { BuyPrisonCellButtonClicked(); }));
@@ -46,8 +48,19 @@ void UnlockPrisonSystem::OnInit() {
     }
 }
 
+// A marker held back for the prisoner count shows once the count is reached.
+// Prisoners come in every few seconds at most, so the walk over the scene
+// (held markers are inactive, so found among the inactive too) is cheap.
+void UnlockPrisonSystem::OfferWaitingCells() {
+    markers.clear();
+    for (engine::GameObject* root : world().roots()) root->GetComponentsInChildren(markers, true);
+    for (UnlockPrisonComponent* marker : markers)
+        if (marker->waiting && marker->Offer(player->prisonerCount))
+            HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
+}
+
 void UnlockPrisonSystem::OnUnlockPrisonEnter(engine::Transform& other) {
-    if (game->raid) return;
+    if (RaidOn()) return;
     if (auto* marker = other.gameObject().GetComponent<UnlockPrisonComponent>()) dwell.Enter(marker);
 }
 
@@ -62,7 +75,7 @@ void UnlockPrisonSystem::OnExitUnlockWindowButtonClicked() {
 
 void UnlockPrisonSystem::OnUpdate() {
     BuyPrisonCellWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
         OpenWindow();
 }
 
@@ -77,7 +90,7 @@ void UnlockPrisonSystem::OpenWindow() {
 
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
-    if (!marker || game->raid || !Wallet::CanAfford(*player, marker->cost)) return;
+    if (!marker || RaidOn() || !Wallet::CanAfford(*player, marker->cost)) return;
     // A marker without a saved cell entry cannot be bought: charging for it
     // would take the money and unlock nothing.
     if (!FindPrisonData(*player, marker->saveID)) {
@@ -113,18 +126,16 @@ void UnlockPrisonSystem::UnlockPrison() {
                 if (PrisonItemComponent* item = ref.Get(); item && item->itemData.itemType == piece.itemType)
                     item->InstallModel(piece.modelType);
     }
-    if (UnlockPrisonComponent* next = m->nextPrisonUnlock.Get()) {
-        next->MakeAvailable();
-        HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
-    }
+    if (UnlockPrisonComponent* next = m->nextPrisonUnlock.Get())
+        if (next->Offer(player->prisonerCount))
+            HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
     if (cell)
         if (engine::ParticleBurst* fx = cell->unlockFX.Get()) fx->Play(world().time.time);
     // Once the tutorial has taught cell upgrades, every bought cell can be furnished.
     if (cell && player->tutorState >= ETutorState::prisonUpgrade && !d.maximumUpgrades)
         if (engine::GameObject* zone = cell->unlockZone.Get()) zone->SetActive(true);
     m->gameObject().SetActive(false);
-    std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
-    game->allPrisons.assign(cells.begin(), cells.end());
+    if (prisonerSystem) prisonerSystem->RefreshPrisons();
     if (UnlockZoneComponent* zone = m->unlockFreeZone.Get(); zone && unlockZoneSystem) {
         // A zone that is open already is not recorded twice.
         if (!unlockZoneSystem->IsUnlocked(zone)) unlockZoneSystem->UnlockFreeZone(zone);
@@ -132,4 +143,11 @@ void UnlockPrisonSystem::UnlockPrison() {
     buildNavMeshSignal->Dispatch();
     SaveGame();
     updateSecuritySignal->Dispatch(kSecurityBarTime);
+}
+
+void UnlockPrisonSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
+    slots.Add(playerMove);
+    slots.Add(unlockZoneSystem);
 }

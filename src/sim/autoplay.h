@@ -228,6 +228,7 @@ private:
     std::set<std::string> seenZones;                         // markers once on screen
     std::vector<engine::Ref<PrisonerComponent>> seenHungry;  // hungry prisoners once on screen
     double queueSeenAt = -1e9, freeBedSeenAt = -1e9;
-    int moneySeen = 0;  // banknotes in the stock when it was last on screen
+    int moneySeen = 0;         // banknotes in the stock when it was last on screen
+    double moneySeenAt = 0.0;  // when that was
     mutable SceneLookup named{host};
 };

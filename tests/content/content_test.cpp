@@ -3,6 +3,7 @@
 // uses them, and prisoners can walk from the entrance to the queue, the cells
 // and the exits.
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -454,6 +455,38 @@ TEST_F(DefaultPrisonNavigation, HelpersReachTheirStocksTheQueueAndEveryCell) {
         engine::GameObject* o = world().Find(post);
         ASSERT_NE(o, nullptr);
         ExpectReachable(o->transform.position(), targets);
+    }
+}
+
+TEST_F(DefaultPrisonNavigation, ALockedRoomIsFencedOffUntilItOpens) {
+    const char* rooms[] = {"KitchenZone", "CleanerRoom", "AdminRoom", "WorkerRoom", "DeliverRoom"};
+    const glm::vec3 from = world().Find("Avatar")->transform.position();
+    // How close a walk from the avatar's start gets to the room's middle.
+    auto closest = [&](const glm::vec3& to) {
+        std::vector<glm::vec3> path;
+        engine::Navigation(world()).FindPath(from, to, path);
+        return path.empty() ? 1e9f
+                            : glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(to.x, to.z));
+    };
+    engine::Navigation(world()).Rebuild();
+    for (const char* room : rooms) {
+        SCOPED_TRACE(room);
+        engine::GameObject* locked = world().Find(std::string(room) + "/Locked");
+        ASSERT_NE(locked, nullptr);
+        std::vector<engine::BoxCollider*> rails;
+        locked->GetComponentsInChildren(rails, false);
+        EXPECT_EQ(std::count_if(rails.begin(), rails.end(), [](auto* c) { return !c->isTrigger; }), 4)
+            << "a solid rail on each side";
+        EXPECT_GT(closest(world().Find(room)->transform.position()), 1.5f)
+            << "the walk gets into the locked room";
+    }
+    for (const char* room : rooms) world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
+    engine::Navigation(world()).Rebuild();
+    for (const char* room : rooms) {
+        SCOPED_TRACE(room);
+        const glm::vec3 inside = world().Find(std::string(room) + "/CameraPoint")->transform.position() +
+                                 glm::vec3(0.0f, 0.0f, 1.5f);
+        EXPECT_LT(closest(inside), 0.5f) << "the open room is walked into";
     }
 }
 

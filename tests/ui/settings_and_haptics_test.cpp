@@ -6,7 +6,6 @@
 #include "engine/services/recording_services.h"
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
-#include "framework/bootstrap.h"
 #include "ui/haptic_system.h"
 #include "ui/settings_data.h"
 #include "ui/settings_ui.h"
@@ -101,18 +100,6 @@ TEST(HapticSystemTest, EachKindGivesItsVibrationWhenAllowed) {
     engine::RecordingHaptics haptics;
     HapticSystem::Haptic(haptics, true, static_cast<EHapticType>(42));
     EXPECT_TRUE(haptics.played.empty());
-}
-
-TEST(HapticSystemTest, ReachesTheRunningGamesHapticsThroughTheBootstrap) {
-    HapticSystem::Haptic(true, EHapticType::raid);  // no game running: nothing, no crash
-    engine::VirtualClock clock;
-    engine::RecordingHaptics haptics;
-    engine::World world(clock, engine::AddSceneParts);
-    world.services.haptics = &haptics;
-    world.CreateObject("Bootstrap")->AddComponent<Velden::Bootstrap>();
-    HapticSystem::Haptic(false, EHapticType::raid);
-    HapticSystem::Haptic(true, EHapticType::selectPrisoner);
-    EXPECT_EQ(haptics.played, (std::vector<HapticKind>{HapticKind::Medium}));
 }
 
 TEST(HapticSystemTest, TheVibrationSwitchGatesEveryVibration) {

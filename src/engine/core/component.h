@@ -35,7 +35,7 @@ enum Callback : uint32_t {
 
 // What a component is to the renderer, fixed by its class when it is made,
 // so that drawing reads a field instead of looking the type up.
-enum class DrawKind : uint8_t { none = 0, mesh, figure, burst, canvas, camera, joystick, standIn };
+enum class DrawKind : uint8_t { none = 0, mesh, figure, burst, canvas, camera, joystick, standIn, prop };
 
 class Component : public Pooled {
 public:

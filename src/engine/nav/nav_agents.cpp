@@ -16,6 +16,7 @@ constexpr float kFloorSnap = 0.75f;
 // The avoidance set of a walker with neighbours: eleven ways to try, in
 // two rings of five about its way, refined once.
 constexpr unsigned char kAvoidance = 0;
+constexpr float kQueryRadii = 8.0f;
 
 }  // namespace
 
@@ -27,7 +28,10 @@ dtCrowdAgentParams NavWorld::Impl::ParamsOf(const NavMeshAgent& a) {
     p.height = std::max(0.1f, a.height);
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours and walls are looked for within eight radii (the crowd's
+    // costliest lookups grow with the square of this): far enough to steer
+    // round a walker coming the other way at a walk, and to keep apart.
+    p.collisionQueryRange = p.radius * kQueryRadii;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

@@ -123,6 +123,12 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     // Below a slow walk the heading would jitter with the last corrections.
     if (!a.updateRotation || vel[0] * vel[0] + vel[2] * vel[2] < 0.09f) return;
     Transform& t = a.gameObject().transform;
+    // A walker on its own (its pose its own) is told apart by its version.
+    const bool own = a.gameObject().parent() == nullptr;
+    if (r.facing && own && t.version == r.facingVersion && vel[0] == r.facingVel[0] &&
+        vel[2] == r.facingVel[1])
+        return;
+    r.facing = false;
     const glm::quat q = t.rotation();
     const glm::vec3 f = q * glm::vec3(0, 0, 1);
     const float norm2 = (f.x * f.x + f.z * f.z) * (vel[0] * vel[0] + vel[2] * vel[2]);
@@ -134,7 +140,13 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     const float inv = 1.0f / std::sqrt(norm2);
     const float sinTurn = (vel[0] * f.z - vel[2] * f.x) * inv;
     const float cosTurn = std::clamp((vel[0] * f.x + vel[2] * f.z) * inv, -1.0f, 1.0f);
-    if (cosTurn > 0.0f && std::abs(sinTurn) <= 1e-6f) return;  // facing its way already
+    if (cosTurn > 0.0f && std::abs(sinTurn) <= 1e-6f) {  // facing its way already
+        r.facing = own;
+        r.facingVersion = t.version;
+        r.facingVel[0] = vel[0];
+        r.facingVel[1] = vel[2];
+        return;
+    }
     const float maxTurn = a.angularSpeed * dt * kPi / 180.0f;
     if (maxTurn <= 0.0f) return;
     if (maxTurn != r.turnFor) {

@@ -126,6 +126,7 @@ struct PhysicsWorld::Impl {
         b2Transform xf;
         int32_t proxy = -1;  // its box in Impl::looseTree
         b2AABB held;         // the box given to the tree for it
+        b2AABB bounds;       // its shape's box where it stands (set with its pose)
         const b2Shape* shape() const {
             return isBox ? static_cast<const b2Shape*>(&box) : static_cast<const b2Shape*>(&circle);
         }
@@ -274,6 +275,7 @@ struct PhysicsWorld::Impl {
     }
     bool HasShape(uint32_t slot) const { return colliders[slot].fixture || colliders[slot].loose; }
     b2AABB BoxOf(uint32_t slot) const {
+        if (!colliders[slot].fixture) return loose[slot].bounds;
         b2AABB box;
         ShapeOf(slot)->ComputeAABB(&box, PoseOf(slot), 0);
         return box;
