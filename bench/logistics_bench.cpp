@@ -1,18 +1,21 @@
 // Per-frame cost of the item logistics: the sway of a tall pile and the
 // production pass over many full stocks.
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
-#include "engine/physics/register.h"
-#include "engine/ui/register.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/widgets.h"
+#include "framework/injections_installer.h"
 #include "logistics/register.h"
 #include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
+#include "support/engine_components.h"
 
 namespace {
 
@@ -28,13 +31,10 @@ struct BenchWorld {
     PlayerComponent* avatar = nullptr;
 
     BenchWorld(int pileSize, int stockCount, int stockSize) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
-        world = std::make_unique<engine::World>(clock);
+        world = std::make_unique<engine::World>(clock, engine::AddSceneParts);
         world->registry = &registry;
         config.stackUpgrades = {{static_cast<float>(pileSize), 0}};
         for (EItemType k : {EItemType::prisonCloth, EItemType::money, EItemType::food}) {
@@ -47,7 +47,6 @@ struct BenchWorld {
         point->transform.SetLocalPosition({0, 1, -0.4f});
         avatar = a->AddComponent<PlayerComponent>();
         avatar->stackPoint = point;
-        game.player = avatar;
         for (int s = 0; s < stockCount; ++s) {
             engine::GameObject* o = world->CreateObject("Stock");
             o->transform.SetPosition({static_cast<float>(s) * 3.0f, 0, 10});
@@ -60,6 +59,11 @@ struct BenchWorld {
         engine::GameObject* sys = world->CreateObject("Systems");
         stack = sys->AddComponent<StackSystem>();
         stocks = world->CreateObject("Stocks", sys)->AddComponent<StockSystem>();
+        auto* moves =
+            world->CreateObject("Moves", sys)->AddComponent<PlayerMoveSystem>();  // keeps the avatar
+        moves->avatar = avatar;
+        const std::vector<Velden::GameSystem*> systems = {stack, stocks, moves};
+        Velden::InjectionsInstaller::InjectSystems(systems);
         for (Velden::GameSystem* g :
              {static_cast<Velden::GameSystem*>(stack), static_cast<Velden::GameSystem*>(stocks)}) {
             g->player = &player;
@@ -84,7 +88,7 @@ void BM_PileSwayAndStocks(benchmark::State& state) {
         t.SetPosition({std::sin(x) * 3.0f, 0, 0});
         w.stack->AnimateStack();
         w.stocks->CreateItemsForInfinityStocks();
-        benchmark::DoNotOptimize(w.game.playerStack.back()->transform().position());
+        benchmark::DoNotOptimize(w.stack->pile.back()->transform().position());
     }
 }
 BENCHMARK(BM_PileSwayAndStocks);

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
@@ -23,7 +24,7 @@ void BM_PrisonerPass(benchmark::State& state) {
     const int cellCount = 200;
     const int perCell = static_cast<int>(state.range(0));
     engine::VirtualClock clock;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     PlayerData player;
     GameConfig config;
     GameData game;
@@ -36,6 +37,7 @@ void BM_PrisonerPass(benchmark::State& state) {
     world.CreateObject("Floor", nav)->AddComponent<engine::NavMeshFloor>()->size = {1100, 0, 40};
     surface->BuildNavMesh();
 
+    std::vector<engine::Ref<PrisonerComponent>> present;
     for (int c = 0; c < cellCount; ++c) {
         engine::GameObject* root = world.CreateObject("Cell");
         root->transform.SetPosition({-500.0f + 5.0f * static_cast<float>(c), 0, 0});
@@ -62,12 +64,13 @@ void BM_PrisonerPass(benchmark::State& state) {
             p->eatCheck = (i % 2) == 0;
             p->currentTimeInPrison = static_cast<float>(i);
             cell->prisoners.emplace_back(p);
-            game.allPrisoners.emplace_back(p);
+            present.emplace_back(p);
         }
     }
 
     engine::GameObject* systems = world.CreateObject("Systems");
     auto* system = systems->AddComponent<PrisonerSystem>();
+    system->allPrisoners = present;
     system->player = &player;
     system->config = &config;
     system->game = &game;

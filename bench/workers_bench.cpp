@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,8 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
-#include "engine/nav/register.h"
-#include "engine/physics/register.h"
 #include "engine/services/file_preferences.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/register.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
 #include "intake/signals.h"
@@ -35,8 +33,10 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
+#include "prison/prisoner_system.h"
 #include "prison/register.h"
 #include "sim/autoplay.h"
+#include "support/engine_components.h"
 #include "support/system_world.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
@@ -116,13 +116,14 @@ void BM_GrownPrisonFrameWithEveryHelper(benchmark::State& state) {
     // Two minutes of play: the admin fills every bed, the helpers settle in.
     for (int i = 0; i < 120 * 60; ++i) prison.host->Frame(1.0f / 60.0f);
     for (auto _ : state) prison.host->Frame(1.0f / 60.0f);
-    if (const GameData* game = Velden::Bootstrap::Instance()->GetGameData()) {
+    {
         const engine::World& w = prison.host->world();
         state.counters["helpers"] =
             static_cast<double>(w.FindObjectOfType<PantryWorkersSystem>()->pantryWorkers.size() +
                                 w.FindObjectOfType<FoodWorkersSystem>()->foodWorkers.size() +
                                 w.FindObjectOfType<CleanerSystem>()->cleaners.size());
-        state.counters["prisoners"] = static_cast<double>(game->allPrisoners.size());
+        state.counters["prisoners"] =
+            static_cast<double>(w.FindObjectOfType<PrisonerSystem>()->allPrisoners.size());
     }
 }
 BENCHMARK(BM_GrownPrisonFrameWithEveryHelper)->Unit(benchmark::kMicrosecond);
@@ -157,6 +158,7 @@ void BM_BusyHourOfTheFullPrison(benchmark::State& state) {
             return;
         }
         AutoPlayer player(*host, 60);
+        player.MoveOnWhenDone(false);
         const double cpu0 = bench::ProcessCpuSeconds(), wall0 = bench::WallSeconds();
         state.ResumeTiming();
         player.Play(3600.0);
@@ -182,78 +184,86 @@ BENCHMARK(BM_BusyHourOfTheFullPrison)
 // with, the same two hours played at 60 frames a second with the avatar
 // standing still. Both report what the time brought: money into the
 // stock and prisoners taken in (seed: the run's random seed).
-void BM_TwoHoursAwayFromTheFullPrison(benchmark::State& state) {
-    const auto seed = static_cast<uint64_t>(state.range(0));
+struct TwoHours {
     float money = 0.0f;
     int served = 0;
+};
+
+// One game a run, on a fresh copy of the full prison. `pass(state, dir,
+// seed, host)` is called with the timer paused and leaves it paused: it
+// starts the game into `host` (destroyed untimed), times what it measures,
+// and returns what the two hours brought, or nothing when the game did not
+// start.
+template <class Pass>
+void TwoHoursOfTheFullPrison(benchmark::State& state, Pass pass) {
+    const auto seed = static_cast<uint64_t>(state.range(0));
+    TwoHours brought;
     for (auto _ : state) {
         state.PauseTiming();
         bench::TempDir dir;
         bench::CopyFullPrison(dir);
-        state.ResumeTiming();
-        std::unique_ptr<GameHost> host = StartFullPrison(dir, 1.0 + GameHost::kMaxAwaySeconds, seed);
-        if (!host) {
+        std::unique_ptr<GameHost> host;
+        const std::optional<TwoHours> result = pass(state, dir, seed, host);
+        if (!result) {
             state.SkipWithError("the full prison did not start");
             return;
         }
-        host->CatchUp();
-        state.PauseTiming();
-        if (const auto* window = host->world().FindObjectOfType<AwayWindowComponent>()) {
-            money = window->summary().money;
-            served = window->summary().served;
-        }
+        brought = *result;
         host.reset();
         state.ResumeTiming();
     }
-    state.counters["money"] = money;
-    state.counters["served"] = served;
+    state.counters["money"] = brought.money;
+    state.counters["served"] = brought.served;
 }
-BENCHMARK(BM_TwoHoursAwayFromTheFullPrison)
-    ->ArgName("seed")
-    ->DenseRange(1, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+
+void TwoHoursOfSeeds(benchmark::internal::Benchmark* b) {
+    b->ArgName("seed")->DenseRange(1, 3)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+}
+
+void BM_TwoHoursAwayFromTheFullPrison(benchmark::State& state) {
+    TwoHoursOfTheFullPrison(
+        state,
+        [](benchmark::State& st, const bench::TempDir& dir, uint64_t seed,
+           std::unique_ptr<GameHost>& host) -> std::optional<TwoHours> {
+            st.ResumeTiming();
+            host = StartFullPrison(dir, 1.0 + GameHost::kMaxAwaySeconds, seed);
+            if (!host) {
+                st.PauseTiming();
+                return std::nullopt;
+            }
+            host->CatchUp();
+            st.PauseTiming();
+            TwoHours brought;
+            if (const auto* window = host->world().FindObjectOfType<AwayWindowComponent>()) {
+                brought.money = window->summary().money;
+                brought.served = window->summary().served;
+            }
+            return brought;
+        });
+}
+BENCHMARK(BM_TwoHoursAwayFromTheFullPrison)->Apply(TwoHoursOfSeeds)->Unit(benchmark::kMillisecond);
 
 void BM_TwoHoursPlayedStillInTheFullPrison(benchmark::State& state) {
-    const auto seed = static_cast<uint64_t>(state.range(0));
-    float money = 0.0f;
-    int served = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::TempDir dir;
-        bench::CopyFullPrison(dir);
-        std::unique_ptr<GameHost> host = StartFullPrison(dir, 1.0, seed);
-        if (!host) {
-            state.SkipWithError("the full prison did not start");
-            return;
-        }
-        const PlayerData* player = Velden::Bootstrap::Instance()->GetPlayerData();
-        const float moneyBefore = player->moneyInStack;
-        const int servedBefore = player->prisonerCount;
-        engine::Joystick* stick = host->joystick();
-        state.ResumeTiming();
-        for (int f = 0; f < 7200 * 60; ++f) {
-            if (stick) stick->SetInput({0, 0});
-            host->Frame(1.0f / 60.0f);
-        }
-        state.PauseTiming();
-        money = player->moneyInStack - moneyBefore;
-        served = player->prisonerCount - servedBefore;
-        host.reset();
-        state.ResumeTiming();
-    }
-    state.counters["money"] = money;
-    state.counters["served"] = served;
+    TwoHoursOfTheFullPrison(
+        state,
+        [](benchmark::State& st, const bench::TempDir& dir, uint64_t seed,
+           std::unique_ptr<GameHost>& host) -> std::optional<TwoHours> {
+            host = StartFullPrison(dir, 1.0, seed);
+            if (!host) return std::nullopt;
+            const PlayerData* player = Velden::Bootstrap::Instance()->GetPlayerData();
+            const float moneyBefore = player->moneyInStack;
+            const int servedBefore = player->prisonerCount;
+            engine::Joystick* stick = host->joystick();
+            st.ResumeTiming();
+            for (int f = 0; f < 7200 * 60; ++f) {
+                if (stick) stick->SetInput({0, 0});
+                host->Frame(1.0f / 60.0f);
+            }
+            st.PauseTiming();
+            return TwoHours{player->moneyInStack - moneyBefore, player->prisonerCount - servedBefore};
+        });
 }
-BENCHMARK(BM_TwoHoursPlayedStillInTheFullPrison)
-    ->ArgName("seed")
-    ->DenseRange(1, 3)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_TwoHoursPlayedStillInTheFullPrison)->Apply(TwoHoursOfSeeds)->Unit(benchmark::kSecond);
 
 // --- a larger synthetic prison with 200 helpers ------------------------------
 
@@ -272,11 +282,7 @@ struct SyntheticPrison : test_support::SystemWorld {
     static constexpr int kPantry = 70, kFood = 70, kCleaners = 60;
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        engine::RegisterNavComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPrisonComponents(registry);
         RegisterWorkersComponents(registry);
@@ -408,7 +414,7 @@ struct SyntheticPrison : test_support::SystemWorld {
             pieces.push_back(piece);
         }
         cell->Init();
-        game.allPrisons.emplace_back(cell);
+        Kept<PrisonerSystem>()->allPrisons.emplace_back(cell);
         PrisonData& data = (*player.unlockedPrisonSaves)[i];
         data.prisonUnlocked = true;
         data.unlockedBedCount = 3;
@@ -419,7 +425,7 @@ struct SyntheticPrison : test_support::SystemWorld {
             p->prison = cell;
             p->state = ECharacterState::inPrison;
             cell->prisoners.emplace_back(p);
-            game.allPrisoners.emplace_back(p);
+            Kept<PrisonerSystem>()->allPrisoners.emplace_back(p);
             inmates.push_back(p);
         }
     }

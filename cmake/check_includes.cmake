@@ -6,7 +6,11 @@
 # the folders this one may use. Run by the build before a folder compiles:
 #
 #   cmake -DFOLDER=<name> -DFILES=<list file> -DALLOWED=<a,b,...>
-#         [-DTOLERATED=<file:Class,...>] -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_includes.cmake
+#         [-DREFUSE_LOOKUPS=ON] -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_includes.cmake
+#
+# With REFUSE_LOOKUPS (the game's folders) it also refuses a system looked up
+# rather than handed over: GetSystem<, FindSystem, or a scene search
+# (FindObjectOfType, FindObjectsOfType) for a class whose name ends in System.
 #
 # A folder is named by its place under the repository: "prison" is src/prison,
 # "engine/core" is src/engine/core, "tests/prison" is tests/prison; "app" and
@@ -14,9 +18,6 @@
 # (the system's headers) are not the layers' business.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT DEFINED TOLERATED)
-  set(TOLERATED "")
-endif()
 foreach(var FOLDER FILES ALLOWED SOURCE_DIR STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_includes: ${var} is not set")
@@ -52,7 +53,6 @@ function(folder_of path out)
 endfunction()
 
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
-string(REPLACE "," ";" TOLERATED "${TOLERATED}")
 file(STRINGS "${FILES}" files)
 
 # Where each class of src/ is defined, so that a forward declaration of a
@@ -71,6 +71,7 @@ foreach(header IN LISTS headers)
   endforeach()
 endforeach()
 set(errors "")
+set(lookup "(GetSystem<|FindSystem|FindObjects?OfType<[A-Za-z_0-9:]*System>)")
 foreach(file IN LISTS files)
   # One list element a line; the characters that mean something to a CMake
   # list (";", "[", "]", "\\") are neutralised first so lines stay whole.
@@ -85,6 +86,12 @@ foreach(file IN LISTS files)
   set(lineNo 0)
   foreach(line IN LISTS lines)
     math(EXPR lineNo "${lineNo} + 1")
+    if(REFUSE_LOOKUPS AND NOT line MATCHES "^[ \t]*//" AND line MATCHES "${lookup}")
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE shown)
+      string(APPEND errors "${shown}:${lineNo}: error: ${self} may not look a system up (${CMAKE_MATCH_1}); "
+                           "a system is handed the systems it works with through its slots (DeclareInjections)\n")
+      continue()
+    endif()
     if(line MATCHES "^[ \t]*(class|struct)[ \t]+([A-Za-z_0-9]+)[ \t]*,")
       # A forward declaration (its ";" became "," above).
       set(name "${CMAKE_MATCH_2}")
@@ -96,7 +103,7 @@ foreach(file IN LISTS files)
           endif()
         endforeach()
         cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE shown)
-        if(NOT known AND NOT "${shown}:${name}" IN_LIST TOLERATED)
+        if(NOT known)
           string(REPLACE ";" ", " where "${CLASS_${name}}")
           string(APPEND errors "${shown}:${lineNo}: error: ${self} may not declare class ${name} "
                                "(it is a class of ${where}, which ${self} does not build on)\n")

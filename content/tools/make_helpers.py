@@ -107,7 +107,7 @@ def build():
                    {"name": "NavMeshSystem", "components": [{"type": "NavMeshSystem", "nav": "World"}]},
                    {"name": "PantryWorkersSystem", "components": [
                        {"type": "PantryWorkersSystem", "pantryWorker": "template:PantryWorker",
-                        "clothesStock": "ClothesStock", "prisonerStock": "MoneyStock"}]},
+                        "clothesStock": "ClothesStock"}]},
                    {"name": "FoodWorkersSystem", "components": [
                        {"type": "FoodWorkersSystem", "foodWorker": "template:FoodWorker", "foodStock": "FoodStock"}]},
                    {"name": "CleanerSystem", "components": [{"type": "CleanerSystem", "cleaner": "template:Cleaner"}]},

@@ -12,8 +12,10 @@
 #include "events/signals.h"
 #include "framework/bootstrap.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 #include "prison/signals.h"
 #include "ui/haptic_system.h"
 
@@ -43,7 +45,7 @@ void PrisonItemsDestroySystem::OnInit() {
     prisonerFreeSignal = &engine::Signals::Get<PrisonerFreeSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     connections.Add(prisonerFreeSignal->Listen([this](PrisonComponent* prison) { PrisonerFree(prison); }));
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnPrisonItemEnterEvent.Listen([this](engine::Transform& t) { OnPrisonItemEnter(t); }));
@@ -96,7 +98,7 @@ void PrisonItemsDestroySystem::OnPrisonItemEnter(engine::Transform& other) {
     if (!item) return;
     if (std::none_of(underfoot.begin(), underfoot.end(), [item](const auto& r) { return r.Get() == item; }))
         underfoot.emplace_back(item);
-    if (game->raid || !item->destroyed) return;
+    if (RaidOn() || !item->destroyed) return;
     StartRepair(*item);
 }
 
@@ -126,7 +128,7 @@ void PrisonItemsDestroySystem::StartRepair(PrisonItemComponent& piece) {
 }
 
 void PrisonItemsDestroySystem::SetCleaning(bool on) const {
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (!avatar) return;
     if (engine::Animator* a = avatar->animator.Get()) a->SetBool(kCleaning, on);
 }
@@ -134,7 +136,7 @@ void PrisonItemsDestroySystem::SetCleaning(bool on) const {
 void PrisonItemsDestroySystem::OnUpdate() {
     CleanArrow();
     PrisonItemComponent* item = current.Get();
-    if (!item && !game->raid) {
+    if (!item && !RaidOn()) {
         // However the avatar came to stand at a broken piece, it repairs it.
         if (PrisonItemComponent* here = BrokenUnderfoot()) {
             StartRepair(*here);
@@ -148,14 +150,14 @@ void PrisonItemsDestroySystem::OnUpdate() {
         current = nullptr;
         return;
     }
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (!avatar) return;
     if (glm::distance(avatar->transform().position(), item->transform().position()) > kRepairReach) {
         // The repair waits with its progress until the avatar comes back,
         // unless it now stands at another broken piece: that one goes first.
         StopFX(item->cleanFX.Get());
         SetCleaning(false);
-        if (PrisonItemComponent* here = game->raid ? nullptr : BrokenUnderfoot(); here && here != item)
+        if (PrisonItemComponent* here = RaidOn() ? nullptr : BrokenUnderfoot(); here && here != item)
             StartRepair(*here);
         return;
     }
@@ -200,14 +202,14 @@ void RecordRepair(PlayerData& player, PrisonItemComponent& item) {
 void PrisonItemsDestroySystem::CleanArrow() {
     engine::GameObject* arrow = cleanArrow.Get();
     if (!arrow) return;
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (!avatar) return;
     // The broken piece nearest the avatar: once it is repaired the arrow
     // turns to the next one, so the way to every broken piece shows in turn.
     const glm::vec3 at = avatar->transform().position();
     PrisonItemComponent* broken = nullptr;
     float nearest = 0.0f;
-    for (auto& cellRef : game->allPrisons) {
+    for (auto& cellRef : PrisonerSystem::Cells(prisonerSystem)) {
         PrisonComponent* cell = cellRef.Get();
         if (!cell) continue;
         for (auto& itemRef : cell->prisonItems) {
@@ -223,4 +225,10 @@ void PrisonItemsDestroySystem::CleanArrow() {
     const bool far = broken && nearest > kArrowHideDistance;
     if (arrow->activeSelf() != far) arrow->SetActive(far);
     if (far) arrow->transform.LookAt(broken->transform().position());
+}
+
+void PrisonItemsDestroySystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -19,9 +19,13 @@ class PrisonComponent;
 class PrisonItemComponent;
 class PrisonerFreeSignal;
 class TutorSignal;
+class PrisonerSystem;
+class PlayerMoveSystem;
 
 class PrisonItemsDestroySystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> cleanArrow;  // turned toward a broken piece
 
     void OnInit() override;
@@ -41,6 +45,8 @@ public:
     static constexpr float kArrowHideDistance = 5.0f;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    PrisonerSystem* prisonerSystem = nullptr;
     PrisonData* CellData(int prisonID) const;
     void SetCleaning(bool on) const;
     void FinishRepair(PrisonItemComponent& item);

@@ -1,31 +1,9 @@
 #pragma once
-// GameData: the run-time world model. It holds weak references to the scene
-// objects the systems share and the lists of live characters; it is rebuilt
-// at every start and never saved.
-#include <vector>
-
-#include "engine/core/ref.h"
-
-namespace engine {
-class GameObject;
-class Joystick;
-}  // namespace engine
-
-class PlayerComponent;
-class ItemComponent;
-class PrisonComponent;
-class BehindScenePoint;
-class PrisonerComponent;
+// GameData: the run-time world model: what the systems share that no folder
+// above the data owns. It is rebuilt at every start and never saved. (The
+// avatar, the pile, the cells and prisoners, the deletions and the raid live
+// with the systems that own them, which are handed to whoever reads them.)
 
 struct GameData {
-    engine::Ref<PlayerComponent> player;
-    engine::Ref<engine::Joystick> joystick;
-    std::vector<engine::Ref<ItemComponent>> playerStack;  // bottom first
-    std::vector<engine::Ref<PrisonComponent>> allPrisons;
-    std::vector<engine::Ref<engine::GameObject>> deleteQueue;
-    std::vector<engine::Ref<BehindScenePoint>> behindScenePoints;
-    std::vector<engine::Ref<PrisonerComponent>> allPrisoners;
     int currentPrisonerPageIndex = 0;
-    float securityLevel = 100.0f;  // full until the security system first computes it
-    bool raid = false;
 };

@@ -30,6 +30,7 @@ void Bootstrap::MissingSystem(const char* className) const {
 bool Bootstrap::BuildSystems() {
     systemList.clear();
     systemsByClass.clear();
+    securityWatch = nullptr;
     for (GameSystem* s : world().FindObjectsOfType<GameSystem>()) {
         auto [it, inserted] = systemsByClass.emplace(std::type_index(typeid(*s)), engine::Ref<GameSystem>(s));
         if (!inserted) {
@@ -38,6 +39,7 @@ bool Bootstrap::BuildSystems() {
             return false;
         }
         systemList.emplace_back(s);
+        if (auto* watch = dynamic_cast<SecurityWatch*>(s)) securityWatch = watch;
     }
     return true;
 }
@@ -87,10 +89,9 @@ void Bootstrap::Start() {
         itemsToInject.push_back(InjectionItem::Owned(std::make_shared<PlayerData>()));
         playerData = static_cast<PlayerData*>(itemsToInject.back().object);
     }
-    // 7. Injection. 8. OnGameStart of every system, before any OnInit.
+    // 7. Injection.
     GamePreStartEvent.Dispatch();
-    GameStartEvent.Dispatch();
-    // 9. Launch.
+    // 8. Launch.
     if (launchStates.empty()) {
         Fail("the launch order is empty");
         return;
@@ -108,10 +109,7 @@ bool Bootstrap::ChangeGameState(GameStateID id) {
         world().log.Error("ChangeGameState: no game state " + std::string(engine::EnumToString(id)));
         return false;
     }
-    if (currentState) {
-        StateExitEvent.Dispatch(currentState->ID);
-        lastState = currentState;
-    }
+    if (currentState) StateExitEvent.Dispatch(currentState->ID);
     fsm->ChangeState(id);
     StateEnterEvent.Dispatch(id);
     currentState = fsm->CurrentState();
@@ -127,17 +125,12 @@ void GameSystem::SaveGame() const {
 }
 
 void Bootstrap::GameRestart(int sceneIndex) {
-    GameEndEvent.Dispatch();
     SaveEvent.Dispatch();
     world().RequestSceneLoad(sceneIndex);
 }
 
 void Bootstrap::Update() {
     if (currentState) currentState->Update();
-}
-
-void Bootstrap::LateUpdate() {
-    if (currentState) currentState->LateUpdate();
 }
 
 void Bootstrap::FixedUpdate() {

@@ -1,8 +1,7 @@
 #pragma once
 // Bootstrap: the game's entry point in the scene. Its Start runs the game's
-// start-up (systems table, installers, injection, start events, launch
-// states); afterwards it forwards the frame, late-frame and physics-step
-// callbacks to the current game state.
+// start-up (systems table, installers, injection, launch states); afterwards
+// it forwards the frame and physics-step callbacks to the current game state.
 #include <memory>
 #include <span>
 #include <string>
@@ -48,15 +47,12 @@ public:
     std::unique_ptr<FSMProcessor<GameStateID, GameState>> fsm;
 
     engine::Signal<> GamePreStartEvent;
-    engine::Signal<> GameStartEvent;
-    engine::Signal<> GameEndEvent;
     engine::Signal<> SaveEvent;
     engine::Signal<GameStateID> StateEnterEvent;
     engine::Signal<GameStateID> StateExitEvent;
 
     void Start() override;
     void Update() override;
-    void LateUpdate() override;
     void FixedUpdate() override;
 
     // The system whose concrete class is T; null (with an error on the log)
@@ -76,19 +72,20 @@ public:
     // False (with an error on the log) when no state has that id.
     bool ChangeGameState(GameStateID id);
     void SaveGame() { SaveEvent.Dispatch(); }
-    // Ends the game, saves, and reloads the scene at the end of the frame.
+    // Saves, and reloads the scene at the end of the frame.
     void GameRestart(int sceneIndex);
 
-    // Valid after the first and the second state change respectively.
+    // Valid after the first state change.
     GameStateID GetCurrentGamestateID() const {
         return currentState ? currentState->ID : GameStateID::Loading;
     }
-    GameStateID GetLastGamestateID() const { return lastState ? lastState->ID : GameStateID::Loading; }
     GameState* CurrentState() const { return currentState; }
-    GameState* LastState() const { return lastState; }
 
     ::PlayerData* GetPlayerData() const { return playerData; }
     ::GameData* GetGameData() const { return gameData; }
+    // The system that answers whether a raid is on; null before the start
+    // or in a scene without one.
+    ::SecurityWatch* GetSecurityWatch() const { return securityWatch; }
 
     // Installers report a configuration error here; start-up stops after
     // the installer that reported it.
@@ -106,9 +103,9 @@ private:
     std::vector<engine::Ref<GameSystem>> systemList;
     std::unordered_map<std::type_index, engine::Ref<GameSystem>> systemsByClass;
     GameState* currentState = nullptr;
-    GameState* lastState = nullptr;
     ::PlayerData* playerData = nullptr;
     ::GameData* gameData = nullptr;
+    ::SecurityWatch* securityWatch = nullptr;
     bool failed = false;
     std::string failure;
     bool started = false;

@@ -76,12 +76,6 @@ void CameraInstaller::Resize() {
     }
 }
 
-void CameraInstaller::AddCamera(engine::Camera* camera, bool autoResize) {
-    if (!scaleFOV || !camera || Recorded(camera)) return;
-    Record(camera);
-    if (autoResize) Resize();
-}
-
 void CameraInstaller::SetScreenSize(glm::vec2 pixels, bool resize) {
     screenSize = pixels;
     if (resize) Resize();

@@ -34,7 +34,6 @@ public:
     int Order() const override { return 1000; }
     void Process() override;
     void Resize();
-    void AddCamera(engine::Camera* camera, bool autoResize);
     // Called when the viewport changes size.
     void SetScreenSize(glm::vec2 pixels, bool resize = true);
 

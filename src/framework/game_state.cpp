@@ -17,90 +17,39 @@ bool Alive(const SystemEntry& e) {
     return !e.alive.Table() || static_cast<bool>(e.alive);
 }
 
+void CallEach(const std::vector<SystemEntry>& list, void (IGameSystem::*fn)()) {
+    for (const SystemEntry& e : list)
+        if (Alive(e)) (e.system->*fn)();
+}
+
 }  // namespace
 
 GameState::GameState(GameStateID id, std::vector<SystemEntry> systems) : ID(id), Systems(std::move(systems)) {
-    StatesIncludingSubstates.push_back(this);
-    Select(Systems, kOnGameStart, lists.GameStartingSystems);
-    Select(Systems, kOnStateEnter, lists.StateEnteringSystems);
     Select(Systems, kOnInit, lists.InitingSystems);
-    Select(Systems, kOnStateExit, lists.StateExitingSystems);
-    Select(Systems, kOnGameEnd, lists.GameEndingSystems);
 }
 
 void GameState::FillFrameLists() {
     if (frameListsFilled) return;
     frameListsFilled = true;
     Select(Systems, kOnUpdate, lists.UpdatingSystems);
-    Select(Systems, kOnLateUpdate, lists.LateUpdatingSystems);
     Select(Systems, kOnFixedUpdate, lists.FixedUpdatingSystems);
-    Select(Systems, kOnCustomTick, lists.TickingSystems);
-}
-
-void GameState::CallOnce(std::vector<SystemEntry>& list, void (IGameSystem::*fn)()) {
-    // Emptied before the calls, so a callback that re-enters the dispatch
-    // (a state change from OnInit) cannot call a system twice.
-    std::vector<SystemEntry> pending = std::move(list);
-    list.clear();
-    for (const SystemEntry& e : pending)
-        if (Alive(e)) (e.system->*fn)();
-}
-
-void GameState::CallEach(const std::vector<SystemEntry>& list, void (IGameSystem::*fn)()) {
-    for (const SystemEntry& e : list)
-        if (Alive(e)) (e.system->*fn)();
-}
-
-void GameState::GameStart() {
-    for (GameState* s : StatesIncludingSubstates)
-        CallOnce(s->lists.GameStartingSystems, &IGameSystem::OnGameStart);
-}
-
-void GameState::Init() {
-    for (GameState* s : StatesIncludingSubstates) CallOnce(s->lists.InitingSystems, &IGameSystem::OnInit);
-}
-
-void GameState::GameEnd() {
-    for (GameState* s : StatesIncludingSubstates)
-        CallOnce(s->lists.GameEndingSystems, &IGameSystem::OnGameEnd);
 }
 
 void GameState::EnterState(GameStateID id) {
     if (id != ID) return;
-    Init();
-    // Joined states get their OnInit through Init() but not their OnStateEnter.
-    CallEach(lists.StateEnteringSystems, &IGameSystem::OnStateEnter);
-}
-
-void GameState::ExitState(GameStateID id) {
-    if (id != ID) return;
-    CallEach(lists.StateExitingSystems, &IGameSystem::OnStateExit);
+    // Emptied before the calls, so a callback that re-enters the dispatch
+    // (a state change from OnInit) cannot call a system twice.
+    std::vector<SystemEntry> pending = std::move(lists.InitingSystems);
+    lists.InitingSystems.clear();
+    CallEach(pending, &IGameSystem::OnInit);
 }
 
 void GameState::Update() {
-    for (GameState* s : StatesIncludingSubstates) CallEach(s->lists.UpdatingSystems, &IGameSystem::OnUpdate);
-}
-
-void GameState::LateUpdate() {
-    for (GameState* s : StatesIncludingSubstates)
-        CallEach(s->lists.LateUpdatingSystems, &IGameSystem::OnLateUpdate);
+    CallEach(lists.UpdatingSystems, &IGameSystem::OnUpdate);
 }
 
 void GameState::FixedUpdate() {
-    for (GameState* s : StatesIncludingSubstates)
-        CallEach(s->lists.FixedUpdatingSystems, &IGameSystem::OnFixedUpdate);
-}
-
-void GameState::JoinStates(const std::vector<GameState*>& statesInTheBegining,
-                           const std::vector<GameState*>& statesInTheEnd) {
-    // Only the listed states themselves join; what is joined into them does
-    // not come along.
-    std::vector<GameState*> joined;
-    joined.reserve(statesInTheBegining.size() + StatesIncludingSubstates.size() + statesInTheEnd.size());
-    joined.insert(joined.end(), statesInTheBegining.begin(), statesInTheBegining.end());
-    joined.insert(joined.end(), StatesIncludingSubstates.begin(), StatesIncludingSubstates.end());
-    joined.insert(joined.end(), statesInTheEnd.begin(), statesInTheEnd.end());
-    StatesIncludingSubstates = std::move(joined);
+    CallEach(lists.FixedUpdatingSystems, &IGameSystem::OnFixedUpdate);
 }
 
 }  // namespace Velden

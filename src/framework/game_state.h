@@ -1,7 +1,6 @@
 #pragma once
 // GameState: the systems under one state component and, per callback, the
-// systems whose class overrides it. States joined into this one are
-// dispatched around its own systems (StatesIncludingSubstates).
+// systems whose class overrides it.
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -20,15 +19,9 @@ struct SystemEntry {
 class GameState {
 public:
     struct Data {
-        std::vector<SystemEntry> GameStartingSystems;
-        std::vector<SystemEntry> StateEnteringSystems;
         std::vector<SystemEntry> InitingSystems;
         std::vector<SystemEntry> UpdatingSystems;
-        std::vector<SystemEntry> LateUpdatingSystems;
         std::vector<SystemEntry> FixedUpdatingSystems;
-        std::vector<SystemEntry> TickingSystems;
-        std::vector<SystemEntry> StateExitingSystems;
-        std::vector<SystemEntry> GameEndingSystems;
     };
 
     // `systems` in scene order, each with the component that carries it
@@ -36,24 +29,14 @@ public:
     GameState(GameStateID id, std::vector<SystemEntry> systems);
 
     GameStateID ID;
-    std::vector<GameState*> StatesIncludingSubstates;
     std::vector<SystemEntry> Systems;
 
-    // One-shot dispatch over the joined states: each system gets each of
-    // these at most once, however often its state is joined or entered.
-    void GameStart();
-    void Init();
-    void GameEnd();
-    // Ignore ids other than the state's own.
+    // OnInit of each system at most once, however often the state is
+    // entered. Ignores ids other than the state's own.
     void EnterState(GameStateID id);
-    void ExitState(GameStateID id);
-    // Per frame, per late frame, per physics step.
+    // Per frame, per physics step.
     void Update();
-    void LateUpdate();
     void FixedUpdate();
-
-    void JoinStates(const std::vector<GameState*>& statesInTheBegining,
-                    const std::vector<GameState*>& statesInTheEnd);
 
     // The per-frame lists start empty and are filled once, by a continuation
     // on the main loop after construction (see GameStateComponent).
@@ -62,8 +45,6 @@ public:
     const Data& data() const { return lists; }
 
 private:
-    static void CallOnce(std::vector<SystemEntry>& list, void (IGameSystem::*fn)());
-    static void CallEach(const std::vector<SystemEntry>& list, void (IGameSystem::*fn)());
     Data lists;
     bool frameListsFilled = false;
 };

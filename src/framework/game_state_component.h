@@ -19,26 +19,13 @@ class GameStateComponent : public engine::Component {
 public:
     GameStateComponent() = default;
     // A copy takes the designer values; the built state stays with the original.
-    GameStateComponent(const GameStateComponent& o)
-        : Component(o),
-          id(o.id),
-          useAdditionalStates(o.useAdditionalStates),
-          additionalStatesInTheBegining(o.additionalStatesInTheBegining),
-          additionalStatesInTheEnd(o.additionalStatesInTheEnd) {}
+    GameStateComponent(const GameStateComponent& o) : Component(o), id(o.id) {}
 
     GameStateID id = GameStateID::Loading;
-    bool useAdditionalStates = false;
-    std::vector<GameStateID> additionalStatesInTheBegining;
-    std::vector<GameStateID> additionalStatesInTheEnd;
     // The type names of the state's systems in order, once built (display aid).
     std::vector<std::string> systemNames;
 
     GameStateID ID() const { return id; }
-    bool UseAdditionalStates() const { return useAdditionalStates; }
-    const std::vector<GameStateID>& AdditionalStatesInTheBegining() const {
-        return additionalStatesInTheBegining;
-    }
-    const std::vector<GameStateID>& AdditionalStatesInTheEnd() const { return additionalStatesInTheEnd; }
 
     // Builds the state from the systems below this object and remembers it.
     // Its per-frame lists are filled by a continuation on the main loop.

@@ -1,8 +1,8 @@
 #include "framework/game_state_installer.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
@@ -15,20 +15,6 @@ namespace {
 
 std::string Name(GameStateID id) {
     return std::string(engine::EnumToString(id));
-}
-
-// Looks up every id of `ids`; false on the first that has no state.
-bool Collect(const std::map<GameStateID, GameState*>& byId, const std::vector<GameStateID>& ids,
-             std::vector<GameState*>& out, GameStateID owner, Bootstrap& bootstrap) {
-    for (GameStateID id : ids) {
-        auto it = byId.find(id);
-        if (it == byId.end()) {
-            bootstrap.Fail("state " + Name(owner) + " joins state " + Name(id) + ", which does not exist");
-            return false;
-        }
-        out.push_back(it->second);
-    }
-    return true;
 }
 
 }  // namespace
@@ -78,14 +64,14 @@ void GameStateInstaller::Process() {
 
     // 2. One state per state component; ids are unique.
     std::vector<GameStateComponent*> components = world().FindObjectsOfType<GameStateComponent>();
-    std::map<GameStateID, GameState*> byId;
+    std::set<GameStateID> ids;
     for (GameStateComponent* c : components) {
-        if (byId.count(c->ID())) {
+        if (!ids.insert(c->ID()).second) {
             bootstrap->Fail("two game state components with id " + Name(c->ID()) + " (" +
                             c->gameObject().Path() + ")");
             return;
         }
-        byId[c->ID()] = c->CreateState(bootstrap->tickOrder);
+        c->CreateState(bootstrap->tickOrder);
     }
     if (!CheckTickOrder(components, bootstrap->tickOrder, *bootstrap)) return;
 
@@ -96,25 +82,11 @@ void GameStateInstaller::Process() {
         machine->AddState(c->ID(), state);
         c->connections.push_back(
             machine->OnStateEnter.Listen([state](GameStateID id) { state->EnterState(id); }));
-        c->connections.push_back(
-            machine->OnStateExit.Listen([state](GameStateID id) { state->ExitState(id); }));
-        c->connections.push_back(bootstrap->GameStartEvent.Listen([state] { state->GameStart(); }));
-        c->connections.push_back(bootstrap->GameEndEvent.Listen([state] { state->GameEnd(); }));
     }
 
-    // 4. Shared states.
-    for (GameStateComponent* c : components) {
-        if (!c->UseAdditionalStates()) continue;
-        std::vector<GameState*> begin, end;
-        if (!Collect(byId, c->AdditionalStatesInTheBegining(), begin, c->ID(), *bootstrap)) return;
-        if (!Collect(byId, c->AdditionalStatesInTheEnd(), end, c->ID(), *bootstrap)) return;
-        c->GetState()->JoinStates(begin, end);
-    }
-
-    // 5. Hand over. An id of the launch order without a state stops the
+    // 4. Hand over. An id of the launch order without a state stops the
     // launch itself (Bootstrap::Start).
     bootstrap->launchStates = std::move(launch);
-    fsm = machine.get();
     bootstrap->fsm = std::move(machine);
 }
 

@@ -6,9 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/signals/signal_hub.h"
-#include "framework/fsm_processor.h"
-#include "framework/game_state.h"
 #include "framework/game_state_id.h"
 #include "framework/installer.h"
 #include "framework/system_order.h"
@@ -30,9 +27,6 @@ public:
     bool useArray = false;
     GameStateID firstGameState = GameStateID::Loading;
     std::vector<GameStateID> gameStatesOrder;
-
-    // The machine this installer built; owned by the bootstrap.
-    FSMProcessor<GameStateID, GameState>* fsm = nullptr;
 
     int Order() const override { return 1; }
     void Process() override;

@@ -1,6 +1,7 @@
 #pragma once
 // Game systems: scene components that hold the game's logic. The framework
-// calls nine callbacks on them; a system is called only for the callbacks its
+// calls three callbacks on them (once when its state is first entered, every
+// frame, every physics step); a system is called only for the callbacks its
 // class overrides. That test is made at compile time, once per class, when
 // the class is registered with the component registry (LayerCallbackMask):
 // a callback that is not overridden still has the type
@@ -11,6 +12,7 @@
 #include "data/game_config.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
+#include "data/security_watch.h"
 #include "engine/core/component.h"
 #include "framework/injection.h"
 
@@ -18,30 +20,18 @@ namespace Velden {
 
 // One bit per callback, in the order IGameSystem declares them.
 enum SystemCallback : uint32_t {
-    kOnGameStart = 1u << 0,
-    kOnStateEnter = 1u << 1,
-    kOnInit = 1u << 2,
-    kOnUpdate = 1u << 3,
-    kOnLateUpdate = 1u << 4,
-    kOnFixedUpdate = 1u << 5,
-    kOnCustomTick = 1u << 6,
-    kOnStateExit = 1u << 7,
-    kOnGameEnd = 1u << 8,
-    kAllSystemCallbacks = (1u << 9) - 1,
+    kOnInit = 1u << 0,
+    kOnUpdate = 1u << 1,
+    kOnFixedUpdate = 1u << 2,
+    kAllSystemCallbacks = (1u << 3) - 1,
 };
 
 class IGameSystem {
 public:
     virtual ~IGameSystem() = default;
-    virtual void OnGameStart() = 0;
-    virtual void OnStateEnter() = 0;
     virtual void OnInit() = 0;
     virtual void OnUpdate() = 0;
-    virtual void OnLateUpdate() = 0;
     virtual void OnFixedUpdate() = 0;
-    virtual void OnCustomTick() = 0;
-    virtual void OnStateExit() = 0;
-    virtual void OnGameEnd() = 0;
     // Which callbacks the object's class overrides (SystemCallback bits). A
     // class that cannot tell is called for all of them.
     virtual uint32_t SystemCallbacks() const { return kAllSystemCallbacks; }
@@ -54,15 +44,9 @@ constexpr uint32_t SystemCallbackMaskOf() {
     static_assert(std::is_base_of_v<GameSystem, T>);
     using Plain = void (GameSystem::*)();
     uint32_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::OnGameStart), Plain>) m |= kOnGameStart;
-    if constexpr (!std::is_same_v<decltype(&T::OnStateEnter), Plain>) m |= kOnStateEnter;
     if constexpr (!std::is_same_v<decltype(&T::OnInit), Plain>) m |= kOnInit;
     if constexpr (!std::is_same_v<decltype(&T::OnUpdate), Plain>) m |= kOnUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), Plain>) m |= kOnLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), Plain>) m |= kOnFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnCustomTick), Plain>) m |= kOnCustomTick;
-    if constexpr (!std::is_same_v<decltype(&T::OnStateExit), Plain>) m |= kOnStateExit;
-    if constexpr (!std::is_same_v<decltype(&T::OnGameEnd), Plain>) m |= kOnGameEnd;
     return m;
 }
 
@@ -73,17 +57,15 @@ public:
     PlayerData* player = nullptr;
     GameConfig* config = nullptr;
     GameData* game = nullptr;
+    // Whether a raid is on, answered by the security system (none in a
+    // harness without one: never a raid).
+    SecurityWatch* securityWatch = nullptr;
+    bool RaidOn() const { return securityWatch && securityWatch->RaidOn(); }
 
-    // Slot order of the original declaration; every body is empty.
-    void OnCustomTick() override {}
-    void OnFixedUpdate() override {}
-    void OnGameEnd() override {}
-    void OnGameStart() override {}
+    // Every body is empty: a system overrides what it needs.
     void OnInit() override {}
-    void OnLateUpdate() override {}
-    void OnStateEnter() override {}
-    void OnStateExit() override {}
     void OnUpdate() override {}
+    void OnFixedUpdate() override {}
 
     // Read by the component registry when a class is registered.
     template <class T>
@@ -105,6 +87,7 @@ public:
         slots.Add(player);
         slots.Add(config);
         slots.Add(game);
+        slots.Add(securityWatch);
     }
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // Injection: the bootstrap hands shared objects (the three records, typed
-// screens) to every game system. An InjectionItem is one object with its
-// concrete class; each system class declares typed slots, and a slot takes an
-// item when the slot's type accepts the item's class: the same class, or for
-// scene components also a base class of it.
+// screens, the game systems themselves) to every game system. An
+// InjectionItem is one object with its concrete class; each system class
+// declares typed slots, and a slot takes an item when the slot's type accepts
+// the item's class: the same class, or for scene components also a base class
+// or an interface of it.
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -52,6 +53,10 @@ struct InjectionItem {
     T* As() const {
         if constexpr (std::is_base_of_v<engine::Component, T>) {
             return component ? dynamic_cast<T*>(component) : nullptr;
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            // An interface a scene component implements, or an object of that very class.
+            if (component) return dynamic_cast<T*>(component);
+            return Is<T>() ? static_cast<T*>(object) : nullptr;
         } else {
             return Is<T>() ? static_cast<T*>(object) : nullptr;
         }

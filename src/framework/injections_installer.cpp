@@ -23,6 +23,22 @@ void InjectionsInstaller::Inject() {
     std::vector<const InjectionItem*> injections;
     for (const InjectionItem& item : bootstrap->itemsToInject) injections.push_back(&item);
     for (const InjectionItem& item : additionalInjections) injections.push_back(&item);
+    const std::vector<InjectionItem> peers = SystemItems(systems);
+    for (const InjectionItem& item : peers) injections.push_back(&item);
+    Inject(&systems, &injections);
+}
+
+std::vector<InjectionItem> InjectionsInstaller::SystemItems(const std::vector<GameSystem*>& systems) {
+    std::vector<InjectionItem> items;
+    items.reserve(systems.size());
+    for (GameSystem* s : systems) items.push_back(InjectionItem::Of(*s));
+    return items;
+}
+
+void InjectionsInstaller::InjectSystems(const std::vector<GameSystem*>& systems) {
+    const std::vector<InjectionItem> peers = SystemItems(systems);
+    std::vector<const InjectionItem*> injections;
+    for (const InjectionItem& item : peers) injections.push_back(&item);
     Inject(&systems, &injections);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// InjectionsInstaller: hands the shared objects to every game system. Its
-// Process only subscribes the injection to the bootstrap's GamePreStartEvent,
-// so it runs after every installer (the player record is in place) and
-// before any system callback.
+// InjectionsInstaller: hands the shared objects to every game system, and
+// every game system to those that declare a slot for it: this is the one way
+// a system finds another. Its Process only subscribes the injection to the
+// bootstrap's GamePreStartEvent, so it runs after every installer (the
+// player record is in place) and before any system callback.
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -32,12 +33,16 @@ public:
     // accepts, in order, so the last fitting one stays.
     static void Inject(const std::vector<GameSystem*>* systems,
                        const std::vector<const InjectionItem*>* injections);
+    // Each system handed to the others' slots (and nothing else): what a
+    // harness that builds its systems by hand runs before their OnInit.
+    static void InjectSystems(const std::vector<GameSystem*>& systems);
     static void Process(const std::vector<GameSystem*>* systems,
                         const std::vector<const InjectionItem*>* injections) {
         Inject(systems, injections);
     }
 
 private:
+    static std::vector<InjectionItem> SystemItems(const std::vector<GameSystem*>& systems);
     engine::Connection preStart;
 };
 

@@ -14,15 +14,10 @@ namespace Velden {
 class PlayerDataInstaller : public Installer {
 public:
     PlayerDataInstaller() = default;
-    PlayerDataInstaller(const PlayerDataInstaller& o)
-        : Installer(o), isTesting(o.isTesting), testData(o.testData) {}
+    PlayerDataInstaller(const PlayerDataInstaller& o) : Installer(o) {}
 
     // Whose record this is: the bootstrap's prison, read at Process.
     int prison = 0;
-
-    // Designer fields that loading does not consult.
-    bool isTesting = false;
-    PlayerData testData;
 
     // The live record: the bootstrap's PlayerData and every system's player.
     std::shared_ptr<PlayerData> data;
@@ -36,12 +31,10 @@ public:
     // warning), or from a fresh record when that does not read either (with
     // an error). The key is the prison's (SaveCodec::SaveKeyOf).
     PlayerData Load();
-    PlayerData HandlePlayerData() { return Load(); }
     // Asks for `data` to be written under the prison's key; the record is
     // serialized once, at the end of the frame (WritePendingSave).
     void Save();
     void WritePendingSave();
-    bool SavePending() const { return savePending; }
 
 private:
     SaveStamp stamp;

@@ -15,18 +15,12 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
     // The configuration asset reaches the bootstrap from the host, not from
     // a scene field.
     r.Register<Bootstrap>("Bootstrap");
-    r.Register<GameStateComponent>("GameStateComponent")
-        .Field("id", &GameStateComponent::id)
-        .Field("useAdditionalStates", &GameStateComponent::useAdditionalStates)
-        .Field("additionalStatesInTheBegining", &GameStateComponent::additionalStatesInTheBegining)
-        .Field("additionalStatesInTheEnd", &GameStateComponent::additionalStatesInTheEnd);
+    r.Register<GameStateComponent>("GameStateComponent").Field("id", &GameStateComponent::id);
     r.Register<GameStateInstaller>("GameStateInstaller")
         .Field("useArray", &GameStateInstaller::useArray)
         .Field("firstGameState", &GameStateInstaller::firstGameState)
         .Field("gameStatesOrder", &GameStateInstaller::gameStatesOrder);
-    r.Register<PlayerDataInstaller>("PlayerDataInstaller")
-        .Field("isTesting", &PlayerDataInstaller::isTesting)
-        .Field("testData", &PlayerDataInstaller::testData);
+    r.Register<PlayerDataInstaller>("PlayerDataInstaller");
     r.Register<InjectionsInstaller>("InjectionsInstaller");
     r.Register<CameraInstaller>("CameraInstaller")
         .Field("scaleFOV", &CameraInstaller::scaleFOV)
@@ -42,8 +36,6 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
         .Field("getScreenFromChild", &UIScreen::getScreenFromChild)
         .Field("screen", &UIScreen::screen)
         .Field("statesToOpenWith", &UIScreen::statesToOpenWith)
-        .Field("hideElementsOnOpen", &UIScreen::hideElementsOnOpen)
-        .Field("showElementsOnHide", &UIScreen::showElementsOnHide)
         .Field("elementsToHideOnOpen", &UIScreen::elementsToHideOnOpen)
         .Field("elementsToShowOnHide", &UIScreen::elementsToShowOnHide);
     r.Register<UIManager>("UIManager");

@@ -43,7 +43,6 @@ public:
     void CloseAllScreens();
     void TryOpenScreenWithState(GameStateID id);
 
-    const std::vector<engine::Ref<UIScreen>>& uiScreens() const { return screens; }
     struct TypedScreen {
         std::type_index type;
         engine::Ref<UIScreen> screen;

@@ -27,8 +27,6 @@ public:
     bool getScreenFromChild = false;
     engine::Ref<engine::GameObject> screen;
     std::vector<GameStateID> statesToOpenWith;
-    bool hideElementsOnOpen = false;  // not consulted: the element lists decide
-    bool showElementsOnHide = false;  // not consulted: the element lists decide
     std::vector<engine::Ref<engine::GameObject>> elementsToHideOnOpen;
     std::vector<engine::Ref<engine::GameObject>> elementsToShowOnHide;
     // Built from statesToOpenWith when the component is created.

@@ -8,13 +8,17 @@
 #include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prisoner_component.h"
 
-void PrisonerDressing::Connect(Velden::GameSystem& system) {
+void PrisonerDressing::Connect(Velden::GameSystem& system, StackSystem* stack,
+                               const PlayerMoveSystem* moves) {
     owner = &system;
+    stackSystem = stack;
     connections.Clear();
-    PlayerComponent* p = owner->game ? owner->game->player.Get() : nullptr;
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(moves);
     PlayerTriggerListenerComponent* listener = p ? p->triggerListener.Get() : nullptr;
     if (!listener) return;
     connections.Add(
@@ -24,8 +28,8 @@ void PrisonerDressing::Connect(Velden::GameSystem& system) {
 void PrisonerDressing::OnPrisonerEnter(engine::Transform& other) {
     // The touch volume may sit on a part of the prisoner.
     PrisonerComponent* prisoner = other.gameObject().GetComponentInParent<PrisonerComponent>();
-    if (!prisoner || prisoner->item || !owner) return;
-    auto& stack = owner->game->playerStack;
+    if (!prisoner || prisoner->item || !owner || !stackSystem) return;
+    auto& stack = stackSystem->pile;
     size_t found = stack.size();
     for (size_t i = stack.size(); i-- > 0;) {
         ItemComponent* s = stack[i].Get();

@@ -13,6 +13,8 @@ class GameSystem;
 }
 class ItemComponent;
 class PrisonerComponent;
+class PlayerMoveSystem;
+class StackSystem;
 
 class PrisonerDressing {
 public:
@@ -22,13 +24,15 @@ public:
     PrisonerDressing& operator=(const PrisonerDressing&) { return *this; }
 
     // Listens to the avatar's prisoner touches; `owner` supplies the shared
-    // records and the world, and outlives the connection.
-    void Connect(Velden::GameSystem& owner);
+    // records and the world, `stack` the pile, `moves` the avatar; all
+    // outlive the connection.
+    void Connect(Velden::GameSystem& owner, StackSystem* stack, const PlayerMoveSystem* moves);
     void OnPrisonerEnter(engine::Transform& other);
     static void MoveClothToPrisoner(ItemComponent* item, PrisonerComponent* prisoner, float time,
                                     float height);
 
 private:
     Velden::GameSystem* owner = nullptr;
+    StackSystem* stackSystem = nullptr;
     engine::ConnectionList connections;
 };

@@ -86,11 +86,11 @@ bool PrisonerQueueSystem::PayIntoStock(float amount, const glm::vec3& at) {
 }
 
 void PrisonerQueueSystem::ShowMoneyStock() {
-    CameraShowcase::DeactivateJoystick(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
     PrisonerQueueComponent* queue = prisonerQueue.Get();
     StockComponent* stock = queue ? queue->moneyStock.Get() : nullptr;
     const glm::vec3 at = stock ? stock->transform().position() + kMoneyStockView : glm::vec3(0.0f);
     // The target stays on the avatar until the return re-attaches it.
-    CameraShowcase::MoveTarget(world(), *game, at, 0.5f,
+    CameraShowcase::MoveTarget(world(), playerMove, at, 0.5f,
                                [this] { StartRoutine(MoveCameraToPlayer(1500, 0.3f)); });
 }

@@ -13,6 +13,5 @@ class StockComponent;
 class PrisonerQueueComponent : public engine::Component {
 public:
     engine::Ref<engine::GameObject> prisonerStartPoint;
-    engine::Ref<StockComponent> clothStock;  // designer reference, unused
     engine::Ref<StockComponent> moneyStock;
 };

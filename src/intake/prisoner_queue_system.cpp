@@ -12,18 +12,21 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/prisoner_spawn_point_component.h"
 #include "intake/signals.h"
+#include "logistics/delete_objects_system.h"
 #include "logistics/item_component.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_system.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/door_component.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 
 namespace {
 constexpr float kSlotRadius = 0.3f;
@@ -50,9 +53,6 @@ glm::vec3 PositionOf(const engine::Ref<engine::GameObject>& o) {
 }  // namespace
 
 void PrisonerQueueSystem::OnInit() {
-    // A world without a bootstrap (a tool or a test scene) finds it in the scene.
-    Velden::Bootstrap* bootstrap = Velden::Bootstrap::Instance();
-    stockSystem = bootstrap ? bootstrap->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
@@ -60,7 +60,7 @@ void PrisonerQueueSystem::OnInit() {
         createPrisonerSignal->Listen([this](const std::vector<int>& ids) { CreatePrisoner(ids); }));
     connections.Add(prisonerTakeItemSignal->Listen(
         [this](PrisonerComponent* prisoner) { StartRoutine(OnPrisonerTakeItem(prisoner)); }));
-    dressing.Connect(*this);
+    dressing.Connect(*this, stackSystem, playerMove);
     prisonerQueue = world().FindObjectOfType<PrisonerQueueComponent>();
     std::vector<PrisonerSpawnPointComponent*> points =
         world().FindObjectsOfType<PrisonerSpawnPointComponent>();
@@ -77,7 +77,7 @@ void PrisonerQueueSystem::CreatePrisoner(const std::vector<int>& prisonID) {
     bool created = false;
     for (int id : prisonID) {
         PrisonComponent* cell = nullptr;
-        for (auto& ref : game->allPrisons) {
+        for (auto& ref : PrisonerSystem::Cells(prisonerSystem)) {
             if (ref && ref->saveID == id) {
                 cell = ref.Get();
                 break;
@@ -102,7 +102,7 @@ void PrisonerQueueSystem::CreatePrisoner(const std::vector<int>& prisonID) {
         prisoner->prison = cell;
         cell->prisoners.emplace_back(prisoner);
         RefreshCount(*player, *cell);
-        game->allPrisoners.emplace_back(prisoner);
+        if (prisonerSystem) prisonerSystem->allPrisoners.emplace_back(prisoner);
         prisoner->movePos = front;
         prisoner->SetAgentDestination(front);
         prisoner->SetAnimBool(engine::anim::kMove, true);
@@ -136,10 +136,10 @@ void PrisonerQueueSystem::SpawnEscort() {
 }
 
 void PrisonerQueueSystem::ShowSpawnPoint() {
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     const glm::vec3 point = spawnPoints[0] ? spawnPoints[0]->transform().position() : glm::vec3(0.0f);
-    CameraShowcase::MoveTarget(world(), *game, point, 1.0f,
+    CameraShowcase::MoveTarget(world(), playerMove, point, 1.0f,
                                [this] { StartRoutine(MoveCameraToPlayer(1500, 1.0f)); });
 }
 
@@ -168,8 +168,9 @@ engine::Routine PrisonerQueueSystem::RestructChangeClothPrisonerQueue() {
 void PrisonerQueueSystem::OnUpdate() {
     UpdateEscorts();
     // By index: handlers called from here may append prisoners.
-    for (size_t i = 0; i < game->allPrisoners.size(); ++i) {
-        if (PrisonerComponent* prisoner = game->allPrisoners[i].Get()) UpdatePrisoner(*prisoner);
+    const auto& all = PrisonerSystem::Prisoners(prisonerSystem);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (PrisonerComponent* prisoner = all[i].Get()) UpdatePrisoner(*prisoner);
     }
 }
 
@@ -178,7 +179,7 @@ void PrisonerQueueSystem::UpdateEscorts() {
         PolicemanComponent* police = it->Get();
         if (police && glm::distance(police->transform().position(), police->movePos) >= kEscortGoneRadius)
             continue;
-        if (police) game->deleteQueue.emplace_back(&police->gameObject());
+        if (police && deleteObjects) deleteObjects->deleteQueue.emplace_back(&police->gameObject());
         freePolicemans.erase(it);
         break;
     }
@@ -203,8 +204,8 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
         if (engine::NavMeshAgent* agent = prisoner.agent.Get()) agent->SetEnabled(false);
         prisoner.SetAnimBool(engine::anim::kMove, false);
         engine::Transform& t = prisoner.transform();
-        world().tweens().Move(t, prisoner.movePos, kSettleTime);
-        world().tweens().RotateEuler(t, glm::vec3(0.0f), kSettleTime);
+        engine::Tweens(world()).Move(t, prisoner.movePos, kSettleTime);
+        engine::Tweens(world()).RotateEuler(t, glm::vec3(0.0f), kSettleTime);
         return;
     }
     if (prisoner.state != ECharacterState::moveToPrison || prisoner.DistanceToMovePos() >= kSlotRadius)
@@ -237,9 +238,9 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
 engine::Routine PrisonerQueueSystem::MovePolicemanToBehindScene(engine::Ref<PolicemanComponent> police) {
     if (!police) co_return;
     if (engine::NavMeshAgent* agent = police->agent.Get()) agent->stoppingDistance = 2.0f;
-    if (!game->behindScenePoints.empty()) {
-        const int pick = world().random.Range(0, static_cast<int>(game->behindScenePoints.size()));
-        if (BehindScenePoint* exit = game->behindScenePoints[static_cast<size_t>(pick)].Get())
+    if (const auto& exits = PrisonerSystem::Exits(prisonerSystem); !exits.empty()) {
+        const int pick = world().random.Range(0, static_cast<int>(exits.size()));
+        if (BehindScenePoint* exit = exits[static_cast<size_t>(pick)].Get())
             police->movePos = exit->transform().position();
     }
     police->SetMove(false);
@@ -298,5 +299,14 @@ engine::Routine PrisonerQueueSystem::OnPrisonerTakeItem(engine::Ref<PrisonerComp
 
 engine::Routine PrisonerQueueSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime);
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime);
+}
+
+void PrisonerQueueSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
+    slots.Add(stackSystem);
+    slots.Add(prisonerSystem);
+    slots.Add(playerMove);
+    slots.Add(stockSystem);
 }

@@ -26,9 +26,15 @@ class StockSystem;
 class CreatePrisonerSignal;
 class TutorSignal;
 class PrisonerTakeItemSignal;
+class DeleteObjectsSystem;
+class StackSystem;
+class PrisonerSystem;
+class PlayerMoveSystem;
 
 class PrisonerQueueSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> prisonerFX;             // template: effect of a change of clothes
     engine::Ref<engine::GameObject> policemanPoint;         // where the escort walks to
     engine::Ref<PolicemanComponent> policeman;              // template of the escort
@@ -64,6 +70,10 @@ public:
     static constexpr float kFirstPaymentBonus = 150.0f;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    PrisonerSystem* prisonerSystem = nullptr;
+    StackSystem* stackSystem = nullptr;
+    DeleteObjectsSystem* deleteObjects = nullptr;
     void UpdateEscorts();
     void UpdatePrisoner(PrisonerComponent& prisoner);
     void SpawnEscort();

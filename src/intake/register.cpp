@@ -19,7 +19,6 @@ void RegisterIntakeComponents(engine::ComponentRegistry& r) {
         .Field("bubbleText", &SelectZoneComponent::bubbleText);
     r.Register<PrisonerQueueComponent>("PrisonerQueueComponent")
         .Field("prisonerStartPoint", &PrisonerQueueComponent::prisonerStartPoint)
-        .Field("clothStock", &PrisonerQueueComponent::clothStock)
         .Field("moneyStock", &PrisonerQueueComponent::moneyStock);
     r.Register<PrisonerSpawnPointComponent>("PrisonerSpawnPointComponent");
     r.Register<PolicemanComponent>("PolicemanComponent").Field("itemPoint", &PolicemanComponent::itemPoint);

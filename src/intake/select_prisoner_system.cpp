@@ -11,12 +11,14 @@
 #include "intake/select_zone_component.h"
 #include "intake/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 
 void SelectPrisonerSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     PlayerTriggerListenerComponent* listener = avatar ? avatar->triggerListener.Get() : nullptr;
     if (!listener) return;
     connections.Add(listener->OnSelectPrisonerZoneEnterEvent.Listen(
@@ -25,11 +27,11 @@ void SelectPrisonerSystem::OnInit() {
 }
 
 void SelectPrisonerSystem::OnSelectZoneEnter(engine::Transform& other) {
-    if (game->raid) return;
+    if (RaidOn()) return;
     if (auto* zone = other.gameObject().GetComponent<SelectZoneComponent>()) {
         selectZone = zone;
         // The dwell drives the ring from now on.
-        world().tweens().Kill(refill);
+        engine::Tweens(world()).Kill(refill);
     }
 }
 
@@ -44,7 +46,7 @@ void SelectPrisonerSystem::OnSelectZoneExit() {
 void SelectPrisonerSystem::RefillRing(SelectZoneComponent& zone) {
     engine::ImageWidget* ring = zone.triggerImage.Get();
     if (!ring) return;
-    refill = world().tweens().Value(
+    refill = engine::Tweens(world()).Value(
         *ring, [ring] { return glm::vec4(ring->fillAmount()); },
         [ring](const glm::vec4& v) { ring->SetFillAmount(v.x); }, glm::vec4(1.0f), kRefillTime);
 }
@@ -108,7 +110,7 @@ void SelectPrisonerSystem::CallPrisoners() {
     std::vector<int> ids;
     if (player->unlockedPrisonSaves) {
         auto& saves = *player->unlockedPrisonSaves;
-        for (auto& ref : game->allPrisons) {
+        for (auto& ref : PrisonerSystem::Cells(prisonerSystem)) {
             PrisonComponent* cell = ref.Get();
             if (!cell) continue;
             auto found = saves.find(cell->saveID);
@@ -128,4 +130,10 @@ void SelectPrisonerSystem::CallPrisoners() {
     // Sent even when empty: the room unlocks check the count either way.
     if (createPrisonerSignal) createPrisonerSignal->Dispatch(ids);
     SaveGame();
+}
+
+void SelectPrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
+    slots.Add(playerMove);
 }

@@ -16,9 +16,13 @@ class Transform;
 }
 class SelectZoneComponent;
 class CreatePrisonerSignal;
+class PrisonerSystem;
+class PlayerMoveSystem;
 
 class SelectPrisonerSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<SelectZoneComponent> selectZone;  // the zone stood in while a call is pending
     float currentTime = 0.0f;                     // time stood in the zone
     float timeToCheckFreePlace = 1.0f;            // interval of the automatic call
@@ -38,6 +42,8 @@ public:
     static constexpr const char* kAllFull = "All cells are full";
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    PrisonerSystem* prisonerSystem = nullptr;
     void RefillRing(SelectZoneComponent& zone);
     // Why a call found no bed: broken beds, or every bed taken.
     const char* NoBedReason() const;

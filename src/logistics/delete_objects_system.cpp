@@ -9,7 +9,7 @@ void DeleteObjectsSystem::OnInit() {
 engine::Routine DeleteObjectsSystem::DeleteObjectCoroutine() {
     while (true) {
         co_await engine::WaitSeconds(timeToDelete);
-        auto& queue = game->deleteQueue;
+        auto& queue = deleteQueue;
         if (queue.empty()) continue;
         engine::GameObject* last = queue.back().Get();
         queue.pop_back();

@@ -11,6 +11,7 @@
 #include "logistics/pile_sway.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "ui/haptic.h"
 
 namespace {
@@ -37,7 +38,7 @@ float StackSystem::Capacity() const {
 
 void StackSystem::AddToStack(ItemComponent* item) {
     if (!item) return;
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     const size_t n = stack.size();
     if (Capacity() == static_cast<float>(n)) {
         // A full pile trades its highest item of another kind for the new one.
@@ -62,10 +63,10 @@ void StackSystem::AddToStack(ItemComponent* item) {
 void StackSystem::AddItemToStack(ItemComponent* item) {
     item->inStack = true;
     item->gameObject().SetParent(nullptr, true);
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove);
     if (p && p->animator) p->animator->SetBool(kStack, true);
 
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     stack.emplace_back(item);
     const size_t n = stack.size();
     engine::GameObject* anchor = nullptr;
@@ -82,7 +83,8 @@ void StackSystem::AddItemToStack(ItemComponent* item) {
 void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point, float itemOffsetY,
                                   float time, float height) {
     item->StopFlight();
-    if (PlayerComponent* p = game->player.Get()) item->RotateTo(p->transform().rotation(), time);
+    if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove))
+        item->RotateTo(p->transform().rotation(), time);
     const glm::vec3 offset(0.0f, itemOffsetY, 0.0f);
     FlightTarget target;
     if (point) {
@@ -100,7 +102,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
         Haptic(*s, EHapticType::addToStack);
         s->world().sounds().Play(engine::SoundCue::pickUp);
         // Squashed as it lands on the pile, then springing back.
-        s->world().tweens().PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
+        engine::Tweens(s->world()).PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
         if (engine::GameObject* pt = pointRef.Get())
             it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
@@ -109,9 +111,9 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
 }
 
 void StackSystem::RemoveLastItemInStack() {
-    if (!game->playerStack.empty()) {
+    if (!pile.empty()) {
         RecalculateItemPositions();
-    } else if (PlayerComponent* p = game->player.Get(); p && p->animator) {
+    } else if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove); p && p->animator) {
         p->animator->SetBool(kStack, false);
     }
     RefreshStackText();
@@ -120,8 +122,8 @@ void StackSystem::RemoveLastItemInStack() {
 }
 
 void StackSystem::RecalculateItemPositions() {
-    auto& stack = game->playerStack;
-    PlayerComponent* p = game->player.Get();
+    auto& stack = pile;
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove);
     for (size_t i = 0; i < stack.size(); ++i) {
         ItemComponent* item = stack[i].Get();
         if (!item) continue;
@@ -141,7 +143,7 @@ void StackSystem::RecalculateItemPositions() {
 void StackSystem::RefreshStackText() {
     StackTextComponent* label = stackText.Get();
     if (!label) return;
-    auto& stack = game->playerStack;
+    auto& stack = pile;
     label->gameObject().SetActive(true);
     const float capacity = Capacity();
     const int n = static_cast<int>(stack.size());
@@ -152,23 +154,47 @@ void StackSystem::RefreshStackText() {
         t->color = full ? glm::vec4(1.0f, 0.6f, 0.2f, 1.0f) : glm::vec4(1.0f);
     }
     if (full && !pileWasFull && n > 0)
-        world().tweens().PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
+        engine::Tweens(world()).PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
     pileWasFull = full;
     if (stack.empty()) label->gameObject().SetActive(false);
     float sum = 0.0f;
     for (auto& r : stack)
         if (ItemComponent* it = r.Get()) sum += it->height;
-    world().tweens().LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f), 0.2f);
+    engine::Tweens(world()).LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f),
+                                      0.2f);
 }
 
 void StackSystem::AnimateStack() {
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove);
     if (!p) return;
     // The pile hides during a raid.
-    const bool raid = game->raid;
-    for (auto& ref : game->playerStack)
+    const bool raid = RaidOn();
+    for (auto& ref : pile)
         if (ItemComponent* item = ref.Get(); item && item->animate && item->gameObject().activeSelf() == raid)
             item->gameObject().SetActive(!raid);
-    SwayPile(game->playerStack, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
+    PlacePile(*p, engine::Time::fixedDeltaTime);
+    SwayPile(pile, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
              engine::Time::fixedDeltaTime);
+}
+
+void StackSystem::PlacePile(PlayerComponent& p, float dt) {
+    engine::GameObject* point = p.stackPoint.Get();
+    if (!point) return;
+    if (!pileRestKnown) {
+        pileRest = point->transform.localPosition();
+        pileRestKnown = true;
+    }
+    // The camera looks from the south (-z): an avatar facing north turns its
+    // back, and the pile on it, to the camera. Then the pile goes in front.
+    const float north = (p.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z;
+    const float front = glm::smoothstep(0.2f, 0.6f, north);
+    const float z = glm::mix(pileRest.z, pileRest.z < 0.0f ? 0.1f - pileRest.z : pileRest.z, front);
+    glm::vec3 at = point->transform.localPosition();
+    at.z += (z - at.z) * std::min(1.0f, dt * 10.0f);
+    point->transform.SetLocalPosition({pileRest.x, pileRest.y, at.z});
+}
+
+void StackSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // StackSystem: the pile of items on the avatar's back. Items arrive through
-// AddToStackSignal and fly on top; whoever takes an item out of
-// GameData.playerStack announces it with RemoveItemInStackSignal and the pile
-// is re-laid. Every physics step the resting items sway after the avatar.
+// AddToStackSignal and fly on top; whoever takes an item out of the pile
+// announces it with RemoveItemInStackSignal and the pile is re-laid. Every physics step the resting items
+// sway after the avatar.
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
@@ -12,15 +14,23 @@
 #include "logistics/item_component.h"
 #include "logistics/stack_text_component.h"
 
+class PlayerComponent;
+
 class AddToStackSignal;
 class RemoveItemInStackSignal;
+class PlayerMoveSystem;
 
 class StackSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> popupText;    // designer reference, unused
     engine::Ref<engine::GameObject> popupParent;  // designer reference, unused
     float stackAnimateSpeed = 10.0f;              // sway follow rate, per second
     engine::Ref<StackTextComponent> stackText;
+    // What the avatar carries, bottom first; those who take from it are
+    // handed this system at start.
+    std::vector<engine::Ref<ItemComponent>> pile;
 
     void OnInit() override;
     void OnFixedUpdate() override;
@@ -39,6 +49,12 @@ public:
     float Capacity() const;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    // Carries the pile in front while the avatar walks up the screen, so the
+    // pile never stands between the camera and the avatar.
+    void PlacePile(PlayerComponent& p, float dt);
+    glm::vec3 pileRest{0.0f};  // the stack point's place on the avatar's back
+    bool pileRestKnown = false;
     bool pileWasFull = false;  // the count label last said "MAX"
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;

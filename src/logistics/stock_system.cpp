@@ -8,7 +8,9 @@
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "ui/haptic.h"
 
 namespace {
@@ -22,7 +24,7 @@ void StockSystem::OnInit() {
     addToStackSignal = &engine::Signals::Get<AddToStackSignal>();
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    if (PlayerComponent* p = game->player.Get()) {
+    if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (auto* listener = p->triggerListener.Get()) {
             connections.Add(listener->OnStockEnterEvent.Listen(
                 [this](engine::Transform& other) { OnStockEnter(other); }));
@@ -137,8 +139,8 @@ void StockSystem::AddItemToStock(StockComponent* target, ItemComponent* item) {
 
 bool StockSystem::CheckStackForItems(ItemComponent*& sendItem, int& index) const {
     const StockComponent* s = stock.Get();
-    if (!s) return false;
-    const auto& pile = game->playerStack;
+    if (!s || !stackSystem) return false;
+    const auto& pile = stackSystem->pile;
     for (size_t i = pile.size(); i-- > 0;) {
         ItemComponent* it = pile[i].Get();
         if (it && it->itemType == s->itemType) {
@@ -152,14 +154,14 @@ bool StockSystem::CheckStackForItems(ItemComponent*& sendItem, int& index) const
 
 void StockSystem::StepToStock() {
     StockComponent* s = stock.Get();
-    if (!s || game->playerStack.empty()) return;
+    if (!s || !stackSystem || stackSystem->pile.empty()) return;
     ItemComponent* item = nullptr;
     int index = -1;
     if (!CheckStackForItems(item, index) || s->Count() == s->maxCount) return;
     MoveItemToStock(item, s->CalculateLastItemPos(), s, 0.5f, 2.0f, false);
     s->items.emplace_back(item);
     s->RefreshCountText();
-    game->playerStack.erase(game->playerStack.begin() + index);
+    stackSystem->pile.erase(stackSystem->pile.begin() + index);
     if (removeItemInStackSignal) removeItemInStackSignal->Dispatch();
 }
 
@@ -182,7 +184,8 @@ void StockSystem::StepToStack() {
         world().Destroy(&note->gameObject());
         return;
     }
-    const auto& pile = game->playerStack;
+    static const std::vector<engine::Ref<ItemComponent>> kNoPile;
+    const auto& pile = stackSystem ? stackSystem->pile : kNoPile;
     const float capacity = UpgradeAt(config->stackUpgrades, player->stackLevel).value;
     if (capacity == static_cast<float>(pile.size())) {
         bool allSame = true;
@@ -199,6 +202,27 @@ void StockSystem::StepToStack() {
     s->items.pop_back();
     s->RefreshCountText();
     if (item && addToStackSignal) addToStackSignal->Dispatch(item);
+}
+
+float StockSystem::PayOut(StockComponent& moneyStock, float amount) {
+    if (moneyStock.itemType != EItemType::money) return 0.0f;
+    float paid = 0.0f;
+    glm::vec3 at = moneyStock.transform().position();
+    // Notes are whole money (at least 1): half a unit short is all of it.
+    while (paid < amount - 0.5f && !moneyStock.items.empty()) {
+        ItemComponent* note = moneyStock.items.back().Get();
+        moneyStock.items.pop_back();
+        if (!note) continue;
+        paid += note->moneyCount;
+        note->KillTweens();
+        world().Destroy(&note->gameObject());
+    }
+    moneyStock.RefreshCountText();
+    if (paid <= 0.0f) return 0.0f;
+    // Out of the stock before the balance grows, as a collected note is.
+    Wallet::TakeFromStock(*player, paid);
+    if (updateMoneySignal) updateMoneySignal->Dispatch(paid, at, false);
+    return paid;
 }
 
 engine::Routine StockSystem::SendItemToStock() {
@@ -218,7 +242,7 @@ engine::Routine StockSystem::SendItemToStack() {
 }
 
 void StockSystem::OnStockEnter(engine::Transform& other) {
-    if (stock || game->raid) return;
+    if (stock || RaidOn()) return;
     StockComponent* entered = other.gameObject().GetComponent<StockComponent>();
     if (!entered) return;  // a stock-tagged volume without a stock is ignored
     stock = entered;
@@ -237,4 +261,10 @@ void StockSystem::OnStockExit() {
     stock = nullptr;
     if (sendRoutine) StopRoutine(sendRoutine);
     sendRoutine = {};
+}
+
+void StockSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stackSystem);
+    slots.Add(playerMove);
 }

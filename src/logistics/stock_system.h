@@ -14,9 +14,13 @@ class UpdateMoneySignal;
 class AddToStackSignal;
 class RemoveItemInStackSignal;
 class TutorSignal;
+class StackSystem;
+class PlayerMoveSystem;
 
 class StockSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     void OnInit() override;
     void OnUpdate() override;
 
@@ -37,13 +41,18 @@ public:
     void OnStockEnter(engine::Transform& other);
     void OnStockExit();
 
-    // The stock the avatar stands in, or null.
-    StockComponent* CurrentStock() const { return stock.Get(); }
+    // The away window's Collect: the newest notes of a money stock, worth
+    // `amount` (the last taken whole), leave it and are paid into the balance
+    // at once, their coins bursting from the stock into the balance. Returns
+    // the sum paid (less than `amount` only when the stock runs out).
+    float PayOut(StockComponent& moneyStock, float amount);
 
     // Every active stock, in scene order.
     std::vector<engine::Ref<StockComponent>> stocks;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    StackSystem* stackSystem = nullptr;
     // One transfer step of each direction; true when the chain goes on.
     void StepToStock();
     void StepToStack();

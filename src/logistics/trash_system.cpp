@@ -4,11 +4,13 @@
 #include "events/player_trigger_listener_component.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 
 void TrashSystem::OnInit() {
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
-    if (PlayerComponent* p = game->player.Get()) {
+    if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (auto* listener = p->triggerListener.Get()) {
             connections.Add(listener->OnTrashEnterEvent.Listen(
                 [this](engine::Transform& other) { OnTrashEnter(other); }));
@@ -34,8 +36,8 @@ engine::Routine TrashSystem::SendItemToTrash() {
         co_await engine::WaitSeconds(config->timeToSendItem);
         TrashComponent* trash = currentTrash.Get();
         if (!trash) co_return;
-        auto& pile = game->playerStack;
-        if (!pile.empty()) {
+        if (stackSystem && !stackSystem->pile.empty()) {
+            auto& pile = stackSystem->pile;
             ItemComponent* item = pile.back().Get();
             pile.pop_back();
             if (item) MoveItemToTrash(item, trash->destroyItemPoint.Get(), 0.5f, 2.0f);
@@ -57,4 +59,10 @@ void TrashSystem::MoveItemToTrash(ItemComponent* item, engine::GameObject* endPo
     item->Fly(target, time, height, [itemRef] {
         if (ItemComponent* it = itemRef.Get()) it->world().Destroy(&it->gameObject());
     });
+}
+
+void TrashSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stackSystem);
+    slots.Add(playerMove);
 }

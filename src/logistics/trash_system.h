@@ -12,6 +12,8 @@
 
 class ItemComponent;
 class RemoveItemInStackSignal;
+class StackSystem;
+class PlayerMoveSystem;
 
 class TrashComponent : public engine::Component {
 public:
@@ -21,6 +23,8 @@ public:
 
 class TrashSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<TrashComponent> currentTrash;
     engine::RoutineHandle sendRoutine;
 
@@ -31,6 +35,8 @@ public:
     void MoveItemToTrash(ItemComponent* item, engine::GameObject* endPoint, float time, float height);
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    StackSystem* stackSystem = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     engine::ConnectionList connections;
 };

@@ -15,7 +15,6 @@ class PlayerComponent : public engine::Component {
 public:
     engine::Ref<engine::GameObject> cameraTarget;  // what the follow camera follows
     engine::Ref<engine::GameObject> stackPoint;    // where the carried pile sits
-    engine::Ref<engine::GameObject> playerModel;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::CapsuleCollider> capsuleCollider;

@@ -20,7 +20,7 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 }  // namespace
 
 void PlayerMoveSystem::OnInit() {
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = avatar.Get();
     if (!p) return;
     const glm::quat facingSouth = engine::Transform::QuatFromEuler({0.0f, 180.0f, 0.0f});
     p->transform().SetRotation(facingSouth);
@@ -28,15 +28,15 @@ void PlayerMoveSystem::OnInit() {
 }
 
 void PlayerMoveSystem::OnFixedUpdate() {
-    PlayerComponent* p = game->player.Get();
+    PlayerComponent* p = avatar.Get();
     engine::Rigidbody* rb = p ? p->rb.Get() : nullptr;
     if (!rb) return;
     rb->SetAngularVelocity(glm::vec3(0.0f));
     rb->SetVelocity(glm::vec3(0.0f));
 
-    engine::Joystick* stick = game->joystick.Get();
+    engine::Joystick* stick = joystick.Get();
     const glm::vec2 dir = stick ? stick->Direction() : glm::vec2(0.0f);
-    const bool moving = glm::dot(dir, dir) >= kIdleSqr;
+    const bool moving = glm::dot(dir, dir) >= kIdleInputSquared;
     if (moving) {
         const float dt = engine::Time::fixedDeltaTime;
         const glm::quat current = rb->rotation();
@@ -48,7 +48,7 @@ void PlayerMoveSystem::OnFixedUpdate() {
 
         // A level past the table (a damaged save) walks at the last bought speed.
         float speed = UpgradeAt(config->speedUpgrades, player->speedLevel).value;
-        if (game->raid) speed *= 0.5f;
+        if (RaidOn()) speed *= 0.5f;
         const glm::vec3 forward = current * glm::vec3(0.0f, 0.0f, 1.0f);
         const glm::vec3 pos = rb->position();
         rb->MovePosition({pos.x + dt * speed * forward.x, 0.0f, pos.z + dt * speed * forward.z});
@@ -57,4 +57,12 @@ void PlayerMoveSystem::OnFixedUpdate() {
         isMoving = moving;
         if (engine::Animator* a = p->animator.Get()) a->SetBool(moveHash, isMoving);
     }
+}
+
+PlayerComponent* PlayerMoveSystem::AvatarOf(const PlayerMoveSystem* s) {
+    return s ? s->avatar.Get() : nullptr;
+}
+
+engine::Joystick* PlayerMoveSystem::JoystickOf(const PlayerMoveSystem* s) {
+    return s ? s->joystick.Get() : nullptr;
 }

@@ -15,7 +15,6 @@ void RegisterPlayerComponents(engine::ComponentRegistry& r) {
     r.Register<PlayerComponent>("PlayerComponent")
         .Field("cameraTarget", &PlayerComponent::cameraTarget)
         .Field("stackPoint", &PlayerComponent::stackPoint)
-        .Field("playerModel", &PlayerComponent::playerModel)
         .Field("animator", &PlayerComponent::animator)
         .Field("rb", &PlayerComponent::rb)
         .Field("capsuleCollider", &PlayerComponent::capsuleCollider)

@@ -10,14 +10,16 @@
 #include "events/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 
 void PrisonerNeedFoodSystem::OnInit() {
     removeItemInStackSignal = &engine::Signals::Get<RemoveItemInStackSignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     PlayerTriggerListenerComponent* listener = avatar ? avatar->triggerListener.Get() : nullptr;
     if (!listener) return;
     connections.Add(listener->OnNeedFoodZoneEnterEvent.Listen(
@@ -48,8 +50,8 @@ engine::Routine PrisonerNeedFoodSystem::TimeToCheckPrisoners(engine::Ref<PrisonC
 }
 
 bool PrisonerNeedFoodSystem::FeedOnce(PrisonComponent& prison) {
-    auto& stack = game->playerStack;
-    if (stack.empty()) return false;
+    if (!stackSystem || stackSystem->pile.empty()) return false;
+    auto& stack = stackSystem->pile;
     for (auto& ref : prison.prisoners) {
         PrisonerComponent* prisoner = ref.Get();
         if (!prisoner || !prisoner->foodNeeded) continue;
@@ -99,4 +101,10 @@ engine::Routine PrisonerNeedFoodSystem::EatingEffect(engine::Ref<PrisonerCompone
     co_await engine::WaitMs(kEatingMs);
     // A release meanwhile has set a speed of its own; keep that one.
     if (agent && agent->speed == 0.0f) agent->speed = speed;
+}
+
+void PrisonerNeedFoodSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stackSystem);
+    slots.Add(playerMove);
 }

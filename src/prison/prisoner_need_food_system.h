@@ -18,9 +18,13 @@ class PrisonComponent;
 class PrisonerComponent;
 class RemoveItemInStackSignal;
 class TutorSignal;
+class StackSystem;
+class PlayerMoveSystem;
 
 class PrisonerNeedFoodSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     // The cell whose feeding zone the avatar entered last; empty outside.
     engine::Ref<PrisonComponent> currentPrison;
 
@@ -42,6 +46,8 @@ public:
     static constexpr int kEatingMs = 3700;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    StackSystem* stackSystem = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     engine::ConnectionList connections;

@@ -12,6 +12,8 @@
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "logistics/delete_objects_system.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
@@ -41,7 +43,7 @@ void PrisonerSystem::OnInit() {
 void PrisonerSystem::RefreshPrisons() {
     // Cells not bought yet are hidden and so not found.
     std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
-    game->allPrisons.assign(cells.begin(), cells.end());
+    allPrisons.assign(cells.begin(), cells.end());
 }
 
 float PrisonerSystem::TermSeconds() const {
@@ -51,8 +53,8 @@ float PrisonerSystem::TermSeconds() const {
 
 void PrisonerSystem::OnUpdate() {
     const float dt = world().time.deltaTime;
-    for (size_t c = 0; c < game->allPrisons.size(); ++c) {
-        PrisonComponent* cell = game->allPrisons[c].Get();
+    for (size_t c = 0; c < allPrisons.size(); ++c) {
+        PrisonComponent* cell = allPrisons[c].Get();
         if (!cell) continue;
         for (size_t i = 0; i < cell->prisoners.size(); ++i) {
             PrisonerComponent* prisoner = cell->prisoners[i].Get();
@@ -108,11 +110,11 @@ void PrisonerSystem::RemoveArrivedFreePrisoner() {
         }
         if (prisoner->DistanceToMovePos() >= kOffStageRadius) continue;
         // The camera may still ride on an escapee; it must not go with him.
-        if (engine::GameObject* target = CameraShowcase::Target(*game)) {
+        if (engine::GameObject* target = CameraShowcase::Target(playerMove)) {
             if (target->parent() && target->parent() == &prisoner->gameObject())
                 target->SetParent(nullptr, true);
         }
-        game->deleteQueue.emplace_back(&prisoner->gameObject());
+        if (deleteObjects) deleteObjects->deleteQueue.emplace_back(&prisoner->gameObject());
         freePrisoners.erase(it);
         return;
     }
@@ -158,9 +160,9 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
         prisoner->SetAnimTrigger(engine::anim::kFree);
     }
 
-    if (!game->behindScenePoints.empty()) {
-        const int pick = world().random.Range(0, static_cast<int>(game->behindScenePoints.size()));
-        if (BehindScenePoint* exit = game->behindScenePoints[static_cast<size_t>(pick)].Get())
+    if (!behindScenePoints.empty()) {
+        const int pick = world().random.Range(0, static_cast<int>(behindScenePoints.size()));
+        if (BehindScenePoint* exit = behindScenePoints[static_cast<size_t>(pick)].Get())
             prisoner->movePos = exit->transform().position();
     }
     if (agent) {
@@ -181,7 +183,7 @@ void PrisonerSystem::PrisonerFree(PrisonerComponent* prisoner, bool prisonBreak)
 }
 
 void PrisonerSystem::RemovePrisoner(PrisonerComponent* prisoner) {
-    auto& all = game->allPrisoners;
+    auto& all = allPrisoners;
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (it->Get() == prisoner) {
             all.erase(it);
@@ -209,19 +211,40 @@ void PrisonerSystem::CreateFreePrisonerText(PrisonerComponent* prisoner, bool pr
 
 void PrisonerSystem::FollowEscapee(PrisonerComponent& prisoner) {
     prisonerCam = true;
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     engine::Ref<PrisonerComponent> escapee = &prisoner;
-    CameraShowcase::MoveTarget(world(), *game, prisoner.transform().position(), kFollowApproach,
+    CameraShowcase::MoveTarget(world(), playerMove, prisoner.transform().position(), kFollowApproach,
                                [this, escapee] {
                                    // The camera runs with him until it is called back.
                                    if (PrisonerComponent* p = escapee.Get())
-                                       CameraShowcase::Attach(*game, p->gameObject());
+                                       CameraShowcase::Attach(playerMove, p->gameObject());
                                    StartRoutine(MoveCameraToPlayer(kFollowRideMs, kFollowReturn));
                                });
 }
 
 engine::Routine PrisonerSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime, [this] { prisonerCam = false; });
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime, [this] { prisonerCam = false; });
+}
+
+void PrisonerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
+    slots.Add(playerMove);
+}
+
+const std::vector<engine::Ref<PrisonComponent>>& PrisonerSystem::Cells(const PrisonerSystem* s) {
+    static const std::vector<engine::Ref<PrisonComponent>> none;
+    return s ? s->allPrisons : none;
+}
+
+const std::vector<engine::Ref<PrisonerComponent>>& PrisonerSystem::Prisoners(const PrisonerSystem* s) {
+    static const std::vector<engine::Ref<PrisonerComponent>> none;
+    return s ? s->allPrisoners : none;
+}
+
+const std::vector<engine::Ref<BehindScenePoint>>& PrisonerSystem::Exits(const PrisonerSystem* s) {
+    static const std::vector<engine::Ref<BehindScenePoint>> none;
+    return s ? s->behindScenePoints : none;
 }

@@ -5,9 +5,10 @@
 // local (0, 0, 0). Started on the system that owns the showcase.
 #include "engine/time/routine.h"
 
-struct GameData;
+class PlayerMoveSystem;
 namespace engine {
 class World;
 }
 
-engine::Routine CameraReturnRoutine(engine::World* world, const GameData* game, int delayMs, float moveTime);
+engine::Routine CameraReturnRoutine(engine::World* world, const PlayerMoveSystem* moves, int delayMs,
+                                    float moveTime);

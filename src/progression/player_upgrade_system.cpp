@@ -11,6 +11,7 @@
 #include "events/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "progression/signals.h"
 #include "ui/haptic_system.h"
 #include "ui/windows.h"
@@ -42,7 +43,7 @@ void PlayerUpgradeSystem::OnInit() {
     connections.Add(upgradeSignal->Listen([this](UpgradeButtonComponent* b) {
         if (b) UpgradeButtonClicked(*b);
     }));
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnPlayerUpgradeEnterEvent.Listen([this](engine::Transform& t) { OnUpgradesEnter(t); }));
@@ -65,7 +66,7 @@ int& PlayerUpgradeSystem::Level(EUpgradeType track) const {
 }
 
 void PlayerUpgradeSystem::OnUpgradesEnter(engine::Transform&) {
-    if (player->tutorState <= ETutorState::upgradeSecurity || game->raid) return;
+    if (player->tutorState <= ETutorState::upgradeSecurity || RaidOn()) return;
     UpgradePlayerWindowComponent* w = upgradeWindow.Get();
     if (!w) return;
     w->ShowWindow();
@@ -113,7 +114,7 @@ void PlayerUpgradeSystem::UpgradeButtonClicked(UpgradeButtonComponent& button) {
     const std::vector<Upgrade>& table = Table(button.upgrade);
     int& saved = Level(button.upgrade);
     const int level = ClampedLevel(saved, table.size());
-    if (table.empty() || static_cast<size_t>(level) + 1 >= table.size() || game->raid) return;
+    if (table.empty() || static_cast<size_t>(level) + 1 >= table.size() || RaidOn()) return;
     const float cost = table[static_cast<size_t>(level) + 1].cost;
     if (Wallet::CanAfford(*player, cost)) {
         saved = level + 1;
@@ -127,4 +128,9 @@ void PlayerUpgradeSystem::UpgradeButtonClicked(UpgradeButtonComponent& button) {
     if (player->tutorState == ETutorState::playerUpgrade) tutorSignal->Dispatch();
     SaveGame();
     RefreshAllUpgrades();
+}
+
+void PlayerUpgradeSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

@@ -18,9 +18,12 @@ class UpgradePlayerWindowComponent;
 class UpgradeButtonSignal;
 class UpdateMoneySignal;
 class TutorSignal;
+class PlayerMoveSystem;
 
 class PlayerUpgradeSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<UpgradePlayerWindowComponent> upgradeWindow;
 
     void OnInit() override;
@@ -39,6 +42,7 @@ public:
     std::vector<engine::Ref<UpgradeButtonComponent>> upgradeButtons;
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     const std::vector<Upgrade>& Table(EUpgradeType track) const;
     int& Level(EUpgradeType track) const;
 

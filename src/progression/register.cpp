@@ -31,7 +31,6 @@ void RegisterProgressionComponents(engine::ComponentRegistry& r) {
     r.Register<UnlockZoneComponent>("UnlockZoneComponent")
         .Field("showUnlockedZone", &UnlockZoneComponent::showUnlockedZone)
         .Field("cameraPoint", &UnlockZoneComponent::cameraPoint)
-        .Field("nextUnlockZone", &UnlockZoneComponent::nextUnlockZone)
         .Field("unlockZone", &UnlockZoneComponent::unlockZone)
         .Field("triggerImage", &UnlockZoneComponent::triggerImage)
         .Field("unlockFX", &UnlockZoneComponent::unlockFX)

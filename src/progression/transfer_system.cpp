@@ -87,7 +87,7 @@ void TransferSystem::OnUpdate() {
     TransferWindowComponent* w = window.Get();
     if (!p || moving) return;
     const bool inside = p->avatarInside && p->gameObject().activeInHierarchy();
-    if (inside && !dwell.Current() && !game->raid) dwell.Enter(p);
+    if (inside && !dwell.Current() && !RaidOn()) dwell.Enter(p);
     if (!inside && dwell.Current()) dwell.Leave(w);
     if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, w && w->show)) OpenWindow();
 }
@@ -107,7 +107,7 @@ void TransferSystem::OpenWindow() {
 void TransferSystem::BuyButtonClicked() {
     TransferPadComponent* p = dwell.Current();
     Velden::Bootstrap* boot = Velden::Bootstrap::Instance();
-    if (!p || !boot || moving || game->raid) return;
+    if (!p || !boot || moving || RaidOn()) return;
     const int target = p->targetPrison;
     if (target < 0 || target >= SaveCodec::kPrisonCount || target == boot->prison) {
         world().log.Error("transfer pad \"" + p->gameObject().name + "\" leads to prison " +

@@ -15,6 +15,7 @@
 #include "framework/game_system.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "ui/dwell_zone.h"
 #include "ui/windows.h"
 #include "workers/signals.h"
@@ -27,9 +28,14 @@ public:
 
     engine::Ref<Window> buyWindow;
 
+    void DeclareInjections(Velden::InjectionSlots& slots) override {
+        GameSystem::DeclareInjections(slots);
+        slots.Add(playerMove);
+    }
+
     void OnUpdate() override {
         Window* w = buyWindow.Get();
-        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+        if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
             OpenWindow();
     }
 
@@ -37,7 +43,7 @@ public:
     void OnUnlockItemEnter(engine::Transform& other) {
         engine::GameObject* parent = other.gameObject().parent();
         Zone* zone = parent ? parent->GetComponent<Zone>() : nullptr;
-        if (!zone || game->raid) return;
+        if (!zone || RaidOn()) return;
         dwell.Enter(zone);
     }
     // Markers of a room stand close: the avatar stepping from one into the
@@ -62,7 +68,7 @@ public:
     // Buys the current marker when the balance covers its price.
     void BuyPrisonCellButtonClicked() {
         Zone* zone = dwell.Current();
-        if (!zone || game->raid || player->money < zone->cost) return;
+        if (!zone || RaidOn() || player->money < zone->cost) return;
         updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
         UnlockZone(zone);
         AfterUnlock();
@@ -79,7 +85,7 @@ protected:
     void Wire(Event enter, ExitEvent exit) {
         updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
         buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
-        if (PlayerComponent* avatar = game->player.Get()) {
+        if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
             if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
                 connections.Add((l->*enter).Listen([this](engine::Transform& t) { OnUnlockItemEnter(t); }));
                 connections.Add((l->*exit).Listen([this, l] { OnUnlockItemExit(l->exitedVolume); }));
@@ -107,4 +113,5 @@ protected:
     UpdateMoneySignal* updateMoneySignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;
     engine::ConnectionList connections;
+    PlayerMoveSystem* playerMove = nullptr;
 };

@@ -3,18 +3,11 @@
 #include "data/player_data.h"
 #include "engine/look/look.h"
 #include "engine/physics/collider.h"
-#include "framework/bootstrap.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/pantry_workers_system.h"
 
 namespace {
-template <class T>
-T* FindSystem(engine::World& world) {
-    if (auto* boot = Velden::Bootstrap::Instance()) return boot->GetSystem<T>();
-    return world.FindObjectOfType<T>();
-}
-
 // Detached first, so that the effect outlives the marker's objects.
 void PlayDetached(engine::World& world, engine::ParticleBurst* fx) {
     if (!fx) return;
@@ -65,8 +58,12 @@ void UnlockAdminSystem::AfterUnlock() {
 
 // --- cleaners ------------------------------------------------------------
 
+void UnlockCleanerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    UnlockHelperSystem<LockCleanerZone, UnlockCleanerWindow>::DeclareInjections(slots);
+    slots.Add(cleaners);
+}
+
 void UnlockCleanerSystem::OnInit() {
-    cleaners = FindSystem<CleanerSystem>(world());
     Wire(&PlayerTriggerListenerComponent::OnUnlockCleanerEnterEvent,
          &PlayerTriggerListenerComponent::OnUnlockCleanerExitEvent);
 }
@@ -93,8 +90,12 @@ void UnlockCleanerSystem::AfterUnlock() {
 
 // --- food deliverers -----------------------------------------------------
 
+void UnlockFoodWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    UnlockHelperSystem<LockFoodWorker, UnlockFoodWorkerWindow>::DeclareInjections(slots);
+    slots.Add(foodWorkers);
+}
+
 void UnlockFoodWorkersSystem::OnInit() {
-    foodWorkers = FindSystem<FoodWorkersSystem>(world());
     Wire(&PlayerTriggerListenerComponent::OnUnlockFoodWorkerEnterEvent,
          &PlayerTriggerListenerComponent::OnUnlockFoodWorkerExitEvent);
 }
@@ -119,8 +120,12 @@ void UnlockFoodWorkersSystem::ShowUnlockEffects(LockFoodWorker* zone) {
 
 // --- clothes deliverers --------------------------------------------------
 
+void UnlockPantryWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    UnlockHelperSystem<LockPantryWorker, UnlockPantryWorkerWindow>::DeclareInjections(slots);
+    slots.Add(pantryWorkers);
+}
+
 void UnlockPantryWorkersSystem::OnInit() {
-    pantryWorkers = FindSystem<PantryWorkersSystem>(world());
     Wire(&PlayerTriggerListenerComponent::OnUnlockPantryWorkerEnterEvent,
          &PlayerTriggerListenerComponent::OnUnlockPantryWorkerExitEvent);
 }

@@ -19,6 +19,7 @@ protected:
 
 class UnlockCleanerSystem : public UnlockHelperSystem<LockCleanerZone, UnlockCleanerWindow> {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
     void OnInit() override;
     void UnlockZone(LockCleanerZone* zone) override;
     void ShowUnlockEffects(LockCleanerZone* zone);
@@ -32,6 +33,7 @@ private:
 
 class UnlockFoodWorkersSystem : public UnlockHelperSystem<LockFoodWorker, UnlockFoodWorkerWindow> {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
     void OnInit() override;
     void UnlockZone(LockFoodWorker* zone) override;
     void ShowUnlockEffects(LockFoodWorker* zone);
@@ -42,6 +44,7 @@ private:
 
 class UnlockPantryWorkersSystem : public UnlockHelperSystem<LockPantryWorker, UnlockPantryWorkerWindow> {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
     void OnInit() override;
     void UnlockZone(LockPantryWorker* zone) override;
     void ShowUnlockEffects(LockPantryWorker* zone);

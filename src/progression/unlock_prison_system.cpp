@@ -9,12 +9,13 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "intake/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
+#include "prison/prisoner_system.h"
 #include "progression/unlock_zones_system.h"
 #include "security/signals.h"
 #include "ui/haptic_system.h"
@@ -26,13 +27,11 @@ constexpr float kSecurityBarTime = 0.3f;
 }
 
 void UnlockPrisonSystem::OnInit() {
-    if (auto* boot = Velden::Bootstrap::Instance()) unlockZoneSystem = boot->GetSystem<UnlockZonesSystem>();
-    if (!unlockZoneSystem) unlockZoneSystem = world().FindObjectOfType<UnlockZonesSystem>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(l->OnUnlockPrisonZoneEnterEvent.Listen(
                 [this](engine::Transform& t) { OnUnlockPrisonEnter(t); }));
@@ -61,7 +60,7 @@ void UnlockPrisonSystem::OfferWaitingCells() {
 }
 
 void UnlockPrisonSystem::OnUnlockPrisonEnter(engine::Transform& other) {
-    if (game->raid) return;
+    if (RaidOn()) return;
     if (auto* marker = other.gameObject().GetComponent<UnlockPrisonComponent>()) dwell.Enter(marker);
 }
 
@@ -76,7 +75,7 @@ void UnlockPrisonSystem::OnExitUnlockWindowButtonClicked() {
 
 void UnlockPrisonSystem::OnUpdate() {
     BuyPrisonCellWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
         OpenWindow();
 }
 
@@ -91,7 +90,7 @@ void UnlockPrisonSystem::OpenWindow() {
 
 void UnlockPrisonSystem::BuyPrisonCellButtonClicked() {
     UnlockPrisonComponent* marker = dwell.Current();
-    if (!marker || game->raid || !Wallet::CanAfford(*player, marker->cost)) return;
+    if (!marker || RaidOn() || !Wallet::CanAfford(*player, marker->cost)) return;
     // A marker without a saved cell entry cannot be bought: charging for it
     // would take the money and unlock nothing.
     if (!FindPrisonData(*player, marker->saveID)) {
@@ -136,8 +135,7 @@ void UnlockPrisonSystem::UnlockPrison() {
     if (cell && player->tutorState >= ETutorState::prisonUpgrade && !d.maximumUpgrades)
         if (engine::GameObject* zone = cell->unlockZone.Get()) zone->SetActive(true);
     m->gameObject().SetActive(false);
-    std::vector<PrisonComponent*> cells = world().FindObjectsOfType<PrisonComponent>();
-    game->allPrisons.assign(cells.begin(), cells.end());
+    if (prisonerSystem) prisonerSystem->RefreshPrisons();
     if (UnlockZoneComponent* zone = m->unlockFreeZone.Get(); zone && unlockZoneSystem) {
         // A zone that is open already is not recorded twice.
         if (!unlockZoneSystem->IsUnlocked(zone)) unlockZoneSystem->UnlockFreeZone(zone);
@@ -145,4 +143,11 @@ void UnlockPrisonSystem::UnlockPrison() {
     buildNavMeshSignal->Dispatch();
     SaveGame();
     updateSecuritySignal->Dispatch(kSecurityBarTime);
+}
+
+void UnlockPrisonSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
+    slots.Add(playerMove);
+    slots.Add(unlockZoneSystem);
 }

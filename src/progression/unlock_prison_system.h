@@ -20,9 +20,13 @@ class UpdateMoneySignal;
 class BuildNavMeshSignal;
 class UpdateSecuritySignal;
 class TutorSignal;
+class PrisonerSystem;
+class PlayerMoveSystem;
 
 class UnlockPrisonSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<BuyPrisonCellWindowComponent> buyWindow;
 
     void OnInit() override;
@@ -42,6 +46,8 @@ public:
     float currentTime() const { return dwell.currentTime; }
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    PrisonerSystem* prisonerSystem = nullptr;
     DwellZone<UnlockPrisonComponent> dwell;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     BuildNavMeshSignal* buildNavMeshSignal = nullptr;

@@ -19,7 +19,6 @@ class UnlockZoneComponent : public engine::Component {
 public:
     bool showUnlockedZone = false;                // show the unlock with a camera showcase
     engine::Ref<engine::GameObject> cameraPoint;  // where the camera target goes meanwhile
-    engine::Ref<UnlockZoneComponent> nextUnlockZone;
     engine::Ref<engine::GameObject> unlockZone;
     engine::Ref<engine::ImageWidget> triggerImage;  // floor marker drained by the dwell
     engine::Ref<engine::GameObject> unlockFX;

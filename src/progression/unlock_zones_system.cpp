@@ -16,6 +16,7 @@
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
 #include "progression/camera_return.h"
 #include "ui/haptic_system.h"
@@ -43,7 +44,7 @@ void UnlockZonesSystem::OnInit() {
     createPrisonerSignal = &engine::Signals::Get<CreatePrisonerSignal>();
     connections.Add(
         createPrisonerSignal->Listen([this](const std::vector<int32_t>& list) { OnPrisonerCreated(list); }));
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(
                 l->OnUnlockZoneEnterEvent.Listen([this](engine::Transform& t) { OnUnlockItemEnter(t); }));
@@ -61,7 +62,7 @@ void UnlockZonesSystem::OnInit() {
 void UnlockZonesSystem::OnUnlockItemEnter(engine::Transform& other) {
     engine::GameObject* parent = other.gameObject().parent();
     UnlockZoneComponent* zone = parent ? parent->GetComponent<UnlockZoneComponent>() : nullptr;
-    if (!zone || game->raid) return;
+    if (!zone || RaidOn()) return;
     dwell.Enter(zone);
 }
 
@@ -75,7 +76,7 @@ void UnlockZonesSystem::OnExitButtonClicked() {
 
 void UnlockZonesSystem::OnUpdate() {
     UnlockZoneWindowComponent* w = buyWindow.Get();
-    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || game->raid))
+    if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, (w && w->show) || RaidOn()))
         OpenWindow();
 }
 
@@ -90,7 +91,7 @@ void UnlockZonesSystem::OpenWindow() {
 
 void UnlockZonesSystem::BuyPrisonCellButtonClicked() {
     UnlockZoneComponent* zone = dwell.Current();
-    if (!zone || game->raid || !Wallet::CanAfford(*player, zone->cost)) return;
+    if (!zone || RaidOn() || !Wallet::CanAfford(*player, zone->cost)) return;
     updateMoneySignal->Dispatch(-zone->cost, glm::vec3(0.0f), false);
     UnlockZone(zone);
     dwell.Close(buyWindow.Get());
@@ -113,13 +114,13 @@ void UnlockZonesSystem::ShowUnlockEffects(UnlockZoneComponent* zone) {
         RevealZone(*zone, true);
         return;
     }
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     engine::GameObject* point = zone->cameraPoint.Get();
     const glm::vec3 to = point ? point->transform.position() : zone->transform().position();
     engine::Ref<UnlockZonesSystem> self = this;
     engine::Ref<UnlockZoneComponent> zoneRef = zone;
-    CameraShowcase::MoveTarget(world(), *game, to, kShowcaseTime, [self, zoneRef] {
+    CameraShowcase::MoveTarget(world(), playerMove, to, kShowcaseTime, [self, zoneRef] {
         UnlockZonesSystem* s = self.Get();
         if (!s) return;
         if (UnlockZoneComponent* z = zoneRef.Get()) s->RevealZone(*z, true);
@@ -136,7 +137,7 @@ void UnlockZonesSystem::RevealZone(UnlockZoneComponent& zone, bool haptic) {
 }
 
 void UnlockZonesSystem::RefreshStocks() {
-    if (StockSystem* s = world().FindObjectOfType<StockSystem>()) s->RefreshStocks();
+    if (stockSystem) stockSystem->RefreshStocks();
 }
 
 void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {
@@ -178,7 +179,7 @@ engine::Routine UnlockZonesSystem::UnlockFreeZoneRoutine(engine::Ref<UnlockZoneC
     engine::GameObject* point = zone->cameraPoint.Get();
     const glm::vec3 to = point ? point->transform.position() : zone->transform().position();
     engine::Ref<UnlockZonesSystem> self = this;
-    CameraShowcase::MoveTarget(world(), *game, to, kFreeShowTime, [self, zone] {
+    CameraShowcase::MoveTarget(world(), playerMove, to, kFreeShowTime, [self, zone] {
         UnlockZonesSystem* s = self.Get();
         UnlockZoneComponent* z = zone.Get();
         if (!s || !z) return;
@@ -223,10 +224,11 @@ void UnlockZonesSystem::OnPrisonerCreated(const std::vector<int32_t>& /*prisoner
 }
 
 engine::Routine UnlockZonesSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
-    return CameraReturnRoutine(&world(), game, delayTime, moveToPlayerTime);
+    return CameraReturnRoutine(&world(), playerMove, delayTime, moveToPlayerTime);
 }
 
-void UnlockZonesSystem::TestUnlock() {
-    player->prisonerCount += 1;
-    OnPrisonerCreated({});
+void UnlockZonesSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
+    slots.Add(stockSystem);
 }

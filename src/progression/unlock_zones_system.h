@@ -20,9 +20,13 @@ class UpdateMoneySignal;
 class BuildNavMeshSignal;
 class TutorSignal;
 class CreatePrisonerSignal;
+class PlayerMoveSystem;
+class StockSystem;
 
 class UnlockZonesSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<UnlockZoneWindowComponent> buyWindow;
     engine::Ref<UnlockZoneComponent> dinningRoom;  // the kitchen with its dining room
     engine::Ref<UnlockZoneComponent> cleanerRoom;
@@ -53,14 +57,14 @@ public:
     // Waits `delayTime` ms of real time, then brings the camera back to the
     // avatar over `moveToPlayerTime` s and gives the joystick back.
     engine::Routine MoveCameraToPlayer(int delayTime, float moveToPlayerTime);
-    // Debug entry: one more prisoner counted.
-    void TestUnlock();
 
     UnlockZoneComponent* currentUnlockZone() const { return dwell.Current(); }
     float currentTime() const { return dwell.currentTime; }
     bool IsUnlocked(const UnlockZoneComponent* zone) const;
 
 private:
+    StockSystem* stockSystem = nullptr;
+    PlayerMoveSystem* playerMove = nullptr;
     engine::Routine UnlockFreeZoneRoutine(engine::Ref<UnlockZoneComponent> zone);
     // Shown and hidden sets, stocks, haptic and navigation of an unlock.
     void RevealZone(UnlockZoneComponent& zone, bool haptic);

@@ -13,6 +13,7 @@
 #include "events/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_item_component.h"
 #include "progression/prison_upgrade_component.h"
@@ -33,7 +34,7 @@ void UpgradePrisonsSystem::OnInit() {
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     buildNavMeshSignal = &engine::Signals::Get<BuildNavMeshSignal>();
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(l->OnUpgradePrisonZoneEnterEvent.Listen(
                 [this](engine::Transform& t) { OnUpgradesEnter(t); }));
@@ -54,7 +55,7 @@ void UpgradePrisonsSystem::OnInit() {
 }
 
 void UpgradePrisonsSystem::OnUpgradesEnter(engine::Transform& other) {
-    if (player->tutorState < ETutorState::prisonUpgrade || game->raid) return;
+    if (player->tutorState < ETutorState::prisonUpgrade || RaidOn()) return;
     engine::GameObject* parent = other.gameObject().parent();
     if (PrisonComponent* cell = parent ? parent->GetComponent<PrisonComponent>() : nullptr) dwell.Enter(cell);
 }
@@ -69,7 +70,7 @@ void UpgradePrisonsSystem::OnExitButtonClick() {
 
 void UpgradePrisonsSystem::OnUpdate() {
     UpgradePrisonWindowComponent* w = upgradeWindow.Get();
-    const bool paused = (w && (w->show || w->showUpgrade)) || game->raid;
+    const bool paused = (w && (w->show || w->showUpgrade)) || RaidOn();
     if (dwell.Tick(world().time.deltaTime, config->timeToOpenWindow, paused)) OpenWindow();
 }
 
@@ -135,7 +136,7 @@ void UpgradePrisonsSystem::OnUpgradeButtonClicked(PrisonUpgradeComponent& upgrad
     PrisonComponent* cell = dwell.Current();
     UpgradePrisonWindowComponent* w = upgradeWindow.Get();
     // While a showcase runs the window is away; a late tap buys nothing.
-    if (!cell || game->raid || (w && w->showUpgrade)) return;
+    if (!cell || RaidOn() || (w && w->showUpgrade)) return;
     PrisonData* d = FindPrisonData(*player, cell->saveID);
     if (!d || d->maximumUpgrades) return;
     const PrisonUpgrade c = upgrade.upgradeData;
@@ -172,13 +173,13 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
     for (auto& ref : cell->prisonItems)
         if (PrisonItemComponent* i = ref.Get(); i && i->itemData.itemType == c.itemType) item = i;
 
-    CameraShowcase::DeactivateJoystick(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
     if (w) w->HideWindow();
-    CameraShowcase::Detach(*game);
+    CameraShowcase::Detach(playerMove);
     engine::GameObject* point = cell->upgradeCameraPoint.Get();
     const glm::vec3 to = point ? point->transform.position() : cell->transform().position();
     engine::Ref<UpgradePrisonsSystem> self = this;
-    CameraShowcase::MoveTarget(world(), *game, to, kCameraToCellTime, [self, item, c] {
+    CameraShowcase::MoveTarget(world(), playerMove, to, kCameraToCellTime, [self, item, c] {
         UpgradePrisonsSystem* s = self.Get();
         if (!s) return;
         HapticSystem::Play(s->world(), s->player->haptic, EHapticType::upgrade);
@@ -192,8 +193,8 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
                     n->SetActive(m.modelType == c.modelType);
                     // The new piece bounces in: stretched up, then settling.
                     if (m.modelType == c.modelType)
-                        s->world().tweens().PunchScale(n->transform, glm::vec3(-0.2f, 0.6f, -0.2f), 0.6f, 5,
-                                                       0.45f);
+                        engine::Tweens(s->world())
+                            .PunchScale(n->transform, glm::vec3(-0.2f, 0.6f, -0.2f), 0.6f, 5, 0.45f);
                 }
                 if (engine::GameObject* b = m.destroyObject.Get()) b->SetActive(false);
             }
@@ -207,7 +208,7 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
 engine::Routine UpgradePrisonsSystem::MoveCameraToPlayer() {
     co_await engine::WaitMs(kShowcaseHoldMs);
     engine::Ref<UpgradePrisonsSystem> self = this;
-    CameraShowcase::ReturnToPlayer(world(), *game, kCameraBackTime, [self] {
+    CameraShowcase::ReturnToPlayer(world(), playerMove, kCameraBackTime, [self] {
         if (UpgradePrisonsSystem* s = self.Get()) s->CameraBack();
     });
 }
@@ -224,7 +225,7 @@ void UpgradePrisonsSystem::CameraBack() {
         if (player->tutorState > ETutorState::prisonUpgrade) {
             // A raid that began during the showcase keeps every window away;
             // the dwell timer brings this one back once the raid is over.
-            if (w && !game->raid) w->ShowWindow();
+            if (w && !RaidOn()) w->ShowWindow();
         } else {
             dwell.Leave(w);
         }
@@ -255,4 +256,9 @@ void UpgradePrisonsSystem::ShowUpgradeZones() {
         if (!d || !d->prisonUnlocked || d->maximumUpgrades) continue;
         if (engine::GameObject* zone = cell->unlockZone.Get()) zone->SetActive(true);
     }
+}
+
+void UpgradePrisonsSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

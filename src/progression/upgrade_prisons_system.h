@@ -25,9 +25,12 @@ class UpdateMoneySignal;
 class UpdateSecuritySignal;
 class TutorSignal;
 class BuildNavMeshSignal;
+class PlayerMoveSystem;
 
 class UpgradePrisonsSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<UpgradePrisonWindowComponent> upgradeWindow;
     std::vector<engine::Ref<PrisonUpgradeComponent>> upgrades;  // the window's variant buttons
 
@@ -62,6 +65,7 @@ public:
     float currentTime() const { return dwell.currentTime; }
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     void CameraBack();
     const PrisonUpgrades* PriceOf(int cell, EPrisonUpgradeType model) const;
 

@@ -11,6 +11,7 @@
 #include "events/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
 #include "security/security_person_component.h"
 #include "security/signals.h"
@@ -22,7 +23,7 @@ void UpgradeSecuritySystem::OnInit() {
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    if (PlayerComponent* avatar = game->player.Get()) {
+    if (PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove)) {
         if (PlayerTriggerListenerComponent* l = avatar->triggerListener.Get()) {
             connections.Add(l->OnSecurityUpgradeEnterEvent.Listen(
                 [this](engine::Transform& t) { OnUpradeZoneEnter(t); }));
@@ -36,7 +37,7 @@ void UpgradeSecuritySystem::OnInit() {
 }
 
 void UpgradeSecuritySystem::OnUpradeZoneEnter(engine::Transform&) {
-    if (player->tutorState <= ETutorState::waitingRaid || game->raid) return;
+    if (player->tutorState <= ETutorState::waitingRaid || RaidOn()) return;
     UpgradeSecurityWindowComponent* w = securityWindow.Get();
     if (!w) return;
     w->ShowWindow();
@@ -77,7 +78,7 @@ void UpgradeSecuritySystem::RefreshWindow() {
 void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     const int levels = static_cast<int>(config->securityUpgrades.size());
     const int L = std::max(player->securityLevel, 0);
-    if (L >= levels - 1 || game->raid) return;
+    if (L >= levels - 1 || RaidOn()) return;
     const float cost = config->securityUpgrades[static_cast<size_t>(L) + 1].cost;
     if (!Wallet::CanAfford(*player, cost)) return;
     if (player->tutorState == ETutorState::upgradeSecurity) tutorSignal->Dispatch();
@@ -90,12 +91,12 @@ void UpgradeSecuritySystem::OnUpgradeButtonClicked() {
     RefreshWindow();
     SaveGame();
 
-    CameraShowcase::Detach(*game);
-    CameraShowcase::DeactivateJoystick(*game);
+    CameraShowcase::Detach(playerMove);
+    CameraShowcase::DeactivateJoystick(playerMove);
     engine::GameObject* point = upgradeSecurityPoint.Get();
     const glm::vec3 to = point ? point->transform.position() : glm::vec3(0.0f);
     engine::Ref<UpgradeSecuritySystem> self = this;
-    CameraShowcase::MoveTarget(world(), *game, to, kShowcaseFlight, [self] {
+    CameraShowcase::MoveTarget(world(), playerMove, to, kShowcaseFlight, [self] {
         if (UpgradeSecuritySystem* s = self.Get()) {
             s->UpgradeSecurityModels(true);
             s->StartRoutine(s->MoveCameraToPlayer(kShowcaseStayMs, kShowcaseReturn));
@@ -118,11 +119,16 @@ void UpgradeSecuritySystem::UpgradeSecurityModels(bool FX) {
 engine::Routine UpgradeSecuritySystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
     engine::Ref<UpgradeSecuritySystem> self = this;
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime, [self] {
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime, [self] {
         UpgradeSecuritySystem* s = self.Get();
         if (!s) return;
         // The window comes back with what step 8 put in it, unless a raid has
         // started in the meantime.
-        if (UpgradeSecurityWindowComponent* w = s->securityWindow.Get(); w && !s->game->raid) w->ShowWindow();
+        if (UpgradeSecurityWindowComponent* w = s->securityWindow.Get(); w && !s->RaidOn()) w->ShowWindow();
     });
+}
+
+void UpgradeSecuritySystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
 }

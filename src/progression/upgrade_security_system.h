@@ -18,9 +18,12 @@ class TutorSignal;
 class UpdateMoneySignal;
 class UpdateSecuritySignal;
 class UpgradeSecurityWindowComponent;
+class PlayerMoveSystem;
 
 class UpgradeSecuritySystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     std::vector<engine::Ref<SecurityPersonComponent>> securityPersons;
     engine::Ref<engine::GameObject> upgradeSecurityPoint;  // where the camera shows the guards
     engine::Ref<UpgradeSecurityWindowComponent> securityWindow;
@@ -42,6 +45,7 @@ public:
     engine::Routine MoveCameraToPlayer(int delayTime, float moveToPlayerTime);
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;

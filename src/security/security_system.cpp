@@ -15,10 +15,11 @@
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/widgets.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
 #include "intake/policeman_component.h"
+#include "logistics/delete_objects_system.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/camera_showcase.h"
 #include "prison/prison_component.h"
@@ -58,13 +59,6 @@ float Distance(const engine::Component& c, const glm::vec3& to) {
 }  // namespace
 
 void SecuritySystem::OnInit() {
-    if (auto* boot = Velden::Bootstrap::Instance()) {
-        gameWindowsSystem = boot->GetSystem<GameWindowsSystem>();
-        prisonerSystem = boot->GetSystem<PrisonerSystem>();
-    }
-    if (!gameWindowsSystem) gameWindowsSystem = world().FindObjectOfType<GameWindowsSystem>();
-    if (!prisonerSystem) prisonerSystem = world().FindObjectOfType<PrisonerSystem>();
-
     if (StopRaidWindowComponent* w = stopRaidWindow.Get())
         if (engine::ButtonWidget* b = w->exitButton.Get())
             connections.Add(b->onClick.Listen([this] { OnExitStopRaidWindowButtonClicked(); }));
@@ -91,28 +85,27 @@ void SecuritySystem::OnInit() {
     updateSecuritySignal = &engine::Signals::Get<UpdateSecuritySignal>();
     updateMoneySignal = &engine::Signals::Get<UpdateMoneySignal>();
     tutorSignal = &engine::Signals::Get<TutorSignal>();
-    jailbreakSignal = &engine::Signals::Get<JailbreakSignal>();
     connections.Add(updateSecuritySignal->Listen([this](float time) { UpdateSecurity(time); }));
     PlayAlarm(false);
     UpdateSecurity(0.0f);
 }
 
 void SecuritySystem::CalculateSecurityLevel() {
-    game->securityLevel = SecurityLevel::Compute(*player, *config);
+    securityLevel = SecurityLevel::Compute(*player, *config);
 }
 
 void SecuritySystem::UpdateSecurity(float time) {
     CalculateSecurityLevel();
-    const float level = game->securityLevel;
+    const float level = securityLevel;
     const int step = SecurityLevel::BarStep(level);
     engine::ImageWidget* pb = securityPB.Get();
     SetFill(pb, static_cast<float>(step) * 0.25f, time);
     if (pb && !pbColors.empty()) {
         const int last = static_cast<int>(pbColors.size()) - 1;
         const glm::vec4 to = pbColors[static_cast<size_t>(std::clamp(step - 1, 0, last))];
-        world().tweens().KillTarget(*pb);
+        engine::Tweens(world()).KillTarget(*pb);
         if (time > 0.0f)
-            world().tweens().Colour(*pb, &engine::ImageWidget::color, to, time);
+            engine::Tweens(world()).Colour(*pb, &engine::ImageWidget::color, to, time);
         else
             pb->color = to;
         // The fill tween was bound to the image as well; start it again.
@@ -123,7 +116,7 @@ void SecuritySystem::UpdateSecurity(float time) {
 
 void SecuritySystem::SetFill(engine::ImageWidget* image, float value, float time) {
     if (!image) return;
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     if (time <= 0.0f) {
         image->SetFillAmount(value);
     } else {
@@ -172,12 +165,6 @@ float SecuritySystem::PoliceFee() const {
     return player->tutorState == ETutorState::waitingRaid ? 0.0f : config->stopRaidCost;
 }
 
-bool SecuritySystem::PoliceCallable() const {
-    const engine::ButtonWidget* b = showStopRaidWindowButton.Get();
-    const engine::GameObject* root = b ? b->gameObject().parent() : nullptr;
-    return root && root->activeSelf();
-}
-
 void SecuritySystem::OnUpdate() {
     if (player->tutorState >= ETutorState::waitingRaid) {
         currentTime += world().time.deltaTime;
@@ -209,13 +196,13 @@ void SecuritySystem::TickBandits() {
         if (b->state == EBanditState::moveToPrison && Distance(*b, b->movePos) <= kCellReach)
             StartRaidProcess(b);
         if (b->state == EBanditState::moveToBehindScene && AtExit(*b)) {
-            game->deleteQueue.emplace_back(&b->gameObject());
+            if (deleteObjects) deleteObjects->deleteQueue.emplace_back(&b->gameObject());
             currentBandits.erase(currentBandits.begin() + static_cast<std::ptrdiff_t>(i));
             if (currentBandits.empty()) {
-                if (game->raid) {
+                if (raid) {
                     SetAvatarRaid(false);
-                    game->raid = false;
-                    jailbreakSignal->Dispatch(false);
+                    raid = false;
+                    raidNews.signal.Dispatch(false);
                     EndRaid();
                 }
                 if (player->tutorState == ETutorState::waitingRaid) tutorSignal->Dispatch();
@@ -236,7 +223,7 @@ void SecuritySystem::TickPolicemen() {
         PolicemanComponent* cop = stopRaidPolicemans[i].Get();
         BanditComponent* first = currentBandits.empty() ? nullptr : currentBandits.front().Get();
         if (!cop || !first) {
-            if (cop) game->deleteQueue.emplace_back(&cop->gameObject());
+            if (cop && deleteObjects) deleteObjects->deleteQueue.emplace_back(&cop->gameObject());
             if (engine::GameObject* car = stopRaidCar.Get()) car->SetActive(false);
             stopRaidPolicemans.erase(stopRaidPolicemans.begin() + static_cast<std::ptrdiff_t>(i));
             return;
@@ -258,9 +245,9 @@ void SecuritySystem::TickPolicemen() {
 void SecuritySystem::StartEscape() {
     const bool lesson = player->tutorState == ETutorState::waitingRaid;
     const int roll = world().random.Range(0, 101);
-    if (!RollHits(game->securityLevel, roll, lesson)) return;
+    if (!RollHits(securityLevel, roll, lesson)) return;
 
-    jailbreakSignal->Dispatch(true);
+    raidNews.signal.Dispatch(true);
     // The police window froze the avatar and the bandits; hiding it with the
     // others must give both back, or the raid could never end.
     if (StopRaidWindowComponent* w = stopRaidWindow.Get(); w && w->show) {
@@ -268,13 +255,13 @@ void SecuritySystem::StartEscape() {
         OnExitStopRaidWindowButtonClicked();
     }
     if (gameWindowsSystem) gameWindowsSystem->HideAllWindows();
-    game->raid = true;
+    raid = true;
     SetAvatarRaid(true);
     if (lesson) {
         ShowcaseRaidSpawn();
         SaveGame();
     }
-    if (SecurityLevel::GuardsGiveUp(game->securityLevel)) SetActiveStopRaidButton();
+    if (SecurityLevel::GuardsGiveUp(securityLevel)) SetActiveStopRaidButton();
     PlayAlarm(true);
 
     int n = 0;
@@ -305,10 +292,10 @@ void SecuritySystem::StartEscape() {
 
 engine::Routine SecuritySystem::CheckSecurity() {
     readyBanditCount = 0;
-    if (!SecurityLevel::GuardsGiveUp(game->securityLevel)) {
+    if (!SecurityLevel::GuardsGiveUp(securityLevel)) {
         SetAvatarRaid(false);
-        game->raid = false;
-        jailbreakSignal->Dispatch(false);
+        raid = false;
+        raidNews.signal.Dispatch(false);
         PlayAlarm(false);
         for (auto& g : securityPersons)
             if (SecurityPersonComponent* p = g.Get()) {
@@ -349,7 +336,8 @@ void SecuritySystem::SendAway(BanditComponent& b) {
 
 void SecuritySystem::AssignCells() {
     const size_t bandits = currentBandits.size();
-    const size_t cells = game->allPrisons.size();
+    const auto& all = PrisonerSystem::Cells(prisonerSystem);
+    const size_t cells = all.size();
     auto banditAt = [this](size_t i) { return currentBandits[i].Get(); };
     // Pass 1: the occupied cells in order, one bandit each; a walk over the
     // cells that ran past the last bandit skips one (pass 2 serves him).
@@ -357,7 +345,7 @@ void SecuritySystem::AssignCells() {
     while (i < bandits) {
         bool any = false;
         for (size_t c = 0; c < cells && i < bandits; ++c) {
-            PrisonComponent* cell = game->allPrisons[c].Get();
+            PrisonComponent* cell = all[c].Get();
             if (!cell || !Occupied(*cell)) continue;
             any = true;
             if (BanditComponent* b = banditAt(i)) SendToCell(*b, *cell);
@@ -375,7 +363,7 @@ void SecuritySystem::AssignCells() {
             size_t c = 0;
             size_t last = i;
             for (size_t k = i; k < bandits && c < cells; ++k, ++c) {
-                PrisonComponent* cell = game->allPrisons[c].Get();
+                PrisonComponent* cell = all[c].Get();
                 if (BanditComponent* bk = banditAt(k); bk && cell) SendToCell(*bk, *cell);
                 last = k;
             }
@@ -438,7 +426,7 @@ void SecuritySystem::OnShowStopRaidButtonClicked() {
         w->ShowWindow();
     }
     SetActiveStopRaidButton();
-    CameraShowcase::DeactivateJoystick(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             b->SetSpeed(0.0f);
@@ -447,7 +435,7 @@ void SecuritySystem::OnShowStopRaidButtonClicked() {
 }
 
 void SecuritySystem::OnExitStopRaidWindowButtonClicked() {
-    CameraShowcase::ActivateJoystick(*game);
+    CameraShowcase::ActivateJoystick(playerMove);
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             b->SetSpeed(kFreeSpeed);
@@ -459,8 +447,8 @@ void SecuritySystem::StopRaid() {
     const float fee = PoliceFee();
     if (!Wallet::CanAfford(*player, fee)) return;
     SetAvatarRaid(false);
-    game->raid = false;
-    jailbreakSignal->Dispatch(false);
+    raid = false;
+    raidNews.signal.Dispatch(false);
 
     player->stopRaidCount += 1;
     world().analytics().DesignEvent("call_police" + std::to_string(player->stopRaidCount), 0.0f);
@@ -469,7 +457,7 @@ void SecuritySystem::StopRaid() {
     if (engine::GameObject* s = jailbreakScreen.Get()) s->SetActive(false);
     ShowPoliceButton(false);
     if (StopRaidWindowComponent* w = stopRaidWindow.Get()) w->HideWindow();
-    CameraShowcase::ActivateJoystick(*game);
+    CameraShowcase::ActivateJoystick(playerMove);
     for (auto& ref : currentBandits)
         if (BanditComponent* b = ref.Get()) {
             b->SetRadius(kRaidRadius);
@@ -511,10 +499,10 @@ engine::Routine SecuritySystem::TimeToCreatePolicemans(float time) {
 }
 
 void SecuritySystem::ShowcaseRaidSpawn() {
-    CameraShowcase::DeactivateJoystick(*game);
-    CameraShowcase::Detach(*game);
+    CameraShowcase::DeactivateJoystick(playerMove);
+    CameraShowcase::Detach(playerMove);
     engine::Ref<SecuritySystem> self = this;
-    CameraShowcase::MoveTarget(world(), *game, PositionOf(raidSpawnPoint), kShowcaseFlight, [self] {
+    CameraShowcase::MoveTarget(world(), playerMove, PositionOf(raidSpawnPoint), kShowcaseFlight, [self] {
         if (SecuritySystem* s = self.Get())
             s->StartRoutine(s->MoveCameraToPlayer(kShowcaseStayMs, kShowcaseReturn));
     });
@@ -522,7 +510,7 @@ void SecuritySystem::ShowcaseRaidSpawn() {
 
 engine::Routine SecuritySystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
     co_await engine::WaitMs(delayTime);
-    CameraShowcase::ReturnToPlayer(world(), *game, moveToPlayerTime);
+    CameraShowcase::ReturnToPlayer(world(), playerMove, moveToPlayerTime);
 }
 
 bool SecuritySystem::AtExit(const BanditComponent& b) const {
@@ -540,9 +528,10 @@ bool SecuritySystem::AtExit(const BanditComponent& b) const {
 }
 
 glm::vec3 SecuritySystem::RandomExit() {
-    if (game->behindScenePoints.empty()) return PositionOf(raidSpawnPoint);
-    const int pick = world().random.Range(0, static_cast<int>(game->behindScenePoints.size()));
-    const BehindScenePoint* exit = game->behindScenePoints[static_cast<size_t>(pick)].Get();
+    const auto& exits = PrisonerSystem::Exits(prisonerSystem);
+    if (exits.empty()) return PositionOf(raidSpawnPoint);
+    const int pick = world().random.Range(0, static_cast<int>(exits.size()));
+    const BehindScenePoint* exit = exits[static_cast<size_t>(pick)].Get();
     return exit ? exit->transform().position() : PositionOf(raidSpawnPoint);
 }
 
@@ -580,6 +569,14 @@ void SecuritySystem::SetGuardsTrigger(engine::AnimParam trigger) {
 }
 
 void SecuritySystem::SetAvatarRaid(bool on) {
-    PlayerComponent* avatar = game->player.Get();
+    PlayerComponent* avatar = PlayerMoveSystem::AvatarOf(playerMove);
     if (engine::Animator* a = avatar ? avatar->animator.Get() : nullptr) a->SetBool(kAvatarRaid, on);
+}
+
+void SecuritySystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(deleteObjects);
+    slots.Add(prisonerSystem);
+    slots.Add(gameWindowsSystem);
+    slots.Add(playerMove);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // SecuritySystem: the prison's security level and its bar, the raid roll, the
 // bandits' walk to the checkpoint and on to the cells, the jailbreak, and the
-// police call that ends a raid. A raid is GameData.raid; JailbreakSignal
-// tells the helpers when one starts (true) and ends (false).
+// police call that ends a raid. It answers the SecurityWatch every game
+// system is handed: whether a raid is on, and the news when one starts
+// (true) or ends (false).
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "data/security_watch.h"
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "engine/time/routine.h"
@@ -23,7 +25,6 @@ struct AnimParam;
 }  // namespace engine
 class BanditComponent;
 class GameWindowsSystem;
-class JailbreakSignal;
 class PolicemanComponent;
 class PrisonComponent;
 class PrisonerComponent;
@@ -34,9 +35,13 @@ class StopRaidWindowComponent;
 class TutorSignal;
 class UpdateMoneySignal;
 class UpdateSecuritySignal;
+class DeleteObjectsSystem;
+class PlayerMoveSystem;
 
-class SecuritySystem : public Velden::GameSystem {
+class SecuritySystem : public Velden::GameSystem, public SecurityWatch {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::TextWidget> securityLevelText;
     engine::Ref<StopRaidButtonComponent> stopRaidButton;
     engine::Ref<engine::ButtonWidget> showStopRaidWindowButton;  // its parent is shown or hidden
@@ -60,6 +65,8 @@ public:
     std::vector<engine::Ref<BanditComponent>> currentBandits;  // spawn order
     glm::vec3 startPosPb{0.0f};  // rest position of the bar's frame (its anchored position)
     float currentTime = 0.0f;    // since the last raid roll
+    // 0..100 (SecurityLevel::Compute); full until first computed.
+    float securityLevel = 100.0f;
     int readyBanditCount = 0;
 
     // Distances that count as "there".
@@ -96,13 +103,15 @@ public:
     // Whether a cell counts as occupied for the bandits: a prisoner of it has
     // served at least half a second.
     static bool Occupied(const PrisonComponent& cell);
-    // The police can be called now (the button is up).
-    bool PoliceCallable() const;
     // What calling the police costs now (nothing in the raid lesson).
     float PoliceFee() const;
-    bool AlarmPlaying() const { return alarm; }
+
+    bool RaidOn() const override { return raid; }
+    engine::Signal<bool>& RaidNews() override { return raidNews.signal; }
 
 private:
+    PlayerMoveSystem* playerMove = nullptr;
+    DeleteObjectsSystem* deleteObjects = nullptr;
     void EndRaid();
     void SendToCell(BanditComponent& b, PrisonComponent& cell);
     void SendAway(BanditComponent& b);
@@ -124,10 +133,17 @@ private:
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     UpdateMoneySignal* updateMoneySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
-    JailbreakSignal* jailbreakSignal = nullptr;
+    // A copy (a template spawn) has no listeners of its own.
+    struct News {
+        News() = default;
+        News(const News&) {}
+        News& operator=(const News&) { return *this; }
+        engine::Signal<bool> signal;
+    };
+    News raidNews;
+    bool raid = false;
     engine::ConnectionList connections;
     std::vector<PrisonerComponent*> freeing;  // reused by StartRaidProcess
-    std::string costLabel;
     bool alarm = false;
     bool alarmOn = false;     // the flashing lamps' current phase
     double alarmStart = 0.0;  // they blink from the moment the alarm sounds

@@ -13,10 +13,12 @@
 #include "host/game_host.h"
 #include "intake/prisoner_queue_system.h"
 #include "logistics/item_component.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "sim/state_json.h"
 #include "ui/game_window.h"
 
@@ -49,11 +51,24 @@ const GameData* Game() {
     return b ? b->GetGameData() : nullptr;
 }
 
+bool RaidOn() {
+    auto* b = Velden::Bootstrap::Instance();
+    const SecurityWatch* watch = b ? b->GetSecurityWatch() : nullptr;
+    return watch && watch->RaidOn();
+}
+
 // The intake's changing-room queue, front first; empty without an intake.
 const std::vector<engine::Ref<PrisonerComponent>>& ChangingRoomQueue(const engine::World& w) {
     static const std::vector<engine::Ref<PrisonerComponent>> none;
     const auto* intake = w.FindObjectOfType<PrisonerQueueSystem>();
     return intake ? intake->changingClothQueue : none;
+}
+
+// What the avatar carries, bottom first; empty without a pile.
+const std::vector<engine::Ref<ItemComponent>>& Pile(const engine::World& w) {
+    static const std::vector<engine::Ref<ItemComponent>> none;
+    const auto* stack = w.FindObjectOfType<StackSystem>();
+    return stack ? stack->pile : none;
 }
 
 // A button the player can tap: shown, and on a window that is on screen
@@ -80,7 +95,7 @@ int AutoPlayer::StackCount(int itemType) const {
     const GameData* g = Game();
     if (!g) return 0;
     int n = 0;
-    for (const auto& item : g->playerStack)
+    for (const auto& item : Pile(host.world()))
         if (item && static_cast<int>(item->itemType) == itemType) ++n;
     return n;
 }
@@ -126,7 +141,7 @@ int AutoPlayer::PrisonersInPrison() const {
     const GameData* g = Game();
     if (!g) return 0;
     int n = 0;
-    for (const auto& p : g->allPrisoners)
+    for (const auto& p : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>()))
         if (p) ++n;
     return n;
 }
@@ -194,8 +209,8 @@ void AutoPlayer::Observe() {
     if (const PlayerData* p = Player()) RecordTutorial(p->tutorState, now);
     Look();
     RecordOffers(now);
-    if (const GameData* g = Game()) {
-        const bool raidOn = g->raid;
+    if (Game()) {
+        const bool raidOn = RaidOn();
         const bool open = !record.raids.empty() && record.raids.back().end < 0;
         if (raidOn && !open) {
             record.raids.push_back({now});
@@ -334,12 +349,12 @@ bool AutoPlayer::ServeHungry() {
     const GameData* g = Game();
     if (!g || Resting("feed")) return false;
     int hungry = 0;
-    for (const auto& p : g->allPrisoners)
+    for (const auto& p : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>()))
         if (p && p->foodNeeded && p->state == ECharacterState::inPrison && KnowsHungry(*p)) ++hungry;
     if (hungry == 0) return false;
     std::string why;
     if (StackCount(static_cast<int>(EItemType::food)) == 0) {
-        if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) {
+        if (static_cast<int>(Pile(host.world()).size()) >= StackCapacity()) {
             // Clothes for the queue go there first; else the pile makes room.
             bool queued = false;
             for (const auto& q : ChangingRoomQueue(host.world())) queued = queued || q;
@@ -418,11 +433,11 @@ bool AutoPlayer::ServeQueue() {
     const int cloth = static_cast<int>(EItemType::prisonCloth);
     if (StackCount(cloth) == 0) {
         // A pile full of food nobody asks for goes to the trash first.
-        if (static_cast<int>(g->playerStack.size()) >= StackCapacity()) return DumpUnneeded();
+        if (static_cast<int>(Pile(host.world()).size()) >= StackCapacity()) return DumpUnneeded();
         engine::GameObject* clothes = host.world().Find("ClothesStock");
         if (!Approach(clothes)) return false;
-        const int want =
-            std::min(waiting, StackCapacity() - static_cast<int>(g->playerStack.size()) + StackCount(cloth));
+        const int want = std::min(
+            waiting, StackCapacity() - static_cast<int>(Pile(host.world()).size()) + StackCount(cloth));
         StandUntil(10.0, [&] { return StackCount(cloth) >= std::max(1, want); });
         if (StackCount(cloth) == 0) Rest("queue");  // the stock is empty (or helpers took it)
         return true;
@@ -439,7 +454,7 @@ bool AutoPlayer::ServeQueue() {
 bool AutoPlayer::CallPrisoners() {
     const GameData* g = Game();
     if (!g || FreeBeds() == 0 || !KnowsFreeBeds() || Resting("call")) return false;
-    for (const auto& p : g->allPrisoners)
+    for (const auto& p : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>()))
         if (p && p->state != ECharacterState::inPrison && p->state != ECharacterState::moveToPrison)
             return false;
     if (!Approach(host.world().Find("SelectZone"))) return false;
@@ -463,10 +478,10 @@ bool AutoPlayer::CollectMoney(bool any) {
 // is full, so the next load has room.
 bool AutoPlayer::DumpUnneeded() {
     const GameData* g = Game();
-    if (!g || static_cast<int>(g->playerStack.size()) < StackCapacity()) return false;
+    if (!g || static_cast<int>(Pile(host.world()).size()) < StackCapacity()) return false;
     engine::GameObject* trash = host.world().Find("Trash");
     if (!trash || !WalkTo(trash)) return false;
-    StandUntil(6.0, [&] { return g->playerStack.empty(); });
+    StandUntil(6.0, [&] { return Pile(host.world()).empty(); });
     return true;
 }
 
@@ -651,7 +666,7 @@ bool AutoPlayer::TutorialTarget() {
 }
 
 bool AutoPlayer::MoveOn() {
-    if (host.prison() != 0) return false;
+    if (!moveOn || host.prison() != 0) return false;
     engine::World& w = host.world();
     engine::GameObject* pad = w.Find("TransferPad");
     if (!pad || !pad->activeInHierarchy() || Resting("move")) return false;
@@ -723,16 +738,14 @@ void AutoPlayer::Play(double seconds) {
     while (w.time.time < end) {
         if (Distracted()) continue;
         React();
-        const GameData* g = Game();
         // The order is the priority: the tutorial's target (or security when
         // the bar is low), the cheapest purchase the balance pays for, the
         // money that pays for the next one, what keeps prisoners paying,
         // then the rest of the money.
-        const bool busy = (g && g->raid)
-                              ? false
-                              : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
-                                 ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
-                                 CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
+        const bool busy = RaidOn() ? false
+                                   : (TutorialTarget() || Buy(false) || MoveOn() || CollectForPurchase() ||
+                                      ServeHungry() || Repair() || ServeQueue() || CallPrisoners() ||
+                                      CollectMoney(false) || CollectMoney(true) || DumpUnneeded());
         const double now = w.time.time;
         if (busy) {
             if (idleSince >= 0.0) {

@@ -11,6 +11,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
 #include "intake/prisoner_queue_system.h"
@@ -18,6 +19,7 @@
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "sim/autoplay.h"
 #include "sim/state_json.h"
 
@@ -60,8 +62,23 @@ const GameData* World() {
     return b ? b->GetGameData() : nullptr;
 }
 
+bool RaidOn() {
+    auto* b = Velden::Bootstrap::Instance();
+    const SecurityWatch* watch = b ? b->GetSecurityWatch() : nullptr;
+    return watch && watch->RaidOn();
+}
+
 bool Shown(const engine::GameObject* o) {
     return o && o->activeInHierarchy();
+}
+
+// A room still locked stands behind its rail: the round passes it by.
+bool Fenced(const engine::GameObject& o) {
+    for (const engine::GameObject* child : o.children())
+        if (child->name == "Locked" && child->activeInHierarchy() &&
+            child->GetComponent<engine::NavMeshObstacle>())
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -99,7 +116,7 @@ void AutoPlayer::Look() {
     const PlayerData* p = Record();
     if (!g || !p) return;
     std::erase_if(seenHungry, [](const engine::Ref<PrisonerComponent>& r) { return !r || !r->foodNeeded; });
-    for (const auto& ref : g->allPrisoners) {
+    for (const auto& ref : PrisonerSystem::Prisoners(host.world().FindObjectOfType<PrisonerSystem>())) {
         PrisonerComponent* pr = ref.Get();
         if (!pr || !pr->foodNeeded || !OnScreen(pr->gameObject())) continue;
         if (std::none_of(seenHungry.begin(), seenHungry.end(), [pr](const auto& r) { return r.Get() == pr; }))
@@ -108,7 +125,7 @@ void AutoPlayer::Look() {
     if (const auto* intake = host.world().FindObjectOfType<PrisonerQueueSystem>())
         for (const auto& ref : intake->changingClothQueue)
             if (ref && OnScreen(ref->gameObject())) queueSeenAt = now;
-    for (const auto& ref : g->allPrisons) {
+    for (const auto& ref : PrisonerSystem::Cells(host.world().FindObjectOfType<PrisonerSystem>())) {
         const PrisonComponent* cell = ref.Get();
         if (!cell || !OnScreen(cell->gameObject())) continue;
         const PrisonData* d = FindPrisonData(*p, cell->saveID);
@@ -140,7 +157,7 @@ engine::GameObject* AutoPlayer::KnownBroken() const {
     const glm::vec3 at = walker.AvatarPosition();
     engine::GameObject* nearest = nullptr;
     float best = 0.0f;
-    for (const auto& cell : g->allPrisons) {
+    for (const auto& cell : PrisonerSystem::Cells(host.world().FindObjectOfType<PrisonerSystem>())) {
         if (!cell) continue;
         for (const auto& item : cell->prisonItems) {
             if (!item || !item->destroyed || !item->gameObject().activeInHierarchy()) continue;
@@ -213,14 +230,13 @@ bool AutoPlayer::Distracted() {
 bool AutoPlayer::LookAround(double idleFor) {
     if (!casual || idleFor < lookAroundAfter) return false;
     lookAroundAfter = Uniform(kLookAroundMin, kLookAroundMax);
-    const GameData* g = World();
-    if (g && g->raid) return false;
+    if (RaidOn()) return false;
     const bool wide = host.prison() > 0;
     const size_t stops = wide ? std::size(kWidePatrol) : std::size(kPatrol);
     for (size_t tries = 0; tries < stops; ++tries) {
         const size_t at = patrol++ % stops;
         engine::GameObject* to = host.world().Find(wide ? kWidePatrol[at] : kPatrol[at]);
-        if (!Shown(to) || OnScreen(*to)) continue;
+        if (!Shown(to) || Fenced(*to) || OnScreen(*to)) continue;
         WalkTo(to, 20.0);
         return true;
     }

@@ -5,7 +5,7 @@
 
 #include "data/game_data.h"
 #include "data/player_data.h"
-#include "engine/time/scheduler.h"
+#include "engine/routines/scheduler.h"
 #include "engine/tween/tween.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
@@ -14,14 +14,17 @@
 #include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_component.h"
 #include "prison/need_food_check_component.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "prison/signals.h"
 #include "progression/signals.h"
 #include "security/bandit_component.h"
+#include "security/security_system.h"
 #include "security/signals.h"
 #include "ui/game_window.h"
 #include "ui/signals.h"
@@ -48,6 +51,11 @@ const GameData* Game() {
     return b ? b->GetGameData() : nullptr;
 }
 
+SecuritySystem* Security() {
+    auto* b = Velden::Bootstrap::Instance();
+    return b ? dynamic_cast<SecuritySystem*>(b->GetSecurityWatch()) : nullptr;
+}
+
 template <class W>
 void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& list) {
     for (const auto& ref : list) {
@@ -59,9 +67,15 @@ void AddHelpers(json& out, const char* kind, const std::vector<engine::Ref<W>>& 
     }
 }
 
-int CellIndex(const GameData& game, const PrisonComponent* cell) {
-    for (size_t i = 0; i < game.allPrisons.size(); ++i)
-        if (game.allPrisons[i].Get() == cell) return static_cast<int>(i);
+// The cells and the prisoners on the premises; none without them.
+const PrisonerSystem* Prison(const engine::World& w) {
+    return w.FindObjectOfType<PrisonerSystem>();
+}
+
+int CellIndex(const PrisonerSystem* prison, const PrisonComponent* cell) {
+    const auto& cells = PrisonerSystem::Cells(prison);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].Get() == cell) return static_cast<int>(i);
     return -1;
 }
 
@@ -70,14 +84,14 @@ size_t ConnectionCount() {
     return Signals::Get<AddToStackSignal>().ListenerCount() +
            Signals::Get<BuildNavMeshSignal>().ListenerCount() +
            Signals::Get<CreatePrisonerSignal>().ListenerCount() +
-           Signals::Get<JailbreakSignal>().ListenerCount() +
            Signals::Get<PrisonerFreeSignal>().ListenerCount() +
            Signals::Get<PrisonerTakeItemSignal>().ListenerCount() +
            Signals::Get<RefreshRequirementsSignal>().ListenerCount() +
            Signals::Get<RemoveItemInStackSignal>().ListenerCount() +
            Signals::Get<TutorSignal>().ListenerCount() + Signals::Get<UpdateMoneySignal>().ListenerCount() +
            Signals::Get<UpdateSecuritySignal>().ListenerCount() +
-           Signals::Get<UpgradeButtonSignal>().ListenerCount();
+           Signals::Get<UpgradeButtonSignal>().ListenerCount() +
+           (Security() ? Security()->RaidNews().ListenerCount() : 0);
 }
 
 }  // namespace
@@ -88,11 +102,11 @@ json CountsJson(GameHost& host) {
     const GameData* game = Game();
     size_t prisoners = 0;
     if (game)
-        for (const auto& p : game->allPrisoners) prisoners += p ? 1 : 0;
+        for (const auto& p : PrisonerSystem::Prisoners(Prison(w))) prisoners += p ? 1 : 0;
     return {{"objects", w.ObjectCount()},
             {"prisoners", prisoners},
             {"items", w.FindObjectsOfType<ItemComponent>().size()},
-            {"effects", w.tweens().ActiveCount() + w.routines().Count()},
+            {"effects", engine::Tweens(w).ActiveCount() + engine::Routines(w).Count()},
             {"connections", ConnectionCount()}};
 }
 
@@ -106,8 +120,9 @@ json StateJson(GameHost& host) {
     const GameData* game = Game();
     // 0 the first prison, 1 the second; "player" is that prison's record.
     world["prison"] = host.prison();
-    world["raid"] = game ? game->raid : false;
-    world["securityLevel"] = game ? game->securityLevel : 100.0f;
+    const SecuritySystem* security = Security();
+    world["raid"] = security ? security->RaidOn() : false;
+    world["securityLevel"] = security ? security->securityLevel : 100.0f;
     json avatar = json::object();
     if (engine::GameObject* a = w.Find("Avatar")) {
         const glm::vec3 p = a->transform.position();
@@ -119,12 +134,14 @@ json StateJson(GameHost& host) {
     json stack = json::array();
     json prisoners = json::array();
     if (game) {
-        for (const auto& item : game->playerStack)
-            if (item) stack.push_back(std::string(engine::EnumToString(item->itemType)));
-        for (const auto& p : game->allPrisoners) {
+        if (const auto* pile = w.FindObjectOfType<StackSystem>())
+            for (const auto& item : pile->pile)
+                if (item) stack.push_back(std::string(engine::EnumToString(item->itemType)));
+        const PrisonerSystem* prison = Prison(w);
+        for (const auto& p : PrisonerSystem::Prisoners(prison)) {
             if (!p) continue;
             prisoners.push_back({{"state", std::string(engine::EnumToString(p->state))},
-                                 {"cell", CellIndex(*game, p->prison.Get())},
+                                 {"cell", CellIndex(prison, p->prison.Get())},
                                  {"timeInPrison", p->currentTimeInPrison},
                                  {"foodNeeded", p->foodNeeded}});
         }
@@ -330,14 +347,14 @@ engine::GameObject* ResolveSelector(GameHost& host, const std::string& selector,
                 if (p) return &p->gameObject();
     } else if (game && selector == "@broken") {
         // The order the pointer arrow uses: cells in order, pieces in tree order.
-        for (const auto& cell : game->allPrisons) {
+        for (const auto& cell : PrisonerSystem::Cells(Prison(host.world()))) {
             if (!cell) continue;
             for (const auto& item : cell->prisonItems)
                 if (item && item->destroyed && item->gameObject().activeInHierarchy())
                     return &item->gameObject();
         }
     } else if (game && selector == "@hungry-feed") {
-        for (const auto& cell : game->allPrisons) {
+        for (const auto& cell : PrisonerSystem::Cells(Prison(host.world()))) {
             if (!cell) continue;
             bool hungry = false;
             for (const auto& p : cell->prisoners) hungry = hungry || (p && p->foodNeeded);

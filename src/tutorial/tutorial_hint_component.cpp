@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "data/game_data.h"
 #include "data/player_data.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "progression/unlock_zone_component.h"
 
 std::string TutorialHintComponent::Format(const std::string& text, int count, int goal) {
@@ -19,9 +19,10 @@ std::string TutorialHintComponent::Format(const std::string& text, int count, in
     return text.substr(0, at) + std::to_string(shownCount) + text.substr(at + key.size());
 }
 
-int TutorialHintComponent::ServedCount(const PlayerData& player, const GameData& game) {
+int TutorialHintComponent::ServedCount(const PlayerData& player,
+                                       const std::vector<engine::Ref<PrisonerComponent>>& present) {
     int waiting = 0;
-    for (const auto& ref : game.allPrisoners)
+    for (const auto& ref : present)
         if (const PrisonerComponent* p = ref.Get();
             p && (p->state == ECharacterState::stayInQueueToTakeCloth ||
                   p->state == ECharacterState::inQueueToTakeClothes))
@@ -32,10 +33,9 @@ int TutorialHintComponent::ServedCount(const PlayerData& player, const GameData&
 void TutorialHintComponent::Refresh() {
     auto* boot = Velden::Bootstrap::Instance();
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
-    const GameData* game = boot ? boot->GetGameData() : nullptr;
     engine::TextWidget* t = label.Get();
-    if (!player || !game || !t) return;
-    const int served = ServedCount(*player, *game);
+    if (!player || !prisoners || !t) return;
+    const int served = ServedCount(*player, prisoners->allPrisoners);
     const int count = goal > 0 ? std::min(served, goal) : served;
     if (count == shown) return;
     shown = count;
@@ -48,14 +48,14 @@ void ZoneHintComponent::Update() {
     if (!h) return;
     auto* boot = Velden::Bootstrap::Instance();
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
-    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    const SecurityWatch* watch = boot ? boot->GetSecurityWatch() : nullptr;
     bool forSale = false;
     if (z && player && z->gameObject().activeInHierarchy()) {
         const engine::BoxCollider* trigger = z->boxCollider.Get();
         forSale = trigger && trigger->enabled && trigger->gameObject().activeInHierarchy();
     }
     const bool taught = player && static_cast<int>(player->tutorState) >= fromState;
-    bool on = forSale && taught && player->money >= z->cost && !(game && game->raid);
+    bool on = forSale && taught && player->money >= z->cost && !(watch && watch->RaidOn());
     // One banner at a time, the first of the list first: stacked, they would
     // curtain the top of the screen.
     if (on)
@@ -74,10 +74,10 @@ void OfferHintComponent::Update() {
     if (!h) return;
     const engine::GameObject* s = subject.Get();
     auto* boot = Velden::Bootstrap::Instance();
-    const GameData* game = boot ? boot->GetGameData() : nullptr;
+    const SecurityWatch* watch = boot ? boot->GetSecurityWatch() : nullptr;
     const PlayerData* player = boot ? boot->GetPlayerData() : nullptr;
     const bool news = (untilServed <= 0 || (player && player->prisonerCount < untilServed)) &&
                       !(whileUnpaid && player && player->transferBought);
-    const bool on = s && s->activeInHierarchy() && news && !(game && game->raid);
+    const bool on = s && s->activeInHierarchy() && news && !(watch && watch->RaidOn());
     if (h->activeSelf() != on) h->SetActive(on);
 }

@@ -14,6 +14,7 @@
 // banner would compete with the step's own hint (the opening balance already
 // pays for the laundry).
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -22,8 +23,9 @@ namespace engine {
 class GameObject;
 class TextWidget;
 }  // namespace engine
+class PrisonerComponent;
+class PrisonerSystem;
 class UnlockZoneComponent;
-struct GameData;
 struct PlayerData;
 
 class TutorialHintComponent : public engine::Component {
@@ -32,6 +34,9 @@ public:
     std::string doneText;
     int goal = 0;
     engine::Ref<engine::TextWidget> label;
+    // Who is on the premises; handed over by the tutorial, whose steps show
+    // the hint.
+    const PrisonerSystem* prisoners = nullptr;
 
     void Start() override { Refresh(); }
     void Update() override { Refresh(); }
@@ -41,7 +46,8 @@ public:
     static std::string Format(const std::string& text, int count, int goal);
     // Prisoners served in all: those called, less those still waiting for
     // their clothes.
-    static int ServedCount(const PlayerData& player, const GameData& game);
+    static int ServedCount(const PlayerData& player,
+                           const std::vector<engine::Ref<PrisonerComponent>>& present);
 
 private:
     int shown = -1;

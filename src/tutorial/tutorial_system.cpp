@@ -9,11 +9,13 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "events/signals.h"
-#include "framework/bootstrap.h"
+#include "player/player_move_system.h"
 #include "prison/camera_showcase.h"
+#include "prison/prisoner_system.h"
 #include "progression/camera_return.h"
 #include "progression/unlock_zones_system.h"
 #include "progression/upgrade_prisons_system.h"
+#include "tutorial/tutorial_hint_component.h"
 
 namespace {
 constexpr float kNewZoneFlightTime = 1.0f;
@@ -44,10 +46,14 @@ void TutorialSystem::TutorStep::Describe(engine::Fields<TutorStep>& f) {
 void TutorialSystem::OnInit() {
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     connections.Add(tutorSignal->Listen([this] { NextStep(); }));
-    if (auto* boot = Velden::Bootstrap::Instance()) unlockZones = boot->GetSystem<UnlockZonesSystem>();
-    if (!unlockZones) unlockZones = world().FindObjectOfType<UnlockZonesSystem>();
-    if (auto* boot = Velden::Bootstrap::Instance()) upgradePrisons = boot->GetSystem<UpgradePrisonsSystem>();
-    if (!upgradePrisons) upgradePrisons = world().FindObjectOfType<UpgradePrisonsSystem>();
+    // The steps' hints count the prisoners served.
+    std::vector<TutorialHintComponent*> hints;
+    for (const TutorStep& step : tutorSteps)
+        for (const auto* objects : {&step.activateObjects, &step.permanentActiveObjects})
+            for (const auto& ref : *objects)
+                if (engine::GameObject* o = ref.Get())
+                    o->GetComponentsInChildren<TutorialHintComponent>(hints, true);
+    for (TutorialHintComponent* hint : hints) hint->prisoners = prisonerSystem;
     InitTutor();
 }
 
@@ -148,7 +154,7 @@ void TutorialSystem::ShowNewZone(float cameraMoveTime) {
     const int index = Index(player->tutorState);
     TutorStep* step = Step(player->tutorState);
     if (!step) return;
-    CameraShowcase::Detach(*game);
+    CameraShowcase::Detach(playerMove);
     engine::GameObject* point = step->tutorPoint.Get();
     engine::Ref<TutorialSystem> self = this;
     auto arrive = [self, index] {
@@ -158,7 +164,7 @@ void TutorialSystem::ShowNewZone(float cameraMoveTime) {
         arrive();
         return;
     }
-    CameraShowcase::MoveTarget(world(), *game, point->transform.position(), cameraMoveTime, arrive);
+    CameraShowcase::MoveTarget(world(), playerMove, point->transform.position(), cameraMoveTime, arrive);
 }
 
 void TutorialSystem::ArrivedAtNewZone(int stepIndex) {
@@ -175,7 +181,7 @@ void TutorialSystem::ArrivedAtNewZone(int stepIndex) {
 }
 
 engine::Routine TutorialSystem::MoveCameraToPlayer(int delayTime, float moveToPlayerTime) {
-    return CameraReturnRoutine(&world(), game, delayTime, moveToPlayerTime);
+    return CameraReturnRoutine(&world(), playerMove, delayTime, moveToPlayerTime);
 }
 
 void TutorialSystem::OnUpdate() {
@@ -198,4 +204,12 @@ void TutorialSystem::OnUpdate() {
     arrow->transform.LookAt(target);
     const glm::vec3 e = arrow->transform.eulerAngles();
     arrow->transform.SetEulerAngles(glm::vec3(0.0f, e.y, 0.0f));
+}
+
+void TutorialSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(playerMove);
+    slots.Add(unlockZones);
+    slots.Add(upgradePrisons);
+    slots.Add(prisonerSystem);
 }

@@ -19,9 +19,13 @@ class GameObject;
 class TutorSignal;
 class UnlockZonesSystem;
 class UpgradePrisonsSystem;
+class PlayerMoveSystem;
+class PrisonerSystem;
 
 class TutorialSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     // One tutorial state's designer data.
     struct TutorStep {
         bool showNewZone = false;  // fly the camera to tutorPoint first, show the objects on arrival
@@ -60,6 +64,8 @@ public:
     static ETutorState ResumeState(ETutorState saved);
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
+    PlayerMoveSystem* playerMove = nullptr;
     TutorStep* Step(ETutorState s);
     int UnlockedCellCount() const;
     void ShowArrows(const TutorStep& step);

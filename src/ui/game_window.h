@@ -33,7 +33,6 @@ public:
     // The start of the window; runs once, also when a system shows or hides
     // the window before its first frame.
     void StartWindow();
-    bool WindowStarted() const { return started; }
 
 protected:
     // The button that closes this window by itself, or null when the owning

@@ -3,14 +3,6 @@
 #include "engine/core/world.h"
 #include "engine/services/haptics.h"
 #include "engine/services/settings.h"
-#include "framework/bootstrap.h"
-
-void HapticSystem::Haptic(bool hapticState, EHapticType haptic) {
-    if (!hapticState) return;
-    Velden::Bootstrap* bootstrap = Velden::Bootstrap::Instance();
-    if (!bootstrap) return;
-    Play(bootstrap->world(), hapticState, haptic);
-}
 
 void HapticSystem::Play(engine::World& world, bool hapticState, EHapticType haptic) {
     if (!hapticState || !engine::settings::HapticOn(world.prefs())) return;

@@ -46,9 +46,6 @@ struct EnumNames<EHapticType> {
 
 class HapticSystem {
 public:
-    // Plays on the haptics service of the running game (the bootstrap's
-    // world); does nothing when there is no game running.
-    static void Haptic(bool hapticState, EHapticType haptic);
     // On the world's haptics service, when the vibration switch is on.
     static void Play(engine::World& world, bool hapticState, EHapticType haptic);
     // The kind's vibration on a given service, whatever the switch says.

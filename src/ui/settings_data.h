@@ -6,9 +6,6 @@
 
 class SettingsData {
 public:
-    static constexpr const char* _soundKey = engine::settings::kSoundKey;
-    static constexpr const char* _hapticKey = engine::settings::kHapticKey;
-
     // Loads both switches; any stored value other than 1 reads as off.
     explicit SettingsData(engine::Preferences& prefs);
 

@@ -10,7 +10,7 @@
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
-#include "security/signals.h"
+#include "prison/prisoner_system.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -31,7 +31,8 @@ void ShowRingFrame(PrisonItemComponent& item, bool on) {
 }  // namespace
 
 void CleanerSystem::OnInit() {
-    connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
     CreateCleaners();
 }
 
@@ -55,7 +56,7 @@ CleanerComponent* CleanerSystem::SpawnCleaner(const LockCleanerZone& zone) {
 }
 
 void CleanerSystem::OnUpdate() {
-    if (game->raid) return;
+    if (RaidOn()) return;
     for (size_t i = 0; i < cleaners.size(); ++i) {
         CleanerComponent* c = cleaners[i].Get();
         if (!c) continue;
@@ -81,7 +82,7 @@ void CleanerSystem::OnUpdate() {
 PrisonItemComponent* CleanerSystem::NearestBroken(const glm::vec3& from) const {
     PrisonItemComponent* best = nullptr;
     float bestDistance = 0.0f;
-    for (auto& cellRef : game->allPrisons) {
+    for (auto& cellRef : PrisonerSystem::Cells(prisonerSystem)) {
         PrisonComponent* cell = cellRef.Get();
         if (!cell) continue;
         for (auto& itemRef : cell->prisonItems) {
@@ -126,7 +127,7 @@ void CleanerSystem::MoveToCleanPoint(CleanerComponent& c) {
     c.state = ECleanerState::clean;
     const glm::vec3 d = piece - c.transform().position();
     const float yaw = glm::degrees(std::atan2(d.x, d.z));
-    world().tweens().RotateEuler(c.transform(), glm::vec3(0.0f, yaw, 0.0f), kFaceTime);
+    engine::Tweens(world()).RotateEuler(c.transform(), glm::vec3(0.0f, yaw, 0.0f), kFaceTime);
     c.SetAnim(engine::anim::kMove, false);
     c.SetAnim(engine::anim::kCleaning, true);
     c.EnableAgent(false);
@@ -167,8 +168,8 @@ void CleanerSystem::MoveToStartPoint(CleanerComponent& c) {
     c.EnableAgent(false);
     c.state = ECleanerState::stay;
     c.SetAnim(engine::anim::kMove, false);
-    world().tweens().Move(c.transform(), c.startPos, kFaceTime);
-    world().tweens().RotateEuler(c.transform(), c.startRotation, kFaceTime);
+    engine::Tweens(world()).Move(c.transform(), c.startPos, kFaceTime);
+    engine::Tweens(world()).RotateEuler(c.transform(), c.startRotation, kFaceTime);
 }
 
 void CleanerSystem::OnRaid(bool state) {
@@ -194,4 +195,9 @@ void CleanerSystem::OnRaid(bool state) {
             c->SetAnim(engine::anim::kMove, true);
         }
     }
+}
+
+void CleanerSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
 }

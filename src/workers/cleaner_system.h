@@ -11,9 +11,12 @@
 #include "workers/cleaner_component.h"
 
 class LockCleanerZone;
+class PrisonerSystem;
 
 class CleanerSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<CleanerComponent> cleaner;  // the template
     // The hiring markers, handed over by the world set-up at start, and the
     // hired cleaners in the order they were spawned.
@@ -39,6 +42,7 @@ public:
     PrisonItemComponent* NearestBroken(const glm::vec3& from) const;
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     void CompleteRepair(CleanerComponent& cleaner, PrisonItemComponent& item);
     engine::ConnectionList connections;
 };

@@ -3,14 +3,13 @@
 #include "data/player_data.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "framework/bootstrap.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_need_food_system.h"
-#include "security/signals.h"
+#include "prison/prisoner_system.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -21,12 +20,9 @@ constexpr float kTurnTime = 0.3f;
 }  // namespace
 
 void FoodWorkersSystem::OnInit() {
-    auto* boot = Velden::Bootstrap::Instance();
-    stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
-    needFoodSystem =
-        boot ? boot->GetSystem<PrisonerNeedFoodSystem>() : world().FindObjectOfType<PrisonerNeedFoodSystem>();
     CreateFoodWorkers();
-    connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
 }
 
 void FoodWorkersSystem::CreateFoodWorkers() {
@@ -49,7 +45,7 @@ FoodWorkerComponent* FoodWorkersSystem::SpawnFoodWorker(const LockFoodWorker& zo
 }
 
 PrisonerComponent* FoodWorkersSystem::FindHungry() const {
-    for (auto& ref : game->allPrisoners)
+    for (auto& ref : PrisonerSystem::Prisoners(prisonerSystem))
         if (PrisonerComponent* p = ref.Get(); p && p->foodNeeded) return p;
     return nullptr;
 }
@@ -90,7 +86,7 @@ void FoodWorkersSystem::StartTakingFood(FoodWorkerComponent& worker) {
     worker.SetAnim(engine::anim::kMove, false);
     worker.SetAnim(engine::anim::kStack, true);
     worker.state = EFoodWorkerState::takeFood;
-    world().tweens().RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
+    engine::Tweens(world()).RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
     StartRoutine(SendItemToStack(&worker, ++worker.loadRun));
 }
 
@@ -119,12 +115,12 @@ void FoodWorkersSystem::ArriveHome(FoodWorkerComponent& worker) {
     worker.state = EFoodWorkerState::stay;
     worker.EnableAgent(false);
     worker.SetAnim(engine::anim::kMove, false);
-    world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
-    world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
+    engine::Tweens(world()).Move(worker.transform(), worker.startPos, kTurnTime);
+    engine::Tweens(world()).RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
 }
 
 void FoodWorkersSystem::OnUpdate() {
-    if (game->raid) return;
+    if (RaidOn()) return;
     for (size_t i = 0; i < foodWorkers.size(); ++i)
         if (FoodWorkerComponent* w = foodWorkers[i].Get()) {
             AnimateStack(*w);
@@ -199,7 +195,7 @@ engine::Routine FoodWorkersSystem::SendItemToStack(engine::Ref<FoodWorkerCompone
         }
         WorkerPile::AddToPile(worker->stack, *item, *worker, worker->stackPoint.Get());
         // Loading goes on in a raid, out of sight like the rest of his pile.
-        if (game->raid) item->gameObject().SetActive(false);
+        if (RaidOn()) item->gameObject().SetActive(false);
     }
 }
 
@@ -261,4 +257,11 @@ void FoodWorkersSystem::OnRaid(bool state) {
             WorkerPile::SetVisible(w->stack, true);
         }
     }
+}
+
+void FoodWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
+    slots.Add(stockSystem);
+    slots.Add(needFoodSystem);
 }

@@ -20,9 +20,12 @@ class PrisonerNeedFoodSystem;
 class StockComponent;
 class StockSystem;
 class LockFoodWorker;
+class PrisonerSystem;
 
 class FoodWorkersSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     float stackAnimateSpeed = 100.0f;
     engine::Ref<FoodWorkerComponent> foodWorker;  // the template
     // The hiring markers, handed over by the world set-up at start, and the
@@ -50,6 +53,7 @@ public:
     static bool HasHungry(const PrisonComponent* prison);
 
 private:
+    PrisonerSystem* prisonerSystem = nullptr;
     void Step(FoodWorkerComponent& worker);
     void GoToCell(FoodWorkerComponent& worker, PrisonerComponent& hungry);
     void GoHome(FoodWorkerComponent& worker);

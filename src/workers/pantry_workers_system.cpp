@@ -6,14 +6,12 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/tween/tween.h"
-#include "framework/bootstrap.h"
 #include "intake/prisoner_queue_system.h"
 #include "intake/signals.h"
 #include "logistics/item_component.h"
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
 #include "prison/prisoner_component.h"
-#include "security/signals.h"
 #include "workers/lock_zones.h"
 #include "workers/worker_spawn.h"
 
@@ -24,12 +22,10 @@ constexpr float kTurnTime = 0.3f;
 }  // namespace
 
 void PantryWorkersSystem::OnInit() {
-    auto* boot = Velden::Bootstrap::Instance();
-    stockSystem = boot ? boot->GetSystem<StockSystem>() : world().FindObjectOfType<StockSystem>();
-    if (auto* intake = world().FindObjectOfType<PrisonerQueueSystem>())
-        changingClothQueue = &intake->changingClothQueue;
+    if (intake) changingClothQueue = &intake->changingClothQueue;
     CreatePantryWorkers();
-    connections.Add(engine::Signals::Get<JailbreakSignal>().Listen([this](bool state) { OnRaid(state); }));
+    if (securityWatch)
+        connections.Add(securityWatch->RaidNews().Listen([this](bool state) { OnRaid(state); }));
     prisonerTakeItemSignal = &engine::Signals::Get<PrisonerTakeItemSignal>();
 }
 
@@ -54,7 +50,7 @@ PantryWorkerComponent* PantryWorkersSystem::SpawnPantryWorker(const LockPantryWo
 }
 
 void PantryWorkersSystem::OnUpdate() {
-    if (game->raid) return;
+    if (RaidOn()) return;
     // Hiring appends during the pass; index, not iterators.
     for (size_t i = 0; i < pantryWorkers.size(); ++i)
         if (PantryWorkerComponent* w = pantryWorkers[i].Get()) {
@@ -115,8 +111,8 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
                 worker.EnableAgent(false);
                 worker.state = S::stay;
                 worker.SetAnim(engine::anim::kMove, false);
-                world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
-                world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
+                engine::Tweens(world()).RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
+                engine::Tweens(world()).Move(worker.transform(), worker.startPos, kTurnTime);
             }
             FindPrisoner(worker);
             break;
@@ -178,7 +174,7 @@ engine::Routine PantryWorkersSystem::SendItemToStack(engine::Ref<PantryWorkerCom
         }
         WorkerPile::AddToPile(worker->stack, *item, *worker, worker->stackPoint.Get());
         // Loading goes on in a raid, out of sight like the rest of his pile.
-        if (game->raid) item->gameObject().SetActive(false);
+        if (RaidOn()) item->gameObject().SetActive(false);
     }
 }
 
@@ -214,4 +210,10 @@ void PantryWorkersSystem::OnRaid(bool state) {
             WorkerPile::SetVisible(w->stack, true);
         }
     }
+}
+
+void PantryWorkersSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(stockSystem);
+    slots.Add(intake);
 }

@@ -17,9 +17,12 @@ class StockComponent;
 class StockSystem;
 class PrisonerTakeItemSignal;
 class LockPantryWorker;
+class PrisonerQueueSystem;
 
 class PantryWorkersSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     float stackAnimateSpeed = 100.0f;
     engine::Ref<PantryWorkerComponent> pantryWorker;  // the template
     // The hiring markers, handed over by the world set-up at start, and the
@@ -27,7 +30,6 @@ public:
     std::vector<engine::Ref<LockPantryWorker>> allPantryWorkersZone;
     std::vector<engine::Ref<PantryWorkerComponent>> pantryWorkers;
     engine::Ref<StockComponent> clothesStock;
-    engine::Ref<StockComponent> prisonerStock;  // kept for the designer; unused
     // The intake's changing-room queue, found at start (a test may hand one
     // over before); none reads as an empty queue.
     const std::vector<engine::Ref<PrisonerComponent>>* changingClothQueue = nullptr;
@@ -49,6 +51,7 @@ public:
     void OnRaid(bool state);
 
 private:
+    PrisonerQueueSystem* intake = nullptr;
     void Step(PantryWorkerComponent& worker);
     bool InQueue(const PrisonerComponent* prisoner) const;
     const std::vector<engine::Ref<PrisonerComponent>>& Queue() const;

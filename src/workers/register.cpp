@@ -83,8 +83,7 @@ void RegisterWorkersComponents(engine::ComponentRegistry& r) {
         .Field("stackAnimateSpeed", &PantryWorkersSystem::stackAnimateSpeed)
         .Range(0, 1000)
         .Field("pantryWorker", &PantryWorkersSystem::pantryWorker)
-        .Field("clothesStock", &PantryWorkersSystem::clothesStock)
-        .Field("prisonerStock", &PantryWorkersSystem::prisonerStock);
+        .Field("clothesStock", &PantryWorkersSystem::clothesStock);
     Velden::RegisterGameSystem<FoodWorkersSystem>(r, "FoodWorkersSystem")
         .Field("stackAnimateSpeed", &FoodWorkersSystem::stackAnimateSpeed)
         .Range(0, 1000)

@@ -7,7 +7,8 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "intake/prisoner_queue_system.h"
-#include "logistics/money_system.h"
+#include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
 #include "prison/prisoner_component.h"
 #include "ui/number_format.h"
 #include "world/away_intake.h"
@@ -44,11 +45,11 @@ void AwayWindowComponent::OnWindowStart() {
             AwayWindowComponent* w = self.Get();
             if (!w) return;
             w->HideWindow();
-            // The money the time away brought waits in the stock: coins fly there.
-            auto* boot = Velden::Bootstrap::Instance();
-            MoneySystem* money = boot ? boot->GetSystem<MoneySystem>() : nullptr;
-            if (w->result.money > 0.0f && money && w->moneyStock)
-                money->ShowCoinsTo(w->moneyStock->transform.position());
+            // What the time away paid lies in the money stock: Collect
+            // pays it into the balance, its coins flying from the stock to
+            // the counter, as notes left in the stock are paid out at a start.
+            StockComponent* stock = w->moneyStock ? w->moneyStock->GetComponent<StockComponent>() : nullptr;
+            if (w->result.money > 0.0f && w->stocks && stock) w->stocks->PayOut(*stock, w->result.money);
         });
         moneyStock = world().Find("MoneyStock");
     }
@@ -93,7 +94,6 @@ void AwayWindowComponent::Update() {
 int AwayWindowComponent::GuardsTopUp(PlayerData& player, float gained) {
     auto* boot = Velden::Bootstrap::Instance();
     const GameConfig* config = boot ? boot->config : nullptr;
-    auto* queue = boot ? boot->GetSystem<PrisonerQueueSystem>() : nullptr;
     if (!config || !queue) return 0;
     // A prisoner's own payment, as the first prisoner template sets it.
     float payment = 0.0f;

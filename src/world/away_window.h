@@ -3,8 +3,9 @@
 // starts after a long pause the host simulates the time away before the
 // first frame; this window shows a progress bar while that takes a moment,
 // then what the time brought (money in the stock, prisoners served, pieces
-// broken) with a Collect button that closes it and sends coins to the
-// money stock, where that money waits.
+// broken) with a Collect button that closes it and pays what the prisoners
+// paid into the money stock meanwhile into the balance: its coins fly from
+// the stock to the counter, which counts up.
 #include <string>
 
 #include "engine/core/ref.h"
@@ -17,10 +18,17 @@ class GameObject;
 class ImageWidget;
 class TextWidget;
 }  // namespace engine
+class StockSystem;
+class PrisonerQueueSystem;
 struct PlayerData;
 
 class AwayWindowComponent : public GameWindow {
 public:
+    // Pays what the time away brought out of the money stock at Collect;
+    // handed over by the host with the time away.
+    StockSystem* stocks = nullptr;
+    // Lets the guards' prisoners pay into the stock; handed over by the host too.
+    PrisonerQueueSystem* queue = nullptr;
     engine::Ref<engine::GameObject> progressGroup;  // the bar and its caption
     engine::Ref<engine::ImageWidget> progressBar;   // horizontal fill
     engine::Ref<engine::GameObject> resultGroup;    // the summary lines and Collect
@@ -45,7 +53,6 @@ public:
     void ShowProgress(float fraction);
     // Fills in the summary and shows it with the Collect button.
     void Finish();
-    bool CatchingUp() const { return catchingUp; }
     const Summary& summary() const { return result; }
 
     // "2 h 0 min", "12 min 5 s", "45 s".

@@ -10,12 +10,13 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/joystick.h"
-#include "framework/bootstrap.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "prison/behind_scene_point.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
+#include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_component.h"
 #include "workers/cleaner_system.h"
@@ -38,23 +39,20 @@ void FillZones(std::vector<engine::Ref<Zone>>& out,
 void LoadingSystem::OnInit() {
     // The helpers' systems keep their hiring markers; they spawn the hired
     // helpers at them in their own OnInit, after this one.
-    if (auto* s = world().FindObjectOfType<CleanerSystem>()) FillZones(s->allCleanersZone, cleanerZones);
-    if (auto* s = world().FindObjectOfType<PantryWorkersSystem>())
-        FillZones(s->allPantryWorkersZone, pantryWorkerZones);
-    if (auto* s = world().FindObjectOfType<FoodWorkersSystem>())
-        FillZones(s->allFoodWorkersZone, foodWorkerZones);
-    game->allPrisoners.clear();
-    game->playerStack.clear();
-    game->deleteQueue.clear();
+    if (cleaners) FillZones(cleaners->allCleanersZone, cleanerZones);
+    if (pantryWorkers) FillZones(pantryWorkers->allPantryWorkersZone, pantryWorkerZones);
+    if (foodWorkers) FillZones(foodWorkers->allFoodWorkersZone, foodWorkerZones);
+    if (prisonerSystem) prisonerSystem->allPrisoners.clear();
     PlayerComponent* avatar = world().FindObjectOfType<PlayerComponent>();
     if (avatar) avatar->ResolveParts();
-    game->player = avatar;
-    {
+    if (playerMove) playerMove->avatar = avatar;
+    if (prisonerSystem) {
         std::vector<BehindScenePoint*> points = world().FindObjectsOfType<BehindScenePoint>();
-        game->behindScenePoints.assign(points.begin(), points.end());
+        prisonerSystem->behindScenePoints.assign(points.begin(), points.end());
     }
-    game->joystick =
-        joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
+    if (playerMove)
+        playerMove->joystick =
+            joystick ? joystick : engine::Ref<engine::Joystick>(world().FindObjectOfType<engine::Joystick>());
 
     if (player->firstStart) {
         StartRoutine(Analytics());
@@ -90,7 +88,11 @@ void LoadingSystem::FirstStartInit() {
     // Whatever a record held before its first launch completed is rebuilt.
     if (!tutorial) player->tutorState = ETutorState::tutorialEnd;
     if (startMoney > 0.0f) player->money = startMoney;
-    player->unlockedZones.emplace();
+    auto& zones = player->unlockedZones.emplace();
+    for (const auto& open : openZones) {
+        const auto at = std::find(unlockZones.begin(), unlockZones.end(), open);
+        if (open && at != unlockZones.end()) zones.push_back(static_cast<int>(at - unlockZones.begin()));
+    }
     player->unlockedCleaners.emplace();
     player->unlockedAdmins.emplace();
     player->unlockedPantryWorkers.emplace();
@@ -183,7 +185,7 @@ void LoadingSystem::CreatePrisoner(PrisonComponent& prison) {
             world().Destroy(object);
             continue;
         }
-        game->allPrisoners.emplace_back(p);
+        if (prisonerSystem) prisonerSystem->allPrisoners.emplace_back(p);
         prison.prisoners.emplace_back(p);
         p->prison = &prison;
         // The in-cell form, as a prisoner has it once he has walked in.
@@ -221,4 +223,13 @@ void LoadingSystem::GetPantryWorkersSaves() {
 void LoadingSystem::GetFoodWorkersSaves() {
     RestoreHelperZones<LockFoodWorker>(foodWorkerZones, config->foodWorkerPrices, player->unlockedFoodWorkers,
                                        [](LockFoodWorker& z) { z.ApplyHired(); });
+}
+
+void LoadingSystem::DeclareInjections(Velden::InjectionSlots& slots) {
+    GameSystem::DeclareInjections(slots);
+    slots.Add(prisonerSystem);
+    slots.Add(playerMove);
+    slots.Add(cleaners);
+    slots.Add(pantryWorkers);
+    slots.Add(foodWorkers);
 }

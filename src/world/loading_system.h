@@ -18,9 +18,16 @@ namespace engine {
 class Joystick;
 }
 class PrisonComponent;
+class PrisonerSystem;
+class PlayerMoveSystem;
+class CleanerSystem;
+class PantryWorkersSystem;
+class FoodWorkersSystem;
 
 class LoadingSystem : public Velden::GameSystem {
 public:
+    void DeclareInjections(Velden::InjectionSlots& slots) override;
+
     engine::Ref<engine::GameObject> prisoner;  // prisoner template; unused by the set-up
     std::vector<engine::Ref<engine::GameObject>> unlockPrisonCells;
     std::vector<engine::Ref<engine::GameObject>> unlockZones;
@@ -34,6 +41,9 @@ public:
     // Above 0: the money the record begins with (a prison reached later
     // starts without the tutorial's first earnings).
     float startMoney = 0.0f;
+    // Entries of unlockZones open from the first start: what the tutorial
+    // opens for free (the kitchen) in a prison played without it.
+    std::vector<engine::Ref<engine::GameObject>> openZones;
 
     void OnInit() override;
     // The first-launch routine: polls the analytics service every 0.01 s
@@ -57,6 +67,11 @@ public:
     void CreatePrisoner(PrisonComponent& prison);
 
 private:
+    FoodWorkersSystem* foodWorkers = nullptr;
+    PantryWorkersSystem* pantryWorkers = nullptr;
+    CleanerSystem* cleaners = nullptr;
+    PlayerMoveSystem* playerMove = nullptr;
+    PrisonerSystem* prisonerSystem = nullptr;
     void FirstStartInit();
     // Brings the loaded record's numbers into range for this prison.
     void RepairRecord();

@@ -18,7 +18,8 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("foodWorkerZones", &LoadingSystem::foodWorkerZones)
         .Field("joystick", &LoadingSystem::joystick)
         .Field("tutorial", &LoadingSystem::tutorial)
-        .Field("startMoney", &LoadingSystem::startMoney);
+        .Field("startMoney", &LoadingSystem::startMoney)
+        .Field("openZones", &LoadingSystem::openZones);
     r.Register<AwayWindowComponent>("AwayWindowComponent")
         .Field("hidePosition", &AwayWindowComponent::hidePosition)
         .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)

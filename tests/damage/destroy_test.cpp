@@ -6,6 +6,7 @@
 #include "engine/services/recording_services.h"
 #include "intake/select_prisoner_system.h"
 #include "intake/signals.h"
+#include "prison/prisoner_system.h"
 #include "prison/signals.h"
 
 using namespace play_test;
@@ -23,8 +24,8 @@ struct DamageTest : ::testing::Test {
 
     void SetUp() override {
         damage->cleanArrow = arrow;
-        w.game.allPrisons = {engine::Ref<PrisonComponent>(first.prison),
-                             engine::Ref<PrisonComponent>(second.prison)};
+        w.Kept<PrisonerSystem>()->allPrisons = {engine::Ref<PrisonComponent>(first.prison),
+                                                engine::Ref<PrisonComponent>(second.prison)};
         for (Cell* c : {&first, &second}) c->prison->Init();
         w.avatarObject->transform.SetPosition({-12.5f, 0, 10});
         w.world->services.sounds = &sounds;
@@ -143,7 +144,7 @@ TEST_F(DamageTest, EnteringAnIntactPieceOrDuringARaidStartsNothing) {
     w.Enter(&bed->gameObject());
     EXPECT_EQ(damage->currentItem(), nullptr);
     bed->SetDestroyState(true);
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Enter(&bed->gameObject());
     EXPECT_EQ(damage->currentItem(), nullptr);
 }

@@ -3,7 +3,7 @@
 // avatar with its trigger listener, camera target, animator and joystick;
 // helpers that make windows and cells with their furniture; the systems under
 // test driven frame by frame on the virtual clock. The purchase tests add the
-// zones and sale markers (tests/progression/prog_world.h).
+// zones and sale markers (tests/progression/progression_world.h).
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,23 +13,22 @@
 #include "damage/register.h"
 #include "engine/anim/animator.h"
 #include "engine/look/look.h"
-#include "engine/nav/register.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
-#include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
 #include "logistics/money_system.h"
 #include "logistics/register.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
 #include "prison/prison_component.h"
 #include "prison/prison_item_component.h"
 #include "prison/register.h"
+#include "support/engine_components.h"
 #include "support/system_world.h"
 #include "ui/window_world.h"
 #include "ui/windows.h"
@@ -69,11 +68,7 @@ struct PlayWorld : test_support::SystemWorld {
     engine::Joystick* joystick = nullptr;
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        engine::RegisterNavComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
         RegisterPrisonComponents(registry);
@@ -98,11 +93,15 @@ struct PlayWorld : test_support::SystemWorld {
         avatar = avatarObject->AddComponent<PlayerComponent>();
         avatar->cameraTarget = cameraTarget;
         avatar->ResolveParts();
-        game.player = avatar;
         joystick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
-        game.joystick = joystick;
 
         CreateSystemsObject();
+    }
+
+    void HandOver() override {
+        PlayerMoveSystem* moves = Kept<PlayerMoveSystem>();
+        moves->avatar = avatar;
+        moves->joystick = joystick;
     }
 
     template <class W>

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "data/game_data.h"
-
 TEST(PlayerData, FreshRecordHasTheStartingValues) {
     const PlayerData d;
     EXPECT_EQ(d.tutorState, ETutorState::moveToSelectPrisoner);
@@ -27,9 +25,6 @@ TEST(PlayerData, FreshRecordHasTheStartingValues) {
     EXPECT_EQ(cell.prisonerCount, 0);
     EXPECT_EQ(cell.currentUpgrade, 0);
     EXPECT_TRUE(cell.brokenItems.empty() && cell.prisonUpgrades.empty());
-
-    EXPECT_EQ(GameData{}.securityLevel, 100.0f);
-    EXPECT_FALSE(GameData{}.raid);
 }
 
 TEST(PlayerData, EnumerationNamesMatchTheirValues) {

@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/recording_services.h"
 #include "engine/time/clock.h"
 #include "framework/bootstrap.h"
@@ -18,26 +19,20 @@
 #include "framework/player_data_installer.h"
 #include "framework/register.h"
 
-namespace fwtest {
+namespace framework_test {
 
 using CallLog = std::vector<std::string>;
 
-// Records all nine callbacks as "<object name>.<callback>".
+// Records all three callbacks as "<object name>.<callback>".
 class RecordingSystem : public Velden::GameSystem {
 public:
     CallLog* log = nullptr;
     void Note(const char* what) {
         if (log) log->push_back(gameObject().name + "." + what);
     }
-    void OnGameStart() override { Note("OnGameStart"); }
-    void OnStateEnter() override { Note("OnStateEnter"); }
     void OnInit() override { Note("OnInit"); }
     void OnUpdate() override { Note("OnUpdate"); }
-    void OnLateUpdate() override { Note("OnLateUpdate"); }
     void OnFixedUpdate() override { Note("OnFixedUpdate"); }
-    void OnCustomTick() override { Note("OnCustomTick"); }
-    void OnStateExit() override { Note("OnStateExit"); }
-    void OnGameEnd() override { Note("OnGameEnd"); }
 };
 
 // Distinct concrete classes: the bootstrap keeps one system per class.
@@ -56,8 +51,6 @@ public:
 
 // Inherits every override of its base.
 class DerivedRecorder : public Recorder<9> {};
-
-inline const Velden::GameStateID kShared = static_cast<Velden::GameStateID>(2);
 
 struct Scene {
     engine::VirtualClock clock;
@@ -91,7 +84,7 @@ struct Scene {
         stateInstaller = nullptr;
         logConnection.Disconnect();
         world.reset();
-        world = std::make_unique<engine::World>(clock);
+        world = std::make_unique<engine::World>(clock, engine::AddSceneParts);
         world->registry = &registry;
         world->services = {&prefs, &analytics, &haptics};
         logConnection = world->log.Subscribe([this](std::string_view m, engine::LogType type) {
@@ -130,4 +123,4 @@ struct Scene {
     void Frame() { world->Frame(engine::Time::fixedDeltaTime); }
 };
 
-}  // namespace fwtest
+}  // namespace framework_test

@@ -1,20 +1,13 @@
-// Start-up order, state changes, joined states and per-frame dispatch.
+// Start-up order, state changes and per-frame dispatch.
 #include <gtest/gtest.h>
 
 #include "framework/game_state_component.h"
 #include "framework_fixture.h"
 
-using namespace fwtest;
+using namespace framework_test;
 using Velden::GameStateID;
 
 namespace {
-
-CallLog Without(const CallLog& log, const std::string& callback) {
-    CallLog out;
-    for (const auto& e : log)
-        if (e.find(callback) == std::string::npos) out.push_back(e);
-    return out;
-}
 
 class GameLoopTest : public ::testing::Test {
 protected:
@@ -30,56 +23,30 @@ TEST_F(GameLoopTest, LaunchLoadingThenGameGivesTheStartUpSequence) {
     scene.AddSystem<Recorder<3>>("C", &game->gameObject());
 
     scene.Frame();
-    const CallLog startUp{
-        "A.OnGameStart", "B.OnGameStart",  "C.OnGameStart",  // every OnGameStart first
-        "A.OnInit",      "A.OnStateEnter",                   // Loading
-        "A.OnStateExit", "B.OnInit",       "C.OnInit",      "B.OnStateEnter", "C.OnStateEnter",  // Game
-    };
+    // Each launch state's systems are initialised as it is entered.
+    const CallLog startUp{"A.OnInit", "B.OnInit", "C.OnInit"};
     // The frame that runs the start-up dispatches nothing per frame: the
     // lists are filled by the continuation at the end of it.
     EXPECT_EQ(scene.log, startUp);
     EXPECT_TRUE(scene.errors.empty());
     EXPECT_EQ(scene.bootstrap->GetCurrentGamestateID(), GameStateID::Game);
-    EXPECT_EQ(scene.bootstrap->GetLastGamestateID(), GameStateID::Loading);
     EXPECT_TRUE(game->GetState()->FrameListsFilled());
 
     scene.log.clear();
     scene.Frame();
-    // Only the current state runs per frame; OnCustomTick is never dispatched.
-    const CallLog frame{"B.OnFixedUpdate", "C.OnFixedUpdate", "B.OnUpdate",
-                        "C.OnUpdate",      "B.OnLateUpdate",  "C.OnLateUpdate"};
+    // Only the current state runs per frame, physics step first.
+    const CallLog frame{"B.OnFixedUpdate", "C.OnFixedUpdate", "B.OnUpdate", "C.OnUpdate"};
     EXPECT_EQ(scene.log, frame);
-}
 
-TEST_F(GameLoopTest, AStateJoinedIntoTwoStatesIsInitialisedOnceAndRunsWithEither) {
-    scene.AddBootstrap({GameStateID::Loading, GameStateID::Game});
-    auto* loading = scene.AddState(GameStateID::Loading, "LoadingState");
-    auto* game = scene.AddState(GameStateID::Game, "GameState");
-    auto* shared = scene.AddState(kShared, "SharedState");
-    loading->useAdditionalStates = true;
-    loading->additionalStatesInTheBegining = {kShared};
-    game->useAdditionalStates = true;
-    game->additionalStatesInTheEnd = {kShared};
-    scene.AddSystem<Recorder<1>>("A", &loading->gameObject());
-    scene.AddSystem<Recorder<2>>("B", &game->gameObject());
-    scene.AddSystem<Recorder<3>>("S", &shared->gameObject());
-
+    // Entering a state again initialises nothing a second time.
+    for (GameStateID id : {GameStateID::Game, GameStateID::Loading}) {
+        SCOPED_TRACE(std::string(engine::EnumToString(id)));
+        scene.log.clear();
+        ASSERT_TRUE(scene.bootstrap->ChangeGameState(id));
+        EXPECT_TRUE(scene.log.empty());
+    }
     scene.Frame();
-    const CallLog startUp{
-        "S.OnGameStart", "A.OnGameStart", "B.OnGameStart",   // S once, though joined twice
-        "S.OnInit",      "A.OnInit",      "A.OnStateEnter",  // joined before Loading's own
-        "A.OnStateExit", "B.OnInit",      "B.OnStateEnter",  // S not initialised again
-    };
-    EXPECT_EQ(scene.log, startUp);
-
-    scene.log.clear();
-    scene.Frame();
-    EXPECT_EQ(Without(Without(scene.log, "Fixed"), "Late"), (CallLog{"B.OnUpdate", "S.OnUpdate"}));
-
-    // Re-entering the current state exits and enters it without a second OnInit.
-    scene.log.clear();
-    ASSERT_TRUE(scene.bootstrap->ChangeGameState(GameStateID::Game));
-    EXPECT_EQ(scene.log, (CallLog{"B.OnStateExit", "B.OnStateEnter"}));
+    EXPECT_EQ(scene.log, (CallLog{"A.OnFixedUpdate", "A.OnUpdate"}));
 }
 
 TEST_F(GameLoopTest, OnlyOverriddenCallbacksAreListedAndSystemsOutsideStatesAreNeverCalled) {
@@ -139,7 +106,8 @@ TEST_F(GameLoopTest, GameDataIsFreshAndTheRecordsAreShared) {
     auto* a = scene.AddSystem<Recorder<1>>("A", &game->gameObject());
     scene.Frame();
     ASSERT_NE(a->game, nullptr);
-    EXPECT_FLOAT_EQ(a->game->securityLevel, 100.0f);
+    EXPECT_EQ(a->game->currentPrisonerPageIndex, 0);
+    EXPECT_FALSE(a->RaidOn()) << "no security system in the scene: never a raid";
     EXPECT_EQ(scene.bootstrap->GetPlayerData(), a->player);
 }
 
@@ -160,13 +128,6 @@ TEST_F(GameLoopTest, ConfigurationErrorsStopStartUpAtTheirStep) {
          [](Scene& s) {
              auto* game = s.AddState(GameStateID::Game, "GameState");
              s.AddState(GameStateID::Game, "GameState2");
-             s.AddSystem<Recorder<1>>("A", &game->gameObject());
-         }},
-        {"joined state missing",
-         [](Scene& s) {
-             auto* game = s.AddState(GameStateID::Game, "GameState");
-             game->useAdditionalStates = true;
-             game->additionalStatesInTheEnd = {kShared};
              s.AddSystem<Recorder<1>>("A", &game->gameObject());
          }},
     };
@@ -237,15 +198,16 @@ TEST_F(GameLoopTest, TheTickOrderSortsTheSystemsAndStopsTheStartOnAnyItDoesNotMa
     }
 }
 
-TEST_F(GameLoopTest, AMissingLaunchStateStopsTheLaunchAfterTheStartEvents) {
+TEST_F(GameLoopTest, AMissingLaunchStateStopsTheLaunchAfterTheInjection) {
     scene.AddBootstrap({GameStateID::Loading, GameStateID::Game});
     auto* game = scene.AddState(GameStateID::Game, "GameState");
-    scene.AddSystem<Recorder<1>>("A", &game->gameObject());
+    auto* a = scene.AddSystem<Recorder<1>>("A", &game->gameObject());
     scene.Frame();
     EXPECT_TRUE(scene.bootstrap->StartupFailed());
-    EXPECT_EQ(scene.log, (CallLog{"A.OnGameStart"}));
+    EXPECT_NE(a->player, nullptr);
+    EXPECT_EQ(scene.bootstrap->CurrentState(), nullptr);
     scene.Frame();
-    EXPECT_EQ(scene.log, (CallLog{"A.OnGameStart"}));
+    EXPECT_TRUE(scene.log.empty());
 }
 
 TEST_F(GameLoopTest, ANewerBootstrapReplacesTheOlderOne) {

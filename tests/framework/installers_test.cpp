@@ -7,7 +7,7 @@
 #include "framework/camera_installer.h"
 #include "framework_fixture.h"
 
-using namespace fwtest;
+using namespace framework_test;
 using Velden::CameraInstaller;
 using Velden::GameStateID;
 using Velden::InjectionItem;

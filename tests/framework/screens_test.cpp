@@ -6,7 +6,7 @@
 #include "framework/ui_screen.h"
 #include "framework_fixture.h"
 
-using namespace fwtest;
+using namespace framework_test;
 using Velden::GameStateID;
 
 namespace {

@@ -7,22 +7,23 @@
 #include "intake/signals.h"
 #include "logistics/logistics_world.h"
 #include "logistics/stack_system.h"
+#include "player/player_move_system.h"
 #include "prison/prisoner_component.h"
 
 namespace {
 
-struct DressingWorld : logi_test::LogisticsWorld {
+struct DressingWorld : logistics_test::LogisticsWorld {
     StackSystem* stack = nullptr;
     PrisonerDressing dressing;
 
     DressingWorld() {
         stack = AddSystem<StackSystem>();
         Init();
-        dressing.Connect(*stack);
+        dressing.Connect(*stack, stack, Kept<PlayerMoveSystem>());
     }
 };
 
-using logi_test::ExpectNear;
+using logistics_test::ExpectNear;
 
 constexpr EItemType C = EItemType::prisonCloth;
 constexpr EItemType F = EItemType::food;
@@ -31,7 +32,7 @@ TEST(PrisonerDressing, HandsOverHighestClothesEvenUnderFood) {
     DressingWorld w;
     w.player.tutorState = ETutorState::moveToPrisoner;
     w.Give({C, C, F, F});
-    ItemComponent* expected = w.game.playerStack[1].Get();
+    ItemComponent* expected = w.Pile()[1].Get();
 
     engine::GameObject* p = w.world->CreateObject("Prisoner");
     p->transform.SetPosition({5, 0, 0});
@@ -54,15 +55,14 @@ TEST(PrisonerDressing, HandsOverHighestClothesEvenUnderFood) {
     EXPECT_TRUE(prisoner->animator->GetBool(engine::AnimatorHash("Stack")));
     EXPECT_EQ(w.PileKinds(), (std::vector<EItemType>{C, F, F}));
     w.Run(0.12f);
-    for (size_t i = 0; i < 3; ++i)
-        ExpectNear(w.game.playerStack[i]->transform().position(), w.RestingPlace(i), 1e-3f);
+    for (size_t i = 0; i < 3; ++i) ExpectNear(w.Pile()[i]->transform().position(), w.RestingPlace(i), 1e-3f);
     w.Run(0.5f);
     EXPECT_EQ(expected->gameObject().parent(), hand);
     ExpectNear(expected->transform().localPosition(), glm::vec3(0.0f));
 
     // A prisoner who holds clothes takes no more; a pile without clothes gives none.
     w.listener->OnPrisonerEnterEvent.Dispatch(p->transform);
-    EXPECT_EQ(w.game.playerStack.size(), 3u);
+    EXPECT_EQ(w.Pile().size(), 3u);
     EXPECT_EQ(tutor, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "intake/select_prisoner_system.h"
 #include "intake/select_zone_component.h"
 #include "intake/signals.h"
+#include "logistics/delete_objects_system.h"
 #include "logistics/stock_system.h"
 #include "prison/prisoner_system.h"
 
@@ -125,7 +126,7 @@ TEST(Selection, RaidKeepsTheZoneShut) {
     w.AddCell(-17.5f, 1);
     w.Start();
     CallRecorder rec;
-    w.game.raid = true;
+    w.raid.Set(true);
     w.select->OnSelectZoneEnter(w.zoneObject->transform);
     w.Run(1.5f);
     EXPECT_TRUE(rec.calls.empty());
@@ -147,6 +148,7 @@ TEST(Selection, HiredAdminCallsEverySecond) {
 struct QueueWorld : PrisonWorld {
     PrisonerQueueSystem* queueSystem = nullptr;
     PrisonerSystem* prisonerSystem = nullptr;
+    DeleteObjectsSystem* leaving = nullptr;
     engine::GameObject* policePoint = nullptr;
     explicit QueueWorld(int beds = 3) {
         AddCell(-17.5f, beds);
@@ -155,6 +157,8 @@ struct QueueWorld : PrisonWorld {
         AddSystem<StockSystem>();
         prisonerSystem = AddSystem<PrisonerSystem>();
         queueSystem = AddSystem<PrisonerQueueSystem>();
+        leaving = AddSystem<DeleteObjectsSystem>();
+        leaving->timeToDelete = 1e6f;  // the leavers stay in its queue
         queueSystem->money = moneyTemplate->GetComponent<ItemComponent>();
         queueSystem->policeman = policemanTemplate->GetComponent<PolicemanComponent>();
         queueSystem->policemanPoint = policePoint;
@@ -175,7 +179,7 @@ struct QueueWorld : PrisonWorld {
 TEST(ArrivalQueue, ThreeCalledLineUpOneUnitApartWithOneEscort) {
     QueueWorld w;
     w.queueSystem->CreatePrisoner({0, 0, 0});
-    ASSERT_EQ(w.game.allPrisoners.size(), 3u);
+    ASSERT_EQ(w.Roster()->allPrisoners.size(), 3u);
     EXPECT_EQ(w.cells[0].prison->prisoners.size(), 3u);
     EXPECT_EQ(w.cells[0].prison->countText->text, "3/3");
     EXPECT_EQ(w.queueSystem->policemans.size(), 1u);
@@ -199,7 +203,7 @@ TEST(ArrivalQueue, ThreeCalledLineUpOneUnitApartWithOneEscort) {
     EXPECT_TRUE(w.queueSystem->policemans.empty());
     size_t police = w.world->FindObjectsOfType<PolicemanComponent>().size();
     EXPECT_EQ(police, 1u);
-    EXPECT_LT(w.RunUntil([&] { return w.game.deleteQueue.size() == 1; }, 30.0f), 30.0f);
+    EXPECT_LT(w.RunUntil([&] { return w.leaving->deleteQueue.size() == 1; }, 30.0f), 30.0f);
 }
 
 TEST(ArrivalQueue, OthersMoveUpOneAndAHalfSecondsAfterTheFrontIsDressed) {

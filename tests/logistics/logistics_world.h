@@ -11,9 +11,10 @@
 #include "logistics/item_component.h"
 #include "logistics/register.h"
 #include "logistics/signals.h"
+#include "logistics/stack_system.h"
 #include "player/avatar_world.h"
 
-namespace logi_test {
+namespace logistics_test {
 
 struct LogisticsWorld : avatar_test::AvatarWorld {
     static void RegisterComponents(engine::ComponentRegistry& registry) {
@@ -49,16 +50,24 @@ struct LogisticsWorld : avatar_test::AvatarWorld {
         for (EItemType k : kinds) engine::Signals::Get<AddToStackSignal>().Dispatch(Spawn(k, {3, 0, 3}));
         Run(0.6f);
     }
+    // The avatar's pile, kept by the fixture's StackSystem.
+    std::vector<engine::Ref<ItemComponent>>& Pile() const {
+        for (Velden::GameSystem* s : systems)
+            if (auto* stack = dynamic_cast<StackSystem*>(s)) return stack->pile;
+        ADD_FAILURE() << "the fixture has no StackSystem";
+        static std::vector<engine::Ref<ItemComponent>> none;
+        return none;
+    }
     // Where item i of the pile rests.
     glm::vec3 RestingPlace(size_t i) const {
         if (i == 0) return stackPoint->transform.position();
-        const ItemComponent* below = game.playerStack[i - 1].Get();
+        const ItemComponent* below = Pile()[i - 1].Get();
         return below->transform().position() + glm::vec3(0, below->height, 0);
     }
 
     std::vector<EItemType> PileKinds() const {
         std::vector<EItemType> v;
-        for (auto& r : game.playerStack) v.push_back(r->itemType);
+        for (auto& r : Pile()) v.push_back(r->itemType);
         return v;
     }
 };
@@ -69,4 +78,4 @@ inline void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-}  // namespace logi_test
+}  // namespace logistics_test

@@ -8,6 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
+#include "logistics/stack_system.h"
 #include "logistics/stock_component.h"
 #include "logistics/stock_system.h"
 
@@ -30,7 +31,9 @@ struct SceneRun {
         avatar = host.world().Find("Avatar");
         return ok && avatar;
     }
-    GameData& game() { return *Velden::Bootstrap::Instance()->GetGameData(); }
+    std::vector<engine::Ref<ItemComponent>>& Pile() {
+        return host.world().FindObjectOfType<StackSystem>()->pile;
+    }
     // Steers toward (x, z) until within `radius`, at most `seconds`.
     void WalkTo(float x, float z, float radius = 0.2f, float seconds = 10.0f) {
         engine::Joystick* stick = host.joystick();
@@ -61,7 +64,7 @@ TEST(LogisticsScene, AvatarFillsItsPileAtTheClothesStockAndEmptiesItInTheTrash) 
 
     run.WalkTo(3, -15.5f);
     run.Idle(1.0f);
-    EXPECT_EQ(run.game().playerStack.size(), 5u);
+    EXPECT_EQ(run.Pile().size(), 5u);
     EXPECT_EQ(clothes->Count(), 25);
     auto* label = run.host.world().Find("Avatar/StackText/Text")->GetComponent<engine::TextWidget>();
     EXPECT_EQ(label->text, "MAX");
@@ -69,7 +72,7 @@ TEST(LogisticsScene, AvatarFillsItsPileAtTheClothesStockAndEmptiesItInTheTrash) 
     run.WalkTo(7, -15.5f);
     run.WalkTo(7, -18.0f, 0.3f);
     run.Idle(1.2f);
-    EXPECT_TRUE(run.game().playerStack.empty());
+    EXPECT_TRUE(run.Pile().empty());
     run.Idle(3.0f);
     EXPECT_GT(clothes->Count(), 25) << "the machine makes new clothes";
 }

@@ -7,7 +7,7 @@
 #include "logistics/stock_system.h"
 #include "logistics_world.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 
@@ -87,17 +87,17 @@ TEST(StockSystem, ProductionStockStartsFullAndGivesOneItemPerInterval) {
 
     w.Enter(s);
     w.Run(0.08f);
-    EXPECT_EQ(w.game.playerStack.size(), 0u);
+    EXPECT_EQ(w.Pile().size(), 0u);
     w.Run(0.04f);
-    EXPECT_EQ(w.game.playerStack.size(), 1u);
+    EXPECT_EQ(w.Pile().size(), 1u);
     EXPECT_EQ(tutor, 1);
     w.Run(0.1f);
-    EXPECT_EQ(w.game.playerStack.size(), 2u);
+    EXPECT_EQ(w.Pile().size(), 2u);
     w.Run(0.1f);
-    EXPECT_EQ(w.game.playerStack.size(), 3u);
+    EXPECT_EQ(w.Pile().size(), 3u);
     EXPECT_EQ(s->countText->text, "47/50");
     w.Run(0.3f);
-    EXPECT_EQ(w.game.playerStack.size(), 3u) << "the pile is full of the stock's own kind";
+    EXPECT_EQ(w.Pile().size(), 3u) << "the pile is full of the stock's own kind";
     EXPECT_EQ(s->Count(), 47);
     EXPECT_EQ(w.PileKinds(), std::vector<EItemType>(3, EItemType::prisonCloth));
     w.Exit();
@@ -118,11 +118,11 @@ TEST(StockSystem, TutorialHoldsTakeStockUntilReentered) {
     w.Run(0.3f);
     w.player.tutorState = ETutorState::takeClothes;
     w.Run(0.3f);
-    EXPECT_TRUE(w.game.playerStack.empty());
+    EXPECT_TRUE(w.Pile().empty());
     w.Exit();
     w.Enter(s);
     w.Run(0.12f);
-    EXPECT_EQ(w.game.playerStack.size(), 1u);
+    EXPECT_EQ(w.Pile().size(), 1u);
 }
 
 TEST(StockSystem, PutStockTakesHighestItemOfItsKind) {

@@ -5,7 +5,7 @@
 #include "logistics/trash_system.h"
 #include "logistics_world.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 
@@ -35,12 +35,12 @@ struct TrashWorld : LogisticsWorld {
 
 TEST(TrashSystem, EmptiesThePileTopFirst) {
     TrashWorld w;
-    std::vector<engine::Ref<ItemComponent>> pile(w.game.playerStack.begin(), w.game.playerStack.end());
+    std::vector<engine::Ref<ItemComponent>> pile(w.Pile().begin(), w.Pile().end());
     w.listener->OnTrashEnterEvent.Dispatch(w.bin->transform());
     for (size_t thrown = 1; thrown <= 5; ++thrown) {
         w.Run(0.1f);
-        ASSERT_EQ(w.game.playerStack.size(), 5 - thrown);
-        for (size_t i = 0; i < w.game.playerStack.size(); ++i) EXPECT_TRUE(w.game.playerStack[i] == pile[i]);
+        ASSERT_EQ(w.Pile().size(), 5 - thrown);
+        for (size_t i = 0; i < w.Pile().size(); ++i) EXPECT_TRUE(w.Pile()[i] == pile[i]);
     }
     EXPECT_FALSE(w.label->gameObject().activeSelf());
     w.Run(0.52f);
@@ -53,7 +53,7 @@ TEST(TrashSystem, SteppingOutKeepsTheRest) {
     w.Run(0.2f);
     w.listener->OnTrashExitEvent.Dispatch();
     w.Run(0.5f);
-    EXPECT_EQ(w.game.playerStack.size(), 3u);
+    EXPECT_EQ(w.Pile().size(), 3u);
 }
 
 TEST(DeleteObjectsSystem, DeletesOnePerIntervalNewestFirst) {
@@ -64,7 +64,7 @@ TEST(DeleteObjectsSystem, DeletesOnePerIntervalNewestFirst) {
     for (int i = 0; i < 10; ++i) {
         engine::Ref<engine::GameObject> o = w.world->CreateObject("Leaver" + std::to_string(i));
         queued.push_back(o);
-        w.game.deleteQueue.push_back(o);
+        del->deleteQueue.push_back(o);
     }
     EXPECT_FLOAT_EQ(del->timeToDelete, 0.5f);
     for (int step = 1; step <= 10; ++step) {
@@ -72,7 +72,7 @@ TEST(DeleteObjectsSystem, DeletesOnePerIntervalNewestFirst) {
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(static_cast<bool>(queued[i]), i < 10 - step) << step << " " << i;
     }
-    EXPECT_TRUE(w.game.deleteQueue.empty());
+    EXPECT_TRUE(del->deleteQueue.empty());
 }
 
 }  // namespace

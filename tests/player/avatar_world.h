@@ -6,12 +6,13 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/register.h"
+#include "engine/ui/joystick.h"
 #include "events/player_trigger_listener_component.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
+#include "support/engine_components.h"
 #include "support/system_world.h"
 
 namespace avatar_test {
@@ -22,12 +23,10 @@ struct AvatarWorld : test_support::SystemWorld {
     engine::GameObject* stackPoint = nullptr;
     engine::Animator* animator = nullptr;
     PlayerTriggerListenerComponent* listener = nullptr;
+    engine::Joystick* joystick = nullptr;  // handed over with the avatar when set
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterPlayerComponents(registry);
     }
 
@@ -49,7 +48,12 @@ struct AvatarWorld : test_support::SystemWorld {
         avatar = avatarObject->AddComponent<PlayerComponent>();
         avatar->stackPoint = stackPoint;
         avatar->ResolveParts();
-        game.player = avatar;
+    }
+
+    void HandOver() override {
+        PlayerMoveSystem* moves = Kept<PlayerMoveSystem>();
+        moves->avatar = avatar;
+        if (joystick) moves->joystick = joystick;
     }
 };
 

@@ -21,7 +21,7 @@ struct MoveWorld : AvatarWorld {
     MoveWorld() {
         CreateSystemsObject();
         stick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
-        game.joystick = stick;
+        joystick = stick;
         move = AddSystem<PlayerMoveSystem>();
         Init();
         Frame();  // the body takes its first pose
@@ -62,7 +62,7 @@ TEST(PlayerMoveSystem, WalksAtTheBoughtSpeedAndHalfInARaid) {
         MoveWorld w;
         w.config.speedUpgrades = {{4.0f, 0}, {6.0f, 100}};
         w.player.speedLevel = 1;
-        w.game.raid = raid;
+        w.raid.Set(raid);
         w.stick->SetInput({0, 1});
         w.Run(1.0f);  // turn to face +Z
         const glm::vec3 from = w.avatarObject->transform.position();

@@ -14,12 +14,9 @@
 #include "engine/look/look.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
-#include "engine/nav/register.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/register.h"
@@ -31,6 +28,7 @@
 #include "logistics/register.h"
 #include "logistics/stock_component.h"
 #include "player/player_component.h"
+#include "player/player_move_system.h"
 #include "player/register.h"
 #include "prison/behind_scene_point.h"
 #include "prison/door_component.h"
@@ -38,7 +36,9 @@
 #include "prison/prison_item_component.h"
 #include "prison/prisoner_component.h"
 #include "prison/prisoner_free_emotion_component.h"
+#include "prison/prisoner_system.h"
 #include "prison/register.h"
+#include "support/engine_components.h"
 #include "support/system_world.h"
 
 namespace prison_test {
@@ -64,14 +64,21 @@ struct PrisonWorld : test_support::SystemWorld {
     engine::GameObject* prisonerTemplate = nullptr;
     engine::GameObject* policemanTemplate = nullptr;
     engine::GameObject* moneyTemplate = nullptr;
-    std::deque<Cell> cells;  // stable references
+    std::deque<Cell> cells;                            // stable references
+    std::vector<engine::Ref<BehindScenePoint>> exits;  // where leavers walk off stage
+
+    // The system that keeps the cells, the prisoners and the exits: the
+    // fixture's PrisonerSystem, or a keeper when it runs none.
+    PrisonerSystem* Roster() { return Kept<PrisonerSystem>(); }
+    void HandOver() override {
+        PlayerMoveSystem* moves = Kept<PlayerMoveSystem>();
+        moves->avatar = avatar;
+        moves->joystick = joystick;
+        Roster()->behindScenePoints = exits;
+    }
 
     static void RegisterComponents(engine::ComponentRegistry& registry) {
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterLookComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        engine::RegisterNavComponents(registry);
+        test_support::RegisterEngineComponents(registry);
         RegisterEventsComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
@@ -120,9 +127,7 @@ struct PrisonWorld : test_support::SystemWorld {
         avatar->stackPoint = stackPoint;
         avatar->cameraTarget = cameraTarget;
         avatar->ResolveParts();
-        game.player = avatar;
         joystick = world->CreateObject("Joystick")->AddComponent<engine::Joystick>();
-        game.joystick = joystick;
     }
 
     void BuildIntake() {
@@ -148,7 +153,7 @@ struct PrisonWorld : test_support::SystemWorld {
         for (float x : {-5.0f, 5.0f}) {
             engine::GameObject* exit = world->CreateObject("Exit");
             exit->transform.SetPosition({x, 0, -40});
-            game.behindScenePoints.emplace_back(exit->AddComponent<BehindScenePoint>());
+            exits.emplace_back(exit->AddComponent<BehindScenePoint>());
         }
     }
 
@@ -267,7 +272,7 @@ struct PrisonWorld : test_support::SystemWorld {
         p->capsuleCollider->SetEnabled(false);
         p->radialProgressbar->SetActive(true);
         cell.prison->prisoners.emplace_back(p);
-        game.allPrisoners.emplace_back(p);
+        Roster()->allPrisoners.emplace_back(p);
         PrisonData& data = Data(cell.prison->saveID);
         data.prisonerCount += 1;
         data.freeBedCount -= 1;

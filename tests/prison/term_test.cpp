@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "events/signals.h"
+#include "logistics/delete_objects_system.h"
+#include "logistics/stack_system.h"
 #include "prison/prisoner_need_food_system.h"
 #include "prison/prisoner_system.h"
 #include "prison_world.h"
@@ -29,7 +31,7 @@ TEST_P(TermTest, ReleasedWhenTheTermIsOver) {
     const float t = w.RunUntil([&] { return !system->freePrisoners.empty(); }, 20.0f);
     EXPECT_NEAR(t, GetParam().releasedAfter, 0.05f);
     EXPECT_TRUE(cell.prison->prisoners.empty());
-    EXPECT_TRUE(w.game.allPrisoners.empty());
+    EXPECT_TRUE(w.Roster()->allPrisoners.empty());
     EXPECT_EQ(w.Data(0).prisonerCount, 0);
     EXPECT_EQ(w.Data(0).freeBedCount, 2);
     EXPECT_EQ(cell.prison->countText->text, "0/2");
@@ -48,6 +50,8 @@ TEST(PrisonerSystem, OneReleasePerCellPerFrameAndOffStageOnePerFrame) {
     Cell& a = w.AddCell(-17.5f, 2);
     Cell& b = w.AddCell(-12.5f, 1);
     auto* system = w.AddSystem<PrisonerSystem>();
+    auto* leaving = w.AddSystem<DeleteObjectsSystem>();
+    leaving->timeToDelete = 1e6f;  // the leavers stay in its queue
     w.Init();
     PrisonerComponent* a1 = w.Imprison(a);
     PrisonerComponent* a2 = w.Imprison(a);
@@ -67,9 +71,9 @@ TEST(PrisonerSystem, OneReleasePerCellPerFrameAndOffStageOnePerFrame) {
         r->transform().SetPosition(r->movePos);
     }
     w.Frame();
-    EXPECT_EQ(w.game.deleteQueue.size(), 1u);
+    EXPECT_EQ(leaving->deleteQueue.size(), 1u);
     w.Frame();
-    EXPECT_EQ(w.game.deleteQueue.size(), 2u);
+    EXPECT_EQ(leaving->deleteQueue.size(), 2u);
 }
 
 TEST(PrisonerSystem, TutorialStepAtFiveOnlyForCellZero) {
@@ -118,6 +122,8 @@ TEST(PrisonerSystem, CameraTargetSurvivesAnEscapeeLeavingTheStage) {
     PrisonWorld w;
     Cell& cell = w.AddCell(-17.5f, 1);
     auto* system = w.AddSystem<PrisonerSystem>();
+    auto* leaving = w.AddSystem<DeleteObjectsSystem>();
+    leaving->timeToDelete = 1e6f;  // the leavers stay in its queue
     w.Init();
     PrisonerComponent* p = w.Imprison(cell);
     system->PrisonerFree(p, true);
@@ -126,8 +132,8 @@ TEST(PrisonerSystem, CameraTargetSurvivesAnEscapeeLeavingTheStage) {
     p->agent->SetEnabled(false);
     p->transform().SetPosition(p->movePos);
     w.Frame();
-    ASSERT_EQ(w.game.deleteQueue.size(), 1u);
-    w.world->Destroy(w.game.deleteQueue[0].Get());
+    ASSERT_EQ(leaving->deleteQueue.size(), 1u);
+    w.world->Destroy(leaving->deleteQueue[0].Get());
     w.Run(4.0f);
     ASSERT_TRUE(w.avatar->cameraTarget);
     EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);
@@ -138,16 +144,18 @@ TEST(PrisonerSystem, CameraTargetSurvivesAnEscapeeLeavingTheStage) {
 struct FeedWorld : PrisonWorld {
     PrisonerSystem* prisoners = nullptr;
     PrisonerNeedFoodSystem* food = nullptr;
+    StackSystem* stack = nullptr;  // the avatar's pile
     Cell* cell = nullptr;
     FeedWorld() {
         player.tutorState = ETutorState::waitingPrisonerHungry;
         cell = &AddCell(-17.5f, 2);
         prisoners = AddSystem<PrisonerSystem>();
         food = AddSystem<PrisonerNeedFoodSystem>();
+        stack = AddSystem<StackSystem>();
         Init();
     }
     void Carry(std::initializer_list<EItemType> kinds) {
-        for (EItemType k : kinds) game.playerStack.emplace_back(SpawnItem(k));
+        for (EItemType k : kinds) stack->pile.emplace_back(SpawnItem(k));
     }
 };
 
@@ -182,7 +190,7 @@ TEST(Hunger, ClockStandsStillAndResumesFromTheMiddleAfterFeeding) {
     w.food->OnCheckFoodExit();
     EXPECT_FALSE(p->foodNeeded);
     EXPECT_FLOAT_EQ(p->currentTimeInPrison, 5.0f);
-    EXPECT_TRUE(w.game.playerStack.empty());
+    EXPECT_TRUE(w.stack->pile.empty());
     w.Run(0.6f);
     EXPECT_FALSE(p->foodNeedImage->activeSelf());
     EXPECT_FLOAT_EQ(p->agent->speed, 0.0f);
@@ -200,22 +208,24 @@ TEST(Hunger, TwoHungryFedHighestMealFirstATenthApart) {
         p->eatCheck = true;
     }
     w.Carry({EItemType::food, EItemType::food, EItemType::prisonCloth});
-    ItemComponent* lower = w.game.playerStack[0].Get();
-    ItemComponent* upper = w.game.playerStack[1].Get();
-    ItemComponent* clothes = w.game.playerStack[2].Get();
+    ItemComponent* lower = w.stack->pile[0].Get();
+    ItemComponent* upper = w.stack->pile[1].Get();
+    ItemComponent* clothes = w.stack->pile[2].Get();
 
     w.food->OnCheckFoodEnter(w.cell->feed->transform);
     EXPECT_FALSE(first->foodNeeded);
     EXPECT_TRUE(second->foodNeeded);
     EXPECT_TRUE(upper->Flying());
-    EXPECT_FALSE(lower->Flying());
+    // The lower meal stays on the pile (the pile re-lays itself, so it moves).
+    ASSERT_EQ(w.stack->pile.size(), 2u);
+    EXPECT_EQ(w.stack->pile[0].Get(), lower);
     w.Run(0.08f);
     EXPECT_TRUE(second->foodNeeded);
     w.Run(0.04f);
     EXPECT_FALSE(second->foodNeeded);
     EXPECT_TRUE(lower->Flying());
-    ASSERT_EQ(w.game.playerStack.size(), 1u);
-    EXPECT_EQ(w.game.playerStack[0].Get(), clothes);
+    ASSERT_EQ(w.stack->pile.size(), 1u);
+    EXPECT_EQ(w.stack->pile[0].Get(), clothes);
 }
 
 TEST(Hunger, FeedingZoneAdvancesTheLessonWithoutFood) {

@@ -7,22 +7,22 @@
 
 #include "engine/io/scene_loader.h"
 #include "engine/look/look.h"
-#include "prog_world.h"
 #include "progression/player_upgrade_system.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/unlock_zones_system.h"
 #include "progression/upgrade_prisons_system.h"
+#include "progression_world.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/game_windows_system.h"
 #include "ui/windows_text.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 // Loads the default prison's cells, zones, windows, tutorial and upgrades
 // into `w` under a bare Game/GameState and Avatar; returns the loader's errors.
-std::string LoadPrisonParts(ProgWorld& w, const std::string& name) {
+std::string LoadPrisonParts(ProgressionWorld& w, const std::string& name) {
     const std::string content = CELLBLOCK_CONTENT_DIR "/scenes/";
     const auto dir = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::create_directories(dir);
@@ -41,7 +41,7 @@ std::string LoadPrisonParts(ProgWorld& w, const std::string& name) {
 }
 
 TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
-    ProgWorld w;
+    ProgressionWorld w;
     const std::string errors = LoadPrisonParts(w, "prog_content");
     ASSERT_TRUE(errors.empty()) << errors;
 
@@ -75,7 +75,7 @@ TEST(ContentTest, CellsZonesWindowsAndTutorialLoadAndResolve) {
 }
 
 TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) {
-    ProgWorld w;
+    ProgressionWorld w;
     const std::string errors = LoadPrisonParts(w, "prog_upgrade_content");
     ASSERT_TRUE(errors.empty()) << errors;
 
@@ -123,9 +123,16 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
                 const UpgradeModel& model = data.upgradeModels[static_cast<size_t>(m)];
                 EXPECT_EQ(static_cast<int>(model.modelType), first + m) << what;
                 ASSERT_TRUE(model.normalObject && model.destroyObject) << what;
-                auto* look = model.normalObject->GetComponent<engine::MeshLook>();
+                auto* look = model.normalObject->GetComponent<engine::PropLook>();
                 ASSERT_NE(look, nullptr) << what;
+                EXPECT_FALSE(look->broken) << what;
                 looks.emplace_back(look->size, look->color);
+                // The broken model is the same piece, wrecked.
+                auto* wreck = model.destroyObject->GetComponent<engine::PropLook>();
+                ASSERT_NE(wreck, nullptr) << what;
+                EXPECT_TRUE(wreck->broken) << what;
+                EXPECT_EQ(wreck->prop, look->prop) << what;
+                EXPECT_EQ(wreck->grade, look->grade) << what;
             }
             EXPECT_TRUE(looks[0] != looks[1] && looks[1] != looks[2] && looks[0] != looks[2]) << what;
             auto* fx = ref->gameObject().GetComponentInChildren<engine::ParticleBurst>(true);

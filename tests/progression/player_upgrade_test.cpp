@@ -3,11 +3,11 @@
 // player upgrade step and when the window opens.
 #include <gtest/gtest.h>
 
-#include "prog_world.h"
 #include "progression/player_upgrade_system.h"
 #include "progression/upgrade_button_component.h"
+#include "progression_world.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Track {
 };
 
 struct PlayerUpgradeTest : ::testing::Test {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<UpgradePlayerWindowComponent>("PlayerUpgradeWindow");
     UpgradePlayerWindowComponent* window = win.object->GetComponent<UpgradePlayerWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();
@@ -177,7 +177,7 @@ TEST_F(PlayerUpgradeTest, TheWindowStaysClosedBeforeItsStepAndDuringRaids) {
                  {ETutorState::tutorialEnd, true, false}};
     for (const Case& c : cases) {
         w.player.tutorState = c.state;
-        w.game.raid = c.raid;
+        w.raid.Set(c.raid);
         EnterArea();
         EXPECT_EQ(window->show, c.opens) << engine::EnumToString(c.state);
         w.Exit(kAreaTag);

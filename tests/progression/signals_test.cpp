@@ -47,7 +47,6 @@ TEST(SignalsTest, OneInstancePerClassDeliveringItsPayload) {
     static_assert(std::is_base_of_v<engine::Signal<PrisonComponent*>, PrisonerFreeSignal>);
     static_assert(std::is_base_of_v<engine::Signal<PrisonerComponent*>, PrisonerTakeItemSignal>);
     static_assert(std::is_base_of_v<engine::Signal<UpgradeButtonComponent*>, UpgradeButtonSignal>);
-    static_assert(std::is_base_of_v<engine::Signal<bool>, JailbreakSignal>);
     static_assert(std::is_base_of_v<engine::Signal<float>, UpdateSecuritySignal>);
 }
 

@@ -8,15 +8,16 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "intake/select_prisoner_system.h"
 #include "intake/signals.h"
-#include "prog_world.h"
+#include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_helpers_systems.h"
+#include "progression_world.h"
 #include "ui/windows_text.h"
 #include "workers/cleaner_system.h"
 #include "workers/food_workers_system.h"
 #include "workers/pantry_workers_system.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Marker {
 };
 
 struct HireWorld {
-    ProgWorld w;
+    ProgressionWorld w;
     Window adminWin = w.MakeWindow<UnlockAdminWindow>("AdminWindow");
     Window cleanerWin = w.MakeWindow<UnlockCleanerWindow>("CleanerWindow");
     Window foodWin = w.MakeWindow<UnlockFoodWorkerWindow>("FoodWorkerWindow");
@@ -246,7 +247,7 @@ TEST(HireHelpers, LeavingTheNeighbouringMarkerKeepsTheOneStoodIn) {
 TEST(HireHelpers, AMarkerEnteredDuringARaidIsIgnored) {
     HireWorld h;
     h.Start(10000.0f);
-    h.w.game.raid = true;
+    h.w.raid.Set(true);
     h.w.Enter(h.pantryMarker.trigger);
     h.w.Run(2.0f);
     EXPECT_EQ(h.hirePantry->currentUnlockZone(), nullptr);
@@ -259,7 +260,7 @@ TEST(HireHelpers, TheFirstAdminStartsAutomaticCalls) {
     PrisonData& data = (*h.w.player.unlockedPrisonSaves)[0];
     data.unlockedBedCount = 1;
     data.freeBedCount = 1;
-    h.w.game.allPrisons = {cell.prison};
+    h.w.Kept<PrisonerSystem>()->allPrisons = {cell.prison};
     h.w.player.unlockedAdmins.emplace();
     h.w.AddSystem<SelectPrisonerSystem>();
     SignalCounter<CreatePrisonerSignal> calls;

@@ -3,25 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "intake/signals.h"
-#include "prog_world.h"
+#include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_system.h"
 #include "progression/unlock_zones_system.h"
+#include "progression_world.h"
 #include "security/signals.h"
 #include "workers/nav_mesh_system.h"
 #include "workers/signals.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 struct PrisonTest : ::testing::Test {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<BuyPrisonCellWindowComponent>("CellWindow");
     BuyPrisonCellWindowComponent* window = win.object->GetComponent<BuyPrisonCellWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();
     UnlockZonesSystem* zones = w.AddSystem<UnlockZonesSystem>();
     UnlockPrisonSystem* cells = w.AddSystem<UnlockPrisonSystem>();
+    PrisonerSystem* roster = w.Kept<PrisonerSystem>();  // keeps the bought cells
     std::vector<Cell> cell;
 
     void SetUp() override {
@@ -64,8 +66,8 @@ TEST_F(PrisonTest, BuyingTheCellWithIndexOneOpensItAndMakesTheNextMarkerAvailabl
     EXPECT_EQ(security.count, 1);
     EXPECT_FALSE(window->show);
     EXPECT_EQ(cells->currentUnlockPrison(), nullptr);
-    ASSERT_EQ(w.game.allPrisons.size(), 2u);
-    EXPECT_EQ(w.game.allPrisons[1].Get(), cell[1].prison);
+    ASSERT_EQ(roster->allPrisons.size(), 2u);
+    EXPECT_EQ(roster->allPrisons[1].Get(), cell[1].prison);
 }
 
 // A cell may wait for the prison to grow: bought, the one before hands its
@@ -154,7 +156,7 @@ TEST_F(PrisonTest, TooLittleMoneyAndRaidsBuyNothing) {
     w.Exit(kPrisonTag);
     EXPECT_FALSE(window->show);
 
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Enter(&cell[1].sale->gameObject());
     EXPECT_EQ(cells->currentUnlockPrison(), nullptr);
 }
@@ -192,7 +194,7 @@ TEST_F(PrisonTest, ACellsFreeZoneOpensOnce) {
 }
 
 TEST(RestoreTest, BoughtZonesAndCellsComeBackInTheirBoughtForm) {
-    ProgWorld w;
+    ProgressionWorld w;
     w.config.prisonUpgrades = {{100.0f, {}}, {250.0f, {}}, {900.0f, {}}};
     Zone laundry = w.MakeZone("LaundryZone", 150.0f, 7);
     Zone shower = w.MakeZone("ShowerZone", 150.0f, 7);
@@ -257,7 +259,7 @@ TEST(RestoreTest, TheNextCellIsOfferedOrWaitsByThePrisonerCount) {
     };
     for (const Case& c : {Case{"short of the count", 19, false}, Case{"at the count", 20, true}}) {
         SCOPED_TRACE(c.name);
-        ProgWorld w;
+        ProgressionWorld w;
         w.config.prisonUpgrades = {{0.0f, {}}, {250.0f, {}}, {900.0f, {}, 20}};
         std::vector<Cell> cell;
         cell.reserve(3);
@@ -282,7 +284,7 @@ TEST(RestoreTest, TheNextCellIsOfferedOrWaitsByThePrisonerCount) {
 
 namespace {
 TEST(SingleCellTest, ABoughtSingleCellShowsItsSleepingPlaceAtOnce) {
-    ProgWorld w;
+    ProgressionWorld w;
     Cell single = w.MakeCell(1, true, {EPrisonInventory::single, EPrisonInventory::tv});
     auto* cells = w.AddSystem<UnlockPrisonSystem>();
     w.Init();

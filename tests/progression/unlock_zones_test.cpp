@@ -6,16 +6,16 @@
 
 #include "engine/look/look.h"
 #include "intake/signals.h"
-#include "prog_world.h"
 #include "progression/unlock_zones_system.h"
+#include "progression_world.h"
 #include "workers/nav_mesh_system.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 struct ZonesTest : ::testing::Test {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<UnlockZoneWindowComponent>("ZoneWindow");
     UnlockZoneWindowComponent* window = win.object->GetComponent<UnlockZoneWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();
@@ -94,7 +94,7 @@ TEST_F(ZonesTest, ExitButtonForgetsTheZoneUntilTheAvatarComesBack) {
 }
 
 TEST_F(ZonesTest, ZoneEnteredDuringARaidIsIgnored) {
-    w.game.raid = true;
+    w.raid.Set(true);
     w.Enter(laundry.trigger);
     w.Run(2.0f);
     EXPECT_FALSE(window->show);

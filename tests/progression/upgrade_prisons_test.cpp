@@ -3,13 +3,14 @@
 // end of the chain, the tutorial's upgrade step and the upgrade zones.
 #include <gtest/gtest.h>
 
-#include "prog_world.h"
+#include "prison/prisoner_system.h"
 #include "progression/prison_upgrade_component.h"
 #include "progression/upgrade_prisons_system.h"
+#include "progression_world.h"
 #include "security/signals.h"
 #include "ui/windows_text.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Variant {
 };
 
 struct UpgradeWorld {
-    ProgWorld w;
+    ProgressionWorld w;
     Window win = w.MakeWindow<UpgradePrisonWindowComponent>("UpgradePrisonWindow");
     UpgradePrisonWindowComponent* window = win.object->GetComponent<UpgradePrisonWindowComponent>();
     MoneySystem* money = w.AddSystem<MoneySystem>();
@@ -87,7 +88,7 @@ struct UpgradeWorld {
         cell.prison->upgradeCameraPoint->transform.SetLocalPosition({0.0f, 0.0f, 1.0f});
         engine::GameObject* label = w.world->CreateObject("Count", &cell.prison->gameObject());
         cell.prison->countText = label->AddComponent<engine::TextWidget>();
-        w.game.allPrisons = {cell.prison};
+        w.Kept<PrisonerSystem>()->allPrisons = {cell.prison};
 
         w.config.prisonUpgradeChains = chain;
         PrisonUpgradeData prices;
@@ -197,7 +198,7 @@ TEST_F(UpgradeTest, ARaidKeepsTheWindowAwayAndBuysNothingUntilItEnds) {
     w.player.money = 100000.0f;
     Open();
     variants[1].button->Click();
-    w.game.raid = true;
+    w.raid.Set(true);
     window->HideWindow();  // what the raid's HideAllWindows does
     w.Run(kShowcaseTime + 0.5f);
     EXPECT_EQ(w.cameraTarget->parent(), w.avatarObject);
@@ -209,7 +210,7 @@ TEST_F(UpgradeTest, ARaidKeepsTheWindowAwayAndBuysNothingUntilItEnds) {
     EXPECT_EQ(w.player.money, money);
     w.Run(3.0f);
     EXPECT_FALSE(window->show);
-    w.game.raid = false;
+    w.raid.Set(false);
     w.Run(0.1f);
     EXPECT_TRUE(window->show) << "the raid is over and the avatar still stands in the zone";
 }
@@ -294,7 +295,7 @@ TEST_F(UpgradeTest, TooDearVariantsTheTutorialAndRaidsBuyNothing) {
 
     for (bool raid : {false, true}) {
         w.player.tutorState = raid ? ETutorState::tutorialEnd : ETutorState::waitingPrisonerN_15;
-        w.game.raid = raid;
+        w.raid.Set(raid);
         w.Enter(zone);
         EXPECT_EQ(upgrades->currentPrison(), nullptr);
     }

@@ -2,19 +2,19 @@
 // purchase with its showcase of the guards, and the tutorial step it ends.
 #include <gtest/gtest.h>
 
-#include "prog_world.h"
 #include "progression/upgrade_security_system.h"
+#include "progression_world.h"
 #include "security/security_person_component.h"
 #include "security/signals.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 constexpr const char* kSecurityTag = "SecurityUpgrade";
 
 struct UpgradeSecurity : ::testing::Test {
-    ProgWorld w;
+    ProgressionWorld w;
     engine::GameObject* zone = nullptr;
     UpgradeSecurityWindowComponent* window = nullptr;
     engine::ButtonWidget* upgrade = nullptr;
@@ -33,14 +33,14 @@ struct UpgradeSecurity : ::testing::Test {
         w.config.securityUpgrades = {{100, 0}, {150, 300}, {200, 800}, {260, 1500}};
         zone = w.world->CreateObject("SecurityUpgradeZone");
         zone->tag = kSecurityTag;
-        engine::GameObject* wo = w.world->CreateObject("SecurityWindow");
-        wo->AddComponent<engine::RectWidget>();
-        upgrade = w.world->CreateObject("Upgrade", wo)->AddComponent<engine::ButtonWidget>();
-        max = w.world->CreateObject("Max", wo);
-        noMoney = w.world->CreateObject("NoMoney", wo);
-        price = w.world->CreateObject("Price", wo)->AddComponent<engine::TextWidget>();
-        level = w.world->CreateObject("Level", wo)->AddComponent<engine::TextWidget>();
-        window = wo->AddComponent<UpgradeSecurityWindowComponent>();
+        engine::GameObject* windowObject = w.world->CreateObject("SecurityWindow");
+        windowObject->AddComponent<engine::RectWidget>();
+        upgrade = w.world->CreateObject("Upgrade", windowObject)->AddComponent<engine::ButtonWidget>();
+        max = w.world->CreateObject("Max", windowObject);
+        noMoney = w.world->CreateObject("NoMoney", windowObject);
+        price = w.world->CreateObject("Price", windowObject)->AddComponent<engine::TextWidget>();
+        level = w.world->CreateObject("Level", windowObject)->AddComponent<engine::TextWidget>();
+        window = windowObject->AddComponent<UpgradeSecurityWindowComponent>();
         window->hidePosition = {0, -2000, 0};
         window->upgradeButton = upgrade;
         window->maxButton = max;
@@ -48,7 +48,7 @@ struct UpgradeSecurity : ::testing::Test {
         window->moneyText = price;
         window->levelText = level;
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject* indicator = w.world->CreateObject("Level" + std::to_string(i), wo);
+            engine::GameObject* indicator = w.world->CreateObject("Level" + std::to_string(i), windowObject);
             marks.push_back(w.world->CreateObject("On", indicator));
             window->upgradeIndicators.emplace_back(indicator);
         }
@@ -165,7 +165,7 @@ TEST_F(UpgradeSecurity, TheWindowStaysShutBeforeTheFirstRaidAndDuringARaid) {
     Start();
     for (const Case& c : cases) {
         w.player.tutorState = c.state;
-        w.game.raid = c.raid;
+        w.raid.Set(c.raid);
         w.Enter(zone);
         EXPECT_EQ(window->show, c.opens) << engine::EnumToString(c.state) << (c.raid ? " in a raid" : "");
         w.Exit(kSecurityTag);

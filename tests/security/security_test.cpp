@@ -15,8 +15,8 @@ namespace {
 
 // Rolls until a raid starts (the roll is random; low levels hit often).
 void RaidNow(SecurityWorld& w) {
-    for (int i = 0; i < 500 && !w.game.raid; ++i) w.Roll();
-    ASSERT_TRUE(w.game.raid);
+    for (int i = 0; i < 500 && !w.security->RaidOn(); ++i) w.Roll();
+    ASSERT_TRUE(w.security->RaidOn());
 }
 
 void ReachCheckpoint(SecurityWorld& w) {
@@ -66,7 +66,7 @@ TEST(SecurityLevel, BarWordAndCheckpointByLevel) {
         w.AddCell(-10, c.beds - 1);
         w.AddCell(10, 1);
         w.Start();
-        EXPECT_FLOAT_EQ(w.game.securityLevel, c.level);
+        EXPECT_FLOAT_EQ(w.security->securityLevel, c.level);
         EXPECT_FLOAT_EQ(w.fill->fillAmount(), c.fill);
         EXPECT_EQ(w.word->text, c.word);
         EXPECT_EQ(w.fill->color, SecurityWorld::kColours[c.colour]);
@@ -78,13 +78,13 @@ TEST(SecurityLevel, BarWordAndCheckpointByLevel) {
         ASSERT_EQ(w.Bandits().size(), 1u);  // no cell holds a prisoner
         ReachCheckpoint(w);
         if (c.guardsGiveUp) {
-            EXPECT_TRUE(w.game.raid);
+            EXPECT_TRUE(w.security->RaidOn());
             EXPECT_TRUE(w.jailbreak->activeSelf());
             EXPECT_TRUE(w.AllInState(EBanditState::moveToPrison));
             for (auto* g : w.guards) EXPECT_TRUE(g->animator->GetBool(engine::anim::kHandsUp));
             EXPECT_EQ(w.haptics.played.size(), 1u);
         } else {
-            EXPECT_FALSE(w.game.raid);
+            EXPECT_FALSE(w.security->RaidOn());
             EXPECT_FALSE(w.jailbreak->activeSelf());
             EXPECT_FALSE(w.avatarAnimator->GetBool(engine::AnimParam("Raid")));
             EXPECT_TRUE(w.AllInState(EBanditState::moveToBehindScene));
@@ -99,10 +99,10 @@ TEST(SecurityLevel, ABedBoughtLaterLowersTheLevelAndShakesTheBar) {
     SecurityWorld w;
     w.AddCell(-10, 2);
     w.Start();
-    EXPECT_FLOAT_EQ(w.game.securityLevel, 80.0f);
+    EXPECT_FLOAT_EQ(w.security->securityLevel, 80.0f);
     w.Data(0).unlockedBedCount = 3;
     engine::Signals::Get<UpdateSecuritySignal>().Dispatch(0.3f);
-    EXPECT_FLOAT_EQ(w.game.securityLevel, 70.0f);
+    EXPECT_FLOAT_EQ(w.security->securityLevel, 70.0f);
     EXPECT_EQ(w.word->text, "OK");
     w.Run(0.3f);
     EXPECT_FLOAT_EQ(w.fill->fillAmount(), 0.5f);
@@ -123,15 +123,15 @@ TEST(SecurityLevel, BanditsSharingAnExitAllLeave) {
     Cell& c = w.AddCell(12, 2);
     for (Cell* cell : {&a, &b, &c}) w.Imprison(*cell);
     w.Serve(1.0f);
-    w.game.behindScenePoints.resize(1);
+    w.Roster()->behindScenePoints.resize(1);
     w.Start();
     RaidNow(w);
     ASSERT_EQ(w.Bandits().size(), 3u);
     ReachCheckpoint(w);
-    EXPECT_FALSE(w.game.raid);
+    EXPECT_FALSE(w.security->RaidOn());
     ASSERT_TRUE(w.AllInState(EBanditState::moveToBehindScene));
     // All three arrive at once, from three sides.
-    const glm::vec3 exit = w.game.behindScenePoints[0]->transform().position();
+    const glm::vec3 exit = w.Roster()->behindScenePoints[0]->transform().position();
     const glm::vec3 sides[] = {{0.6f, 0, 0}, {-0.6f, 0, 0}, {0, 0, 0.6f}};
     int side = 0;
     for (BanditComponent* bandit : w.Bandits()) bandit->agent->Warp(exit + sides[side++]);
@@ -140,7 +140,9 @@ TEST(SecurityLevel, BanditsSharingAnExitAllLeave) {
 
 struct WeakPrison : ::testing::Test {
     SecurityWorld w;
-    SignalLog<JailbreakSignal, bool> jailbreaks;
+    // What the security system tells of the raids.
+    std::vector<bool> raidNews;
+    engine::Connection heard = w.security->RaidNews().Listen([this](bool on) { raidNews.push_back(on); });
     void SetUp() override {
         w.config.securityUpgrades = {{0.0f, 0.0f}};
     }  // every roll a raid, guards give up
@@ -151,9 +153,9 @@ TEST_F(WeakPrison, WithNoPrisonerOneBanditGoesToTheFirstCell) {
     w.AddCell(10, 2);
     w.Start();
     w.Roll();
-    ASSERT_TRUE(w.game.raid);
+    ASSERT_TRUE(w.security->RaidOn());
     ASSERT_EQ(w.Bandits().size(), 1u);
-    EXPECT_EQ(jailbreaks.values, std::vector<bool>{true});
+    EXPECT_EQ(raidNews, std::vector<bool>{true});
     // The alarm blinks twice a second from the moment it sounds.
     EXPECT_TRUE(w.alarmLamp->activeSelf());
     w.Run(0.3f);
@@ -206,8 +208,8 @@ TEST_F(WeakPrison, ARaidedCellLosesAllItsPrisonersAndTheRaidEndsWhenTheBanditLea
     EXPECT_EQ(b->state, EBanditState::moveToBehindScene);
     EXPECT_FLOAT_EQ(b->agent->speed, 6.0f);
     ASSERT_LT(w.RunUntil([&] { return w.security->currentBandits.empty(); }, 40.0f), 40.0f);
-    EXPECT_FALSE(w.game.raid);
-    EXPECT_EQ(jailbreaks.values, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(w.security->RaidOn());
+    EXPECT_EQ(raidNews, (std::vector<bool>{true, false}));
     EXPECT_FALSE(w.jailbreak->activeSelf());
     EXPECT_FALSE(w.alarmFX->gameObject().activeSelf());
     EXPECT_FALSE(w.alarmLamp->activeSelf());
@@ -231,7 +233,7 @@ TEST_F(WeakPrison, WithoutTheFeeThePoliceCannotBeCalled) {
     EXPECT_FLOAT_EQ(w.player.money, 100.0f);  // no grant outside the lesson
     EXPECT_TRUE(w.window->show);
     w.callButton->Click();
-    EXPECT_TRUE(w.game.raid);
+    EXPECT_TRUE(w.security->RaidOn());
     EXPECT_EQ(w.player.stopRaidCount, 0);
     EXPECT_TRUE(w.analytics.events.empty());
 }
@@ -246,7 +248,7 @@ TEST(TutorialRaid, TheLessonsCallIsFreeAndOpeningTheWindowGivesNothing) {
         w.config.securityUpgrades = {{60.0f, 0.0f}};
         w.AddCell(-6, 2);
         w.Start();
-        w.RunUntil([&] { return w.game.raid; }, 10.0f);
+        w.RunUntil([&] { return w.security->RaidOn(); }, 10.0f);
         w.Run(0.5f);
         for (int opening = 0; opening < 2; ++opening) {
             w.policeButton->Click();
@@ -257,7 +259,7 @@ TEST(TutorialRaid, TheLessonsCallIsFreeAndOpeningTheWindowGivesNothing) {
         }
         w.policeButton->Click();
         w.callButton->Click();
-        EXPECT_FALSE(w.game.raid);
+        EXPECT_FALSE(w.security->RaidOn());
         EXPECT_FLOAT_EQ(w.player.money, money);
     }
 }
@@ -273,7 +275,7 @@ TEST(TutorialRaid, FreeCallPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBandit
     w.Start();
     SignalLog<TutorSignal> tutor;
     EXPECT_FALSE(w.bar->activeSelf());  // hidden until the first roll
-    const float first = w.RunUntil([&] { return w.game.raid; }, 10.0f);
+    const float first = w.RunUntil([&] { return w.security->RaidOn(); }, 10.0f);
     EXPECT_NEAR(first, 2.0f, 0.03f);
     EXPECT_TRUE(w.bar->activeSelf());
     // The camera goes to the street where they come from.
@@ -298,7 +300,7 @@ TEST(TutorialRaid, FreeCallPoliceEndTheRaidAndTheLessonAdvancesWhenTheLastBandit
     EXPECT_FLOAT_EQ(b->agent->speed, 0.0f);
 
     w.callButton->Click();
-    EXPECT_FALSE(w.game.raid);
+    EXPECT_FALSE(w.security->RaidOn());
     EXPECT_FLOAT_EQ(w.player.money, 0.0f);
     EXPECT_EQ(w.player.stopRaidCount, 1);
     EXPECT_FALSE(w.player.firstStopRaid);
@@ -341,14 +343,14 @@ TEST(RaidSounds, AlarmAtTheBreakInSirenWithThePoliceCar) {
         return std::count(sounds.played.begin(), sounds.played.end(), cue);
     };
     w.Roll();
-    ASSERT_TRUE(w.game.raid);
+    ASSERT_TRUE(w.security->RaidOn());
     EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);
     w.Run(1.0f);  // the lamps blink on and off; the alarm is not restarted with them
     EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);
     EXPECT_EQ(count(engine::SoundCue::siren), 0);
     w.policeButton->Click();
     w.callButton->Click();
-    ASSERT_FALSE(w.game.raid);
+    ASSERT_FALSE(w.security->RaidOn());
     EXPECT_TRUE(w.car->activeSelf());
     EXPECT_EQ(count(engine::SoundCue::siren), 1);
     EXPECT_EQ(count(engine::SoundCue::raidAlarm), 1);

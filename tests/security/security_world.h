@@ -164,7 +164,7 @@ struct SecurityWorld : prison_test::PrisonWorld {
 
     // Cells and their records are set up before Init; allPrisons follows them.
     void Start() {
-        for (auto& c : cells) game.allPrisons.emplace_back(c.prison);
+        for (auto& c : cells) Roster()->allPrisons.emplace_back(c.prison);
         Init();
         Frame();
     }
@@ -187,7 +187,7 @@ struct SecurityWorld : prison_test::PrisonWorld {
     }
     // Serves every prisoner a while so that the cells count as occupied.
     void Serve(float seconds) {
-        for (auto& p : game.allPrisoners)
+        for (auto& p : Roster()->allPrisoners)
             if (p) p->currentTimeInPrison = seconds;
     }
 };

@@ -3,9 +3,7 @@
 // way the labels write them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,8 +16,10 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/services/file_preferences.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
 #include "sim/autoplay_offers.h"
+#include "support/command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -37,14 +37,9 @@ TEST(AutoplayPrices, ReadAsTheLabelsWriteThem) {
 // A sale marker carries the cell's name ("CELL 2") beside its price; the
 // player reads the price.
 TEST(AutoplayPrices, ASaleMarkerIsReadByItsPriceNotItsCaption) {
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-prices-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    HostOptions o;
-    o.dataDir = dir.string();
-    o.persist = false;
-    GameHost host(o);
-    std::string errors;
-    ASSERT_TRUE(host.Start(errors)) << errors;
+    const sim_test::TestDataDir dir;
+    GameHost host(sim_test::InMemory(dir));
+    ASSERT_TRUE(sim_test::Started(host));
     std::ifstream configIn(GameHost::ContentDir() + "/config/game_config.json");
     const json config = json::parse(configIn);
     bool seen = false;
@@ -54,7 +49,6 @@ TEST(AutoplayPrices, ASaleMarkerIsReadByItsPriceNotItsCaption) {
         EXPECT_FLOAT_EQ(offer.price, config.at("prisonUpgrades").at(1).at("unlockCost").get<float>());
     }
     EXPECT_TRUE(seen) << "the second cell is for sale from the start";
-    fs::remove_all(dir);
 }
 
 // Two and a half simulated hours of the player program on the default
@@ -67,24 +61,18 @@ TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
     for (const std::string who : {"expert", "casual"}) {
         SCOPED_TRACE(who);
         const std::string flags = who == "casual" ? " --casual" : "";
-        const fs::path dir =
-            fs::temp_directory_path() / ("cellblock-autoplay-" + who + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        const sim_test::TestDataDir testDir(who);
+        const fs::path& dir = testDir.path();
         const fs::path report = dir / "report.json";
         const std::string cmd = std::string(CELLBLOCK_SIM_BIN) + " --data-dir " + (dir / "data").string() +
                                 " --autoplay" + flags + " --seconds 9000 --fps 30 --report " +
                                 report.string() + " 2>" + (dir / "stderr.txt").string();
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        const int raw = pclose(p);
+        const test_support::CommandRun run = test_support::RunCommand(cmd);
+        const std::string& out = run.out;
         std::ifstream errIn(dir / "stderr.txt");
         std::stringstream err;
         err << errIn.rdbuf();
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err.str();
+        ASSERT_EQ(run.status, 0) << err.str();
         EXPECT_EQ(err.str(), "");
         // The run ends with one state line. Once everything of the first
         // prison is bought the player pays at its pad and moves on; the first
@@ -145,9 +133,12 @@ TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
             EXPECT_EQ(r.at("moves")[0].at("to"), 1);
             EXPECT_GT(r.at("moves")[0].at("time").get<double>(),
                       r.at("prisons")[0].at("lastPurchase").get<double>());
-            EXPECT_GT(r.at("prisons")[1].at("purchases").get<int>(), 0);
+            // Play goes on there: a player who arrived with a few minutes
+            // left has bought something (one arriving at the very end may not have).
+            if (9000.0 - r.at("moves")[0].at("time").get<double>() > 300.0) {
+                EXPECT_GT(r.at("prisons")[1].at("purchases").get<int>(), 0);
+            }
         }
-        fs::remove_all(dir);
         EXPECT_EQ(r.at("player"), who);
     }
 }

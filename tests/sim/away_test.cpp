@@ -19,8 +19,10 @@
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
 #include "logistics/money_system.h"
+#include "logistics/stock_component.h"
 #include "ui/number_format.h"
 #include "world/away_intake.h"
 #include "world/away_window.h"
@@ -35,16 +37,8 @@ constexpr float kPayment = 165.0f;     // a prisoner's own payment (content/temp
 
 class AwayTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cellblock-away-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    sim_test::TestDataDir testDir;
+    const fs::path dir = testDir.path();
 
     // A running prison: four cells, the tutorial done, saved `ago` seconds
     // before kNow (0: a record from before saves carried their time).
@@ -65,11 +59,7 @@ protected:
                        {"unlockedPrisonSaves", cells},
                        {"lastSaveTime", ago > 0 ? kNow - ago : 0.0}};
         record.update(extra);
-        auto data = PlayerDataFromJson(record);
-        ASSERT_TRUE(data.has_value());
-        engine::FilePreferences prefs(dir.string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
+        sim_test::StoreRecord(dir, record);
     }
 
     // The prison of fixtures/away_helpers.json, changed by `edit`, saved at
@@ -80,12 +70,7 @@ protected:
         record.erase("comment");
         record["lastSaveTime"] = savedAt;
         if (edit) edit(record);
-        std::vector<engine::LoadError> errors;
-        auto data = PlayerDataFromJson(record, &errors);
-        ASSERT_TRUE(data.has_value()) << (errors.empty() ? "" : errors.front().ToString());
-        engine::FilePreferences prefs(dir.string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
+        sim_test::StoreRecord(dir, record);
     }
 
     std::unique_ptr<GameHost> Start(bool realClock = false) {
@@ -94,8 +79,7 @@ protected:
         o.realClock = realClock;
         if (!realClock) o.wallClockStart = kNow;
         auto host = std::make_unique<GameHost>(o);
-        std::string errors;
-        EXPECT_TRUE(host->Start(errors)) << errors;
+        EXPECT_TRUE(sim_test::Started(*host));
         return host;
     }
 
@@ -165,6 +149,12 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     collect->GetComponent<engine::ButtonWidget>()->Click();
     host->Frame(0.5f);
     EXPECT_FALSE(window->show);
+}
+
+int NotesInTheMoneyStock(GameHost& h) {
+    engine::GameObject* o = h.world().Find("MoneyStock");
+    StockComponent* stock = o ? o->GetComponent<StockComponent>() : nullptr;
+    return stock ? stock->Count() : -1;
 }
 
 int BrokenPieces(const PlayerData& p) {
@@ -240,14 +230,24 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
         EXPECT_EQ(text("AwayWindow/Result/Guards"),
                   sum.guards > 0 ? std::to_string(sum.guards) + " of them let in by the guards" : "");
-        // Collect sends coins flying to the stock where the money waits, when
-        // there is any; the balance stays as it is until the player collects it.
+        // Collect pays what lies in the stock into the balance (the stock
+        // starts empty: what lay there at the save was paid out at the start),
+        // and its coins fly to the counter; the stock is left empty.
         auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
         ASSERT_NE(money, nullptr);
         const float balance = after.money;
+        const int notes = NotesInTheMoneyStock(*host);
+        EXPECT_EQ(notes > 0, sum.money > 0.0f);
         host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
         EXPECT_EQ(money->Coins().size(), sum.money > 0.0f ? size_t{MoneySystem::kRewardCoins} : size_t{0});
-        EXPECT_FLOAT_EQ(Record().money, balance);
+        EXPECT_FLOAT_EQ(Record().money, balance + sum.money);
+        EXPECT_NEAR(Record().moneyInStack, 0.0f, 0.01f);
+        EXPECT_EQ(NotesInTheMoneyStock(*host), 0);
+        host->Frame(0.1f);
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(balance))
+            << "counts up as the coins land";
+        for (int i = 0; i < 40; ++i) host->Frame(0.05f);
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(Record().money));
         if (c.minServed > 0) {
             EXPECT_GE(sum.served - sum.guards, c.minServed);
             EXPECT_GE(sum.money, c.minMoney);
@@ -360,8 +360,7 @@ TEST_F(AwayTest, AClockSetBackAndForthNeverPaysTwice) {
                 warnings.emplace_back(m);
         };
         GameHost host(o);
-        std::string errors;
-        EXPECT_TRUE(host.Start(errors)) << errors;
+        EXPECT_TRUE(sim_test::Started(host));
         const double away = host.AwaySeconds();
         host.CatchUp();
         for (double t = 0; t < seconds; t += 0.1) host.Frame(0.1f);

@@ -28,6 +28,7 @@
 #include "data/player_data.h"
 #include "data/save_codec.h"
 #include "engine/services/file_preferences.h"
+#include "game_fixture.h"
 #include "tutorial/tutorial_system.h"
 
 extern char** environ;
@@ -86,9 +87,8 @@ int TutorialStep(const json& player) {
 }  // namespace
 
 TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-kill-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const sim_test::TestDataDir testDir;
+    const fs::path& dir = testDir.path();
     const fs::path data = dir / "data";
     // The tutorial script, printing the state after every command so that
     // there is always a recent state to hold the store against.
@@ -153,7 +153,6 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
     EXPECT_GT(kills, 0);
     EXPECT_GT(checked, 0);
     std::printf("%d kills, %d of them checked against a printed state\n", kills, checked);
-    fs::remove_all(dir);
 }
 
 // Killed during the catch-up on two hours away: the catch-up's writes wait
@@ -161,9 +160,8 @@ TEST(KillTest, RandomKillsNeverLoseOrCorruptTheSave) {
 // one at its end), never stamped later than the calendar, and the next start
 // takes the time away up again: nothing of it is lost.
 TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-kill-away-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const sim_test::TestDataDir testDir;
+    const fs::path& dir = testDir.path();
     constexpr double kSavedAt = 1766538000.0;
     constexpr double kNow = kSavedAt + 7200.0;
     json record = json::parse(std::ifstream(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/away_helpers.json"));
@@ -212,15 +210,13 @@ TEST(KillTest, KillsDuringTheCatchUpKeepTheRestOfTheTimeAway) {
     }
     EXPECT_GT(midway, 0) << "no kill landed in the middle of a catch-up";
     std::printf("%d kills in the middle of a catch-up\n", midway);
-    fs::remove_all(dir);
 }
 
 // A second game on a data directory in use is turned away with status 2 and
 // a clear message; the first plays on untouched and its save stays sound.
 TEST(KillTest, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-two-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const sim_test::TestDataDir testDir;
+    const fs::path& dir = testDir.path();
     const fs::path data = dir / "data";
     const std::vector<std::string> first = {CELLBLOCK_SIM_BIN, "--data-dir", data.string(), "--autoplay",
                                             "--seconds",       "1500",       "--fps",       "30"};
@@ -275,5 +271,4 @@ TEST(KillTest, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
     engine::FilePreferences prefs(data);
     EXPECT_TRUE(SaveCodec::Deserialize(prefs.GetString(SaveCodec::kSaveKey)).has_value());
-    fs::remove_all(dir);
 }

@@ -14,10 +14,12 @@
 
 #include "data/player_data.h"
 #include "data/save_codec.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/services/file_preferences.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
 #include "logistics/signals.h"
 #include "progression/transfer_system.h"
@@ -34,16 +36,8 @@ constexpr double kNow = 1800000000.0;
 
 class SecondPrisonTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cellblock-second-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    sim_test::TestDataDir testDir;
+    const fs::path dir = testDir.path();
 
     static json Fixture(const std::string& name) {
         json j = json::parse(std::ifstream(std::string(CELLBLOCK_TEST_DIR) + "/fixtures/" + name));
@@ -64,10 +58,7 @@ protected:
         prefs.Flush();
     }
     void StoreRecord(int prison, const json& record) {
-        std::vector<engine::LoadError> errors;
-        auto data = PlayerDataFromJson(record, &errors);
-        ASSERT_TRUE(data.has_value()) << (errors.empty() ? "" : errors.front().ToString());
-        Store(SaveCodec::SaveKeyOf(prison), SaveCodec::Serialize(*data));
+        sim_test::StoreRecord(dir, record, SaveCodec::SaveKeyOf(prison));
     }
     void StorePrison(int prison) {
         engine::FilePreferences prefs(dir.string());
@@ -102,8 +93,7 @@ protected:
         o.dataDir = dir.string();
         o.wallClockStart = kNow;
         auto host = std::make_unique<GameHost>(o);
-        std::string errors;
-        EXPECT_TRUE(host->Start(errors)) << errors;
+        EXPECT_TRUE(sim_test::Started(*host));
         return host;
     }
 
@@ -150,6 +140,12 @@ TEST_F(SecondPrisonTest, ThePadShowsOnceEverythingIsBoughtAndMovesThePlayerOnAnd
     EXPECT_EQ(Record().unlockedPrisonSaves->size(), 12u);
     EXPECT_TRUE(Record().unlockedPrisonSaves->at(0).prisonUnlocked);
     EXPECT_FALSE(Record().unlockedPrisonSaves->at(1).prisonUnlocked);
+    // Its kitchen stands open from the start: no tutorial is there to open it.
+    ASSERT_TRUE(Record().unlockedZones.has_value());
+    EXPECT_EQ(*Record().unlockedZones, std::vector<int>{2});
+    const engine::GameObject* kitchen = host->world().Find("KitchenZone/Room");
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_TRUE(kitchen->activeInHierarchy());
     EXPECT_TRUE(PadShown(*host)) << "the way back is always open";
     host->Frame(0.1f);
     host->Flush();
@@ -366,3 +362,31 @@ TEST_F(SecondPrisonTest, ACurrentPrisonOutOfRangePlaysTheFirst) {
 }
 
 }  // namespace
+
+// The block is half as wide again as the first prison's: wherever the avatar
+// stands at its far ends, the camera follows far enough that what is on offer
+// there is on the screen.
+TEST_F(SecondPrisonTest, TheCameraFollowsTheAvatarToTheFarEndsOfTheBlock) {
+    StorePrison(1);
+    auto host = Start();
+    ASSERT_EQ(host->prison(), 1);
+    const struct {
+        const char* object;
+        float x, z;  // where the avatar stands
+    } cases[] = {{"Cell0Sale", -27.5f, 12.0f}, {"Cells/Cell0/Cell0Upgrade", -27.5f, 10.0f},
+                 {"Cell11Sale", 27.5f, 12.0f}, {"KitchenZone", -24.0f, -4.0f},
+                 {"AdminRoom", 25.0f, 0.0f},   {"SecurityUpgrades", 18.0f, -20.0f}};
+    const glm::vec2 size = host->options().screenSize;
+    for (const auto& c : cases) {
+        std::ostringstream walk;
+        walk << "walk " << c.x << " " << c.z << "\nwait 1\n";
+        EXPECT_EQ(Play(*host, walk.str()), "") << c.object;
+        const engine::GameObject* o = host->world().Find(c.object);
+        const auto* camera = host->world().FindObjectOfType<engine::Camera>();
+        ASSERT_NE(o, nullptr) << c.object;
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 s = camera->WorldToScreen(o->transform.position(), size.x, size.y);
+        EXPECT_TRUE(s.z > 0.0f && s.x >= 0.0f && s.x <= size.x && s.y >= 0.0f && s.y <= size.y)
+            << c.object << " at " << s.x << ", " << s.y;
+    }
+}

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,10 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/player_data.h"
-#include "data/save_codec.h"
-#include "engine/services/file_preferences.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
+#include "support/command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -32,27 +29,13 @@ struct SimRun {
 
 class SimTest : public ::testing::Test {
 protected:
-    fs::path dir;
+    sim_test::TestDataDir testDir;
+    const fs::path dir = testDir.path();
     int scripts = 0;
-    void SetUp() override {
-        dir =
-            fs::temp_directory_path() /
-            ("cellblock-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Stores a player record in the data directory as the game saves it, so a
     // run can start from, say, a finished tutorial.
-    void SeedRecord(const json& record) {
-        auto data = PlayerDataFromJson(record);
-        ASSERT_TRUE(data.has_value());
-        engine::FilePreferences prefs((dir / "data").string());
-        prefs.SetString(SaveCodec::kSaveKey, SaveCodec::Serialize(*data));
-        prefs.Flush();
-    }
+    void SeedRecord(const json& record) { sim_test::StoreRecord(dir / "data", record); }
 
     // The default prison's configuration: runs on the real scene read its
     // prices from here rather than copying numbers a designer tunes.
@@ -123,16 +106,11 @@ protected:
     }
 
     SimRun Capture(const std::string& command) {
-        SimRun r;
         const auto errFile = dir / "stderr.txt";
-        const std::string cmd = command + " 2>" + errFile.string();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        test_support::CommandRun run = test_support::RunCommand(command + " 2>" + errFile.string());
+        SimRun r;
+        r.status = run.status;
+        r.out = std::move(run.out);
         std::ifstream e(errFile);
         std::stringstream es;
         es << e.rdbuf();

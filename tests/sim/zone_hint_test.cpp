@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/look/look.h"
 #include "framework/bootstrap.h"
+#include "game_fixture.h"
 #include "host/game_host.h"
 #include "progression/room_life_component.h"
 #include "progression/unlock_zone_component.h"
@@ -23,14 +24,11 @@
 namespace fs = std::filesystem;
 
 TEST(ZoneHint, TheLaundryBannerWaitsForTheFirstLessonsThenFollowsTheBalance) {
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-zone-hint-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const sim_test::TestDataDir dir;
     HostOptions o;
-    o.dataDir = dir.string();
-    auto owned = std::make_unique<GameHost>(o);
-    GameHost& host = *owned;
-    std::string errors;
-    ASSERT_TRUE(host.Start(errors)) << errors;
+    o.dataDir = dir.path().string();
+    GameHost host(o);  // gone, with its last save, before its directory
+    ASSERT_TRUE(sim_test::Started(host));
     engine::GameObject* banner = host.world().Find("ZoneHints/ZoneHint0/Banner");
     ASSERT_NE(banner, nullptr);
     PlayerData& record = *Velden::Bootstrap::Instance()->GetPlayerData();
@@ -52,21 +50,14 @@ TEST(ZoneHint, TheLaundryBannerWaitsForTheFirstLessonsThenFollowsTheBalance) {
     record.money = price - 1.0f;
     frames(2);
     EXPECT_FALSE(banner->activeSelf()) << "not while the balance falls short";
-    owned.reset();  // waits for the last save before its directory goes
-    fs::remove_all(dir);
 }
 
 // A bought room shows itself at work: its prisoners busy at the washers or
 // showers and the suds or steam coming again and again.
 TEST(RoomLife, ABoughtRoomComesAlive) {
-    const fs::path dir = fs::temp_directory_path() / ("cellblock-room-life-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    HostOptions o;
-    o.dataDir = dir.string();
-    o.persist = false;
-    GameHost host(o);
-    std::string errors;
-    ASSERT_TRUE(host.Start(errors)) << errors;
+    const sim_test::TestDataDir dir;
+    GameHost host(sim_test::InMemory(dir));
+    ASSERT_TRUE(sim_test::Started(host));
     for (const char* zone : {"LaundryZone", "ShowerZone"}) {
         const std::string room = std::string(zone) + "/Room/";
         auto* worker = host.world().Find(room + "Worker1");
@@ -88,5 +79,4 @@ TEST(RoomLife, ABoughtRoomComesAlive) {
         EXPECT_TRUE(worker->GetComponent<engine::Animator>()->GetBool(engine::anim::kCleaning)) << zone;
         EXPECT_GE(bursts, 3) << zone << ": the room's work goes on";
     }
-    fs::remove_all(dir);
 }

@@ -2,18 +2,18 @@
 // events, the camera flight of a new zone and the avatar's arrow.
 #include <gtest/gtest.h>
 
-#include "../progression/prog_world.h"
+#include "../progression/progression_world.h"
 #include "prison/prisoner_component.h"
 #include "progression/unlock_zones_system.h"
 #include "tutorial/tutorial_hint_component.h"
 #include "tutorial/tutorial_system.h"
 
-using namespace progtest;
+using namespace progression_test;
 
 namespace {
 
 struct TutorialWorld {
-    ProgWorld w;
+    ProgressionWorld w;
     TutorialSystem* tutorial = nullptr;
     std::vector<engine::GameObject*> points, objects;
     engine::GameObject* firstUpgrade = nullptr;
@@ -192,14 +192,15 @@ TEST(TutorialHint, CountsPrisonersServedNotCalled) {
         {{S::inPrison, S::stayInQueueToTakeCloth}, 9, 8},  // seven served and gone
     };
     for (const auto& c : cases) {
-        ProgWorld w;
+        ProgressionWorld w;
         w.player.prisonerCount = c.called;
+        std::vector<engine::Ref<PrisonerComponent>> present;
         for (S state : c.present) {
             auto* p = w.world->CreateObject("Prisoner")->AddComponent<PrisonerComponent>();
             p->state = state;
-            w.game.allPrisoners.emplace_back(p);
+            present.emplace_back(p);
         }
-        EXPECT_EQ(TutorialHintComponent::ServedCount(w.player, w.game), c.served) << c.called;
+        EXPECT_EQ(TutorialHintComponent::ServedCount(w.player, present), c.served) << c.called;
     }
 }
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/recording_services.h"
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
-#include "framework/bootstrap.h"
 #include "ui/haptic_system.h"
 #include "ui/settings_data.h"
 #include "ui/settings_ui.h"
@@ -38,7 +38,7 @@ TEST(SettingsDataTest, NothingStoredReadsOnAndAnythingButOneReadsOff) {
 TEST(SettingsUITest, ButtonsFlipStoreShowAndAnnounceTheSwitches) {
     engine::VirtualClock clock;
     engine::MemoryPreferences prefs;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     world.services.prefs = &prefs;
     prefs.SetInt("game.haptic.state", 0);
 
@@ -102,25 +102,13 @@ TEST(HapticSystemTest, EachKindGivesItsVibrationWhenAllowed) {
     EXPECT_TRUE(haptics.played.empty());
 }
 
-TEST(HapticSystemTest, ReachesTheRunningGamesHapticsThroughTheBootstrap) {
-    HapticSystem::Haptic(true, EHapticType::raid);  // no game running: nothing, no crash
-    engine::VirtualClock clock;
-    engine::RecordingHaptics haptics;
-    engine::World world(clock);
-    world.services.haptics = &haptics;
-    world.CreateObject("Bootstrap")->AddComponent<Velden::Bootstrap>();
-    HapticSystem::Haptic(false, EHapticType::raid);
-    HapticSystem::Haptic(true, EHapticType::selectPrisoner);
-    EXPECT_EQ(haptics.played, (std::vector<HapticKind>{HapticKind::Medium}));
-}
-
 TEST(HapticSystemTest, TheVibrationSwitchGatesEveryVibration) {
     // The pause panel and the settings panel write the switch; the game reads
     // it before every vibration.
     engine::VirtualClock clock;
     engine::RecordingHaptics haptics;
     engine::MemoryPreferences prefs;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     world.services.haptics = &haptics;
     world.services.prefs = &prefs;
     struct Case {

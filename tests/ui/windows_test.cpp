@@ -40,14 +40,14 @@ struct WindowsTest : ::testing::Test {
         w.world->services.sounds = &sounds;
         w.Frame();  // the window starts
     }
-    bool Sliding() const { return w.world->tweens().HasTweens(zoneWindow.rect->handle()); }
-    glm::vec2 Pos() const { return zoneWindow.rect->anchoredPosition; }
+    bool Sliding() const { return engine::Tweens(*w.world).HasTweens(zoneWindow.rect->handle()); }
+    glm::vec2 WindowPosition() const { return zoneWindow.rect->anchoredPosition; }
 };
 
 TEST_F(WindowsTest, StartsHiddenAtItsHidePositionAndRemembersItsLayout) {
     EXPECT_FALSE(window->show);
     EXPECT_EQ(window->showPosition, glm::vec3(0.0f, 100.0f, 0.0f));
-    EXPECT_EQ(Pos(), glm::vec2(0.0f, -2000.0f));
+    EXPECT_EQ(WindowPosition(), glm::vec2(0.0f, -2000.0f));
     EXPECT_EQ(window->rect.Get(), zoneWindow.rect);
 }
 
@@ -55,22 +55,22 @@ TEST_F(WindowsTest, SlidesInThenBouncesAndComesToRestAtItsShowPosition) {
     window->ShowWindow();
     EXPECT_TRUE(window->show);
     w.Run(0.3f);
-    EXPECT_NEAR(Pos().y, 100.0f, 1.0f);
-    float highest = Pos().y;
+    EXPECT_NEAR(WindowPosition().y, 100.0f, 1.0f);
+    float highest = WindowPosition().y;
     for (int i = 0; i < 20; ++i) {  // the bounce
         w.Frame();
-        highest = std::max(highest, Pos().y);
+        highest = std::max(highest, WindowPosition().y);
     }
     EXPECT_GT(highest, 120.0f);
     EXPECT_FALSE(Sliding());
-    EXPECT_NEAR(Pos().y, 100.0f, 1e-3f);
+    EXPECT_NEAR(WindowPosition().y, 100.0f, 1e-3f);
 }
 
 TEST_F(WindowsTest, ShowingAShownWindowOrHidingAHiddenOneStartsNothing) {
     window->HideWindow();
     EXPECT_FALSE(Sliding());
     EXPECT_TRUE(sounds.played.empty()) << "no sound for a window that does not move";
-    EXPECT_EQ(Pos(), glm::vec2(0.0f, -2000.0f));
+    EXPECT_EQ(WindowPosition(), glm::vec2(0.0f, -2000.0f));
 
     window->ShowWindow();
     w.Run(0.8f);  // slide and bounce over
@@ -78,7 +78,7 @@ TEST_F(WindowsTest, ShowingAShownWindowOrHidingAHiddenOneStartsNothing) {
     window->ShowWindow();
     EXPECT_FALSE(Sliding());
     w.Run(0.2f);
-    EXPECT_NEAR(Pos().y, 100.0f, 1e-3f);
+    EXPECT_NEAR(WindowPosition().y, 100.0f, 1e-3f);
     window->HideWindow();
     EXPECT_EQ(sounds.played,
               (std::vector<engine::SoundCue>{engine::SoundCue::windowOpen, engine::SoundCue::windowClose}));
@@ -88,16 +88,16 @@ TEST_F(WindowsTest, HidingInterruptsTheSlideAndTheBounceAndSlidesOutFromWhereItI
     for (float showFor : {0.1f, 0.4f}) {  // during the slide, during the bounce
         window->ShowWindow();
         w.Run(showFor);
-        const glm::vec2 from = Pos();
+        const glm::vec2 from = WindowPosition();
         window->HideWindow();
         EXPECT_FALSE(window->show);
         w.Frame();
         // Moving down from where it was, not from the show position.
-        EXPECT_LT(Pos().y, from.y);
-        EXPECT_GT(Pos().y, -2000.0f);
+        EXPECT_LT(WindowPosition().y, from.y);
+        EXPECT_GT(WindowPosition().y, -2000.0f);
         w.Run(0.3f);
         EXPECT_FALSE(Sliding()) << "no bounce after a hide, show " << showFor;
-        EXPECT_EQ(Pos(), glm::vec2(0.0f, -2000.0f));
+        EXPECT_EQ(WindowPosition(), glm::vec2(0.0f, -2000.0f));
     }
 }
 
@@ -146,9 +146,9 @@ TEST_F(WindowsTest, HideAllWindowsHidesEachShownWindowAndLeavesHiddenOnesAlone) 
     EXPECT_FALSE(window->show);
     EXPECT_FALSE(raidWindow->show);
     EXPECT_FALSE(cellWindow->show);
-    EXPECT_FALSE(w.world->tweens().HasTweens(cell.rect->handle()))
+    EXPECT_FALSE(engine::Tweens(*w.world).HasTweens(cell.rect->handle()))
         << "an already hidden window starts nothing";
-    EXPECT_TRUE(w.world->tweens().HasTweens(raid.rect->handle()));
+    EXPECT_TRUE(engine::Tweens(*w.world).HasTweens(raid.rect->handle()));
 }
 
 }  // namespace

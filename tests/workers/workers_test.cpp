@@ -122,7 +122,7 @@ TEST(FoodWorkers, FeedTheFirstCreatedHungryPrisonerFirstAndOnlyStillHunger) {
     w.Fill(*w.foodStock, 6);
     prison_test::Cell& near = w.AddCell(-10.0f, 3);
     prison_test::Cell& far = w.AddCell(10.0f, 3);
-    w.game.allPrisons = {near.prison, far.prison};
+    w.Roster()->allPrisons = {near.prison, far.prison};
     PrisonerComponent* firstCreated = w.Imprison(far);
     PrisonerComponent* a = w.Imprison(near);
     PrisonerComponent* b = w.Imprison(near);
@@ -162,7 +162,7 @@ TEST(FoodWorkers, WaitAtThePostWithAFullPileUntilSomeoneIsHungry) {
     WorkersWorld w;
     w.Fill(*w.foodStock, 6);
     prison_test::Cell& cell = w.AddCell(-10.0f, 3);
-    w.game.allPrisons = {cell.prison};
+    w.Roster()->allPrisons = {cell.prison};
     PrisonerComponent* p = w.Imprison(cell);
     p->transform().SetPosition(cell.prison->transform().position() + glm::vec3(-1.5f, 0, 1.5f));
     w.player.unlockedFoodWorkers->push_back(0);
@@ -187,7 +187,7 @@ struct CleanerWorld : WorkersWorld {
     CleanerWorld() {
         left = &AddCell(-10.0f, 3);
         right = &AddCell(10.0f, 3);
-        game.allPrisons = {left->prison, right->prison};
+        Roster()->allPrisons = {left->prison, right->prison};
         // Pieces spread out inside the cells.
         const glm::vec3 spots[] = {{-1.5f, 0, 1.5f}, {-1.5f, 0, -1.0f}, {1.5f, 0, 1.5f}, {0, 0, 2.5f}};
         for (prison_test::Cell* c : {left, right})
@@ -290,8 +290,7 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     PrisonItemComponent* tv = ItemOf(*w.right, EPrisonInventory::tv);
     const float cleaned = tv->currentTime;
 
-    w.game.raid = true;
-    engine::Signals::Get<JailbreakSignal>().Dispatch(true);
+    w.raid.Set(true);
     const glm::vec3 at[] = {pantry->transform().position(), food->transform().position(),
                             cleaner->transform().position()};
     w.Fill(*w.clothesStock, 1);  // the running loading goes on during the raid
@@ -319,8 +318,7 @@ TEST(Helpers, FreezeDuringARaidAndResumeAfterIt) {
     EXPECT_FLOAT_EQ(tv->currentTime, cleaned);  // kept for later
     EXPECT_FALSE(cleaner->prisonItem);
 
-    w.game.raid = false;
-    engine::Signals::Get<JailbreakSignal>().Dispatch(false);
+    w.raid.Set(false);
     EXPECT_EQ(pantry->state, EPantryWorkerState::stay);
     EXPECT_EQ(food->state, EFoodWorkerState::moveToStartPoint);
     EXPECT_EQ(cleaner->state, ECleanerState::moveToStartPos);

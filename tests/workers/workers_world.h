@@ -122,7 +122,7 @@ struct WorkersWorld : prison_test::PrisonWorld {
         auto* p = o->GetComponent<PrisonerComponent>();
         p->state = state;
         changingClothQueue.emplace_back(p);
-        game.allPrisoners.emplace_back(p);
+        Roster()->allPrisoners.emplace_back(p);
         return p;
     }
 };

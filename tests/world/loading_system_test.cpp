@@ -2,10 +2,12 @@
 
 #include "../logistics/logistics_world.h"
 #include "engine/ui/joystick.h"
+#include "player/player_move_system.h"
 #include "prison/prison_component.h"
+#include "prison/prisoner_system.h"
 #include "world/loading_system.h"
 
-using logi_test::LogisticsWorld;
+using logistics_test::LogisticsWorld;
 
 namespace {
 
@@ -23,20 +25,19 @@ struct LoadingWorld : LogisticsWorld {
             loading->unlockPrisonCells.emplace_back(world->CreateObject("Unlock", cell));
         }
         loading->joystick = stick;
-        game.player = nullptr;
-        game.playerStack.emplace_back(nullptr);  // leftovers a set-up must clear
+        Kept<PrisonerSystem>()->allPrisoners.emplace_back(nullptr);  // leftovers a set-up must clear
     }
+    // The loading system is the world set-up: the fixture hands over nothing.
+    void HandOver() override { Kept<PlayerMoveSystem>(); }
 };
 
 TEST(LoadingSystem, FirstStartUnlocksOnlyTheFirstCellAndFurnishesEach) {
     LoadingWorld w;
     w.analytics.initialized = false;
     w.Init();
-    EXPECT_EQ(w.game.player.Get(), w.avatar);
-    EXPECT_EQ(w.game.joystick.Get(), w.stick);
-    EXPECT_TRUE(w.game.playerStack.empty());
-    EXPECT_TRUE(w.game.allPrisoners.empty());
-    EXPECT_TRUE(w.game.deleteQueue.empty());
+    EXPECT_EQ(w.Kept<PlayerMoveSystem>()->avatar.Get(), w.avatar);
+    EXPECT_EQ(w.Kept<PlayerMoveSystem>()->joystick.Get(), w.stick);
+    EXPECT_TRUE(w.Kept<PrisonerSystem>()->allPrisoners.empty());
     ASSERT_TRUE(w.player.unlockedPrisonSaves.has_value());
     EXPECT_TRUE(w.player.unlockedZones && w.player.unlockedZones->empty());
     EXPECT_TRUE(w.player.unlockedCleaners && w.player.unlockedAdmins && w.player.unlockedPantryWorkers &&
