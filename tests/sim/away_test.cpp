@@ -207,7 +207,7 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
         // Collect sends coins flying to the stock where the money waits, when
         // there is any; the balance stays as it is until the player collects it.
-        auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
+        auto* money = host->world().FindObjectOfType<MoneySystem>();
         ASSERT_NE(money, nullptr);
         const float balance = after.money;
         host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
