@@ -7,10 +7,17 @@ WERROR ?= OFF
 # ON: line tables only (CI); unset: what the preset says.
 LINE_TABLES ?=
 
-.PHONY: run test deps configure build sim bench balance soak fuzz clean web web-deps web-run web-test
+.PHONY: run test deps configure build sim bench balance soak fuzz clean web web-deps web-run web-test sounds
 
 deps:
 	@bash scripts/deps.sh
+
+# The sound effects and the music, made anew (content/tools/make_sounds.py,
+# make_music.py); the music's tools are installed first.
+sounds:
+	@bash scripts/deps.sh --sounds
+	@python3 content/tools/make_sounds.py
+	@python3 content/tools/make_music.py
 
 configure: deps
 	@cmake --preset $(PRESET) -DCELLBLOCK_WERROR=$(WERROR) $(if $(LINE_TABLES),-DCELLBLOCK_LINE_TABLES=$(LINE_TABLES)) >/dev/null

@@ -22,6 +22,7 @@ static int Run(int argc, char** argv) {
     std::string reportPath, plotPath;
     double stateEvery = 0.0;
     bool noSecurity = false;
+    bool noTransfer = false;
     bool casual = false;
     app.add_option("--scene", options.scenePath,
                    "the first prison's scene file (default: the default prison); the second prison is "
@@ -47,6 +48,9 @@ static int Run(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--no-security", noSecurity,
                  "with --autoplay: never buy security, to see what raids do when it falls behind")
+        ->needs(autoFlag);
+    app.add_flag("--no-transfer", noTransfer,
+                 "with --autoplay: never move to the second prison, to play on in the full first one")
         ->needs(autoFlag);
     app.add_flag("--casual", casual,
                  "with --autoplay: play as a person would: slower to react, now and then idle, "
@@ -82,6 +86,7 @@ static int Run(int argc, char** argv) {
     if (autoplay) {
         AutoPlayer player(host, fps);
         player.BuySecurity(!noSecurity);
+        player.MoveOnWhenDone(!noTransfer);
         if (casual) player.Casual(options.seed);
         if (stateEvery > 0) player.Every(stateEvery, [&runner] { runner.PrintState(); });
         player.Play(seconds);

@@ -70,6 +70,7 @@ inline const std::filesystem::path& FullPrison() {
         std::string errors;
         if (!host.Start(errors)) throw std::runtime_error(errors);
         AutoPlayer player(host, 60);
+        player.MoveOnWhenDone(false);  // it would pay for the second prison at about 7,400 s
         player.Play(kFullPrisonSeconds);
         host.Flush();
         return true;

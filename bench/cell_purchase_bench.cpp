@@ -87,7 +87,7 @@ void BM_FramesWhenACellIsBought(benchmark::State& state) {
     }
     engine::World& world = host->world();
     // As in the window: frames never wait for a mesh being built.
-    world.navigation().SetWaitForBackgroundBuilds(false);
+    engine::Navigation(world).SetWaitForBackgroundBuilds(false);
     double worst = 0.0, purchaseFrame = 0.0, cpu = 0.0;
     int bought = 0;
     for (auto _ : state) {
@@ -118,7 +118,7 @@ void BM_FramesWhenACellIsBought(benchmark::State& state) {
             const double ms = (bench::WallSeconds() - start) * 1e3;
             worst = std::max(worst, ms);
             if (f == 0) purchaseFrame = std::max(purchaseFrame, ms);
-            if (!world.navigation().BuildPending()) ++after;
+            if (!engine::Navigation(world).BuildPending()) ++after;
         }
         cpu += bench::ProcessCpuSeconds() - cpuStart;
     }

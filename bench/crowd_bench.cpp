@@ -18,6 +18,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_world.h"
+#include "engine/scene/scene_parts.h"
 #include "host/game_host.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct Crowd {
     Crowd(int count, bool packed)
         : area(std::sqrt(static_cast<float>(count) * (packed ? kPackedArea : kSpreadArea))) {
         RegisterAllComponents(registry);
-        world = std::make_unique<World>(clock);
+        world = std::make_unique<World>(clock, AddSceneParts);
         world->registry = &registry;
         SceneLoader loader(*world, registry);
         loader.LoadTemplate(GameHost::ContentDir() + "/templates/prisoner.json");
@@ -95,7 +96,7 @@ struct Crowd {
 void BM_CrowdFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Crowd crowd(count, state.range(1) != 0);
-    crowd.world->navigation().SetCrowdThread(state.range(2) != 0);
+    Navigation(*crowd.world).SetCrowdThread(state.range(2) != 0);
     int frame = 0;
     for (auto _ : state) crowd.Step(frame++);
     state.counters["charsPerMs"] = benchmark::Counter(
@@ -103,7 +104,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["usPerChar"] =
         benchmark::Counter(static_cast<double>(count) * state.iterations() * 1e-6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["walking"] = static_cast<double>(crowd.world->navigation().ActiveAgentCount());
+    state.counters["walking"] = static_cast<double>(Navigation(*crowd.world).ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdFrame)
     ->ArgNames({"chars", "packed", "thread"})
@@ -122,7 +123,7 @@ BENCHMARK(BM_CrowdFrame)
 void BM_CrowdFrameAtTheDisplayRate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Crowd crowd(count, false);
-    crowd.world->navigation().SetCrowdThread(state.range(1) != 0);
+    Navigation(*crowd.world).SetCrowdThread(state.range(1) != 0);
     using Clock = std::chrono::steady_clock;
     constexpr auto kPeriod = std::chrono::microseconds(16667);
     auto next = Clock::now();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/tween/tween.h"
 
 using namespace engine;
@@ -22,7 +23,7 @@ struct Spinner : Component {
 // a per-frame component, and 1,000 looping tweens moving pieces.
 void BM_FrameLoop(benchmark::State& state) {
     VirtualClock clock;
-    World world(clock);
+    World world(clock, AddSceneParts);
     std::vector<GameObject*> pieces;
     for (int r = 0; r < 100; ++r) {
         GameObject* room = world.CreateObject("room");
@@ -32,7 +33,7 @@ void BM_FrameLoop(benchmark::State& state) {
     const int tweens = static_cast<int>(state.range(0));
     for (int i = 0; i < tweens; ++i) {
         Transform& t = pieces[static_cast<size_t>(i) * 7 % pieces.size()]->transform;
-        world.tweens().Move(t, glm::vec3(i % 10, 0, i % 7), 1000.0f);
+        Tweens(world).Move(t, glm::vec3(i % 10, 0, i % 7), 1000.0f);
     }
     world.Frame(1.0f / 60.0f);
     for (auto _ : state) world.Frame(1.0f / 60.0f);
@@ -42,7 +43,7 @@ BENCHMARK(BM_FrameLoop)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RefResolve(benchmark::State& state) {
     VirtualClock clock;
-    World world(clock);
+    World world(clock, AddSceneParts);
     std::vector<Ref<GameObject>> refs;
     for (int i = 0; i < 1000; ++i) refs.emplace_back(world.CreateObject("o"));
     for (int i = 0; i < 1000; i += 3) world.DestroyImmediate(refs[static_cast<size_t>(i)].Get());

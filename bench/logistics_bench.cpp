@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/widgets.h"
 #include "framework/injections_installer.h"
 #include "logistics/register.h"
@@ -33,7 +34,7 @@ struct BenchWorld {
         test_support::RegisterEngineComponents(registry);
         RegisterLogisticsComponents(registry);
         RegisterPlayerComponents(registry);
-        world = std::make_unique<engine::World>(clock);
+        world = std::make_unique<engine::World>(clock, engine::AddSceneParts);
         world->registry = &registry;
         config.stackUpgrades = {{static_cast<float>(pileSize), 0}};
         for (EItemType k : {EItemType::prisonCloth, EItemType::money, EItemType::food}) {

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_world.h"
+#include "engine/scene/scene_parts.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ NavMeshSurface* BuildPrison(World& world, float cellSize) {
 
 void BM_NavRebuild40x60(benchmark::State& state) {
     VirtualClock clock;
-    World world(clock);
+    World world(clock, AddSceneParts);
     NavMeshSurface* surface = BuildPrison(world, static_cast<float>(state.range(0)) / 100.0f);
     for (auto _ : state) benchmark::DoNotOptimize(surface->BuildNavMesh());
 }
@@ -38,7 +39,7 @@ BENCHMARK(BM_NavRebuild40x60)->Arg(25)->Arg(30)->Unit(benchmark::kMillisecond);
 
 void BM_NavCrowdUpdate100(benchmark::State& state) {
     VirtualClock clock;
-    World world(clock);
+    World world(clock, AddSceneParts);
     BuildPrison(world, 0.3f)->BuildNavMesh();
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {
@@ -55,7 +56,7 @@ void BM_NavCrowdUpdate100(benchmark::State& state) {
                 agents[i]->SetDestination({-18.0f + (i % 10) * 4.0f, 0, side});
             }
         }
-        world.navigation().Update(1.0f / 60.0f);
+        Navigation(world).Update(1.0f / 60.0f);
     }
 }
 BENCHMARK(BM_NavCrowdUpdate100)->Unit(benchmark::kMicrosecond);

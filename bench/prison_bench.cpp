@@ -37,7 +37,7 @@ void BM_DefaultPrisonNavRebuild(benchmark::State& state) {
         state.SkipWithError("the default prison did not start");
         return;
     }
-    for (auto _ : state) host->world().navigation().Rebuild();
+    for (auto _ : state) engine::Navigation(host->world()).Rebuild();
 }
 BENCHMARK(BM_DefaultPrisonNavRebuild)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/widgets.h"
 #include "prison/prison_component.h"
 #include "prison/prisoner_component.h"
@@ -23,7 +24,7 @@ void BM_PrisonerPass(benchmark::State& state) {
     const int cellCount = 200;
     const int perCell = static_cast<int>(state.range(0));
     engine::VirtualClock clock;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     PlayerData player;
     GameConfig config;
     GameData game;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tween.h"
 
@@ -16,8 +17,8 @@ using namespace engine;
 // driving a position), moves, rotations and punches.
 void BM_TweenUpdate(benchmark::State& state) {
     VirtualClock clock;
-    World world(clock);
-    TweenRunner& tweens = world.tweens();
+    World world(clock, AddSceneParts);
+    TweenRunner& tweens = Tweens(world);
     const int count = static_cast<int>(state.range(0));
     std::vector<GameObject*> objects;
     for (int i = 0; i < count; ++i) objects.push_back(world.CreateObject("item"));

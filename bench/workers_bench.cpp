@@ -158,6 +158,7 @@ void BM_BusyHourOfTheFullPrison(benchmark::State& state) {
             return;
         }
         AutoPlayer player(*host, 60);
+        player.MoveOnWhenDone(false);
         const double cpu0 = bench::ProcessCpuSeconds(), wall0 = bench::WallSeconds();
         state.ResumeTiming();
         player.Play(3600.0);

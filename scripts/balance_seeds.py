@@ -3,9 +3,10 @@
 with security neglected) on a scene, over several seeds, min / median / max.
 
     python3 scripts/balance_seeds.py [--build build/release] [--scene PATH]
-                                     [--seeds 5] [--seconds 9000] [--jobs 3]
+                                     [--seeds 5] [--first-seed 1] [--seconds 9000] [--jobs 3]
+                                     [--out build/balance-seeds]
 
-Runs go into build/balance-seeds/ (one data directory and report each)."""
+Runs go into --out (one data directory and report each)."""
 import argparse
 import json
 import os
@@ -15,10 +16,11 @@ import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
 PLAYERS = {"expert": [], "casual": ["--casual"], "neglect": ["--no-security"]}
+WORTH_AT = 6000.0
 
 
 def run(args, player, seed):
-    out = os.path.join("build", "balance-seeds", "%s-%d" % (player, seed))
+    out = os.path.join(args.out, "%s-%d" % (player, seed))
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     cmd = [os.path.join(args.build, "cellblock-sim"), "--data-dir", os.path.join(out, "data"), "--seed", str(seed),
@@ -39,10 +41,16 @@ def figures(player, r):
     minutes = first(r["minutes"])
     police = [x for x in r["raids"] if x["outcome"] == "stopped by the police" and (not moved or x["start"] <= moved)]
     offers = [o["minutesOfIncome"] for o in first(r.get("offers", [])) if "minutesOfIncome" in o]
+    # What the player has to show at 100 minutes (before anyone moves on):
+    # money and stock then plus all it bought; police fees are what it lacks.
+    at = [m for m in minutes if m["time"] <= WORTH_AT]
+    worth = (at[-1]["balance"] + at[-1]["stock"] + sum(p["price"] for p in bought if p["time"] <= WORTH_AT)
+             if at and (not moved or moved > WORTH_AT) else float("nan"))
     return {"tutorial ends (min)": (r["tutorialEnd"] or float("nan")) / 60,
             "everything bought (min)": bought[-1]["time"] / 60 if bought and not left else float("nan"),
             "longest idle in the first hour (s)": r["longestIdleFirstHour"]["seconds"],
             "money at the end": minutes[-1]["balance"] + minutes[-1]["stock"] if minutes else float("nan"),
+            "money and purchases at 100 min": worth,
             "police calls": len(police) if moved else r["end"]["stopRaidCount"],
             "dearest offer (min of income)": max(offers) if offers else 0.0}
 
@@ -54,8 +62,10 @@ def main():
     p.add_argument("--seeds", type=int, default=5)
     p.add_argument("--seconds", type=int, default=9000)
     p.add_argument("--jobs", type=int, default=3)
+    p.add_argument("--first-seed", type=int, default=1)
+    p.add_argument("--out", default=os.path.join("build", "balance-seeds"))
     args = p.parse_args()
-    jobs = [(pl, s) for pl in PLAYERS for s in range(1, args.seeds + 1)]
+    jobs = [(pl, s) for pl in PLAYERS for s in range(args.first_seed, args.first_seed + args.seeds)]
     with ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda j: run(args, *j), jobs))
     for player in PLAYERS:

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Cellblock builds and tests with. Skips what is
 # already installed, so `make run` / `make test` stay fast on a set-up machine.
+#   --sounds  also the tools that make the music (scripts/sound_deps.sh), for
+#             `make sounds`; the game and its tests do not need them
 set -euo pipefail
+if [ "${1:-}" = "--sounds" ]; then bash "$(dirname "$0")/sound_deps.sh"; fi
 
 packages=(
   build-essential cmake ninja-build pkg-config

@@ -14,6 +14,8 @@
 #   buy    after the tutorial's second cell: the laundry's window opens on its
 #          pad, Buy, the window closes
 #   raid   the tutorial's first raid: the alarm
+#   away   a game closed an hour ago (by the real clock): the away window,
+#          Collect, the coins flying into the balance as a rising run of notes
 # For each it prints sox's statistics and the count of clipped samples (at
 # full scale), and draws a spectrogram (OUT_DIR/NAME.png). Exit status 1 when
 # a sample clips or a peak passes -3 dBFS.
@@ -91,6 +93,12 @@ raid_actions() {
     sleep 10
 }
 
+away_actions() {
+    local w=$1
+    sleep 2
+    xdotool mousemove --window "$w" 270 737 click 1; sleep 4   # Collect
+}
+
 full=$(make_full_prison "$WORK/full")
 printf 'goto MoneyStock\nwait 1\n' >"$WORK/at_money.txt"
 play full "$WORK/full" "$WORK/at_money.txt" 9000 full_actions
@@ -104,8 +112,14 @@ sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1215 --fps 30 >/dev/null
 printf 'goto SelectZone\nwait 3\ngoto ClothesStock\nwait 5\ngoto @queue-head\n' >"$WORK/to_raid.txt"
 play raid "$WORK/raid" "$WORK/to_raid.txt" 4000 raid_actions
 
+# Closed an hour before now: the window opens with the away window.
+"$BUILD/cellblock-sim" --data-dir "$WORK/away" --autoplay --seconds 2400 --fps 30 \
+    --now $(($(date +%s) - 3600 - 2400)) >/dev/null
+printf 'wait 0.1\n' >"$WORK/away.txt"
+play away "$WORK/away" "$WORK/away.txt" 900 away_actions
+
 ok=0
-for name in full buy raid; do
+for name in full buy raid away; do
     raw="$OUT/$name.raw"
     echo "== $name"
     sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n stats 2>&1 | grep -E "Pk lev dB|RMS lev dB|Length s"

@@ -8,12 +8,14 @@ bool MixerLibrary::Load(std::string& /*error*/, const char* /*name*/) {
     OpenAudio = &Mix_OpenAudio;
     CloseAudio = &Mix_CloseAudio;
     AllocateChannels = &Mix_AllocateChannels;
-    LoadWAV = &Mix_LoadWAV;
+    QuickLoadRAW = &Mix_QuickLoad_RAW;
     FreeChunk = &Mix_FreeChunk;
     PlayChannel = &Mix_PlayChannel;
     HaltChannel = &Mix_HaltChannel;
     Volume = &Mix_Volume;
     MasterVolume = &Mix_MasterVolume;
+    HookMusic = &Mix_HookMusic;
+    QuerySpec = &Mix_QuerySpec;
     return true;
 }
 

@@ -45,6 +45,7 @@ namespace {
 
 constexpr int kScriptFps = 60;  // the simulator's default, so scripts run alike
 constexpr const char* kDataDir = "/data";
+constexpr double kSoundDecodeMs = 3.0;  // of a frame, for the effects still to decode after the first touch
 
 struct Options {
     HostOptions host;
@@ -138,6 +139,7 @@ private:
     engine::Ref<engine::Joystick> joystick;
     int joystickSearchCountdown = 0;
     bool soundStarted = false;
+    double soundOpenMs = 0.0;  // what opening the sound took the touch's frame
     double last = 0.0;
     int frames = 0;
     render::FrameTimer intervalTimer{3600}, workTimer{3600};
@@ -155,7 +157,11 @@ void Page::StartSound() {
     if (soundStarted) return;
     soundStarted = true;
     std::string message;
-    audio.Open(GameHost::ContentDir() + "/sounds", message);
+    const double start = emscripten_get_now();
+    // The effects decode over the next frames, a few milliseconds each: the
+    // touch's own frame pays only for the device and the music's headers.
+    audio.Open(GameHost::ContentDir() + "/sounds", message, render::Audio::Decode::later);
+    soundOpenMs = emscripten_get_now() - start;
     if (!message.empty()) std::cerr << "cellblock: " << message << "\n";
     ApplySwitches();
     audio.StartLoop();
@@ -258,6 +264,10 @@ void Page::Frame() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, pointSize, drawable, pointScale);
+    if (audio.decoding()) {
+        if (const std::string unreadable = audio.DecodeWaiting(kSoundDecodeMs); !unreadable.empty())
+            std::cerr << "cellblock: " << unreadable << "\n";
+    }
 
     if (!pause.open) {
         if (!joystick && --joystickSearchCountdown <= 0) {
@@ -290,13 +300,13 @@ void Page::Persist() {
 }
 
 std::string Page::Stats() const {
-    char text[320];
+    char text[360];
     std::snprintf(text, sizeof text,
                   "{\"frames\":%d,\"intervalMedianMs\":%.2f,\"intervalP99Ms\":%.2f,\"workMedianMs\":%.2f,"
-                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"muted\":%s,\"vibration\":%s,\"paused\":%s,"
-                  "\"threads\":%s}",
+                  "\"workP99Ms\":%.2f,\"soundOpen\":%s,\"soundOpenMs\":%.1f,\"muted\":%s,\"vibration\":%s,"
+                  "\"paused\":%s,\"threads\":%s}",
                   frames, intervalTimer.Quantile(0.5), intervalTimer.Quantile(0.99), workTimer.Quantile(0.5),
-                  workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false",
+                  workTimer.Quantile(0.99), audio.isOpen() ? "true" : "false", soundOpenMs,
                   audio.muted() ? "true" : "false", haptics.enabled ? "true" : "false",
                   pause.open ? "true" : "false", engine::kThreadsAvailable ? "true" : "false");
     return text;
@@ -389,7 +399,7 @@ int Start(int argc, char** argv) {
         return 2;
     }
     // Without threads the crowd steps on the frame.
-    if (!engine::kThreadsAvailable) host->world().navigation().SetCrowdThread(false);
+    if (!engine::kThreadsAvailable) engine::Navigation(host->world()).SetCrowdThread(false);
     render::FontAtlas font;
     if (!font.LoadDefault(error, std::string(kDataDir) + "/font-atlas.cache")) {
         web::ShowFailure("The game's font cannot be loaded: " + error);

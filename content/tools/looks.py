@@ -39,6 +39,15 @@ def box(name, pos, size, color, solid=True):
     return {"name": name, "position": pos, "components": comps}
 
 
+def prop(name, pos, kind, size, color, solid=True):
+    """A piece of furniture or a machine, built by the renderer from parts that
+    read at a glance; solid ones block walking and cut the navigation mesh."""
+    comps = [{"type": "PropLook", "prop": kind, "size": size, "color": color}]
+    if solid:
+        comps.append({"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]})
+    return {"name": name, "position": pos, "components": comps}
+
+
 def rect(size, pos=(0, 0), anchor=(0.5, 0.5)):
     return {"type": "RectWidget", "anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
             "sizeDelta": list(size)}

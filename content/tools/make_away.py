@@ -24,18 +24,20 @@ def build():
                                                             {"type": "ImageWidget", "color": [0.3, 0.75, 0.35, 1],
                                                              "fillMethod": "horizontal", "fillAmount": 0}]}]}
     result = {"name": "Result", "active": False, "components": [rect([820, 640])],
-              "children": [label("Time", [760, 70], (0, 140), "", 50),
-                           label("Money", [760, 70], (0, 60), "", 50),
-                           label("Served", [760, 70], (0, -10), "", 50),
-                           label("Broken", [760, 70], (0, -80), "", 50),
-                           button("Collect", (0, -200), (420, 120), "COLLECT", [0.3, 0.75, 0.35, 1])]}
+              "children": [label("Time", [760, 70], (0, 165), "", 50),
+                           label("Money", [760, 70], (0, 95), "", 50),
+                           label("Served", [760, 70], (0, 25), "", 50),
+                           label("Guards", [760, 50], (0, -30), "", 40),
+                           label("Broken", [760, 70], (0, -90), "", 50),
+                           button("Collect", (0, -215), (420, 110), "COLLECT", [0.3, 0.75, 0.35, 1])]}
     window = {"name": name, "comment": "Laid out where it shows (anchored at the screen's centre); starts hidden below.",
               "components": [screen_canvas(40), rect([820, 640], (0, -300)), image([0.12, 0.14, 0.2, 0.95], "panel"),
                              {"type": "AwayWindowComponent", "hidePosition": HIDE,
                               "progressGroup": name + "/Progress", "progressBar": name + "/Progress/Bar",
                               "resultGroup": name + "/Result", "timeText": name + "/Result/Time",
                               "moneyText": name + "/Result/Money", "servedText": name + "/Result/Served",
-                              "brokenText": name + "/Result/Broken", "collectButton": name + "/Result/Collect"}],
+                              "brokenText": name + "/Result/Broken", "guardsText": name + "/Result/Guards",
+                              "collectButton": name + "/Result/Collect"}],
               "children": [label("Title", [760, 90], (0, 230), "While you were away", 60), progress, result]}
     return {"comment": "The \"While you were away\" window.", "objects": [window]}
 

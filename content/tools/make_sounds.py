@@ -1,30 +1,38 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into sounds/*.wav (stereo, 16-bit) in a toy
-style: pops, plastic clicks, a till, wooden and glassy bells, a cartoon siren,
-and a background tune with a melody over a plucked bass. Everything is made
-here from sine partials, plucked strings (Karplus-Strong) and seeded noise,
-so the same script always writes the same bytes (python3, standard library).
+"""Synthesises the game's sound effects in a toy style: pops, plastic clicks,
+a till, wooden and glassy bells, a cartoon siren. Everything is made here
+from sine partials, plucked strings (Karplus-Strong) and seeded noise, so
+the same script always makes the same samples (python3, standard library);
+oggenc (vorbis-tools) stores them as sounds/*.ogg (stereo, 22.05 kHz), a
+sixth of their size as WAV. The music is make_music.py's.
 
     python3 content/tools/make_sounds.py [--check]
 
-Levels: every effect peaks at EFFECT_PEAK and the tune at LOOP_PEAK before the
-game's mixer turns the tune down (Audio's loop volume), so an effect over the
-tune, or two at once (a purchase closing its window), stays under -3 dBFS. The collecting streak plays coin_0 .. coin_N in turn:
+Each file carries the hash of the samples it was made from (SOURCE=...), so
+--check (and a run with nothing changed) needs no encoder: only a changed
+sound is encoded again (`bash scripts/sound_deps.sh` installs oggenc).
+
+Levels: every effect peaks at EFFECT_PEAK, and the music (make_music.py) is
+turned down by the game's mixer, so an effect over the music, or two at once
+(a purchase closing its window), stays under -3 dBFS. The collecting streak plays coin_0 .. coin_N in turn:
 a rising run of quieter notes.
 """
+import hashlib
 import io
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import wave
 
 SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "sounds")
 RATE = 22050
-LOOP_RATE = 16000        # the tune has nothing above 8 kHz worth the bytes
+QUALITY = "4"            # oggenc -q: clean clicks and pops (short sounds gain little from less)
 EFFECT_PEAK = 0.40       # -8 dBFS
 LOUD_PEAK = 0.32         # the long alarms, which may overlap one another
 COIN_PEAK = 0.26         # streak notes come many at once; each is quiet
-LOOP_PEAK = 0.62         # times the loop volume 40/128 in the game: -14.3 dBFS
 COIN_STEPS = 12          # notes of the collecting run
 
 
@@ -323,99 +331,6 @@ def effects():
     return {name: fade_tail(normalise(frames, peak)) for name, (frames, peak) in out.items()}
 
 
-# The tune: 16 bars at 110 beats a minute in F major, a melody in four
-# phrases (A A' B A'') on a wooden bar over a plucked bass, soft chords and a
-# shaker, so an hour of it does not wear: the phrases answer one another
-# rather than repeat.
-
-BPM = 110
-BEAT = 60.0 / BPM
-F = {n: 440.0 * 2 ** ((k - 9) / 12) for k, n in enumerate(
-    ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"])}
-
-
-def note(name):
-    """ "A4", "C#5" -> Hz."""
-    pitch, octave = name[:-1], int(name[-1])
-    return F[pitch] * 2 ** (octave - 4)
-
-
-CHORDS = ["F", "Dm", "Bb", "C", "F", "Am", "Bb", "C",
-          "Dm", "Bb", "F", "C", "Bb", "C", "F", "F"]
-CHORD_NOTES = {"F": ("F3", "A3", "C4"), "Dm": ("D3", "F3", "A3"), "Bb": ("A#2", "D3", "F3"),
-               "C": ("C3", "E3", "G3"), "Am": ("A2", "C3", "E3")}
-BASS = {"F": "F2", "Dm": "D2", "Bb": "A#1", "C": "C2", "Am": "A1"}
-
-# Melody: (note or None for a rest, beats), four beats a bar.
-A = [("C5", 1), ("A4", 0.5), ("C5", 0.5), ("F5", 1), ("E5", 1),
-     ("D5", 1.5), ("C5", 0.5), ("A4", 2),
-     ("A#4", 1), ("D5", 0.5), ("A#4", 0.5), ("F4", 1), ("G4", 1),
-     ("E4", 1), ("G4", 1), ("C5", 2)]
-A2 = [("C5", 1), ("A4", 0.5), ("C5", 0.5), ("F5", 1), ("G5", 1),
-      ("A5", 1.5), ("G5", 0.5), ("E5", 2),
-      ("D5", 1), ("F5", 0.5), ("D5", 0.5), ("A#4", 1), ("D5", 1),
-      ("C5", 1.5), (None, 0.5), ("C5", 0.5), ("D5", 0.5), ("E5", 1)]
-B = [("F5", 0.5), ("E5", 0.5), ("D5", 1), ("A4", 1), ("D5", 1),
-     ("D5", 0.5), ("C5", 0.5), ("A#4", 1), ("F4", 2),
-     ("A4", 1), ("C5", 1), ("F5", 1.5), ("E5", 0.5),
-     ("E5", 1), ("D5", 1), ("C5", 1), (None, 1)]
-A3 = [("C5", 1), ("A4", 0.5), ("C5", 0.5), ("F5", 1), ("E5", 1),
-      ("D5", 1), ("A#4", 1), ("G4", 2),
-      ("A4", 0.5), ("C5", 0.5), ("F5", 1), ("E5", 0.5), ("G5", 0.5), ("E5", 1),
-      ("F5", 3), (None, 1)]
-MELODY = A + A2 + B + A3
-
-
-def marimba(freq, length, rate):
-    return tone(const(freq), length, ((1, 1.0), (4.0, 0.35), (10.0, 0.06)), attack=0.002, power=3,
-                rate=rate, partial_decay=14)
-
-
-def background():
-    rate = LOOP_RATE
-    bars = len(CHORDS)
-    total = int(bars * 4 * BEAT * rate)
-    left, right = [0.0] * total, [0.0] * total
-
-    def place(mono, at_s, gain, pan):
-        angle = (pan + 1) * math.pi / 4
-        gl, gr = math.cos(angle) * gain, math.sin(angle) * gain
-        at = int(at_s * rate)
-        for i, v in enumerate(mono):
-            j = (at + i) % total  # ringing tails wrap round to the loop's start
-            left[j] += v * gl
-            right[j] += v * gr
-
-    # Melody on the wooden bar, with a quiet echo an eighth later on the other side.
-    t = 0.0
-    for pitch, beats in MELODY:
-        if pitch:
-            m = marimba(note(pitch), min(beats * BEAT + 0.3, 1.2), rate)
-            place(m, t, 0.55, -0.2)
-            place(m, t + BEAT * 0.75, 0.16, 0.5)
-        t += beats * BEAT
-    assert abs(t - bars * 4 * BEAT) < 1e-6, "the melody fills the 16 bars"
-
-    for bar, chord in enumerate(CHORDS):
-        start = bar * 4 * BEAT
-        # Plucked bass: root on 1, fifth-ish on 3, a pickup on 4.5.
-        root = note(BASS[chord])
-        for k, (beat, mult) in enumerate(((0, 1.0), (2, 1.5), (3.5, 2.0))):
-            place(pluck(root * mult, BEAT * 1.5, 0x1000 + bar * 8 + k, damping=0.994, rate=rate, bright=0.35),
-                  start + beat * BEAT, 0.5 if k == 0 else 0.35, 0.1)
-        # Soft chord stabs on the off-beats, spread wide.
-        for k, beat in enumerate((1, 3)):
-            for j, n in enumerate(CHORD_NOTES[chord]):
-                s = tone(const(note(n) * 2), 0.28, ((1, 1.0), (2, 0.2)), attack=0.01, power=2, rate=rate)
-                place(s, start + beat * BEAT, 0.07, -0.6 + 0.6 * j)
-        # Shaker: eighths, accents on the off-beat.
-        for k in range(8):
-            s = noise(0.05, 0x5000 + bar * 16 + k, smooth=0.9, high=0.97, power=3, rate=rate, attack=0.004)
-            place(s, start + k * BEAT / 2, 0.09 if k % 2 else 0.04, 0.45)
-    frames = list(zip(left, right))
-    return normalise(frames, LOOP_PEAK)
-
-
 def wav_bytes(frames, rate):
     buf = io.BytesIO()
     with wave.open(buf, "wb") as w:
@@ -431,32 +346,53 @@ def wav_bytes(frames, rate):
     return buf.getvalue()
 
 
+def source_hash(path):
+    """The SOURCE hash an Ogg file was made from, or None."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read(4096)
+    except OSError:
+        return None
+    i = data.find(b"SOURCE=")
+    return data[i + 7:i + 7 + 40].decode("ascii", "replace") if i >= 0 else None
+
+
+def encode(wav, digest, path):
+    if not shutil.which("oggenc"):
+        print("make_sounds.py: encoding needs oggenc; run `bash scripts/sound_deps.sh`", file=sys.stderr)
+        sys.exit(1)
+    with tempfile.TemporaryDirectory() as tmp:
+        src, out = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.ogg")
+        with open(src, "wb") as f:
+            f.write(wav)
+        subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", "1", "-c", "SOURCE=" + digest, "-o", out, src],
+                       check=True)
+        shutil.copyfile(out, path)
+
+
 def main():
     args = sys.argv[1:]
     if args not in ([], ["--check"]):
         print("usage: make_sounds.py [--check]", file=sys.stderr)
         sys.exit(2)
     check = args == ["--check"]
-    files = {name + ".wav": wav_bytes(s, RATE) for name, s in effects().items()}
-    files["background.wav"] = wav_bytes(background(), LOOP_RATE)
+    files = {name + ".ogg": wav_bytes(s, RATE) for name, s in effects().items()}
     os.makedirs(SOUNDS, exist_ok=True)
     ok = True
-    for name, data in sorted(files.items()):
+    for name, wav in sorted(files.items()):
         path = os.path.normpath(os.path.join(SOUNDS, name))
+        digest = hashlib.sha1(wav).hexdigest()
+        if source_hash(path) == digest:
+            continue
         if check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                print("%s is not what make_sounds.py generates" % path, file=sys.stderr)
-                ok = False
+            print("%s is not what make_sounds.py generates" % path, file=sys.stderr)
+            ok = False
         else:
-            with open(path, "wb") as f:
-                f.write(data)
+            encode(wav, digest, path)
     if not check:
-        for stale in ("coin.wav",):  # replaced by the collecting run's notes
+        # coin.wav: replaced by the collecting run's notes; background.wav: by
+        # make_music.py's music.ogg; the rest by their Ogg files.
+        for stale in [n[:-4] + ".wav" for n in files] + ["coin.wav", "background.wav"]:
             path = os.path.join(SOUNDS, stale)
             if os.path.exists(path):
                 os.remove(path)

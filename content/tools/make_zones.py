@@ -10,7 +10,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the content folder
 
 import scenegen
-from looks import box, fill, look, text, world_canvas
+from looks import fill, look, prop, text, world_canvas
 
 
 def pad_icon(sprite):
@@ -39,7 +39,7 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
     size = floor["components"][0]["size"]
     tint = floor["components"][0]["color"]
     locked_children = [ghost(o) for o in room
-                       if o["name"] != "Floor" and any(c["type"] == "MeshLook" for c in o["components"])]
+                       if o["name"] != "Floor" and any(c["type"] in ("MeshLook", "PropLook") for c in o["components"])]
     if not buyable:
         # Opened by play, not bought: a ghost of the room behind a low rail,
         # named, with a padlock standing over it.
@@ -51,10 +51,14 @@ def zone(name, pos, cost, showcase, comment, room, buyable=True, fx_color=(0.5, 
              "children": [{"name": "Icon", "components": [{"type": "RectWidget", "sizeDelta": [120, 120]},
                                                           {"type": "ImageWidget", "sprite": "lock",
                                                            "color": [1, 1, 1, 0.95]}]}]}]
+    locked_look = [look("plane", [size[0], 1, size[2]], [tint[0] * 0.55, tint[1] * 0.55, tint[2] * 0.6, 0.55],
+                        [0, 0.005, 0])]
+    if not buyable:
+        # The fenced room is cut out of the navigation mesh whole, so paths
+        # across the hall go round it rather than into the rail.
+        locked_look.append({"type": "NavMeshObstacle", "size": [size[0] + 0.2, 2, size[2] + 0.2], "center": [0, 1, 0]})
     children.append({"name": "Locked", "comment": "Shown while the zone is locked: a ghost of the room.",
-                     "components": [look("plane", [size[0], 1, size[2]],
-                                         [tint[0] * 0.55, tint[1] * 0.55, tint[2] * 0.6, 0.55], [0, 0.005, 0])],
-                     "children": locked_children})
+                     "components": locked_look, "children": locked_children})
     hide.append(name + "/Locked")
     children.append({"name": "Room", "active": False, "children": room})
     children.append({"name": "CameraPoint", "position": [0, 0, -3]})
@@ -91,8 +95,8 @@ def life(zone, workers, bursts):
 
 
 def ghost_fence(w, d):
-    """Posts and a rail round a locked room's edge: it reads as closed. Looks
-    only, so the paths across the hall stay as they are."""
+    """Posts and a rail round a locked room's edge: it reads as closed and
+    keeps the avatar out (the room's navigation cut is on Locked)."""
     post, rail = [0.95, 0.97, 1.0, 0.55], [1.0, 0.8, 0.25, 0.7]
     parts = []
     for k, (x, z) in enumerate([(-w / 2, -d / 2), (w / 2, -d / 2), (w / 2, d / 2), (-w / 2, d / 2)]):
@@ -100,14 +104,17 @@ def ghost_fence(w, d):
                       "components": [look("box", [0.16, 0.8, 0.16], post, [0, 0.4, 0])]})
     for name, pos, sz in (("RailSouth", [0, 0, -d / 2], [w, 0.1, 0.08]), ("RailNorth", [0, 0, d / 2], [w, 0.1, 0.08]),
                           ("RailWest", [-w / 2, 0, 0], [0.08, 0.1, d]), ("RailEast", [w / 2, 0, 0], [0.08, 0.1, d])):
-        parts.append({"name": name, "position": pos, "components": [look("box", sz, rail, [0, 0.65, 0])]})
+        solid = [max(sz[0], 0.3), 1.0, max(sz[2], 0.3)]
+        parts.append({"name": name, "position": pos,
+                      "components": [look("box", sz, rail, [0, 0.65, 0]),
+                                     {"type": "BoxCollider", "size": solid, "center": [0, 0.5, 0]}]})
     return parts
 
 
 def ghost(o):
     """A see-through, colliderless copy of a room's piece: what buying it will bring."""
     looks = [dict(c, color=[0.35, 0.38, 0.48, 0.35], castShadow=False) for c in o["components"]
-             if c["type"] == "MeshLook"]
+             if c["type"] in ("MeshLook", "PropLook")]
     return {"name": o["name"], "position": o["position"], "components": looks}
 
 
@@ -116,16 +123,16 @@ def room_floor(size, color):
 
 
 def build():
-    washer = ([1.2, 1.2, 1.0], [0.9, 0.9, 0.95, 1])
-    shower = ([1, 2.2, 0.2], [0.75, 0.8, 0.85, 1])
+    washer = ([1.2, 1.2, 1.0], [0.95, 0.95, 0.98, 1])
+    shower = ([1, 2.2, 0.2], [0.6, 0.82, 0.92, 1])
     table = ([2.4, 0.8, 1.0], [0.6, 0.45, 0.3, 1])
     zones = [
         # Priced above the cells a new player buys next (1300 and 1500), so
         # neither room stands between the player and a cell.
         zone("LaundryZone", [-15, 0, -4], 1600, True, "Save id 0: the laundry, bought.", title="LAUNDRY",
              icon="cloth",
-             room=[room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), box("Washer1", [-1.5, 0, 1.5], *washer),
-                   box("Washer2", [0, 0, 1.5], *washer), box("Washer3", [1.5, 0, 1.5], *washer),
+             room=[room_floor([6, 1, 5], [0.6, 0.7, 0.85, 1]), prop("Washer1", [-1.5, 0, 1.5], "washer", *washer),
+                   prop("Washer2", [0, 0, 1.5], "washer", *washer), prop("Washer3", [1.5, 0, 1.5], "washer", *washer),
                    worker("Worker1", [-0.75, 0, 0.5], [0.95, 0.5, 0.15, 1]),
                    worker("Worker2", [0.9, 0, 0.5], [0.95, 0.5, 0.15, 1]),
                    burst("Suds1", [-1.5, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
@@ -133,8 +140,8 @@ def build():
                    burst("Suds3", [1.5, 1.2, 1.5], [0.9, 0.95, 1, 0.9]),
                    life("LaundryZone", ["Worker1", "Worker2"], ["Suds1", "Suds2", "Suds3"])]),
         zone("ShowerZone", [-15, 0, 4], 2400, True, "Save id 1: the shower, bought.", title="SHOWER", icon="star",
-             room=[room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), box("Shower1", [-1.5, 0, 2], *shower),
-                   box("Shower2", [0, 0, 2], *shower), box("Shower3", [1.5, 0, 2], *shower),
+             room=[room_floor([6, 1, 5], [0.7, 0.85, 0.9, 1]), prop("Shower1", [-1.5, 0, 2], "shower", *shower),
+                   prop("Shower2", [0, 0, 2], "shower", *shower), prop("Shower3", [1.5, 0, 2], "shower", *shower),
                    worker("Worker1", [-1.5, 0, 1.4], [0.95, 0.5, 0.15, 1]),
                    worker("Worker2", [1.5, 0, 1.4], [0.95, 0.5, 0.15, 1]),
                    burst("Steam1", [-1.5, 2.0, 1.6], [0.85, 0.9, 0.95, 0.7]),
@@ -144,21 +151,21 @@ def build():
         zone("KitchenZone", [14, 0, 2], 0, True,
              "Save id 2: the kitchen with the dining room, opened free by the tutorial (with a showcase).",
              [room_floor([8, 1, 7], [0.85, 0.75, 0.55, 1]),
-              box("Stove", [2.5, 0, 2.8], [2.5, 1.0, 1.0], [0.5, 0.5, 0.55, 1]),
-              box("Table1", [-2, 0, 0], *table), box("Table2", [-2, 0, -2.2], *table)], buyable=False,
+              prop("Stove", [2.5, 0, 2.8], "stove", [2.5, 1.0, 1.0], [0.85, 0.86, 0.9, 1]),
+              prop("Table1", [-2, 0, 0], "table", *table), prop("Table2", [-2, 0, -2.2], "table", *table)], buyable=False,
              title="KITCHEN"),
         zone("CleanerRoom", [8, 0, -6], 0, True, "Save id 3: opened free once enough prisoners were called.",
              [room_floor([4, 1, 4], [0.55, 0.8, 0.6, 1]),
-              box("Cart", [1, 0, 1], [0.8, 0.9, 0.6], [0.3, 0.6, 0.9, 1])], buyable=False, title="CLEANERS"),
+              prop("Cart", [1, 0, 1], "cart", [0.8, 0.9, 0.6], [0.3, 0.6, 0.9, 1])], buyable=False, title="CLEANERS"),
         zone("AdminRoom", [14, 0, -12], 0, True, "Save id 4: opened free once enough prisoners were called.",
              [room_floor([4, 1, 4], [0.75, 0.65, 0.85, 1]),
-              box("Desk", [0, 0, 1], [2.0, 0.8, 0.9], [0.45, 0.3, 0.2, 1])], buyable=False, title="ADMIN"),
+              prop("Desk", [0, 0, 1], "desk", [2.0, 0.8, 0.9], [0.62, 0.42, 0.26, 1])], buyable=False, title="ADMIN"),
         zone("WorkerRoom", [14, 0, -20], 0, True, "Save id 5: the clothes deliverers' room, opened free.",
              [room_floor([4, 1, 4], [0.6, 0.75, 0.9, 1]),
-              box("Shelf", [0, 0, 1.6], [2.4, 1.6, 0.6], [0.5, 0.4, 0.3, 1])], buyable=False, title="CLOTHES"),
+              prop("Shelf", [0, 0, 1.6], "rack", [2.4, 1.6, 0.6], [0.55, 0.6, 0.68, 1])], buyable=False, title="CLOTHES"),
         zone("DeliverRoom", [8, 0, -24], 0, True, "Save id 6: the food deliverers' room, opened free.",
              [room_floor([4, 1, 4], [0.9, 0.75, 0.55, 1]),
-              box("Crates", [0, 0, 1.5], [1.6, 1.0, 1.0], [0.65, 0.5, 0.3, 1])], buyable=False, title="FOOD"),
+              prop("Crates", [0, 0, 1.5], "crates", [1.6, 1.0, 1.0], [0.72, 0.52, 0.3, 1])], buyable=False, title="FOOD"),
     ]
     return {"comment": "The lockable zones, in save-id order: LaundryZone 0, ShowerZone 1, KitchenZone 2, "
                        "CleanerRoom 3, AdminRoom 4, WorkerRoom 5, DeliverRoom 6.", "objects": zones}

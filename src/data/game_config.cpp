@@ -32,6 +32,8 @@ void PrisonUpgrades::Describe(engine::Fields<PrisonUpgrades>& f) {
 void PrisonUpgradeData::Describe(engine::Fields<PrisonUpgradeData>& f) {
     f.Field("unlockCost", &PrisonUpgradeData::unlockCost)
         .Range(0, kMaxPrice)
+        .Field("offerFromPrisoner", &PrisonUpgradeData::offerFromPrisoner)
+        .Range(0, kMaxCount)
         .Field("prisonUpgrades", &PrisonUpgradeData::prisonUpgrades);
 }
 
@@ -83,6 +85,8 @@ void GameConfig::Describe(engine::Fields<GameConfig>& f) {
         .Field("prisonerCountToUnlockDinningWorker", &GameConfig::prisonerCountToUnlockDinningWorker)
         .Range(0, kMaxCount)
         .Field("prisonerCountToUnlockAdminZone", &GameConfig::prisonerCountToUnlockAdminZone)
+        .Range(0, kMaxCount)
+        .Field("awayIntakeTerms", &GameConfig::awayIntakeTerms)
         .Range(0, kMaxCount)
         .Field("adminPrices", &GameConfig::adminPrices)
         .NonEmpty()

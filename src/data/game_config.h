@@ -30,6 +30,10 @@ struct PrisonUpgrades {
 struct PrisonUpgradeData {
     float unlockCost = 0.0f;
     std::vector<PrisonUpgrades> prisonUpgrades;
+    // The cell comes on offer once the one before is bought and this many
+    // prisoners have come in: a young prison's income cannot carry a dear
+    // cell yet, and an early offer would stand unaffordable for many minutes.
+    int offerFromPrisoner = 0;
 
     static void Describe(engine::Fields<PrisonUpgradeData>& f);
 };
@@ -67,6 +71,9 @@ struct GameConfig {
     int prisonerCountToUnlockCleanerRoom = 5;
     int prisonerCountToUnlockDinningWorker = 5;
     int prisonerCountToUnlockAdminZone = 5;
+    // While the player is away the guards take a prisoner into every bed
+    // once in this many terms, at least (0: they take in nobody).
+    float awayIntakeTerms = 0.0f;
     // Hiring prices, entry i for the marker of save id i of each kind; a
     // marker without an entry keeps the price set in the scene.
     std::vector<float> adminPrices;

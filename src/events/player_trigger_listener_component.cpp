@@ -61,11 +61,11 @@ void PlayerTriggerListenerComponent::VolumeExited(const std::string& tag, engine
     exitedVolume = outer;
 }
 
-void PlayerTriggerListenerComponent::OnTriggerEnter(engine::Collider& other) {
+void PlayerTriggerListenerComponent::OnTriggerEnter(engine::Component& other) {
     engine::GameObject& volume = other.gameObject();
     VolumeEntered(volume.tag, volume.transform);
 }
 
-void PlayerTriggerListenerComponent::OnTriggerExit(engine::Collider& other) {
+void PlayerTriggerListenerComponent::OnTriggerExit(engine::Component& other) {
     VolumeExited(other.gameObject().tag, &other.gameObject().transform);
 }

@@ -81,8 +81,8 @@ public:
     // volumes of a tag tells which one the avatar left.
     engine::Transform* exitedVolume = nullptr;
 
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerEnter(engine::Component& other) override;
+    void OnTriggerExit(engine::Component& other) override;
 
     // The same, by tag and node (the physics callbacks end here).
     void VolumeEntered(const std::string& tag, engine::Transform& volume);

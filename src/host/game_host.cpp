@@ -10,6 +10,7 @@
 #include "data/save_time.h"
 #include "engine/io/scene_loader.h"
 #include "engine/nav/nav_world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/data_dir_lock.h"
 #include "engine/services/file_preferences.h"
 #include "engine/services/json_lines_analytics.h"
@@ -18,7 +19,8 @@
 #include "framework/bootstrap.h"
 #include "host/content_check.h"
 #include "host/tick_order.h"
-#include "logistics/money_system.h"
+#include "intake/prisoner_queue_system.h"
+#include "logistics/stock_system.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +123,7 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start(std::string& errors) {
-    gameWorld = std::make_unique<engine::World>(*clock);
+    gameWorld = std::make_unique<engine::World>(*clock, engine::AddSceneParts);
     gameWorld->registry = &components;
     gameWorld->random.Seed(opts.seed);
     gameWorld->viewport.SetSize(opts.screenSize);
@@ -276,7 +278,8 @@ bool GameHost::BeginCatchUp() {
     awaySeconds = 0.0;
     catchUp.window = gameWorld->FindObjectOfType<AwayWindowComponent>();
     if (catchUp.window) {
-        catchUp.window->money = gameWorld->FindObjectOfType<MoneySystem>();
+        catchUp.window->stocks = gameWorld->FindObjectOfType<StockSystem>();
+        catchUp.window->queue = gameWorld->FindObjectOfType<PrisonerQueueSystem>();
         catchUp.window->Begin(catchUp.total);
     }
     catchUp.stick = joystick();
@@ -289,7 +292,7 @@ bool GameHost::BeginCatchUp() {
     // Nobody watches: walkers walk coarsely and the physics steps once a
     // frame (see SetCoarse, SetMaxPhysicsStepsPerFrame). The frames stay
     // short, as timed routines and once-a-frame passes go at their pace.
-    gameWorld->navigation().SetCoarse(true);
+    engine::Navigation(*gameWorld).SetCoarse(true);
     gameWorld->SetMaxPhysicsStepsPerFrame(1);
     catchUp.running = true;
     return true;
@@ -307,7 +310,7 @@ bool GameHost::AdvanceCatchUp(int steps) {
     catchUp.running = false;
     SetScriptTime(catchUp.wasStepping);
     heldPrefs->held = false;
-    gameWorld->navigation().SetCoarse(false);
+    engine::Navigation(*gameWorld).SetCoarse(false);
     gameWorld->SetMaxPhysicsStepsPerFrame(0);
     if (catchUp.window) catchUp.window->Finish();
     // Saved at once, stamped with the present the catch-up has reached.

@@ -45,25 +45,30 @@ void PrisonerQueueSystem::CreateMoney(PrisonerComponent* prisoner) {
     float amount = prisoner->reward;
 
     PrisonerQueueComponent* queue = prisonerQueue.Get();
-    StockComponent* stock = queue ? queue->moneyStock.Get() : nullptr;
-    ItemComponent* source = money.Get();
     // Without a stock to pay into no note is made, so none is counted.
-    if (!source || !stock || !stockSystem) return;
+    if (!money.Get() || !queue || !queue->moneyStock.Get() || !stockSystem) return;
 
     if (player->firstCreateMoney) {
         player->firstCreateMoney = false;
         ShowMoneyStock();
         amount += kFirstPaymentBonus;
     }
+    PayIntoStock(amount, prisoner->transform().position());
+}
 
+bool PrisonerQueueSystem::PayIntoStock(float amount, const glm::vec3& at) {
+    PrisonerQueueComponent* queue = prisonerQueue.Get();
+    StockComponent* stock = queue ? queue->moneyStock.Get() : nullptr;
+    ItemComponent* source = money.Get();
+    if (!source || !stock || !stockSystem) return false;
     const float note = source->moneyCount;
     do {
-        engine::GameObject* object = world().Instantiate(
-            source->gameObject(), prisoner->transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        engine::GameObject* object =
+            world().Instantiate(source->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         ItemComponent* banknote = object->GetComponent<ItemComponent>();
         if (!banknote) {
             world().Destroy(object);
-            return;
+            return false;
         }
         // A non-positive note value would never pay off the amount: one note
         // then carries all of it.
@@ -77,6 +82,7 @@ void PrisonerQueueSystem::CreateMoney(PrisonerComponent* prisoner) {
         Wallet::AddToStock(*player, banknote->moneyCount);
         SaveGame();
     } while (amount > 0.0f);
+    return true;
 }
 
 void PrisonerQueueSystem::ShowMoneyStock() {

@@ -204,8 +204,8 @@ void PrisonerQueueSystem::UpdatePrisoner(PrisonerComponent& prisoner) {
         if (engine::NavMeshAgent* agent = prisoner.agent.Get()) agent->SetEnabled(false);
         prisoner.SetAnimBool(engine::anim::kMove, false);
         engine::Transform& t = prisoner.transform();
-        world().tweens().Move(t, prisoner.movePos, kSettleTime);
-        world().tweens().RotateEuler(t, glm::vec3(0.0f), kSettleTime);
+        engine::Tweens(world()).Move(t, prisoner.movePos, kSettleTime);
+        engine::Tweens(world()).RotateEuler(t, glm::vec3(0.0f), kSettleTime);
         return;
     }
     if (prisoner.state != ECharacterState::moveToPrison || prisoner.DistanceToMovePos() >= kSlotRadius)

@@ -4,6 +4,7 @@
 // for his clothes, escorted by a policeman who walks in and leaves again.
 // A dressed prisoner pays his admission (CreateMoney) and walks to his
 // cell; the queue closes up behind him, and his door closes when he is in.
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -58,6 +59,9 @@ public:
     engine::Routine OnPrisonerTakeItem(engine::Ref<PrisonerComponent> prisoner);
     // The admission payment: banknotes into the queue's money stock.
     void CreateMoney(PrisonerComponent* prisoner);
+    // Banknotes worth `amount` into the queue's money stock, made at `at`
+    // (false: the prison has no money stock or no banknote to make).
+    bool PayIntoStock(float amount, const glm::vec3& at);
     engine::Routine MovePolicemanToBehindScene(engine::Ref<PolicemanComponent> police);
     engine::Routine MoveCameraToPlayer(int delayTime, float moveToPlayerTime);
 

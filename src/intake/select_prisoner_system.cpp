@@ -31,7 +31,7 @@ void SelectPrisonerSystem::OnSelectZoneEnter(engine::Transform& other) {
     if (auto* zone = other.gameObject().GetComponent<SelectZoneComponent>()) {
         selectZone = zone;
         // The dwell drives the ring from now on.
-        world().tweens().Kill(refill);
+        engine::Tweens(world()).Kill(refill);
     }
 }
 
@@ -46,7 +46,7 @@ void SelectPrisonerSystem::OnSelectZoneExit() {
 void SelectPrisonerSystem::RefillRing(SelectZoneComponent& zone) {
     engine::ImageWidget* ring = zone.triggerImage.Get();
     if (!ring) return;
-    refill = world().tweens().Value(
+    refill = engine::Tweens(world()).Value(
         *ring, [ring] { return glm::vec4(ring->fillAmount()); },
         [ring](const glm::vec4& v) { ring->SetFillAmount(v.x); }, glm::vec4(1.0f), kRefillTime);
 }

@@ -27,7 +27,7 @@ void ItemComponent::Awake() {
 }
 
 void ItemComponent::StopFlight() {
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     if (flightState.flight) tweens.Kill(flightState.flight, false);
     if (flightState.rotation) tweens.Kill(flightState.rotation, false);
     flightState.flight = {};
@@ -36,18 +36,18 @@ void ItemComponent::StopFlight() {
 }
 
 bool ItemComponent::Flying() const {
-    return world().tweens().IsActive(flightState.flight);
+    return engine::Tweens(world()).IsActive(flightState.flight);
 }
 
 void ItemComponent::KillTweens() {
     StopFlight();
-    world().tweens().KillTarget(gameObject(), false);
-    world().tweens().KillTarget(static_cast<const engine::Component&>(*this), false);
+    engine::Tweens(world()).KillTarget(gameObject(), false);
+    engine::Tweens(world()).KillTarget(static_cast<const engine::Component&>(*this), false);
 }
 
 void ItemComponent::Fly(const FlightTarget& target, float time, float arcHeight,
                         std::function<void()> onComplete) {
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     if (flightState.flight) tweens.Kill(flightState.flight, false);
     flightState.flight = {};
     flightState.progress = 0.0f;
@@ -65,7 +65,7 @@ void ItemComponent::Fly(const FlightTarget& target, float time, float arcHeight,
 }
 
 void ItemComponent::RotateTo(const glm::quat& worldRotation, float time) {
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     if (flightState.rotation) tweens.Kill(flightState.rotation, false);
     if (time <= 0.0f) {
         flightState.rotation = {};
@@ -76,7 +76,7 @@ void ItemComponent::RotateTo(const glm::quat& worldRotation, float time) {
 }
 
 void ItemComponent::LocalRotateTo(const glm::quat& localRotation, float time) {
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     if (flightState.rotation) tweens.Kill(flightState.rotation, false);
     flightState.rotation = tweens.LocalRotate(transform(), localRotation, time).id();
 }

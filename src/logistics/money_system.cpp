@@ -49,7 +49,9 @@ void MoneySystem::ShowCredit(float value) {
 }
 
 void MoneySystem::OnUpdate() {
-    if (countLeft > 0.0f) {
+    if (countWait > 0.0f) {
+        countWait -= world().time.deltaTime;  // the first coin is still on its way
+    } else if (countLeft > 0.0f) {
         countLeft -= world().time.deltaTime;
         if (countLeft <= 0.0f) {
             ShowBalance();
@@ -88,7 +90,8 @@ glm::vec2 MoneySystem::BalancePoint() const {
     return targetRect ? targetRect->ResolveRect(size).center() : size * glm::vec2(0.5f, 0.9f);
 }
 
-void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool last) {
+void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool chime,
+                          bool last) {
     engine::GameObject* prefab = moneyCanvasPrefab.Get();
     engine::GameObject* parent = moneyParent.Get();
     if (!prefab || !parent) return;
@@ -101,7 +104,7 @@ void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float del
     rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
     rect->anchoredPosition = from;
     coin->transform.SetLocalScale(glm::vec3(0.2f));
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     engine::Sequence s = tweens.CreateSequence();
     s.AppendInterval(delay)
         .Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, via, 0.2f))
@@ -112,49 +115,56 @@ void MoneySystem::FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float del
     coins.emplace_back(coin);
     engine::Ref<MoneySystem> self = this;
     engine::Ref<engine::GameObject> coinRef = coin;
-    s.OnComplete([self, coinRef, last] {
+    s.OnComplete([self, coinRef, chime, last] {
         MoneySystem* m = self.Get();
         if (engine::GameObject* c = coinRef.Get()) c->world().Destroy(c);
         if (!m) return;
         std::erase_if(m->coins, [&](const engine::Ref<engine::GameObject>& r) { return !r || r == coinRef; });
+        if (chime) m->world().sounds().Play(engine::SoundCue::coin);  // the coins' landings climb a scale
         if (last) m->ActivateRefreshEffect();
     });
 }
 
-void MoneySystem::ShowReward(float value) {
+void MoneySystem::ShowReward(float value, const glm::vec3& from) {
     countFrom = player->money - value;
+    countWait = kRewardFirstLanding;
     countLeft = kRewardCountTime;
-    Shower(BalancePoint(), true);
-}
-
-void MoneySystem::ShowCoinsTo(const glm::vec3& worldPoint) {
-    Shower(WorldToCanvas(worldPoint), false);
-}
-
-void MoneySystem::Shower(glm::vec2 to, bool intoBalance) {
+    const glm::vec2 start = RewardOrigin(from);
     const engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
     const glm::vec2 screen = ScreenPixels(canvas);
     const glm::vec2 size = canvas ? canvas->CanvasSize(screen) : screen;
-    const glm::vec2 from = size * glm::vec2(0.5f, 0.45f);
+    const glm::vec2 to = BalancePoint();
     // A fixed fan rather than the world's random numbers: the show must not
     // change what the game draws next.
     for (int i = 0; i < kRewardCoins; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kRewardCoins + 0.4f;
         const float reach = 0.12f * size.x * (i % 2 == 0 ? 1.0f : 0.7f);
-        const glm::vec2 via = from + glm::vec2(std::cos(a), std::sin(a)) * reach;
-        FlyCoin(from, via, to, 0.05f * static_cast<float>(i), 0.45f, intoBalance && i == kRewardCoins - 1);
+        const glm::vec2 via = start + glm::vec2(std::cos(a), std::sin(a)) * reach;
+        FlyCoin(start, via, to, kRewardCoinGap * static_cast<float>(i), kRewardFlight, true,
+                i == kRewardCoins - 1);
     }
+}
+
+glm::vec2 MoneySystem::RewardOrigin(const glm::vec3& world) const {
+    const engine::Canvas* canvas = CanvasAbove(moneyParent.Get());
+    const glm::vec2 screen = ScreenPixels(canvas);
+    const glm::vec2 size = canvas ? canvas->CanvasSize(screen) : screen;
+    if (world == glm::vec3(0.0f)) return size * glm::vec2(0.5f, 0.45f);
+    return glm::clamp(WorldToCanvas(world), size * glm::vec2(0.15f, 0.2f), size * glm::vec2(0.85f, 0.75f));
 }
 
 void MoneySystem::UpdateMoney(float value, glm::vec3 spawnPoint, bool animate) {
     Wallet::Earn(*player, value);
     SaveGame();
-    if (value != 0.0f) world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
+    // A sum paid in at once chimes as its coins land.
+    const bool reward = !animate && value > 0.0f;
+    if (value != 0.0f && !reward)
+        world().sounds().Play(value > 0.0f ? engine::SoundCue::coin : engine::SoundCue::buy);
     if (value > 0.0f) ShowCredit(value);
     if (animate) {
         AnimateMoney(spawnPoint);
-    } else if (value > 0.0f) {
-        ShowReward(value);
+    } else if (reward) {
+        ShowReward(value, spawnPoint);
     } else {
         ActivateRefreshEffect();
     }
@@ -209,7 +219,7 @@ void MoneySystem::AnimateMoney(glm::vec3 spawnTransform) {
     const float a = random.Range(-50.0f, 50.0f);
     const float b = random.Range(-50.0f, 50.0f);
     const float flight = random.Range(0.3f, 0.5f);
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     engine::Sequence s = tweens.CreateSequence();
     s.Append(tweens.Member(*rect, &engine::RectWidget::anchoredPosition, glm::vec2(p.x + a, p.y + b), 0.15f))
         .Join(tweens.Scale(coin->transform, glm::vec3(0.5f), 0.15f))
@@ -234,12 +244,12 @@ void MoneySystem::ActivateRefreshEffect() {
     if (!t) return;
     engine::GameObject* pulse = t->gameObject().parent();
     if (!pulse) return;
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     engine::Sequence s = tweens.CreateSequence();
     s.Append(tweens.Scale(pulse->transform, glm::vec3(1.3f), 0.1f))
         .Append(tweens.Scale(pulse->transform, glm::vec3(1.0f), 0.1f));
     engine::Ref<engine::GameObject> pulseRef = pulse;
     s.OnComplete([pulseRef] {
-        if (engine::GameObject* p = pulseRef.Get()) p->world().tweens().KillTarget(*p, false);
+        if (engine::GameObject* p = pulseRef.Get()) engine::Tweens(p->world()).KillTarget(*p, false);
     });
 }

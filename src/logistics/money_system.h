@@ -35,14 +35,19 @@ public:
     void UpdateMoney(float value, glm::vec3 spawnPoint, bool animate);
     void AnimateMoney(glm::vec3 spawnTransform);
     void ActivateRefreshEffect();
-    // A reward (money granted, not collected): a shower of coins from the
-    // middle of the screen into the balance, which counts up to its new sum.
-    void ShowReward(float value);
-    static constexpr float kRewardCountTime = 0.9f;  // seconds the balance takes to count up
+    // A sum paid in at once (UpdateMoneySignal with animate false and a
+    // positive value): a shower of coins bursts from where the money lay
+    // (`from`, kept on the screen; the origin, no place, is the middle of the
+    // screen) into the balance, which counts up from the first coin's landing
+    // to the last's, each landing with a note of the collecting run.
+    void ShowReward(float value, const glm::vec3& from);
     static constexpr int kRewardCoins = 8;
-    // Money waiting somewhere in the world (the stock filled while away):
-    // coins fly from the middle of the screen to where it lies.
-    void ShowCoinsTo(const glm::vec3& worldPoint);
+    static constexpr float kRewardCoinGap = 0.06f;  // seconds between one coin's start and the next
+    static constexpr float kRewardRise = 0.2f, kRewardFlight = 0.45f;
+    // Seconds from the sum's arrival to its first coin's landing, and those
+    // the balance then takes to count up (a little past the last landing).
+    static constexpr float kRewardFirstLanding = kRewardRise + kRewardFlight;
+    static constexpr float kRewardCountTime = kRewardCoinGap * (kRewardCoins - 1) + 0.1f;
 
     // Coins now in flight, oldest first (the renderer draws them as widgets).
     const std::vector<engine::Ref<engine::GameObject>>& Coins() const { return coins; }
@@ -55,11 +60,15 @@ private:
     void ShowBalance();
     void ShowCredit(float value);
 
-    void FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool last);
+    void FlyCoin(glm::vec2 from, glm::vec2 via, glm::vec2 to, float delay, float flight, bool chime,
+                 bool last);
     glm::vec2 BalancePoint() const;
-    void Shower(glm::vec2 to, bool intoBalance);
+    // Where a reward's coins burst from: `world` on the screen, pulled in
+    // from the edges and from under the balance.
+    glm::vec2 RewardOrigin(const glm::vec3& world) const;
 
-    float countFrom = 0.0f, countLeft = 0.0f;  // the balance counting up to player->money
+    // The balance counting up to player->money: after `countWait`, over `countLeft`.
+    float countFrom = 0.0f, countLeft = 0.0f, countWait = 0.0f;
     float creditShown = 0.0f;
     float creditLeft = 0.0f;
     glm::vec2 creditHome{0.0f};

@@ -102,7 +102,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
         Haptic(*s, EHapticType::addToStack);
         s->world().sounds().Play(engine::SoundCue::pickUp);
         // Squashed as it lands on the pile, then springing back.
-        s->world().tweens().PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
+        engine::Tweens(s->world()).PunchScale(it->transform(), glm::vec3(0.35f, -0.3f, 0.35f), 0.3f, 6, 0.5f);
         if (engine::GameObject* pt = pointRef.Get())
             it->transform().SetPosition(pt->transform.position() + offset);
         it->animate = true;
@@ -154,13 +154,14 @@ void StackSystem::RefreshStackText() {
         t->color = full ? glm::vec4(1.0f, 0.6f, 0.2f, 1.0f) : glm::vec4(1.0f);
     }
     if (full && !pileWasFull && n > 0)
-        world().tweens().PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
+        engine::Tweens(world()).PunchScale(label->transform(), glm::vec3(0.6f), 0.45f, 5, 0.5f);
     pileWasFull = full;
     if (stack.empty()) label->gameObject().SetActive(false);
     float sum = 0.0f;
     for (auto& r : stack)
         if (ItemComponent* it = r.Get()) sum += it->height;
-    world().tweens().LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f), 0.2f);
+    engine::Tweens(world()).LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f),
+                                      0.2f);
 }
 
 void StackSystem::AnimateStack() {
@@ -171,8 +172,26 @@ void StackSystem::AnimateStack() {
     for (auto& ref : pile)
         if (ItemComponent* item = ref.Get(); item && item->animate && item->gameObject().activeSelf() == raid)
             item->gameObject().SetActive(!raid);
+    PlacePile(*p, engine::Time::fixedDeltaTime);
     SwayPile(pile, p->transform().rotation(), p->stackPoint.Get(), stackAnimateSpeed,
              engine::Time::fixedDeltaTime);
+}
+
+void StackSystem::PlacePile(PlayerComponent& p, float dt) {
+    engine::GameObject* point = p.stackPoint.Get();
+    if (!point) return;
+    if (!pileRestKnown) {
+        pileRest = point->transform.localPosition();
+        pileRestKnown = true;
+    }
+    // The camera looks from the south (-z): an avatar facing north turns its
+    // back, and the pile on it, to the camera. Then the pile goes in front.
+    const float north = (p.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z;
+    const float front = glm::smoothstep(0.2f, 0.6f, north);
+    const float z = glm::mix(pileRest.z, pileRest.z < 0.0f ? 0.1f - pileRest.z : pileRest.z, front);
+    glm::vec3 at = point->transform.localPosition();
+    at.z += (z - at.z) * std::min(1.0f, dt * 10.0f);
+    point->transform.SetLocalPosition({pileRest.x, pileRest.y, at.z});
 }
 
 void StackSystem::DeclareInjections(Velden::InjectionSlots& slots) {

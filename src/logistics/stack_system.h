@@ -5,12 +5,16 @@
 // sway after the avatar.
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "engine/signals/signal_hub.h"
 #include "framework/game_system.h"
 #include "logistics/item_component.h"
 #include "logistics/stack_text_component.h"
+
+class PlayerComponent;
 
 class AddToStackSignal;
 class RemoveItemInStackSignal;
@@ -46,6 +50,11 @@ public:
 
 private:
     PlayerMoveSystem* playerMove = nullptr;
+    // Carries the pile in front while the avatar walks up the screen, so the
+    // pile never stands between the camera and the avatar.
+    void PlacePile(PlayerComponent& p, float dt);
+    glm::vec3 pileRest{0.0f};  // the stack point's place on the avatar's back
+    bool pileRestKnown = false;
     bool pileWasFull = false;  // the count label last said "MAX"
     AddToStackSignal* addToStackSignal = nullptr;
     RemoveItemInStackSignal* removeItemInStackSignal = nullptr;

@@ -204,6 +204,27 @@ void StockSystem::StepToStack() {
     if (item && addToStackSignal) addToStackSignal->Dispatch(item);
 }
 
+float StockSystem::PayOut(StockComponent& moneyStock, float amount) {
+    if (moneyStock.itemType != EItemType::money) return 0.0f;
+    float paid = 0.0f;
+    glm::vec3 at = moneyStock.transform().position();
+    // Notes are whole money (at least 1): half a unit short is all of it.
+    while (paid < amount - 0.5f && !moneyStock.items.empty()) {
+        ItemComponent* note = moneyStock.items.back().Get();
+        moneyStock.items.pop_back();
+        if (!note) continue;
+        paid += note->moneyCount;
+        note->KillTweens();
+        world().Destroy(&note->gameObject());
+    }
+    moneyStock.RefreshCountText();
+    if (paid <= 0.0f) return 0.0f;
+    // Out of the stock before the balance grows, as a collected note is.
+    Wallet::TakeFromStock(*player, paid);
+    if (updateMoneySignal) updateMoneySignal->Dispatch(paid, at, false);
+    return paid;
+}
+
 engine::Routine StockSystem::SendItemToStock() {
     while (true) {
         co_await engine::WaitSeconds(config->timeToSendItem);

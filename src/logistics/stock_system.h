@@ -41,6 +41,12 @@ public:
     void OnStockEnter(engine::Transform& other);
     void OnStockExit();
 
+    // The away window's Collect: the newest notes of a money stock, worth
+    // `amount` (the last taken whole), leave it and are paid into the balance
+    // at once, their coins bursting from the stock into the balance. Returns
+    // the sum paid (less than `amount` only when the stock runs out).
+    float PayOut(StockComponent& moneyStock, float amount);
+
     // Every active stock, in scene order.
     std::vector<engine::Ref<StockComponent>> stocks;
 

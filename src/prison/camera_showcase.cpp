@@ -32,7 +32,7 @@ engine::Tween MoveTarget(engine::World& world, const PlayerMoveSystem* moves, co
         if (done) done();
         return {};
     }
-    engine::Tween t = world.tweens().Move(target->transform, to, time);
+    engine::Tween t = engine::Tweens(world).Move(target->transform, to, time);
     if (done) t.OnComplete(std::move(done));
     return t;
 }

@@ -19,9 +19,10 @@ bool MovesDoor(std::string_view tag) {
 
 // The character behind a volume: the volume's own object, or the body it
 // moves with (a character's trigger may sit on a child).
-bool IsDoorUser(engine::Collider& other) {
+bool IsDoorUser(engine::Component& other) {
     if (MovesDoor(other.gameObject().tag)) return true;
-    engine::Rigidbody* body = other.attachedRigidbody();
+    // What comes into a trigger volume is always a collider.
+    engine::Rigidbody* body = static_cast<engine::Collider&>(other).attachedRigidbody();
     return body && MovesDoor(body->gameObject().tag);
 }
 }  // namespace
@@ -41,11 +42,11 @@ void DoorComponent::FillParts() {
     doorTransform = gameObject().childCount() > 0 ? gameObject().child(0) : nullptr;
 }
 
-void DoorComponent::OnTriggerEnter(engine::Collider& other) {
+void DoorComponent::OnTriggerEnter(engine::Component& other) {
     if (IsDoorUser(other)) OpenDoor(kRequestDelay);
 }
 
-void DoorComponent::OnTriggerExit(engine::Collider& other) {
+void DoorComponent::OnTriggerExit(engine::Component& other) {
     if (IsDoorUser(other)) CloseDoor(kRequestDelay);
 }
 
@@ -66,13 +67,13 @@ engine::Routine DoorComponent::OpenDoorCoroutine(float time) {
     co_await engine::WaitSeconds(time);
     // A leaf still moving continues from where it is.
     if (engine::GameObject* leaf = doorTransform.Get())
-        world().tweens().Move(leaf->transform, openPosition, kMoveTime);
+        engine::Tweens(world()).Move(leaf->transform, openPosition, kMoveTime);
 }
 
 engine::Routine DoorComponent::CloseDoorCoroutine(float time) {
     co_await engine::WaitSeconds(time);
     if (engine::GameObject* leaf = doorTransform.Get())
-        world().tweens().Move(leaf->transform, closePosition, kMoveTime);
+        engine::Tweens(world()).Move(leaf->transform, closePosition, kMoveTime);
 }
 
 bool DoorComponent::PlayerInDoorway() const {

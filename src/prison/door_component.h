@@ -24,8 +24,8 @@ public:
     engine::RoutineHandle openCoroutine;
 
     void Start() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerEnter(engine::Component& other) override;
+    void OnTriggerExit(engine::Component& other) override;
 
     // `time` is the delay in seconds before the leaf moves.
     void OpenDoor(float time);

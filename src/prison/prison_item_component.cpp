@@ -29,7 +29,7 @@ void PrisonItemComponent::SetDestroyState(bool destroyState) {
         // The model that now shows jolts: squashed as it breaks, springing up as it is mended.
         engine::GameObject* shown = destroyState ? m.destroyObject.Get() : m.normalObject.Get();
         if (changes && shown)
-            world().tweens().PunchScale(
+            engine::Tweens(world()).PunchScale(
                 shown->transform,
                 destroyState ? glm::vec3(0.35f, -0.4f, 0.35f) : glm::vec3(-0.15f, 0.35f, -0.15f), 0.4f, 6,
                 0.5f);

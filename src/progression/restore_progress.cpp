@@ -43,6 +43,8 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
     if (!player.unlockedPrisonSaves) return;
     auto& saves = *player.unlockedPrisonSaves;
 
+    // Each bought cell's next marker is offered once the price list is read.
+    std::vector<UnlockPrisonComponent*> due;
     for (auto& [key, data] : saves) {
         if (!data.prisonUnlocked || key < 0) continue;
         auto* marker = ComponentAt<UnlockPrisonComponent>(unlockPrisonCells, static_cast<size_t>(key));
@@ -50,7 +52,7 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
         PrisonComponent* cell = marker->prison.Get();
         if (cell) cell->gameObject().SetActive(true);
         marker->gameObject().SetActive(false);
-        if (UnlockPrisonComponent* next = marker->nextPrisonUnlock.Get()) next->MakeAvailable();
+        if (UnlockPrisonComponent* next = marker->nextPrisonUnlock.Get()) due.push_back(next);
         if (cell && data.maximumUpgrades)
             if (engine::GameObject* zone = cell->unlockZone.Get()) zone->SetActive(false);
     }
@@ -60,7 +62,10 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
         if (!marker) continue;
         const int id = static_cast<int>(i);
         marker->saveID = id;
-        if (i < config.prisonUpgrades.size()) marker->SetCost(config.prisonUpgrades[i].unlockCost);
+        if (i < config.prisonUpgrades.size()) {
+            marker->SetCost(config.prisonUpgrades[i].unlockCost);
+            marker->offerFromPrisoner = config.prisonUpgrades[i].offerFromPrisoner;
+        }
         PrisonComponent* cell = marker->prison.Get();
         if (!cell) continue;
         cell->saveID = id;
@@ -88,6 +93,11 @@ void RestorePrisonCells(const std::vector<engine::Ref<engine::GameObject>>& unlo
             data.servingCount = data.prisonerCount;
             createPrisoner(*cell);
         }
+    }
+
+    for (UnlockPrisonComponent* next : due) {
+        auto found = saves.find(next->saveID);
+        if (found == saves.end() || !found->second.prisonUnlocked) next->Offer(player.prisonerCount);
     }
 
     for (auto& [key, data] : saves) {

@@ -7,7 +7,7 @@
 #include "ui/windows_text.h"
 
 namespace {
-bool IsAvatar(engine::Collider& other) {
+bool IsAvatar(const engine::Component& other) {
     return other.gameObject().GetComponent<PlayerComponent>() != nullptr;
 }
 }  // namespace
@@ -23,10 +23,10 @@ void TransferPadComponent::Offer(bool shown, float price) {
     if (engine::BoxCollider* t = trigger.Get(); t && t->enabled != shown) t->SetEnabled(shown);
 }
 
-void TransferPadComponent::OnTriggerEnter(engine::Collider& other) {
+void TransferPadComponent::OnTriggerEnter(engine::Component& other) {
     if (IsAvatar(other)) avatarInside = true;
 }
 
-void TransferPadComponent::OnTriggerExit(engine::Collider& other) {
+void TransferPadComponent::OnTriggerExit(engine::Component& other) {
     if (IsAvatar(other)) avatarInside = false;
 }

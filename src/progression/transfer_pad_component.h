@@ -31,6 +31,6 @@ public:
     // Shows or hides the pad (object, floor and trigger) and writes its price.
     void Offer(bool shown, float price);
 
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerEnter(engine::Component& other) override;
+    void OnTriggerExit(engine::Component& other) override;
 };

@@ -15,3 +15,9 @@ void UnlockPrisonComponent::MakeAvailable() {
     if (engine::BoxCollider* t = trigger.Get()) t->SetEnabled(true);
     if (engine::GameObject* z = unlockZone.Get()) z->SetActive(true);
 }
+
+bool UnlockPrisonComponent::Offer(int prisonerCount) {
+    waiting = prisonerCount < offerFromPrisoner;
+    if (!waiting) MakeAvailable();
+    return !waiting;
+}

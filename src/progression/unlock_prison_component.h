@@ -24,9 +24,14 @@ public:
     engine::Ref<engine::GameObject> unlockZone;  // the marker's visible floor zone
     int saveID = 0;                              // the cell's index
     engine::Ref<engine::BoxCollider> trigger;
+    int offerFromPrisoner = 0;  // set at start from the price list
+    bool waiting = false;       // due, but held back until enough prisoners came
 
     // Sets the price and writes it on the marker's label.
     void SetCost(float newCost);
     // The marker becomes available: its object, floor zone and trigger show.
     void MakeAvailable();
+    // The cell before is bought: the marker becomes available now if
+    // `prisonerCount` prisoners are enough, else it waits (true: it showed).
+    bool Offer(int prisonerCount);
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "events/player_trigger_listener_component.h"
 #include "events/signals.h"
+#include "intake/signals.h"
 #include "logistics/signals.h"
 #include "player/player_component.h"
 #include "player/player_move_system.h"
@@ -37,12 +38,25 @@ void UnlockPrisonSystem::OnInit() {
             connections.Add(l->OnUnlockPrisonZoneExitEvent.Listen([this] { OnUnlockPrisonExit(); }));
         }
     }
+    connections.Add(engine::Signals::Get<CreatePrisonerSignal>().Listen(
+        [this](const std::vector<int32_t>& /*prisoners*/) { OfferWaitingCells(); }));
     if (BuyPrisonCellWindowComponent* w = buyWindow.Get()) {
         if (engine::ButtonWidget* b = w->buyButton.Get())
             connections.Add(b->onClick.Listen([this] { BuyPrisonCellButtonClicked(); }));
         if (engine::ButtonWidget* b = w->exitButton.Get())
             connections.Add(b->onClick.Listen([this] { OnExitUnlockWindowButtonClicked(); }));
     }
+}
+
+// A marker held back for the prisoner count shows once the count is reached.
+// Prisoners come in every few seconds at most, so the walk over the scene
+// (held markers are inactive, so found among the inactive too) is cheap.
+void UnlockPrisonSystem::OfferWaitingCells() {
+    markers.clear();
+    for (engine::GameObject* root : world().roots()) root->GetComponentsInChildren(markers, true);
+    for (UnlockPrisonComponent* marker : markers)
+        if (marker->waiting && marker->Offer(player->prisonerCount))
+            HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
 }
 
 void UnlockPrisonSystem::OnUnlockPrisonEnter(engine::Transform& other) {
@@ -112,10 +126,9 @@ void UnlockPrisonSystem::UnlockPrison() {
                 if (PrisonItemComponent* item = ref.Get(); item && item->itemData.itemType == piece.itemType)
                     item->InstallModel(piece.modelType);
     }
-    if (UnlockPrisonComponent* next = m->nextPrisonUnlock.Get()) {
-        next->MakeAvailable();
-        HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
-    }
+    if (UnlockPrisonComponent* next = m->nextPrisonUnlock.Get())
+        if (next->Offer(player->prisonerCount))
+            HapticSystem::Play(world(), player->haptic, EHapticType::unlockZone);
     if (cell)
         if (engine::ParticleBurst* fx = cell->unlockFX.Get()) fx->Play(world().time.time);
     // Once the tutorial has taught cell upgrades, every bought cell can be furnished.

@@ -3,6 +3,8 @@
 // markers (dwell-to-open, then the buy window). A purchase opens the cell,
 // retires the marker, makes the next marker available, may open a zone that
 // belongs to the cell, and saves.
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/signals/connection_list.h"
 #include "framework/game_system.h"
@@ -37,6 +39,8 @@ public:
     void BuyPrisonCellButtonClicked();
     // Opens the cell of the current marker.
     void UnlockPrison();
+    // Shows the markers that wait for the prisoner count, once it is reached.
+    void OfferWaitingCells();
 
     UnlockPrisonComponent* currentUnlockPrison() const { return dwell.Current(); }
     float currentTime() const { return dwell.currentTime; }
@@ -50,5 +54,6 @@ private:
     UpdateSecuritySignal* updateSecuritySignal = nullptr;
     TutorSignal* tutorSignal = nullptr;
     UnlockZonesSystem* unlockZoneSystem = nullptr;
+    std::vector<UnlockPrisonComponent*> markers;  // reused by OfferWaitingCells
     engine::ConnectionList connections;
 };

@@ -193,8 +193,8 @@ void UpgradePrisonsSystem::ShowUnlockEffects(const PrisonUpgrade& c) {
                     n->SetActive(m.modelType == c.modelType);
                     // The new piece bounces in: stretched up, then settling.
                     if (m.modelType == c.modelType)
-                        s->world().tweens().PunchScale(n->transform, glm::vec3(-0.2f, 0.6f, -0.2f), 0.6f, 5,
-                                                       0.45f);
+                        engine::Tweens(s->world())
+                            .PunchScale(n->transform, glm::vec3(-0.2f, 0.6f, -0.2f), 0.6f, 5, 0.45f);
                 }
                 if (engine::GameObject* b = m.destroyObject.Get()) b->SetActive(false);
             }

@@ -1,14 +1,18 @@
 #pragma once
 // Audio: the game's sound cues played through SDL_mixer (loaded by the first
-// Open), and the background loop. Coins credited in a quick run climb a scale
-// (coin_0.wav, coin_1.wav, ...) instead of repeating one chime. Without an audio device everything here is
-// silent and harmless: the game runs the same, and Open() says why once.
+// Open), and the music (music.ogg), streamed under them. The cues are Ogg
+// Vorbis files too, decoded whole when the sound opens (a few seconds of
+// sound in all). Coins credited in a quick run climb a scale (coin_0.ogg,
+// coin_1.ogg, ...) instead of repeating one chime. Without an audio device everything here is silent and
+// harmless: the game runs the same, and Open() says why once.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/services/sounds.h"
 #include "render/mixer_library.h"
+#include "render/music_stream.h"
 
 namespace render {
 
@@ -19,15 +23,28 @@ public:
     Audio& operator=(const Audio&) = delete;
     ~Audio() override;
 
-    // Opens the device and loads the sounds of `soundDir` (one WAV per cue
-    // and background.wav). False when there is no device: `message` says so.
-    // A missing sound file only silences its cue (named in `message`).
-    bool Open(const std::string& soundDir, std::string& message);
+    // Opens the device and loads the sounds of `soundDir` (one file per cue)
+    // and the headers of its music.ogg. False when there is no device:
+    // `message` says so. A missing sound file only silences its cue (named
+    // in `message`), a missing or broken music file only the music.
+    // Decode::later leaves the effects' decoding to DecodeWaiting, a little
+    // each frame (where Open runs in a frame, as in the browser): a cue
+    // played before its turn is decoded there and then.
+    enum class Decode { now, later };
+    bool Open(const std::string& soundDir, std::string& message, Decode decode = Decode::now);
+    // Decodes waiting effects until `budgetMs` have gone (one at least).
+    // Returns what could not be read, or nothing.
+    std::string DecodeWaiting(double budgetMs);
+    bool decoding() const { return !waiting.empty(); }
     void Close();
 
     void Play(engine::SoundCue cue) override;
-    // Starts the background loop (quietly under the effects); idempotent.
+    // Starts the music (quietly under the effects); idempotent.
     void StartLoop();
+    bool musicPlaying() const { return musicHooked; }
+    // What the music is multiplied by (0 while muted: the mixer's master
+    // volume does not reach it).
+    float musicGain() const { return music.Gain(); }
     // Mutes or unmutes everything at once, playing sounds included.
     void SetMuted(bool muted);
     bool muted() const { return isMuted; }
@@ -70,6 +87,16 @@ private:
     std::array<int, engine::kSoundCueCount> lastChannel{};
     float loopLevel = 0.0f;
     int Start(Mix_Chunk* chunk, int volume, uint32_t now);
+    // An Ogg Vorbis file as a chunk in the device's format, or null.
+    Mix_Chunk* LoadEffect(const std::string& path);
+    // Effects still to decode: where each goes and its file.
+    struct Waiting {
+        Mix_Chunk** slot;
+        std::string path;
+    };
+    std::vector<Waiting> waiting;
+    // The chunk of `slot`, decoded now if it was still waiting (null: silent).
+    Mix_Chunk* Ready(Mix_Chunk*& slot);
     // How loud what is sounding may still be at `now`, at most (0..1): each
     // voice's peak, fading out over its length as every sound here does.
     float Sounding(uint32_t now) const;
@@ -77,8 +104,12 @@ private:
     uint32_t randomState = 0x9E3779B9u;
     uint32_t NextRandom();
     void PlayCoin(uint32_t now);
-    Mix_Chunk* loop = nullptr;
-    int loopChannel = -1;
+    // The music, decoded on the mixer's thread as it plays, at the device's
+    // rate and channels.
+    MusicStream music;
+    int deviceRate = 0, deviceChannels = 0;
+    bool musicHooked = false;
+    static void MusicHook(void* self, uint8_t* stream, int bytes);
     bool opened = false, isMuted = false, ownsSubsystem = false;
     uint64_t playedCount = 0;
 };

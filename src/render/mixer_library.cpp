@@ -26,12 +26,14 @@ bool MixerLibrary::Load(std::string& error, const char* name) {
     const bool complete = Bind(handle, "Mix_OpenAudio", found.OpenAudio, error) &&
                           Bind(handle, "Mix_CloseAudio", found.CloseAudio, error) &&
                           Bind(handle, "Mix_AllocateChannels", found.AllocateChannels, error) &&
-                          Bind(handle, "Mix_LoadWAV", found.LoadWAV, error) &&
+                          Bind(handle, "Mix_QuickLoad_RAW", found.QuickLoadRAW, error) &&
                           Bind(handle, "Mix_FreeChunk", found.FreeChunk, error) &&
                           Bind(handle, "Mix_PlayChannel", found.PlayChannel, error) &&
                           Bind(handle, "Mix_HaltChannel", found.HaltChannel, error) &&
                           Bind(handle, "Mix_Volume", found.Volume, error) &&
-                          Bind(handle, "Mix_MasterVolume", found.MasterVolume, error);
+                          Bind(handle, "Mix_MasterVolume", found.MasterVolume, error) &&
+                          Bind(handle, "Mix_HookMusic", found.HookMusic, error) &&
+                          Bind(handle, "Mix_QuerySpec", found.QuerySpec, error);
     if (!complete) {
         SDL_UnloadObject(handle);  // nothing of it was used
         return false;

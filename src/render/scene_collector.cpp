@@ -3,6 +3,7 @@
 #include "engine/camera/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
+#include "render/props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,14 @@ void SceneCollector::Visit(const engine::GameObject& object, const glm::mat4& pa
                 } else {
                     ++culled;
                 }
+                break;
+            }
+            case kProp: {
+                const auto& look = static_cast<const engine::PropLook&>(c);
+                if (Visible(glm::vec3(world[3]), PropRadius(look.size) * MaxScale(world)))
+                    EmitProp(look, world, now, *target);
+                else
+                    ++culled;
                 break;
             }
             case kBurst:

@@ -41,6 +41,7 @@ public:
         kCamera = static_cast<int>(engine::DrawKind::camera),
         kJoystick = static_cast<int>(engine::DrawKind::joystick),
         kStandIn = static_cast<int>(engine::DrawKind::standIn),
+        kProp = static_cast<int>(engine::DrawKind::prop),
     };
     // The first active camera of the walk, if any.
     const Found* camera() const {

@@ -103,9 +103,9 @@ void SecuritySystem::UpdateSecurity(float time) {
     if (pb && !pbColors.empty()) {
         const int last = static_cast<int>(pbColors.size()) - 1;
         const glm::vec4 to = pbColors[static_cast<size_t>(std::clamp(step - 1, 0, last))];
-        world().tweens().KillTarget(*pb);
+        engine::Tweens(world()).KillTarget(*pb);
         if (time > 0.0f)
-            world().tweens().Colour(*pb, &engine::ImageWidget::color, to, time);
+            engine::Tweens(world()).Colour(*pb, &engine::ImageWidget::color, to, time);
         else
             pb->color = to;
         // The fill tween was bound to the image as well; start it again.
@@ -116,7 +116,7 @@ void SecuritySystem::UpdateSecurity(float time) {
 
 void SecuritySystem::SetFill(engine::ImageWidget* image, float value, float time) {
     if (!image) return;
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     if (time <= 0.0f) {
         image->SetFillAmount(value);
     } else {

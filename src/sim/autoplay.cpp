@@ -666,7 +666,7 @@ bool AutoPlayer::TutorialTarget() {
 }
 
 bool AutoPlayer::MoveOn() {
-    if (host.prison() != 0) return false;
+    if (!moveOn || host.prison() != 0) return false;
     engine::World& w = host.world();
     engine::GameObject* pad = w.Find("TransferPad");
     if (!pad || !pad->activeInHierarchy() || Resting("move")) return false;
@@ -717,6 +717,7 @@ void AutoPlayer::Moved(double wealthBefore, float price) {
     seenHungry.clear();
     queueSeenAt = freeBedSeenAt = -1e9;
     moneySeen = 0;
+    moneySeenAt = now;
     camera = nullptr;
     patrol = 0;
     policeSeenAt = -1.0;

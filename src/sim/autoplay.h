@@ -113,6 +113,9 @@ public:
     // Off: the player never buys security (to see what raids do when it
     // falls behind the beds).
     void BuySecurity(bool on) { buySecurity = on; }
+    // Off: the player stays in the prison it plays, never paying at a
+    // transfer pad (to play on in the full first prison).
+    void MoveOnWhenDone(bool on) { moveOn = on; }
     // Plays as a person would (see the header comment); `seed` drives its
     // moods, apart from the game's own dice.
     void Casual(uint64_t seed);
@@ -201,6 +204,7 @@ private:
     std::map<std::string, double> cooldown;   // task -> game time until which it is not tried
     std::set<std::string> maxedOut;           // zones whose window showed only MAX
     bool buySecurity = true;
+    bool moveOn = true;
     std::string lastVisit;  // the zone stood in for the last purchase
     double nextMinute = 60.0;
     double nextOfferLook = 0.0;
@@ -224,6 +228,7 @@ private:
     std::set<std::string> seenZones;                         // markers once on screen
     std::vector<engine::Ref<PrisonerComponent>> seenHungry;  // hungry prisoners once on screen
     double queueSeenAt = -1e9, freeBedSeenAt = -1e9;
-    int moneySeen = 0;  // banknotes in the stock when it was last on screen
+    int moneySeen = 0;         // banknotes in the stock when it was last on screen
+    double moneySeenAt = 0.0;  // when that was
     mutable SceneLookup named{host};
 };

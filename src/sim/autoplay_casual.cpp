@@ -11,6 +11,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "framework/bootstrap.h"
 #include "host/game_host.h"
 #include "intake/prisoner_queue_system.h"
@@ -33,6 +34,9 @@ constexpr double kDistractEveryMin = 150.0, kDistractEveryMax = 420.0;
 // What was seen on screen is remembered this long: the queue and free beds
 // change, a person looks again.
 constexpr double kQueueMemory = 60.0, kBedMemory = 60.0;
+// A person knows the stock fills while prisoners come in: one who has not
+// looked at it for this long goes to see what gathered.
+constexpr double kMoneyMemory = 120.0;
 // How long the casual player stands with nothing in sight before it walks
 // round to look, and the round it walks.
 constexpr double kLookAroundMin = 3.0, kLookAroundMax = 12.0;
@@ -66,6 +70,15 @@ bool RaidOn() {
 
 bool Shown(const engine::GameObject* o) {
     return o && o->activeInHierarchy();
+}
+
+// A room still locked stands behind its rail: the round passes it by.
+bool Fenced(const engine::GameObject& o) {
+    for (const engine::GameObject* child : o.children())
+        if (child->name == "Locked" && child->activeInHierarchy() &&
+            child->GetComponent<engine::NavMeshObstacle>())
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -118,8 +131,10 @@ void AutoPlayer::Look() {
         const PrisonData* d = FindPrisonData(*p, cell->saveID);
         if (d && d->prisonUnlocked && d->freeBedCount > 0) freeBedSeenAt = now;
     }
-    if (engine::GameObject* stock = host.world().Find("MoneyStock"); stock && OnScreen(*stock))
+    if (engine::GameObject* stock = host.world().Find("MoneyStock"); stock && OnScreen(*stock)) {
         moneySeen = MoneyStockCount();
+        moneySeenAt = now;
+    }
 }
 
 bool AutoPlayer::KnowsZone(const engine::GameObject& zone) const {
@@ -180,7 +195,8 @@ bool AutoPlayer::KnowsFreeBeds() const {
 }
 
 int AutoPlayer::KnownMoneyStockCount() const {
-    return casual ? moneySeen : MoneyStockCount();
+    if (casual && host.world().time.time - moneySeenAt < kMoneyMemory) return moneySeen;
+    return MoneyStockCount();
 }
 
 // A moment to take in what changed before the next move.
@@ -220,7 +236,7 @@ bool AutoPlayer::LookAround(double idleFor) {
     for (size_t tries = 0; tries < stops; ++tries) {
         const size_t at = patrol++ % stops;
         engine::GameObject* to = host.world().Find(wide ? kWidePatrol[at] : kPatrol[at]);
-        if (!Shown(to) || OnScreen(*to)) continue;
+        if (!Shown(to) || Fenced(*to) || OnScreen(*to)) continue;
         WalkTo(to, 20.0);
         return true;
     }

@@ -122,8 +122,17 @@ float PriceUnder(const engine::GameObject& o) {
 engine::GameObject* SceneLookup::Find(std::string_view path) {
     if (auto it = held.find(path); it != held.end())
         if (engine::GameObject* o = it->second.Get(); o && !o->IsDestroyed()) return o;
+    if (host.SceneLoads() != missingAtLoad) {
+        missing.clear();
+        missingAtLoad = host.SceneLoads();
+    }
+    if (missing.contains(path)) return nullptr;
     engine::GameObject* o = host.world().Find(path);
-    if (o) held.insert_or_assign(std::string(path), o);
+    if (o) {
+        held.insert_or_assign(std::string(path), o);
+    } else {
+        missing.emplace(path);
+    }
     return o;
 }
 

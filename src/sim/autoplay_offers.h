@@ -3,6 +3,7 @@
 // zones where it is sold, the window that opens there and the buttons that
 // buy. A new kind of purchase is one more row of DefaultOfferKinds().
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ public:
 private:
     GameHost& host;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> held;
+    // Paths the scene has nothing at (the zones of another prison): zones
+    // come with the scene, so none appears until the next scene loads.
+    std::set<std::string, std::less<>> missing;
+    int missingAtLoad = -1;
 };
 
 // `lookup` finds the zones when given; else the scene is searched.

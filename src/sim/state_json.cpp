@@ -5,7 +5,7 @@
 
 #include "data/game_data.h"
 #include "data/player_data.h"
-#include "engine/time/scheduler.h"
+#include "engine/routines/scheduler.h"
 #include "engine/tween/tween.h"
 #include "events/signals.h"
 #include "framework/bootstrap.h"
@@ -106,7 +106,7 @@ json CountsJson(GameHost& host) {
     return {{"objects", w.ObjectCount()},
             {"prisoners", prisoners},
             {"items", w.FindObjectsOfType<ItemComponent>().size()},
-            {"effects", w.tweens().ActiveCount() + w.routines().Count()},
+            {"effects", engine::Tweens(w).ActiveCount() + engine::Routines(w).Count()},
             {"connections", ConnectionCount()}};
 }
 

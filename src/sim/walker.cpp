@@ -9,23 +9,32 @@
 #include "engine/ui/joystick.h"
 #include "host/game_host.h"
 
-bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius) {
-    std::vector<engine::Collider*> colliders;
-    target.GetComponentsInChildren<engine::Collider>(colliders, false);
-    for (engine::Collider* c : colliders) {
+bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius,
+                     std::vector<engine::Collider*>& scratch) {
+    scratch.clear();
+    target.GetComponentsInChildren<engine::Collider>(scratch, false);
+    for (engine::Collider* c : scratch) {
         if (!c->isTrigger) continue;
         const engine::Transform& t = c->transform();
         const glm::vec3 local = t.InverseTransformPoint(p) - c->center;
-        if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
-            const float dx = std::max(0.0f, std::abs(local.x) - box->size.x * 0.5f);
-            const float dz = std::max(0.0f, std::abs(local.z) - box->size.z * 0.5f);
-            if (dx * dx + dz * dz < radius * radius) return true;
-        } else if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(c)) {
-            const float r = cap->radius + radius;
-            if (local.x * local.x + local.z * local.z < r * r) return true;
-        } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) {
-            const float r = sphere->radius + radius;
-            if (local.x * local.x + local.z * local.z < r * r) return true;
+        switch (c->shape()) {
+            case engine::ColliderShape::Box: {
+                const auto& box = static_cast<const engine::BoxCollider&>(*c);
+                const float dx = std::max(0.0f, std::abs(local.x) - box.size.x * 0.5f);
+                const float dz = std::max(0.0f, std::abs(local.z) - box.size.z * 0.5f);
+                if (dx * dx + dz * dz < radius * radius) return true;
+                break;
+            }
+            case engine::ColliderShape::Capsule: {
+                const float r = static_cast<const engine::CapsuleCollider&>(*c).radius + radius;
+                if (local.x * local.x + local.z * local.z < r * r) return true;
+                break;
+            }
+            case engine::ColliderShape::Sphere: {
+                const float r = static_cast<const engine::SphereCollider&>(*c).radius + radius;
+                if (local.x * local.x + local.z * local.z < r * r) return true;
+                break;
+            }
         }
     }
     return false;
@@ -57,7 +66,7 @@ glm::vec3 AvatarWalker::AvatarPosition() const {
 }
 
 bool AvatarWalker::Inside(const engine::GameObject& o) const {
-    return InsideTriggerOf(o, AvatarPosition(), radius);
+    return InsideTriggerOf(o, AvatarPosition(), radius, volumes);
 }
 
 void AvatarWalker::Start(glm::vec3 point, engine::GameObject* target) {
@@ -71,7 +80,7 @@ void AvatarWalker::Start(glm::vec3 point, engine::GameObject* target) {
 bool AvatarWalker::Arrived() const {
     const glm::vec3 p = AvatarPosition();
     if (glm::distance(p, goal) <= kArriveDistance) return true;
-    return targetRef && InsideTriggerOf(*targetRef, p, radius);
+    return targetRef && InsideTriggerOf(*targetRef, p, radius, volumes);
 }
 
 void AvatarWalker::Steer() {
@@ -86,7 +95,7 @@ void AvatarWalker::Steer() {
             goal = {tp.x, 0, tp.z};
         }
         path.clear();
-        if (!w.navigation().FindPath(p, goal, path) || path.size() < 2) path = {p, goal};
+        if (!engine::Navigation(w).FindPath(p, goal, path) || path.size() < 2) path = {p, goal};
         next = 1;  // the first corner is where the avatar stands
         planned = w.time.time;
     }

@@ -11,6 +11,7 @@
 
 class GameHost;
 namespace engine {
+class Collider;
 class GameObject;
 class Joystick;
 }  // namespace engine
@@ -58,8 +59,12 @@ private:
     double planned = -1e9;
     size_t next = 1;
     int sceneLoads = 0;
+    // The volumes looked at in Arrived and Inside, every frame of a walk.
+    mutable std::vector<engine::Collider*> volumes;
 };
 
 // Whether the avatar (a circle of `radius` at p) overlaps a trigger volume of
 // `target` or its children: that is when the volume reports it inside.
-bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius);
+// `scratch` holds the volumes while it looks.
+bool InsideTriggerOf(const engine::GameObject& target, const glm::vec3& p, float radius,
+                     std::vector<engine::Collider*>& scratch);

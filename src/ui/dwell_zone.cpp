@@ -16,17 +16,18 @@ void SetFill(engine::ImageWidget* image, float fill) {
 void Refill(engine::ImageWidget* image) {
     if (!image) return;
     engine::Ref<engine::ImageWidget> ref = image;
-    image->world().tweens().KillTarget(*image, false);
-    image->world().tweens().Value(
-        *image, [ref] { return glm::vec4(ref ? ref->fillAmount() : 1.0f, 0, 0, 0); },
-        [ref](const glm::vec4& v) {
-            if (engine::ImageWidget* i = ref.Get()) i->SetFillAmount(v.x);
-        },
-        glm::vec4(1.0f, 0, 0, 0), kRefillTime);
+    engine::Tweens(image->world()).KillTarget(*image, false);
+    engine::Tweens(image->world())
+        .Value(
+            *image, [ref] { return glm::vec4(ref ? ref->fillAmount() : 1.0f, 0, 0, 0); },
+            [ref](const glm::vec4& v) {
+                if (engine::ImageWidget* i = ref.Get()) i->SetFillAmount(v.x);
+            },
+            glm::vec4(1.0f, 0, 0, 0), kRefillTime);
 }
 
 void StopRefill(engine::ImageWidget* image) {
-    if (image) image->world().tweens().KillTarget(*image, false);
+    if (image) engine::Tweens(image->world()).KillTarget(*image, false);
 }
 
 }  // namespace dwell

@@ -35,15 +35,16 @@ void GameWindow::ShowWindow() {
     world().sounds().Play(engine::SoundCue::windowOpen);
     engine::RectWidget* r = rect.Get();
     if (!r) return;
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     tweens.KillTarget(*r, false);
     engine::Ref<engine::RectWidget> panel = r;
     tweens.Member(*r, &engine::RectWidget::anchoredPosition, glm::vec2(showPosition), showAndHideTime)
         .OnComplete([panel] {
             engine::RectWidget* p = panel.Get();
             if (!p) return;
-            p->world().tweens().PunchMember(*p, &engine::RectWidget::anchoredPosition, kBounce, kBounceTime,
-                                            kBounceVibrato, kBounceElasticity);
+            engine::Tweens(p->world())
+                .PunchMember(*p, &engine::RectWidget::anchoredPosition, kBounce, kBounceTime, kBounceVibrato,
+                             kBounceElasticity);
         });
 }
 
@@ -54,7 +55,7 @@ void GameWindow::HideWindow() {
     world().sounds().Play(engine::SoundCue::windowClose);
     engine::RectWidget* r = rect.Get();
     if (!r) return;
-    auto& tweens = world().tweens();
+    auto& tweens = engine::Tweens(world());
     // Also ends a bounce in progress.
     tweens.KillTarget(*r, false);
     tweens.Member(*r, &engine::RectWidget::anchoredPosition, glm::vec2(hidePosition), showAndHideTime);

@@ -127,7 +127,7 @@ void CleanerSystem::MoveToCleanPoint(CleanerComponent& c) {
     c.state = ECleanerState::clean;
     const glm::vec3 d = piece - c.transform().position();
     const float yaw = glm::degrees(std::atan2(d.x, d.z));
-    world().tweens().RotateEuler(c.transform(), glm::vec3(0.0f, yaw, 0.0f), kFaceTime);
+    engine::Tweens(world()).RotateEuler(c.transform(), glm::vec3(0.0f, yaw, 0.0f), kFaceTime);
     c.SetAnim(engine::anim::kMove, false);
     c.SetAnim(engine::anim::kCleaning, true);
     c.EnableAgent(false);
@@ -168,8 +168,8 @@ void CleanerSystem::MoveToStartPoint(CleanerComponent& c) {
     c.EnableAgent(false);
     c.state = ECleanerState::stay;
     c.SetAnim(engine::anim::kMove, false);
-    world().tweens().Move(c.transform(), c.startPos, kFaceTime);
-    world().tweens().RotateEuler(c.transform(), c.startRotation, kFaceTime);
+    engine::Tweens(world()).Move(c.transform(), c.startPos, kFaceTime);
+    engine::Tweens(world()).RotateEuler(c.transform(), c.startRotation, kFaceTime);
 }
 
 void CleanerSystem::OnRaid(bool state) {

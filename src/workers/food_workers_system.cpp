@@ -86,7 +86,7 @@ void FoodWorkersSystem::StartTakingFood(FoodWorkerComponent& worker) {
     worker.SetAnim(engine::anim::kMove, false);
     worker.SetAnim(engine::anim::kStack, true);
     worker.state = EFoodWorkerState::takeFood;
-    world().tweens().RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
+    engine::Tweens(world()).RotateEuler(worker.transform(), glm::vec3(0.0f), kTurnTime);
     StartRoutine(SendItemToStack(&worker, ++worker.loadRun));
 }
 
@@ -115,8 +115,8 @@ void FoodWorkersSystem::ArriveHome(FoodWorkerComponent& worker) {
     worker.state = EFoodWorkerState::stay;
     worker.EnableAgent(false);
     worker.SetAnim(engine::anim::kMove, false);
-    world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
-    world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
+    engine::Tweens(world()).Move(worker.transform(), worker.startPos, kTurnTime);
+    engine::Tweens(world()).RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
 }
 
 void FoodWorkersSystem::OnUpdate() {

@@ -20,6 +20,6 @@ void NavMeshSystem::BuildNavMesh() {
     if (engine::NavMeshSurface* surface = nav.Get()) {
         surface->BuildNavMeshInBackground();
     } else {
-        world().navigation().RebuildInBackground();
+        engine::Navigation(world()).RebuildInBackground();
     }
 }

@@ -111,8 +111,8 @@ void PantryWorkersSystem::Step(PantryWorkerComponent& worker) {
                 worker.EnableAgent(false);
                 worker.state = S::stay;
                 worker.SetAnim(engine::anim::kMove, false);
-                world().tweens().RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
-                world().tweens().Move(worker.transform(), worker.startPos, kTurnTime);
+                engine::Tweens(world()).RotateEuler(worker.transform(), worker.startRotation, kTurnTime);
+                engine::Tweens(world()).Move(worker.transform(), worker.startPos, kTurnTime);
             }
             FindPrisoner(worker);
             break;

@@ -6,8 +6,12 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/bootstrap.h"
-#include "logistics/money_system.h"
+#include "intake/prisoner_queue_system.h"
+#include "logistics/stock_component.h"
+#include "logistics/stock_system.h"
+#include "prison/prisoner_component.h"
 #include "ui/number_format.h"
+#include "world/away_intake.h"
 
 namespace {
 
@@ -41,9 +45,11 @@ void AwayWindowComponent::OnWindowStart() {
             AwayWindowComponent* w = self.Get();
             if (!w) return;
             w->HideWindow();
-            // The money the time away brought waits in the stock: coins fly there.
-            if (w->result.money > 0.0f && w->money && w->moneyStock)
-                w->money->ShowCoinsTo(w->moneyStock->transform.position());
+            // What the time away paid lies in the money stock: Collect
+            // pays it into the balance, its coins flying from the stock to
+            // the counter, as notes left in the stock are paid out at a start.
+            StockComponent* stock = w->moneyStock ? w->moneyStock->GetComponent<StockComponent>() : nullptr;
+            if (w->result.money > 0.0f && w->stocks && stock) w->stocks->PayOut(*stock, w->result.money);
         });
         moneyStock = world().Find("MoneyStock");
     }
@@ -85,16 +91,40 @@ void AwayWindowComponent::Update() {
     brokenLast = now;
 }
 
+int AwayWindowComponent::GuardsTopUp(PlayerData& player, float gained) {
+    auto* boot = Velden::Bootstrap::Instance();
+    const GameConfig* config = boot ? boot->config : nullptr;
+    if (!config || !queue) return 0;
+    // A prisoner's own payment, as the first prisoner template sets it.
+    float payment = 0.0f;
+    for (const auto& t : config->prisoners)
+        if (const engine::GameObject* o = t.Get())
+            if (const auto* prisoner = o->GetComponent<PrisonerComponent>()) {
+                payment = prisoner->reward;
+                break;
+            }
+    const AwayIntake intake = GuardsIntake(player, *config, payment, result.seconds);
+    if (intake.money <= gained) return 0;
+    const glm::vec3 at = moneyStock ? moneyStock->transform.position() : glm::vec3(0.0f);
+    return queue->PayIntoStock(intake.money - gained, at) ? intake.prisoners : 0;
+}
+
 void AwayWindowComponent::Finish() {
     Update();
     catchingUp = false;
-    const PlayerData* p = Player();
+    PlayerData* p = Player();
+    result.guards = p ? GuardsTopUp(*p, std::max(0.0f, p->moneyInStack - moneyBefore)) : 0;
     result.money = std::max(0.0f, (p ? p->moneyInStack : 0.0f) - moneyBefore);
-    result.served = std::max(0, (p ? p->prisonerCount : 0) - servedBefore);
+    // The guards' prisoners came and went, but the record's count stays the
+    // count of those the player and the helpers took in (lessons and offers
+    // go by it).
+    result.served = std::max(0, (p ? p->prisonerCount : 0) - servedBefore) + result.guards;
     SetText(timeText, "You were away " + DurationText(result.seconds));
     SetText(moneyText, "Your prisoners paid " + MoneyText(result.money));
     SetText(servedText, "Prisoners served: " + std::to_string(result.served));
     SetText(brokenText, "Pieces broken: " + std::to_string(result.broken));
+    SetText(guardsText,
+            result.guards > 0 ? std::to_string(result.guards) + " of them let in by the guards" : "");
     SetActive(progressGroup, false);
     SetActive(resultGroup, true);
     ShowWindow();

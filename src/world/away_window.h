@@ -3,8 +3,9 @@
 // starts after a long pause the host simulates the time away before the
 // first frame; this window shows a progress bar while that takes a moment,
 // then what the time brought (money in the stock, prisoners served, pieces
-// broken) with a Collect button that closes it and sends coins to the
-// money stock, where that money waits.
+// broken) with a Collect button that closes it and pays what the prisoners
+// paid into the money stock meanwhile into the balance: its coins fly from
+// the stock to the counter, which counts up.
 #include <string>
 
 #include "engine/core/ref.h"
@@ -17,12 +18,17 @@ class GameObject;
 class ImageWidget;
 class TextWidget;
 }  // namespace engine
-class MoneySystem;
+class StockSystem;
+class PrisonerQueueSystem;
+struct PlayerData;
 
 class AwayWindowComponent : public GameWindow {
 public:
-    // Sends the coins; handed over by the host with the time away.
-    MoneySystem* money = nullptr;
+    // Pays what the time away brought out of the money stock at Collect;
+    // handed over by the host with the time away.
+    StockSystem* stocks = nullptr;
+    // Lets the guards' prisoners pay into the stock; handed over by the host too.
+    PrisonerQueueSystem* queue = nullptr;
     engine::Ref<engine::GameObject> progressGroup;  // the bar and its caption
     engine::Ref<engine::ImageWidget> progressBar;   // horizontal fill
     engine::Ref<engine::GameObject> resultGroup;    // the summary lines and Collect
@@ -30,6 +36,7 @@ public:
     engine::Ref<engine::TextWidget> moneyText;
     engine::Ref<engine::TextWidget> servedText;
     engine::Ref<engine::TextWidget> brokenText;
+    engine::Ref<engine::TextWidget> guardsText;  // what the guards on duty took in, if anything
     engine::Ref<engine::ButtonWidget> collectButton;
 
     struct Summary {
@@ -37,6 +44,7 @@ public:
         float money = 0.0f;  // added to the money stock
         int served = 0;      // prisoners taken in
         int broken = 0;      // pieces of furniture that broke
+        int guards = 0;      // prisoners the guards took in (see away_intake.h)
     };
 
     // Remembers the record as it stands before `seconds` of time away run.
@@ -57,6 +65,9 @@ protected:
 
 private:
     int BrokenNow() const;
+    // Tops what the time brought up to the guards' intake; returns the
+    // prisoners they took in (0 when the prison earned as much by itself).
+    int GuardsTopUp(PlayerData& player, float gained);
 
     engine::Ref<engine::GameObject> moneyStock;  // where the money brought while away lies
     bool catchingUp = false;

@@ -88,7 +88,11 @@ void LoadingSystem::FirstStartInit() {
     // Whatever a record held before its first launch completed is rebuilt.
     if (!tutorial) player->tutorState = ETutorState::tutorialEnd;
     if (startMoney > 0.0f) player->money = startMoney;
-    player->unlockedZones.emplace();
+    auto& zones = player->unlockedZones.emplace();
+    for (const auto& open : openZones) {
+        const auto at = std::find(unlockZones.begin(), unlockZones.end(), open);
+        if (open && at != unlockZones.end()) zones.push_back(static_cast<int>(at - unlockZones.begin()));
+    }
     player->unlockedCleaners.emplace();
     player->unlockedAdmins.emplace();
     player->unlockedPantryWorkers.emplace();

@@ -41,6 +41,9 @@ public:
     // Above 0: the money the record begins with (a prison reached later
     // starts without the tutorial's first earnings).
     float startMoney = 0.0f;
+    // Entries of unlockZones open from the first start: what the tutorial
+    // opens for free (the kitchen) in a prison played without it.
+    std::vector<engine::Ref<engine::GameObject>> openZones;
 
     void OnInit() override;
     // The first-launch routine: polls the analytics service every 0.01 s

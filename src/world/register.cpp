@@ -18,7 +18,8 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("foodWorkerZones", &LoadingSystem::foodWorkerZones)
         .Field("joystick", &LoadingSystem::joystick)
         .Field("tutorial", &LoadingSystem::tutorial)
-        .Field("startMoney", &LoadingSystem::startMoney);
+        .Field("startMoney", &LoadingSystem::startMoney)
+        .Field("openZones", &LoadingSystem::openZones);
     r.Register<AwayWindowComponent>("AwayWindowComponent")
         .Field("hidePosition", &AwayWindowComponent::hidePosition)
         .Field("showAndHideTime", &AwayWindowComponent::showAndHideTime)
@@ -30,5 +31,6 @@ void RegisterWorldComponents(engine::ComponentRegistry& r) {
         .Field("moneyText", &AwayWindowComponent::moneyText)
         .Field("servedText", &AwayWindowComponent::servedText)
         .Field("brokenText", &AwayWindowComponent::brokenText)
+        .Field("guardsText", &AwayWindowComponent::guardsText)
         .Field("collectButton", &AwayWindowComponent::collectButton);
 }

@@ -3,6 +3,7 @@
 // uses them, and prisoners can walk from the entrance to the queue, the cells
 // and the exits.
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -366,7 +367,7 @@ protected:
         std::vector<glm::vec3> path;
         for (const NavTarget& t : targets) {
             SCOPED_TRACE(t.what);
-            if (!world().navigation().FindPath(from, t.at, path)) {
+            if (!engine::Navigation(world()).FindPath(from, t.at, path)) {
                 ADD_FAILURE() << "no walkable path from the spawn point to " << t.what << " at (" << t.at.x
                               << ", " << t.at.z << ")";
                 continue;
@@ -421,7 +422,7 @@ TEST_F(DefaultPrisonNavigation, EveryBoughtCellIsReachable) {
         ASSERT_NE(cell, nullptr);
         cell->gameObject().SetActive(true);
     }
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     std::vector<NavTarget> targets = IntakeTargets();
     for (PrisonComponent* cell : cells) {
         ASSERT_TRUE(cell->prisonerPoint) << cell->gameObject().name;
@@ -436,7 +437,7 @@ TEST_F(DefaultPrisonNavigation, HelpersReachTheirStocksTheQueueAndEveryCell) {
         world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
     const std::vector<PrisonComponent*> cells = Cells();
     for (PrisonComponent* cell : cells) cell->gameObject().SetActive(true);
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     std::vector<NavTarget> targets = {
         {"laundry spot", world().Find("ClothesStock/CharactersPoint")->transform.position()},
         {"kitchen spot", world().Find("FoodStock/CharactersPoint")->transform.position()},
@@ -457,13 +458,45 @@ TEST_F(DefaultPrisonNavigation, HelpersReachTheirStocksTheQueueAndEveryCell) {
     }
 }
 
+TEST_F(DefaultPrisonNavigation, ALockedRoomIsFencedOffUntilItOpens) {
+    const char* rooms[] = {"KitchenZone", "CleanerRoom", "AdminRoom", "WorkerRoom", "DeliverRoom"};
+    const glm::vec3 from = world().Find("Avatar")->transform.position();
+    // How close a walk from the avatar's start gets to the room's middle.
+    auto closest = [&](const glm::vec3& to) {
+        std::vector<glm::vec3> path;
+        engine::Navigation(world()).FindPath(from, to, path);
+        return path.empty() ? 1e9f
+                            : glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(to.x, to.z));
+    };
+    engine::Navigation(world()).Rebuild();
+    for (const char* room : rooms) {
+        SCOPED_TRACE(room);
+        engine::GameObject* locked = world().Find(std::string(room) + "/Locked");
+        ASSERT_NE(locked, nullptr);
+        std::vector<engine::BoxCollider*> rails;
+        locked->GetComponentsInChildren(rails, false);
+        EXPECT_EQ(std::count_if(rails.begin(), rails.end(), [](auto* c) { return !c->isTrigger; }), 4)
+            << "a solid rail on each side";
+        EXPECT_GT(closest(world().Find(room)->transform.position()), 1.5f)
+            << "the walk gets into the locked room";
+    }
+    for (const char* room : rooms) world().Find(room)->GetComponent<UnlockZoneComponent>()->ApplyUnlocked();
+    engine::Navigation(world()).Rebuild();
+    for (const char* room : rooms) {
+        SCOPED_TRACE(room);
+        const glm::vec3 inside = world().Find(std::string(room) + "/CameraPoint")->transform.position() +
+                                 glm::vec3(0.0f, 0.0f, 1.5f);
+        EXPECT_LT(closest(inside), 0.5f) << "the open room is walked into";
+    }
+}
+
 TEST_F(DefaultPrisonNavigation, BanditsReachTheCheckpointEveryCellAndTheStreet) {
     const std::vector<PrisonComponent*> cells = Cells();
     for (PrisonComponent* cell : cells) {
         ASSERT_NE(cell, nullptr);
         cell->gameObject().SetActive(true);
     }
-    world().navigation().Rebuild();
+    engine::Navigation(world()).Rebuild();
     engine::GameObject* spawn = world().Find("RaidSpawn");
     ASSERT_NE(spawn, nullptr);
     std::vector<NavTarget> fromSpawn;

@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/register.h"
 
 using namespace engine;
@@ -23,7 +24,7 @@ constexpr AnimParam kRaid{"Raid"};
 class AnimatorTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
     Animator* animator = world.CreateObject("prisoner")->AddComponent<Animator>();
 };
 

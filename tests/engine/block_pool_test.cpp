@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/scene_parts.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,7 @@ TEST(BlockPoolTest, AWorldSpawningAndDestroyingACrowdHoldsOneCrowdOfBlocks) {
     VirtualClock clock;
     ComponentRegistry registry;
     registry.Register<SphereCollider>("SphereCollider");
-    World world(clock);
+    World world(clock, AddSceneParts);
     world.registry = &registry;
     GameObject* tmpl = world.CreateTemplate("Walker");
     tmpl->AddComponent<SphereCollider>()->isTrigger = true;
@@ -92,7 +93,7 @@ TEST(BlockPoolTest, AWorldSpawningAndDestroyingACrowdHoldsOneCrowdOfBlocks) {
         for (GameObject* o : crowd) world.Destroy(o);
         world.Frame(1.0f / 60.0f);
         EXPECT_EQ(world.blockPool().LiveBlocks(), baseline);
-        EXPECT_EQ(world.physics().ColliderCount(), 0u);
+        EXPECT_EQ(engine::Physics(world).ColliderCount(), 0u);
     }
     // Three objects and two components per walker, and the lists that hold
     // them: the root's components and children, the label's components.

@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_parts.h"
 
 namespace engine {
 namespace {
@@ -41,7 +42,7 @@ enum class WallKind { Obstacle, Collider };
 class NavTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
     NavMeshSurface* surface = nullptr;
 
     void Frames(int n) {
@@ -113,14 +114,14 @@ TEST_F(NavTest, AgentGoesRoundTheWallToItsDestination) {
 TEST_F(NavTest, FindPathGoesRoundTheWall) {
     Prison();
     std::vector<glm::vec3> path;
-    ASSERT_TRUE(world.navigation().FindPath({-5, 0, -5}, {5, 0, -5}, path));
+    ASSERT_TRUE(engine::Navigation(world).FindPath({-5, 0, -5}, {5, 0, -5}, path));
     ASSERT_GE(path.size(), 3u);
     EXPECT_LT(Dist2D(path.front(), {-5, 0, -5}), 0.05f);
     EXPECT_LT(Dist2D(path.back(), {5, 0, -5}), 0.05f);
     const bool rounds = std::any_of(path.begin(), path.end(), [](glm::vec3 p) { return p.z > 4.0f; });
     EXPECT_TRUE(rounds);
     // Off the mesh entirely: nothing.
-    EXPECT_FALSE(world.navigation().FindPath({-50, 0, -50}, {5, 0, -5}, path));
+    EXPECT_FALSE(engine::Navigation(world).FindPath({-50, 0, -50}, {5, 0, -5}, path));
     EXPECT_TRUE(path.empty());
 }
 
@@ -157,7 +158,7 @@ TEST_F(NavTest, RebuildKeepsAgentsWalkingToTheirDestinations) {
     AddWall(&surface->gameObject(), WallKind::Obstacle, {5, 1, -3}, {6, 2, 1});
     ASSERT_TRUE(surface->BuildNavMesh());
     EXPECT_TRUE(agent->hasPath());
-    EXPECT_EQ(world.navigation().ActiveAgentCount(), 2u);
+    EXPECT_EQ(engine::Navigation(world).ActiveAgentCount(), 2u);
     Walk(agent, 600);
     EXPECT_LT(Dist2D(agent->transform().position(), target), 0.1f);
     EXPECT_LT(Dist2D(waiting->transform().position(), {-8, 0, 8}), 1e-3f);
@@ -165,7 +166,7 @@ TEST_F(NavTest, RebuildKeepsAgentsWalkingToTheirDestinations) {
 
 TEST_F(NavTest, BackgroundRebuildSwapsInAtTheNextUpdateAndAgentsWalkOn) {
     Prison();
-    NavWorld& nav = world.navigation();
+    NavWorld& nav = engine::Navigation(world);
     NavMeshAgent* agent = Agent({-5, 0, -5});
     const glm::vec3 target(5, 0, -5);
     agent->SetDestination(target);
@@ -241,7 +242,7 @@ TEST_F(NavTest, MoreAgentsThanTheFirstCrowdHoldsAllWalk) {
         many.push_back(Agent(InRanks(i, 10, {-9.0f, -9.0f}, 0.8f, 1.2f)));
         many.back()->radius = 0.3f;
     }
-    EXPECT_EQ(world.navigation().ActiveAgentCount(), 150u);
+    EXPECT_EQ(engine::Navigation(world).ActiveAgentCount(), 150u);
     for (NavMeshAgent* a : many) EXPECT_TRUE(a->isOnNavMesh());
 }
 
@@ -600,7 +601,7 @@ TEST_F(NavTest, AWalkerGoesRoundAWallByTheShortestWayInACrowdOfAnySize) {
         for (int i = 0; i < standing; ++i) Agent(InRanks(i, 8, {10.0f, -9.0f}, 1.2f, 1.8f));
         const glm::vec3 from(-5, 0, -6), to(5, 0, -6);
         std::vector<glm::vec3> path;
-        ASSERT_TRUE(world.navigation().FindPath(from, to, path));
+        ASSERT_TRUE(engine::Navigation(world).FindPath(from, to, path));
         float shortest = 0.0f;
         for (size_t i = 1; i < path.size(); ++i) shortest += Dist2D(path[i - 1], path[i]);
         NavMeshAgent* agent = Agent(from);
@@ -628,8 +629,8 @@ TEST_F(NavTest, AWalkIsTheSameWhetherTheCrowdStepsOnItsOwnThreadOrNot) {
     for (const bool onThread : {false, true}) {
         SCOPED_TRACE(onThread ? "own thread" : "caller's thread");
         world.ClearScene();
-        world.navigation().SetCrowdThread(onThread ? NavWorld::CrowdThread::always
-                                                   : NavWorld::CrowdThread::never);
+        engine::Navigation(world).SetCrowdThread(onThread ? NavWorld::CrowdThread::always
+                                                          : NavWorld::CrowdThread::never);
         Prison();
         std::vector<NavMeshAgent*> walkers;
         for (int i = 0; i < 12; ++i) {
@@ -647,7 +648,7 @@ TEST_F(NavTest, AWalkIsTheSameWhetherTheCrowdStepsOnItsOwnThreadOrNot) {
             if (f == 203) world.Destroy(&walkers[3]->gameObject());
             if (f == 241) {
                 AddWall(&surface->gameObject(), WallKind::Obstacle, {6, 1, 6}, {3, 2, 1});
-                world.navigation().RebuildInBackground();
+                engine::Navigation(world).RebuildInBackground();
             }
             if (f == 307) walkers[1]->SetDestination({-2, 0, 8});
             world.Frame(1.0f / 60.0f);
@@ -689,7 +690,7 @@ TEST_F(NavTest, ACoarseWalkEndsAtTheGoalInAboutTheCrowdsTime) {
         SCOPED_TRACE(r.what);
         float took[2] = {0.0f, 0.0f};
         for (const bool coarse : {false, true}) {
-            world.navigation().SetCoarse(coarse);
+            engine::Navigation(world).SetCoarse(coarse);
             const float dt = coarse ? 0.1f : 1.0f / 60.0f;
             NavMeshAgent* agent = Agent(r.from);
             world.Frame(dt);
@@ -705,14 +706,14 @@ TEST_F(NavTest, ACoarseWalkEndsAtTheGoalInAboutTheCrowdsTime) {
         // Within a tenth, or the length of two coarse steps on a short walk.
         EXPECT_NEAR(took[1], took[0], std::max(0.1f * took[0], 2 * NavWorld::kCoarseStep));
     }
-    world.navigation().SetCoarse(false);
+    engine::Navigation(world).SetCoarse(false);
 }
 
 // What the game asks of a walker while the walk is coarse is done as in the
 // crowd, and a walk under way when the coarse walk ends goes on there.
 TEST_F(NavTest, ACoarseWalkDoesWhatTheGameAsksAndGoesOnInTheCrowd) {
     Prison();
-    world.navigation().SetCoarse(true);
+    engine::Navigation(world).SetCoarse(true);
     NavMeshAgent* sent = Agent({-8, 0, -8});
     NavMeshAgent* stopped = Agent({-8, 0, 0});
     NavMeshAgent* moved = Agent({-6, 0, 0});
@@ -728,7 +729,7 @@ TEST_F(NavTest, ACoarseWalkDoesWhatTheGameAsksAndGoesOnInTheCrowd) {
     const glm::vec3 stoppedAt = stopped->transform().position();
     moved->transform().SetPosition({6, 0, 6});  // put elsewhere: walks on from there
     for (int i = 0; i < 5; ++i) world.Frame(0.1f);
-    world.navigation().SetCoarse(false);
+    engine::Navigation(world).SetCoarse(false);
     for (int i = 0; i < 60 * 20; ++i) world.Frame(1.0f / 60.0f);
     EXPECT_LT(Dist2D(sent->transform().position(), {-2, 0, 8}), 0.1f);
     // Stopped where the step already under way took him, at most.
@@ -815,7 +816,7 @@ TEST_F(NavTest, AWalkerEndsWhereAPathToHisDestinationEnds) {
         world.ClearScene();
         Prison();
         std::vector<glm::vec3> path;
-        world.navigation().FindPath(start, target, path);
+        engine::Navigation(world).FindPath(start, target, path);
         ASSERT_FALSE(path.empty());
         NavMeshAgent* agent = Agent(start);
         ASSERT_TRUE(agent->SetDestination(target));

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_parts.h"
 
 namespace engine {
 namespace {
@@ -18,12 +19,12 @@ namespace {
 struct TriggerLog : Component {
     struct Entry {
         bool enter;
-        Collider* other;
+        Component* other;  // the collider that came in or left
     };
     std::vector<Entry> entries;
-    void OnTriggerEnter(Collider& other) override { entries.push_back({true, &other}); }
-    void OnTriggerExit(Collider& other) override { entries.push_back({false, &other}); }
-    int Count(bool enter, const Collider* other) const {
+    void OnTriggerEnter(Component& other) override { entries.push_back({true, &other}); }
+    void OnTriggerExit(Component& other) override { entries.push_back({false, &other}); }
+    int Count(bool enter, const Component* other) const {
         int n = 0;
         for (auto& e : entries) n += (e.enter == enter && e.other == other) ? 1 : 0;
         return n;
@@ -45,7 +46,7 @@ struct Walker : Component {
 class PhysicsTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
@@ -246,10 +247,10 @@ TEST_F(PhysicsTest, OnlyOverlapsSomeoneHearsAreKeptAndAnObjectNeverMeetsItself) 
             a->transform.SetPosition({-3.0f + 3.0f * t, 0, 0});
             b->transform.SetPosition({0, 0, 0.01f * i});  // both move
             Frames(2);
-            most = std::max(most, world.physics().OverlapCount());
+            most = std::max(most, engine::Physics(world).OverlapCount());
         }
         EXPECT_EQ(most, c.overlaps);
-        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
         if (log) {
             // b's volume meets both of a's colliders, b's capsule a's volume;
             // a's own colliders are never news to it.
@@ -305,7 +306,7 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsOverlapsAtOnce) {
         }
         Frames(10);
         EXPECT_EQ(avatarLog->entries.size(), 2u);
-        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
         if (how == How::Disable) {
             zoneCollider->SetEnabled(true);
             Frames(2);  // at least one physics step
@@ -319,10 +320,10 @@ TEST_F(PhysicsTest, ExitInsideATriggerCallbackDisablingTheOtherIsDeliveredOnce) 
     // zone does.
     struct SelfDisabling : Component {
         int exits = 0;
-        void OnTriggerEnter(Collider&) override {
+        void OnTriggerEnter(Component&) override {
             gameObject().GetComponent<BoxCollider>()->SetEnabled(false);
         }
-        void OnTriggerExit(Collider&) override { ++exits; }
+        void OnTriggerExit(Component&) override { ++exits; }
     };
     GameObject* avatar = Avatar({0, 0, 0}, false);
     GameObject* zone = world.CreateObject("zone");
@@ -332,7 +333,7 @@ TEST_F(PhysicsTest, ExitInsideATriggerCallbackDisablingTheOtherIsDeliveredOnce) 
     Frames(5);
     EXPECT_EQ(avatarLog->entries.size(), 2u);  // enter, then exit
     EXPECT_EQ(zoneListener->exits, 1);
-    EXPECT_EQ(world.physics().OverlapCount(), 0u);
+    EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
 }
 
 TEST_F(PhysicsTest, MovingTriggerFollowsItsTransform) {
@@ -420,13 +421,13 @@ TEST_F(PhysicsTest, AColliderNobodyListensToStillReachesTheListenerItMeets) {
             walker->transform.SetPosition({-5.0f + 0.1f * i, 0, 0});
             Frames(1);
             if (i == 50) {
-                EXPECT_EQ(world.physics().OverlapCount(), static_cast<size_t>(c.expected));
+                EXPECT_EQ(engine::Physics(world).OverlapCount(), static_cast<size_t>(c.expected));
             }
         }
         EXPECT_EQ(log->Count(true, shape), c.expected);
         EXPECT_EQ(log->Count(false, shape), c.expected);
         EXPECT_EQ(log->entries.size(), static_cast<size_t>(2 * c.expected));
-        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
     }
 }
 
@@ -490,8 +491,8 @@ TEST_F(PhysicsTest, TriggersDestroyedInOneFrameEndTheirOverlapsAndTheirPlacesSer
         for (int i = 0; i < c.destroyed; ++i) world.Destroy(row[i]);
         Frames(1);
         EXPECT_EQ(log->Count(false, first), 1);
-        EXPECT_EQ(world.physics().OverlapCount(), 0u);
-        EXPECT_EQ(world.physics().ColliderCount(), static_cast<size_t>(1 + kRow - c.destroyed));
+        EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
+        EXPECT_EQ(engine::Physics(world).ColliderCount(), static_cast<size_t>(1 + kRow - c.destroyed));
 
         // The avatar steps onto the last of the row (if it is still there,
         // standing where it stood) and new triggers take the freed places:
@@ -507,7 +508,7 @@ TEST_F(PhysicsTest, TriggersDestroyedInOneFrameEndTheirOverlapsAndTheirPlacesSer
         if (survivor) {
             EXPECT_EQ(log->Count(true, survivor->GetComponent<BoxCollider>()), 1);
         }
-        EXPECT_EQ(world.physics().OverlapCount(), overlaps);
+        EXPECT_EQ(engine::Physics(world).OverlapCount(), overlaps);
         EXPECT_EQ(log->entries.size(), 2 + overlaps);
     }
 }
@@ -560,7 +561,7 @@ TEST_F(PhysicsTest, ATriggerHandedBetweenABodyAndItsOwnKeepsItsOverlap) {
     world.DestroyImmediate(cartBody);
     EXPECT_EQ(volume->attachedRigidbody(), nullptr);
     Frames(3);
-    EXPECT_EQ(world.physics().OverlapCount(), 1u);
+    EXPECT_EQ(engine::Physics(world).OverlapCount(), 1u);
     cart->transform.SetPosition({10, 0, 0});
     Frames(2);
     EXPECT_EQ(log->Count(true, volume), 1);
@@ -683,12 +684,12 @@ TEST_F(PhysicsTest, AColliderGoesWhereverWhatItHangsFromIsCarried) {
             auto* loadCollider = load->GetComponent<SphereCollider>();
             EXPECT_EQ(zoneLog->Count(true, loadCollider), c.enters);
             EXPECT_EQ(zoneLog->entries.size(), static_cast<size_t>(c.enters));
-            EXPECT_EQ(world.physics().OverlapCount(), static_cast<size_t>(c.enters));
+            EXPECT_EQ(engine::Physics(world).OverlapCount(), static_cast<size_t>(c.enters));
             // Carried on, it leaves the zone again.
             carrier->transform.SetPosition({30, 0, 0});
             Frames(2);
             EXPECT_EQ(zoneLog->Count(false, loadCollider), c.enters);
-            EXPECT_EQ(world.physics().OverlapCount(), 0u);
+            EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
         }
     }
 }
@@ -756,7 +757,7 @@ TEST_F(PhysicsTest, AWalkerNobodyListensToIsHeardByWhatComesInToItsWay) {
         EXPECT_EQ(log->Count(true, volume), 1);
         EXPECT_EQ(log->Count(false, volume), 1);
         EXPECT_EQ(log->entries.size(), 2u);
-        EXPECT_EQ(world.physics().OverlapCount(), 0u);
+        EXPECT_EQ(engine::Physics(world).OverlapCount(), 0u);
     }
 }
 
@@ -782,8 +783,8 @@ TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheir
         Frames(1);
         ASSERT_EQ(own->attachedRigidbody(), firstBody);
         ASSERT_EQ(childCollider->attachedRigidbody(), firstBody);
-        const size_t colliders = world.physics().ColliderCount();
-        const size_t bodies = world.physics().BodyCount();
+        const size_t colliders = engine::Physics(world).ColliderCount();
+        const size_t bodies = engine::Physics(world).BodyCount();
 
         if (removal == Removal::destroy) {
             world.DestroyImmediate(firstBody);
@@ -791,8 +792,8 @@ TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheir
             firstBody->SetEnabled(false);
         }
         Frames(1);
-        EXPECT_EQ(world.physics().ColliderCount(), colliders);
-        EXPECT_EQ(world.physics().BodyCount(), bodies - 1);
+        EXPECT_EQ(engine::Physics(world).ColliderCount(), colliders);
+        EXPECT_EQ(engine::Physics(world).BodyCount(), bodies - 1);
         EXPECT_EQ(own->attachedRigidbody(), outerBody);
         EXPECT_EQ(childCollider->attachedRigidbody(), outerBody);
         EXPECT_EQ(secondCollider->attachedRigidbody(), second->GetComponent<Rigidbody>());

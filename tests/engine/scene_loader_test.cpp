@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/io/scene_loader.h"
 #include "engine/look/look.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/register.h"
 
 using namespace engine;
@@ -35,7 +36,7 @@ struct Rule : Component {
 class SceneLoaderTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
     ComponentRegistry registry;
     std::filesystem::path dir;
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 
 using namespace engine;
 
@@ -55,7 +56,7 @@ struct Pointer : Component {
 class SceneTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
     ComponentRegistry registry;
     void SetUp() override {
         registry.Register<Tagged>("Tagged").Field("label", &Tagged::label);

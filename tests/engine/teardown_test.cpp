@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/signals/signal_hub.h"
 
 using namespace engine;
@@ -73,7 +74,7 @@ struct Ticker : Component {
 class TeardownTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
     Log log;
     void Frame() { world.Frame(1.0f / 60.0f); }
     Actor* AddActor(GameObject* o, const std::string& id) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/time/clock.h"
 
 // Counts heap allocations, to show that a running tween costs none per
@@ -41,7 +42,7 @@ struct Swatch : Component {
 
 class TweenTest : public ::testing::Test {
 protected:
-    TweenTest() : world(clock) {}
+    TweenTest() : world(clock, AddSceneParts) {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(kStep);
@@ -51,7 +52,7 @@ protected:
 
     VirtualClock clock;
     World world;
-    TweenRunner& tweens = world.tweens();
+    TweenRunner& tweens = engine::Tweens(world);
 };
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {

@@ -10,6 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_widget.h"
 #include "engine/ui/register.h"
@@ -28,7 +29,7 @@ bool Near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) {
 class UiTest : public ::testing::Test {
 protected:
     VirtualClock clock;
-    World world{clock};
+    World world{clock, AddSceneParts};
 };
 
 TEST(RectWidgetTest, ComputesRectFromAnchorsPivotAndSize) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/time/clock.h"
 #include "events/player_trigger_listener_component.h"
 
@@ -44,7 +45,7 @@ protected:
     }
 
     engine::VirtualClock clock;
-    engine::World world{clock};
+    engine::World world{clock, engine::AddSceneParts};
     PlayerTriggerListenerComponent* listener = nullptr;
     std::vector<std::string> events;
     std::vector<engine::Connection> connections;

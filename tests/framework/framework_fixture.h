@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/recording_services.h"
 #include "engine/time/clock.h"
 #include "framework/bootstrap.h"
@@ -83,7 +84,7 @@ struct Scene {
         stateInstaller = nullptr;
         logConnection.Disconnect();
         world.reset();
-        world = std::make_unique<engine::World>(clock);
+        world = std::make_unique<engine::World>(clock, engine::AddSceneParts);
         world->registry = &registry;
         world->services = {&prefs, &analytics, &haptics};
         logConnection = world->log.Subscribe([this](std::string_view m, engine::LogType type) {

@@ -14,6 +14,7 @@
 #include "data/game_config.h"
 #include "engine/core/world.h"
 #include "engine/io/scene_loader.h"
+#include "engine/scene/scene_parts.h"
 #include "host/game_host.h"
 
 namespace {
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     engine::VirtualClock clock;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     world.registry = &Registry();
     engine::SceneLoader loader(world, Registry());
     loader.LoadScene(path);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/camera/camera.h"
+#include "engine/services/recording_services.h"
 #include "engine/ui/rect_widget.h"
 #include "logistics/money_system.h"
 #include "logistics/signals.h"
@@ -89,16 +91,21 @@ TEST(MoneySystem, CreditsShowAsOneFloaterThatAddsUpAndFades) {
     EXPECT_EQ(w.credit->text, "+$1,250") << "the short money form";
 }
 
-// A reward (granted, not collected: the raid lesson's fee) showers coins
-// into the balance, which counts up to the new sum rather than jumping.
+// A sum paid in at once (the away window's Collect) showers coins into the
+// balance, which counts up to the new sum as they land rather than jumping.
 TEST(MoneySystem, ARewardShowersCoinsAndTheBalanceCountsUp) {
+    engine::RecordingSounds sounds;  // outlives the world that plays into it
     MoneyWorld w;
+    w.world->services.sounds = &sounds;
     w.Init();
     engine::Signals::Get<UpdateMoneySignal>().Dispatch(500.0f, glm::vec3(0), false);
+    EXPECT_TRUE(sounds.played.empty()) << "the coins chime as they land, not before";
     EXPECT_FLOAT_EQ(w.player.money, 800.0f) << "credited at once, whatever the show";
     EXPECT_EQ(w.money->Coins().size(), static_cast<size_t>(MoneySystem::kRewardCoins));
     EXPECT_EQ(w.label->text, "300");
-    w.Run(MoneySystem::kRewardCountTime * 0.5f);
+    w.Run(MoneySystem::kRewardFirstLanding - 0.05f);
+    EXPECT_EQ(w.label->text, "300") << "until the first coin lands";
+    w.Run(0.05f + MoneySystem::kRewardCountTime * 0.5f);
     const float halfway = std::stof(w.label->text);
     EXPECT_GT(halfway, 300.0f);
     EXPECT_LT(halfway, 800.0f);
@@ -107,6 +114,41 @@ TEST(MoneySystem, ARewardShowersCoinsAndTheBalanceCountsUp) {
     w.Run(0.5f);
     EXPECT_TRUE(w.money->Coins().empty()) << "every coin landed";
     EXPECT_EQ(w.label->text, "800");
+    // A note of the collecting run a landing: the run climbs as they land.
+    EXPECT_EQ(sounds.played,
+              std::vector<engine::SoundCue>(MoneySystem::kRewardCoins, engine::SoundCue::coin));
+    w.world->services.sounds = nullptr;
+}
+
+// The coins burst from where the money lay, pulled onto the screen when it
+// lies beyond an edge; a sum from no place (the origin) bursts mid-screen.
+TEST(MoneySystem, ARewardsCoinsStartWhereTheMoneyLay) {
+    MoneyWorld w;
+    w.Init();
+    const glm::vec2 size(1080, 1920);  // the canvas, at the fallback screen
+    struct Case {
+        const char* name;
+        glm::vec3 from;
+        glm::vec2 lo, hi;  // where on the canvas the first coin starts
+    } cases[] = {
+        {"no place", glm::vec3(0), size * glm::vec2(0.5f, 0.45f), size * glm::vec2(0.5f, 0.45f)},
+        {"on the screen", glm::vec3(-2, 0, -8), size * glm::vec2(0.15f, 0.2f),
+         size * glm::vec2(0.85f, 0.75f)},
+        {"far off to the left", glm::vec3(-400, 0, -8), size * glm::vec2(0.15f, 0.2f),
+         size * glm::vec2(0.15f, 0.75f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = w.money->Coins().size();
+        engine::Signals::Get<UpdateMoneySignal>().Dispatch(100.0f, c.from, false);
+        ASSERT_EQ(w.money->Coins().size(), before + MoneySystem::kRewardCoins);
+        const auto* rect = w.money->Coins()[before]->GetComponent<engine::RectWidget>();
+        EXPECT_GE(rect->anchoredPosition.x, c.lo.x - 0.5f);
+        EXPECT_LE(rect->anchoredPosition.x, c.hi.x + 0.5f);
+        EXPECT_GE(rect->anchoredPosition.y, c.lo.y - 0.5f);
+        EXPECT_LE(rect->anchoredPosition.y, c.hi.y + 0.5f);
+        w.Run(2.0f);
+    }
 }
 
 TEST(MoneySystem, SpendingPulsesWithoutACoin) {

@@ -19,6 +19,8 @@ struct StackWorld : LogisticsWorld {
         l->transform.SetLocalPosition({0, 1.5f, 0});
         labelText = world->CreateObject("Text", l)->AddComponent<engine::TextWidget>();
         label = l->AddComponent<StackTextComponent>();
+        // Facing down the screen, as the game starts: the pile rests on the avatar's back.
+        avatarObject->transform.SetEulerAngles({0.0f, 180.0f, 0.0f});
         stack = AddSystem<StackSystem>();
         Init();
     }
@@ -100,6 +102,33 @@ TEST(StackSystem, RemovalRelaysPileWithinATenthOfASecond) {
     ExpectNear(w.Pile()[0]->transform().position(), w.stackPoint->transform.position(), 1e-3f);
     ExpectNear(w.Pile()[1]->transform().position(), w.RestingPlace(1), 1e-3f);
     EXPECT_EQ(w.labelText->text, "2/5");
+}
+
+TEST(StackSystem, ThePileNeverStandsBetweenTheCameraAndTheAvatar) {
+    // The camera looks from the south (-z). Whichever way the avatar faces,
+    // its pile ends up level with it or north of it, never south.
+    struct Heading {
+        const char* name;
+        float yaw;
+        float minNorth;  // how far north of the avatar the pile rests, at least
+    };
+    const Heading headings[] = {
+        {"down the screen: on its back", 180.0f, 0.3f},
+        {"sideways: on its back", 90.0f, -0.01f},
+        {"up the screen: carried in front", 0.0f, 0.3f},
+        {"up and across", 35.0f, 0.2f},
+    };
+    for (const Heading& h : headings) {
+        SCOPED_TRACE(h.name);
+        StackWorld w;
+        w.Give({C, C, C});
+        w.avatarObject->transform.SetEulerAngles({0.0f, h.yaw, 0.0f});
+        w.Run(1.0f);
+        const glm::vec3 avatar = w.avatarObject->transform.position();
+        EXPECT_GE(w.stackPoint->transform.position().z - avatar.z, h.minNorth);
+        for (auto& item : w.stack->pile)
+            EXPECT_GE(item->transform().position().z - avatar.z, h.minNorth - 0.05f);
+    }
 }
 
 TEST(StackSystem, SwayKeepsSecondItemOnFirstAndHidesPileInRaid) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/scene_loader.h"
+#include "engine/scene/scene_parts.h"
 #include "intake/prisoner_queue_component.h"
 #include "intake/select_zone_component.h"
 #include "prison/need_food_check_component.h"
@@ -18,7 +19,7 @@ TEST(DefaultContent, CellsIntakeAndTemplatesLoad) {
     engine::VirtualClock clock;
     engine::ComponentRegistry registry;
     PrisonWorld::RegisterComponents(registry);
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     world.registry = &registry;
     engine::SceneLoader loader(world, registry);
     for (const char* t : {"clothes", "food", "money", "prisoner", "prisoner_b", "prisoner_c", "prisoner_fx",

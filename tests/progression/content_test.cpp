@@ -123,9 +123,16 @@ TEST(ContentTest, EveryCellPieceHasALookPerVariantAndTheUpgradeWindowsAreWired) 
                 const UpgradeModel& model = data.upgradeModels[static_cast<size_t>(m)];
                 EXPECT_EQ(static_cast<int>(model.modelType), first + m) << what;
                 ASSERT_TRUE(model.normalObject && model.destroyObject) << what;
-                auto* look = model.normalObject->GetComponent<engine::MeshLook>();
+                auto* look = model.normalObject->GetComponent<engine::PropLook>();
                 ASSERT_NE(look, nullptr) << what;
+                EXPECT_FALSE(look->broken) << what;
                 looks.emplace_back(look->size, look->color);
+                // The broken model is the same piece, wrecked.
+                auto* wreck = model.destroyObject->GetComponent<engine::PropLook>();
+                ASSERT_NE(wreck, nullptr) << what;
+                EXPECT_TRUE(wreck->broken) << what;
+                EXPECT_EQ(wreck->prop, look->prop) << what;
+                EXPECT_EQ(wreck->grade, look->grade) << what;
             }
             EXPECT_TRUE(looks[0] != looks[1] && looks[1] != looks[2] && looks[0] != looks[2]) << what;
             auto* fx = ref->gameObject().GetComponentInChildren<engine::ParticleBurst>(true);

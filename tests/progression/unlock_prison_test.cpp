@@ -2,6 +2,7 @@
 // cell's record, its design event, and the restore of zones and cells.
 #include <gtest/gtest.h>
 
+#include "intake/signals.h"
 #include "prison/prisoner_system.h"
 #include "progression/restore_progress.h"
 #include "progression/unlock_prison_system.h"
@@ -67,6 +68,35 @@ TEST_F(PrisonTest, BuyingTheCellWithIndexOneOpensItAndMakesTheNextMarkerAvailabl
     EXPECT_EQ(cells->currentUnlockPrison(), nullptr);
     ASSERT_EQ(roster->allPrisons.size(), 2u);
     EXPECT_EQ(roster->allPrisons[1].Get(), cell[1].prison);
+}
+
+// A cell may wait for the prison to grow: bought, the one before hands its
+// marker on, but it shows only once enough prisoners have come in (checked as
+// each call brings prisoners), with the haptic then and not before.
+TEST_F(PrisonTest, TheNextCellWaitsForItsPrisonerCount) {
+    cell[2].sale->offerFromPrisoner = 10;
+    cell[1].sale->SetCost(200.0f);
+    w.player.money = 250.0f;
+    w.player.prisonerCount = 9;
+    Buy(1);
+    EXPECT_TRUE(Data(1).prisonUnlocked);
+    EXPECT_FALSE(cell[2].sale->gameObject().activeSelf());
+    EXPECT_TRUE(cell[2].sale->waiting);
+    EXPECT_EQ(w.HapticCount(), 0u);
+    auto& called = engine::Signals::Get<CreatePrisonerSignal>();
+    called.Dispatch({});
+    EXPECT_FALSE(cell[2].sale->gameObject().activeSelf()) << "nine prisoners are not enough";
+    w.player.prisonerCount = 10;
+    called.Dispatch({1});
+    EXPECT_TRUE(cell[2].sale->gameObject().activeSelf());
+    EXPECT_TRUE(cell[2].sale->trigger->enabled);
+    EXPECT_FALSE(cell[2].sale->waiting);
+    EXPECT_EQ(w.HapticCount(), 1u);
+    // Shown once: later calls change nothing, and the cell after stays hidden.
+    w.player.prisonerCount = 40;
+    called.Dispatch({1});
+    EXPECT_EQ(w.HapticCount(), 1u);
+    EXPECT_FALSE(cell[3].sale->gameObject().activeSelf());
 }
 
 TEST_F(PrisonTest, EventNamesCountCellsFromOne) {
@@ -216,6 +246,37 @@ TEST(RestoreTest, BoughtZonesAndCellsComeBackInTheirBoughtForm) {
     EXPECT_EQ(tv->itemData.modelType, EPrisonUpgradeType::tv_2);
     EXPECT_TRUE(cell[0].Item(EPrisonInventory::bed_1)->destroyed);
     EXPECT_FALSE(cell[0].Item(EPrisonInventory::bed_2)->gameObject().activeSelf());
+}
+
+// A restart finds the next cell of the chain where play left it: on offer if
+// the prisoners are enough, else waiting for them; a bought cell's marker
+// never comes back.
+TEST(RestoreTest, TheNextCellIsOfferedOrWaitsByThePrisonerCount) {
+    struct Case {
+        const char* name;
+        int prisoners;
+        bool shown;
+    };
+    for (const Case& c : {Case{"short of the count", 19, false}, Case{"at the count", 20, true}}) {
+        SCOPED_TRACE(c.name);
+        ProgressionWorld w;
+        w.config.prisonUpgrades = {{0.0f, {}}, {250.0f, {}}, {900.0f, {}, 20}};
+        std::vector<Cell> cell;
+        cell.reserve(3);
+        for (int i = 0; i < 3; ++i)
+            cell.push_back(w.MakeCell(i, false, {EPrisonInventory::bed_1}, 5.0f * i, false));
+        for (int i = 0; i < 2; ++i) cell[i].sale->nextPrisonUnlock = cell[i + 1].sale;
+        for (auto& x : cell) x.sale->gameObject().SetActive(false);
+        for (int i = 0; i < 2; ++i) (*w.player.unlockedPrisonSaves)[i].prisonUnlocked = true;
+        w.player.prisonerCount = c.prisoners;
+        std::vector<engine::Ref<engine::GameObject>> cellList;
+        for (auto& x : cell) cellList.emplace_back(&x.sale->gameObject());
+        RestorePrisonCells(cellList, w.player, w.config, {}, {});
+        EXPECT_FALSE(cell[1].sale->gameObject().activeSelf()) << "bought";
+        EXPECT_EQ(cell[2].sale->gameObject().activeSelf(), c.shown);
+        EXPECT_EQ(cell[2].sale->waiting, !c.shown);
+        EXPECT_EQ(cell[2].sale->offerFromPrisoner, 20);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "demo_scene.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/time/clock.h"
 #include "render/font.h"
 #include "render/scene_collector.h"
@@ -72,7 +73,7 @@ namespace {
 
 TEST(Allocation, SteadyFramesAllocateNothing) {
     engine::VirtualClock clock;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     render::BuildDemoScene(world);
     render::FontAtlas font;
     std::string error;

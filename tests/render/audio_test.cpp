@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/services/recording_services.h"
@@ -39,6 +41,7 @@ TEST_F(AudioTest, EveryCuePlaysFromItsSynthesisedFile) {
     EXPECT_EQ(audio.played(), engine::kSoundCueCount);
     audio.StartLoop();
     audio.StartLoop();  // a second start changes nothing
+    EXPECT_TRUE(audio.musicPlaying());
 }
 
 // A streak of coins climbs: one note up per coin on the whole (now and then
@@ -107,6 +110,7 @@ TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
     render::ApplySwitches(prefs, audio, rumble);
     EXPECT_TRUE(audio.muted());
     EXPECT_EQ(audio.MasterVolume(), 0) << "what is playing falls silent too";
+    EXPECT_EQ(audio.musicGain(), 0.0f) << "the music too";
     const uint64_t before = audio.played();
     audio.Play(engine::SoundCue::coin);
     EXPECT_EQ(audio.played(), before) << "a muted mixer starts nothing";
@@ -122,6 +126,7 @@ TEST_F(AudioTest, TheSoundSwitchMutesAndUnmutesTheMixerAtOnce) {
     render::ApplySwitches(prefs, next, rumble);
     EXPECT_FALSE(next.muted());
     EXPECT_EQ(next.MasterVolume(), 128);
+    EXPECT_GT(next.musicGain(), 0.0f);
     next.Play(engine::SoundCue::coin);
     EXPECT_EQ(next.played(), 1u);
 }
@@ -143,9 +148,79 @@ TEST_F(AudioTest, AMissingFileSilencesOnlyItsCue) {
     render::Audio audio;
     std::string message;
     ASSERT_TRUE(audio.Open("/nonexistent-sounds", message));
-    EXPECT_NE(message.find("pick_up.wav"), std::string::npos) << message;
+    EXPECT_NE(message.find("pick_up.ogg"), std::string::npos) << message;
+    EXPECT_NE(message.find("music.ogg"), std::string::npos) << message;
     audio.Play(engine::SoundCue::pickUp);
     EXPECT_EQ(audio.played(), 0u);
+    audio.StartLoop();
+    EXPECT_FALSE(audio.musicPlaying());
+}
+
+// Opened to decode later (the browser, where the opening runs in a frame),
+// the effects wait for DecodeWaiting, a little at a time; a cue played
+// before its turn is decoded there and then, and nothing is lost either way.
+TEST_F(AudioTest, EffectsDecodedLaterPlayAsThoseDecodedAtOnce) {
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open(SoundDir(), message, render::Audio::Decode::later)) << message;
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_TRUE(audio.decoding());
+    audio.Play(engine::SoundCue::siren);  // before its turn: decoded now
+    audio.Play(engine::SoundCue::coin);
+    EXPECT_EQ(audio.played(), 2u);
+    int calls = 0;
+    while (audio.decoding() && calls < 100) {
+        EXPECT_EQ(audio.DecodeWaiting(0.0), "");
+        ++calls;
+    }
+    EXPECT_FALSE(audio.decoding());
+    // One effect a call with no time to spare: every cue and coin note but
+    // the two already decoded.
+    EXPECT_EQ(calls, static_cast<int>(engine::kSoundCueCount) - 1 + render::Audio::kCoinNotes - 2);
+    // Every other cue (the two just played are held back by the repeat limit).
+    for (size_t i = 0; i < engine::kSoundCueCount; ++i) {
+        const auto cue = static_cast<engine::SoundCue>(i);
+        if (cue != engine::SoundCue::siren && cue != engine::SoundCue::coin) audio.Play(cue);
+    }
+    EXPECT_EQ(audio.played(), engine::kSoundCueCount);
+}
+
+// A damaged sound file (not Ogg, cut short) is refused by the decoder and
+// silences only its own cue; the others and the music play.
+TEST_F(AudioTest, ADamagedFileSilencesOnlyItsCue) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cellblock_audio_damaged";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(SoundDir(), dir);
+    std::filesystem::resize_file(dir / "drop.ogg", 300);  // cut inside its headers
+    std::ofstream(dir / "pick_up.ogg", std::ios::binary | std::ios::trunc) << "RIFF, not Ogg";
+    render::Audio audio;
+    std::string message;
+    ASSERT_TRUE(audio.Open(dir.string(), message));
+    for (const char* name : {"pick_up.ogg", "drop.ogg"})
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_EQ(message.find("buy.ogg"), std::string::npos) << message;
+    EXPECT_EQ(message.find("music"), std::string::npos) << message;
+    audio.Play(engine::SoundCue::pickUp);
+    audio.Play(engine::SoundCue::drop);
+    EXPECT_EQ(audio.played(), 0u);
+    audio.Play(engine::SoundCue::buy);
+    EXPECT_EQ(audio.played(), 1u);
+    audio.StartLoop();
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.Close();
+
+    // Decoded later, the damage is told when the file's turn comes.
+    render::Audio later;
+    ASSERT_TRUE(later.Open(dir.string(), message, render::Audio::Decode::later));
+    std::string told;
+    while (later.decoding()) told += later.DecodeWaiting(1000.0);
+    for (const char* name : {"pick_up.ogg", "drop.ogg"})
+        EXPECT_NE(told.find(name), std::string::npos) << told;
+    later.Play(engine::SoundCue::pickUp);
+    later.Play(engine::SoundCue::buy);
+    EXPECT_EQ(later.played(), 1u);
+    later.Close();
+    std::filesystem::remove_all(dir);
 }
 
 // The mixer is loaded when the sound opens, so a machine without it (or with
@@ -168,8 +243,9 @@ TEST(MixerLibrary, LoadsTheMixerAndNamesWhatIsMissingOtherwise) {
         EXPECT_EQ(mix.loaded(), c.loads);
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
         if (c.loads) {
-            EXPECT_TRUE(mix.CloseAudio && mix.AllocateChannels && mix.LoadWAV && mix.FreeChunk &&
-                        mix.PlayChannel && mix.HaltChannel && mix.Volume && mix.MasterVolume);
+            EXPECT_TRUE(mix.CloseAudio && mix.AllocateChannels && mix.QuickLoadRAW && mix.FreeChunk &&
+                        mix.PlayChannel && mix.HaltChannel && mix.Volume && mix.MasterVolume &&
+                        mix.HookMusic && mix.QuerySpec);
         } else {
             EXPECT_EQ(mix.MasterVolume, nullptr) << "nothing half-loaded is left to call";
         }

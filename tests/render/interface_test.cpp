@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/recording_services.h"
 #include "engine/time/clock.h"
 #include "engine/ui/joystick.h"
@@ -74,7 +75,7 @@ TEST(Font, DecodesUtf8AndFallsBackForMissingGlyphs) {
 class PainterTest : public ::testing::Test {
 protected:
     engine::VirtualClock clock;
-    engine::World world{clock};
+    engine::World world{clock, engine::AddSceneParts};
     render::UiBatch batch;
     render::UiPainter painter{batch};
     render::SceneCollector collector;

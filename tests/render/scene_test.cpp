@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/look/look.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/time/clock.h"
 #include "render/figure.h"
 #include "render/mesh.h"
@@ -54,7 +55,7 @@ TEST(Mesh, TrianglesWindOutwards) {
 class CollectorTest : public ::testing::Test {
 protected:
     engine::VirtualClock clock;
-    engine::World world{clock};
+    engine::World world{clock, engine::AddSceneParts};
     render::SceneCollector collector;
     render::DrawList list;
     // A camera at the south looking north over the origin.
@@ -262,7 +263,7 @@ TEST(Figure, EveryKindTheGameAllowsHasAStyle) {
 
 TEST(Figure, AnimatorParametersDrivePoseAndTriggersGesture) {
     engine::VirtualClock clock;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     engine::GameObject* o = world.CreateObject("guy");
     o->AddComponent<engine::FigureLook>();
     auto* anim = o->AddComponent<engine::Animator>();

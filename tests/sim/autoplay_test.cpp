@@ -133,7 +133,11 @@ TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
             EXPECT_EQ(r.at("moves")[0].at("to"), 1);
             EXPECT_GT(r.at("moves")[0].at("time").get<double>(),
                       r.at("prisons")[0].at("lastPurchase").get<double>());
-            EXPECT_GT(r.at("prisons")[1].at("purchases").get<int>(), 0);
+            // Play goes on there: a player who arrived with a few minutes
+            // left has bought something (one arriving at the very end may not have).
+            if (9000.0 - r.at("moves")[0].at("time").get<double>() > 300.0) {
+                EXPECT_GT(r.at("prisons")[1].at("purchases").get<int>(), 0);
+            }
         }
         EXPECT_EQ(r.at("player"), who);
     }

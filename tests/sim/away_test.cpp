@@ -22,7 +22,9 @@
 #include "game_fixture.h"
 #include "host/game_host.h"
 #include "logistics/money_system.h"
+#include "logistics/stock_component.h"
 #include "ui/number_format.h"
+#include "world/away_intake.h"
 #include "world/away_window.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +33,7 @@ using nlohmann::json;
 namespace {
 
 constexpr double kNow = 1766538000.0;  // the calendar time the game starts at
+constexpr float kPayment = 165.0f;     // a prisoner's own payment (content/templates/prisoner*.json)
 
 class AwayTest : public ::testing::Test {
 protected:
@@ -148,6 +151,12 @@ TEST_F(AwayTest, AnHourAwayRunsBeforeTheFirstFrameAndIsSummedUp) {
     EXPECT_FALSE(window->show);
 }
 
+int NotesInTheMoneyStock(GameHost& h) {
+    engine::GameObject* o = h.world().Find("MoneyStock");
+    StockComponent* stock = o ? o->GetComponent<StockComponent>() : nullptr;
+    return stock ? stock->Count() : -1;
+}
+
 int BrokenPieces(const PlayerData& p) {
     int n = 0;
     for (const auto& [id, cell] : *p.unlockedPrisonSaves) n += static_cast<int>(cell.brokenItems.size());
@@ -164,23 +173,27 @@ void HireFoodDeliverers(json& r) {
 // prison goes on without the player: the admin calls prisoners for the free
 // beds, the clothes deliverers dress them (they pay into the money stock),
 // the cleaners repair what is broken; with food deliverers too, terms end
-// and the beds fill again all hour. Without helpers nothing comes in.
+// and the beds fill again all hour. Where that brings less than the guards'
+// intake (see away_intake.h), the guards make up the rest: a prison without
+// helpers comes back to exactly their intake.
 TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
     const auto noHelpers = [](json& r) {
         for (const char* list : {"unlockedAdmins", "unlockedCleaners", "unlockedPantryWorkers"})
             r[list] = json::array();
     };
+    enum class Guards { none, topUp, all };
     struct Case {
         const char* name;
         std::function<void(json&)> edit;
-        int minServed;  // 0: none at all
+        int minServed;  // by the helpers; 0: none at all
         float minMoney;
+        Guards guards;
     };
     const Case cases[] = {
         // The two free beds fill; then the prisoners wait, hungry, for a meal.
-        {"the admin, two cleaners and two clothes deliverers", {}, 2, 100.0f},
-        {"with two food deliverers too", HireFoodDeliverers, 20, 1000.0f},
-        {"no helpers", noHelpers, 0, 0.0f},
+        {"the admin, two cleaners and two clothes deliverers", {}, 2, 100.0f, Guards::topUp},
+        {"with two food deliverers too", HireFoodDeliverers, 20, 1000.0f, Guards::none},
+        {"no helpers", noHelpers, 0, 0.0f, Guards::all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +208,17 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         const AwayWindowComponent::Summary& sum = window->summary();
         EXPECT_DOUBLE_EQ(sum.seconds, 3600.0);
         EXPECT_FLOAT_EQ(sum.money, after.moneyInStack - before.moneyInStack);
-        EXPECT_EQ(sum.served, after.prisonerCount - before.prisonerCount);
+        // The guards' prisoners are shown, but the record counts only those
+        // the helpers took in.
+        EXPECT_EQ(sum.served, after.prisonerCount - before.prisonerCount + sum.guards);
+        const AwayIntake intake =
+            GuardsIntake(before, *Velden::Bootstrap::Instance()->config, kPayment, sum.seconds);
+        ASSERT_GT(intake.money, 0.0f);
+        EXPECT_GE(sum.money, intake.money - 0.5f);
+        EXPECT_EQ(sum.guards, c.guards == Guards::none ? 0 : intake.prisoners);
+        if (c.guards == Guards::all) {
+            EXPECT_NEAR(sum.money, intake.money, 0.5f);
+        }
         // Pieces broken while away, less those repaired, is what the record gained.
         EXPECT_GE(sum.broken, BrokenPieces(after) - BrokenPieces(before));
         auto text = [&](const char* path) {
@@ -205,22 +228,33 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         EXPECT_EQ(text("AwayWindow/Result/Money"), "Your prisoners paid " + MoneyText(sum.money));
         EXPECT_EQ(text("AwayWindow/Result/Served"), "Prisoners served: " + std::to_string(sum.served));
         EXPECT_EQ(text("AwayWindow/Result/Broken"), "Pieces broken: " + std::to_string(sum.broken));
-        // Collect sends coins flying to the stock where the money waits, when
-        // there is any; the balance stays as it is until the player collects it.
+        EXPECT_EQ(text("AwayWindow/Result/Guards"),
+                  sum.guards > 0 ? std::to_string(sum.guards) + " of them let in by the guards" : "");
+        // Collect pays what lies in the stock into the balance (the stock
+        // starts empty: what lay there at the save was paid out at the start),
+        // and its coins fly to the counter; the stock is left empty.
         auto* money = host->world().FindObjectOfType<MoneySystem>();
         ASSERT_NE(money, nullptr);
         const float balance = after.money;
+        const int notes = NotesInTheMoneyStock(*host);
+        EXPECT_EQ(notes > 0, sum.money > 0.0f);
         host->world().Find("AwayWindow/Result/Collect")->GetComponent<engine::ButtonWidget>()->Click();
         EXPECT_EQ(money->Coins().size(), sum.money > 0.0f ? size_t{MoneySystem::kRewardCoins} : size_t{0});
-        EXPECT_FLOAT_EQ(Record().money, balance);
+        EXPECT_FLOAT_EQ(Record().money, balance + sum.money);
+        EXPECT_NEAR(Record().moneyInStack, 0.0f, 0.01f);
+        EXPECT_EQ(NotesInTheMoneyStock(*host), 0);
+        host->Frame(0.1f);
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(balance))
+            << "counts up as the coins land";
+        for (int i = 0; i < 40; ++i) host->Frame(0.05f);
+        EXPECT_EQ(text("LogisticsHud/MoneyPanel/MoneyText"), MoneyText(Record().money));
         if (c.minServed > 0) {
-            EXPECT_GE(sum.served, c.minServed);
+            EXPECT_GE(sum.served - sum.guards, c.minServed);
             EXPECT_GE(sum.money, c.minMoney);
             // The cleaners repaired the toilet broken at the save, or what broke since.
             EXPECT_LT(BrokenPieces(after), BrokenPieces(before) + sum.broken);
         } else {
-            EXPECT_EQ(sum.served, 0);
-            EXPECT_FLOAT_EQ(sum.money, 0.0f);
+            EXPECT_EQ(after.prisonerCount, before.prisonerCount);
             EXPECT_EQ(BrokenPieces(after), BrokenPieces(before) + sum.broken);
         }
     }

@@ -14,6 +14,7 @@
 
 #include "data/player_data.h"
 #include "data/save_codec.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/services/file_preferences.h"
 #include "events/signals.h"
@@ -139,6 +140,12 @@ TEST_F(SecondPrisonTest, ThePadShowsOnceEverythingIsBoughtAndMovesThePlayerOnAnd
     EXPECT_EQ(Record().unlockedPrisonSaves->size(), 12u);
     EXPECT_TRUE(Record().unlockedPrisonSaves->at(0).prisonUnlocked);
     EXPECT_FALSE(Record().unlockedPrisonSaves->at(1).prisonUnlocked);
+    // Its kitchen stands open from the start: no tutorial is there to open it.
+    ASSERT_TRUE(Record().unlockedZones.has_value());
+    EXPECT_EQ(*Record().unlockedZones, std::vector<int>{2});
+    const engine::GameObject* kitchen = host->world().Find("KitchenZone/Room");
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_TRUE(kitchen->activeInHierarchy());
     EXPECT_TRUE(PadShown(*host)) << "the way back is always open";
     host->Frame(0.1f);
     host->Flush();
@@ -355,3 +362,31 @@ TEST_F(SecondPrisonTest, ACurrentPrisonOutOfRangePlaysTheFirst) {
 }
 
 }  // namespace
+
+// The block is half as wide again as the first prison's: wherever the avatar
+// stands at its far ends, the camera follows far enough that what is on offer
+// there is on the screen.
+TEST_F(SecondPrisonTest, TheCameraFollowsTheAvatarToTheFarEndsOfTheBlock) {
+    StorePrison(1);
+    auto host = Start();
+    ASSERT_EQ(host->prison(), 1);
+    const struct {
+        const char* object;
+        float x, z;  // where the avatar stands
+    } cases[] = {{"Cell0Sale", -27.5f, 12.0f}, {"Cells/Cell0/Cell0Upgrade", -27.5f, 10.0f},
+                 {"Cell11Sale", 27.5f, 12.0f}, {"KitchenZone", -24.0f, -4.0f},
+                 {"AdminRoom", 25.0f, 0.0f},   {"SecurityUpgrades", 18.0f, -20.0f}};
+    const glm::vec2 size = host->options().screenSize;
+    for (const auto& c : cases) {
+        std::ostringstream walk;
+        walk << "walk " << c.x << " " << c.z << "\nwait 1\n";
+        EXPECT_EQ(Play(*host, walk.str()), "") << c.object;
+        const engine::GameObject* o = host->world().Find(c.object);
+        const auto* camera = host->world().FindObjectOfType<engine::Camera>();
+        ASSERT_NE(o, nullptr) << c.object;
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 s = camera->WorldToScreen(o->transform.position(), size.x, size.y);
+        EXPECT_TRUE(s.z > 0.0f && s.x >= 0.0f && s.x <= size.x && s.y >= 0.0f && s.y <= size.y)
+            << c.object << " at " << s.x << ", " << s.y;
+    }
+}

@@ -14,6 +14,7 @@
 #include "data/player_data.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/recording_services.h"
 #include "framework/game_system.h"
 #include "framework/injections_installer.h"
@@ -73,7 +74,7 @@ struct SystemWorld {
     explicit SystemWorld(RegisterFn registerComponents) {
         registerComponents(registry);
         registry.Register<SystemDriver>("SystemDriver");
-        world = std::make_unique<engine::World>(clock);
+        world = std::make_unique<engine::World>(clock, engine::AddSceneParts);
         world->registry = &registry;
         world->services = {&prefs, &analytics, &haptics};
     }

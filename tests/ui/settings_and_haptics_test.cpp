@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_parts.h"
 #include "engine/services/recording_services.h"
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
@@ -37,7 +38,7 @@ TEST(SettingsDataTest, NothingStoredReadsOnAndAnythingButOneReadsOff) {
 TEST(SettingsUITest, ButtonsFlipStoreShowAndAnnounceTheSwitches) {
     engine::VirtualClock clock;
     engine::MemoryPreferences prefs;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     world.services.prefs = &prefs;
     prefs.SetInt("game.haptic.state", 0);
 
@@ -107,7 +108,7 @@ TEST(HapticSystemTest, TheVibrationSwitchGatesEveryVibration) {
     engine::VirtualClock clock;
     engine::RecordingHaptics haptics;
     engine::MemoryPreferences prefs;
-    engine::World world(clock);
+    engine::World world(clock, engine::AddSceneParts);
     world.services.haptics = &haptics;
     world.services.prefs = &prefs;
     struct Case {

@@ -40,7 +40,7 @@ struct WindowsTest : ::testing::Test {
         w.world->services.sounds = &sounds;
         w.Frame();  // the window starts
     }
-    bool Sliding() const { return w.world->tweens().HasTweens(zoneWindow.rect->handle()); }
+    bool Sliding() const { return engine::Tweens(*w.world).HasTweens(zoneWindow.rect->handle()); }
     glm::vec2 WindowPosition() const { return zoneWindow.rect->anchoredPosition; }
 };
 
@@ -146,9 +146,9 @@ TEST_F(WindowsTest, HideAllWindowsHidesEachShownWindowAndLeavesHiddenOnesAlone) 
     EXPECT_FALSE(window->show);
     EXPECT_FALSE(raidWindow->show);
     EXPECT_FALSE(cellWindow->show);
-    EXPECT_FALSE(w.world->tweens().HasTweens(cell.rect->handle()))
+    EXPECT_FALSE(engine::Tweens(*w.world).HasTweens(cell.rect->handle()))
         << "an already hidden window starts nothing";
-    EXPECT_TRUE(w.world->tweens().HasTweens(raid.rect->handle()));
+    EXPECT_TRUE(engine::Tweens(*w.world).HasTweens(raid.rect->handle()));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
-class Collider;
 struct ComponentType;
 struct RoutineHandle;
 class Routine;
@@ -36,7 +35,7 @@ enum Callback : uint32_t {
 
 // What a component is to the renderer, fixed by its class when it is made,
 // so that drawing reads a field instead of looking the type up.
-enum class DrawKind : uint8_t { none = 0, mesh, figure, burst, canvas, camera, joystick, standIn };
+enum class DrawKind : uint8_t { none = 0, mesh, figure, burst, canvas, camera, joystick, standIn, prop };
 
 class Component : public Pooled {
 public:
@@ -67,8 +66,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // `other`: the collider (engine/physics) of what came in or left.
+    virtual void OnTriggerEnter(Component& /*other*/) {}
+    virtual void OnTriggerExit(Component& /*other*/) {}
 
     // Routines owned by this component end when it is destroyed.
     RoutineHandle StartRoutine(Routine routine);
@@ -110,9 +110,9 @@ constexpr uint32_t CallbackMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kOnDestroy;
     if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kOnEnable;
     if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) m |= kOnDisable;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Component&)>)
         m |= kTriggerEnter;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Component&)>)
         m |= kTriggerExit;
     return m;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/time/scheduler.h"
 
 namespace engine {
 
@@ -164,15 +163,20 @@ void Component::SetEnabled(bool on) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyed) return {};
-    return world().routines().Start(id, std::move(routine));
+    RoutineRunner* runner = world().routines();
+    if (!runner) {
+        world().log.Error("a routine was started in a world that runs none");
+        return {};
+    }
+    return runner->Start(id, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    world().routines().Stop(handle);
+    if (RoutineRunner* runner = world().routines()) runner->Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    world().routines().StopAllOwnedBy(id);
+    if (RoutineRunner* runner = world().routines()) runner->StopAllOwnedBy(id);
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -20,7 +19,7 @@ float Wrap360(float deg) {
 }  // namespace
 
 void Transform::ReportChange() const {
-    owner->world().physics().TransformChanged(physicsWatch);
+    owner->world().WatchedTransformChanged(physicsWatch);
 }
 
 Transform* Transform::parent() const {

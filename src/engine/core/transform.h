@@ -71,11 +71,12 @@ public:
     // Bumped on every local change (and on a change of parent); services
     // compare it to skip unchanged work.
     uint32_t version = 0;
-    // Internal: the physics world's record of what moves with this transform
-    // (its colliders and those below it), told of every change; -1: none.
+    // Internal: the scene watcher's (the physics world's) record of what
+    // moves with this transform (its colliders and those below it), told of
+    // every change; -1: none.
     int32_t physicsWatch = -1;
     // A change of the local pose or of the parent: bumps the version and
-    // tells the physics world when it follows this transform.
+    // tells the scene watcher when it follows this transform.
     void Changed() {
         ++version;
         if (physicsWatch >= 0) ReportChange();

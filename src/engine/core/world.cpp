@@ -1,15 +1,13 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "engine/core/prefetch.h"
 #include "engine/core/registry.h"
-#include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/time/scheduler.h"
-#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -81,19 +79,45 @@ const ComponentType* World::RegisteredType(std::type_index type) const {
     return registry ? registry->Find(type) : nullptr;
 }
 
-World::World(Clock& clock) : clockSource(&clock), maxPhysicsSteps(kMaxPhysicsStepsPerFrame) {
-    physicsWorld = std::make_unique<PhysicsWorld>(*this);
-    navWorld = std::make_unique<NavWorld>(*this);
-    tweenRunner = std::make_unique<TweenRunner>(*this);
-    routineScheduler = std::make_unique<RoutineScheduler>(*this);
+World::World(Clock& clock, void (*addParts)(World&))
+    : clockSource(&clock), maxPhysicsSteps(kMaxPhysicsStepsPerFrame) {
     startReal = clock.RealSeconds();
     fallbacks = std::make_unique<WorldFallbacks>();
+    if (addParts) addParts(*this);
 }
 
 World::~World() {
     ClearScene();
-    routineScheduler->StopAll();
+    // Last added first: a part may lean on one added before it.
+    sceneWatcher = nullptr;
+    routineRunner = nullptr;
+    fixedParts.clear();
+    frameParts.clear();
+    while (!parts.empty()) parts.pop_back();
     FreeGraveyard();
+}
+
+WorldPart& World::AddPartInternal(const void* key, std::unique_ptr<WorldPart> part, PartStage stage) {
+    if (WorldPart* had = FindPartInternal(key)) {
+        log.Error("a world has one part of each class; a second is not added");
+        return *had;
+    }
+    WorldPart& added = *part;
+    (stage == PartStage::fixedStep ? fixedParts : frameParts).push_back(&added);
+    parts.push_back({key, std::move(part)});
+    return added;
+}
+
+void World::MissingPart(const char* type) {
+    // A world made without engine/scene's parts: a fault of the program.
+    std::fprintf(stderr, "fatal: the world has no part %s (engine::AddSceneParts adds them)\n", type);
+    std::abort();
+}
+
+WorldPart* World::FindPartInternal(const void* key) const {
+    for (const AddedPart& p : parts)
+        if (p.key == key) return p.part.get();
+    return nullptr;
 }
 
 Preferences& World::prefs() const {
@@ -371,7 +395,7 @@ void World::EnabledChanged(Component& c) {
     }
 }
 
-void World::DeliverTriggerEnter(GameObject& self, Collider& other) {
+void World::DeliverTriggerEnter(GameObject& self, Component& other) {
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component& c = *self.components()[i];
         if ((c.callbacks() & kTriggerEnter) && c.awoken && c.isActiveAndEnabled()) c.OnTriggerEnter(other);
@@ -379,10 +403,10 @@ void World::DeliverTriggerEnter(GameObject& self, Collider& other) {
 }
 
 void World::TriggerListenersAdded(GameObject& o) {
-    physicsWorld->ListenersAdded(o);
+    if (sceneWatcher) sceneWatcher->ListenersAdded(o);
 }
 
-void World::DeliverTriggerExit(GameObject& self, Collider& other) {
+void World::DeliverTriggerExit(GameObject& self, Component& other) {
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component& c = *self.components()[i];
         if ((c.callbacks() & kTriggerExit) && c.awoken && !c.destroyed && c.enabled) c.OnTriggerExit(other);
@@ -421,7 +445,7 @@ void World::DestroyImmediate(Component* c) {
     if (c->awoken && (c->callbacks() & kOnDestroy)) c->OnDestroy();
     if (c->destroyed) return;  // its object went with it, from OnDestroy
     c->destroyed = true;
-    routineScheduler->StopAllOwnedBy(c->handle());
+    if (routineRunner) routineRunner->StopAllOwnedBy(c->handle());
     Unlist(*c);
     handleTable.Remove(c->handle());
     GameObject& o = c->gameObject();
@@ -453,7 +477,7 @@ void World::DestroyTree(GameObject* o) {
         if (c.destroyed) continue;
         if (c.awoken && (c.callbacks() & kOnDestroy)) c.OnDestroy();
         c.destroyed = true;
-        routineScheduler->StopAllOwnedBy(c.handle());
+        if (routineRunner) routineRunner->StopAllOwnedBy(c.handle());
         handleTable.Remove(c.handle());
     }
     Unlist(*o);
@@ -509,9 +533,7 @@ void World::ClearScene() {
     delayedDestroy.clear();
     componentDestroyQueue.clear();
     deferred.clear();
-    tweenRunner->Clear();
-    physicsWorld->Clear();
-    navWorld->Clear();
+    for (AddedPart& p : parts) p.part->Clear();
     RunDestruction();
 }
 
@@ -623,14 +645,12 @@ void World::Frame(float dt) {
         if (steps++ >= maxPhysicsSteps) continue;  // drop steps rather than spiral
         time.inFixedStep = true;
         CallList(fixedList, &Component::FixedUpdate);
-        physicsWorld->Step(Time::fixedDeltaTime);
+        for (WorldPart* p : fixedParts) p->Step(Time::fixedDeltaTime);
         time.inFixedStep = false;
     }
 
     CallList(updateList, &Component::Update);
-    navWorld->Update(dt);
-    routineScheduler->Update();
-    tweenRunner->Update(dt);
+    for (WorldPart* p : frameParts) p->Step(dt);
     CallList(lateList, &Component::LateUpdate);
 
     // Continuations queued by continuations run in the same pass.

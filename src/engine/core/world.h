@@ -5,9 +5,12 @@
 // Frame order (World::Frame), the one place it is defined:
 //   1. input            the host has already written the joystick and pointer
 //   2. start            Start() of components that became live since last frame
-//   3. physics steps    per fixed 0.02 s step: FixedUpdate(), then the physics
-//                       world step and its trigger enter/exit callbacks
+//   3. fixed steps      per fixed 0.02 s step: FixedUpdate(), then the parts
+//                       of PartStage::fixedStep (physics: the step and its
+//                       trigger enter/exit callbacks)
 //   4. update           Update()
+//   5-7. parts          those of PartStage::afterUpdate, in the order they
+//                       were added; engine/scene adds them so:
 //   5. navigation       crowd agents move; positions written to transforms
 //   6. routines         timed and asynchronous routines resume
 //   7. tweens           tweens advance
@@ -24,11 +27,13 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
+#include "engine/core/world_part.h"
 #include "engine/input/pointer.h"
 #include "engine/input/viewport.h"
 #include "engine/services/analytics.h"
@@ -42,12 +47,6 @@
 namespace engine {
 
 class ComponentRegistry;
-class PhysicsWorld;
-class NavWorld;
-class TweenRunner;
-class RoutineScheduler;
-class Input;
-class Collider;
 
 struct Services {
     Preferences* prefs = nullptr;
@@ -58,7 +57,9 @@ struct Services {
 
 class World {
 public:
-    explicit World(Clock& clock);
+    // `addParts` gives the world the parts that run beside the scene
+    // (engine::AddSceneParts, of engine/scene, gives it all of the engine's).
+    explicit World(Clock& clock, void (*addParts)(World&) = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -77,10 +78,6 @@ public:
     // class is not registered.
     const ComponentType* RegisteredType(std::type_index type) const;
 
-    PhysicsWorld& physics() { return *physicsWorld; }
-    NavWorld& navigation() { return *navWorld; }
-    TweenRunner& tweens() { return *tweenRunner; }
-    RoutineScheduler& routines() { return *routineScheduler; }
     Clock& clock() const { return *clockSource; }
     HandleTable& handles() { return handleTable; }
     const HandleTable& handles() const { return handleTable; }
@@ -88,6 +85,38 @@ public:
     BlockPool& blockPool() { return blocks; }
     Time time;
     Random random;
+
+    // --- parts ----------------------------------------------------------
+    // Adds a part of the engine that runs beside the scene (engine/core/
+    // world_part.h); the world steps it at `stage`, after those added there
+    // before it, clears it with the scene and destroys it, last added first,
+    // before the scene's memory goes. One of each class: a second is refused
+    // (with an error line) and the first returned.
+    template <class T>
+    T& AddPart(std::unique_ptr<T> part, PartStage stage) {
+        return static_cast<T&>(AddPartInternal(&kWorldPartKey<T>, std::move(part), stage));
+    }
+    // The part of class T, or null if the world has none.
+    template <class T>
+    T* FindPart() const {
+        return static_cast<T*>(FindPartInternal(&kWorldPartKey<T>));
+    }
+    // The part of class T, which the world must have.
+    template <class T>
+    T& Part() const {
+        T* part = FindPart<T>();
+        if (!part) MissingPart(typeid(T).name());
+        return *part;
+    }
+    // The one that follows transforms and trigger listeners, and the one that
+    // runs routines (each set by the part that does it; null: none).
+    void SetSceneWatcher(SceneWatcher* watcher) { sceneWatcher = watcher; }
+    void SetRoutineRunner(RoutineRunner* runner) { routineRunner = runner; }
+    RoutineRunner* routines() const { return routineRunner; }
+    // A transform the scene watcher follows changed (Transform::Changed).
+    void WatchedTransformChanged(int32_t watch) const {
+        if (sceneWatcher) sceneWatcher->TransformChanged(watch);
+    }
 
     // --- objects --------------------------------------------------------
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -169,13 +198,17 @@ public:
     void WakeSubtree(GameObject& root);
     void AddRootInternal(GameObject* o, int index = -1);
     void RemoveRootInternal(GameObject* o);
-    void DeliverTriggerEnter(GameObject& self, Collider& other);
-    void DeliverTriggerExit(GameObject& self, Collider& other);
+    // `other` is the collider of the object that came in or left.
+    void DeliverTriggerEnter(GameObject& self, Component& other);
+    void DeliverTriggerExit(GameObject& self, Component& other);
     void TriggerListenersAdded(GameObject& o);
 
     size_t ObjectCount() const { return objectCount; }
 
 private:
+    WorldPart& AddPartInternal(const void* key, std::unique_ptr<WorldPart> part, PartStage stage);
+    WorldPart* FindPartInternal(const void* key) const;
+    [[noreturn]] static void MissingPart(const char* type);
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);
@@ -199,10 +232,14 @@ private:
     BlockPool blocks;
     Clock* clockSource;
     HandleTable handleTable;
-    std::unique_ptr<PhysicsWorld> physicsWorld;
-    std::unique_ptr<NavWorld> navWorld;
-    std::unique_ptr<TweenRunner> tweenRunner;
-    std::unique_ptr<RoutineScheduler> routineScheduler;
+    struct AddedPart {
+        const void* key;
+        std::unique_ptr<WorldPart> part;
+    };
+    std::vector<AddedPart> parts;  // in the order they were added
+    std::vector<WorldPart*> fixedParts, frameParts;
+    SceneWatcher* sceneWatcher = nullptr;
+    RoutineRunner* routineRunner = nullptr;
 
     std::vector<GameObject*> rootList;
     std::vector<GameObject*> templateRoots;

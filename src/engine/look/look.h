@@ -35,6 +35,59 @@ public:
     bool castShadow = false;  // soft round shadow on the floor
 };
 
+// What a piece of furniture or a room's machine is, so the renderer can
+// build it from parts that read at a glance.
+enum class Prop {
+    bed,
+    toilet,
+    tv,
+    table,
+    shelf,
+    washer,
+    shower,
+    stove,
+    sewingMachine,
+    desk,
+    cart,
+    rack,
+    crates,
+    bin
+};
+
+template <>
+struct EnumNames<Prop> {
+    static constexpr std::array<std::pair<Prop, std::string_view>, 14> values{
+        {{Prop::bed, "bed"},
+         {Prop::toilet, "toilet"},
+         {Prop::tv, "tv"},
+         {Prop::table, "table"},
+         {Prop::shelf, "shelf"},
+         {Prop::washer, "washer"},
+         {Prop::shower, "shower"},
+         {Prop::stove, "stove"},
+         {Prop::sewingMachine, "sewingMachine"},
+         {Prop::desk, "desk"},
+         {Prop::cart, "cart"},
+         {Prop::rack, "rack"},
+         {Prop::crates, "crates"},
+         {Prop::bin, "bin"}}};
+};
+
+// A prop standing on the object's origin and filling `size` (full extents),
+// its front towards -z. `color` is its main colour (alpha below 1: a
+// see-through ghost in that one colour); `grade` 1 to 3 adds the finer
+// parts of a better model; a broken one is drawn wrecked.
+class PropLook : public Component {
+public:
+    PropLook() : Component(DrawKind::prop) {}
+    Prop prop = Prop::bed;
+    glm::vec3 size{1.0f};
+    glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    int grade = 1;
+    bool broken = false;
+    bool castShadow = true;
+};
+
 // A character drawn as a figure of primitives (body, head, arms, legs),
 // posed from the Animator on the same object, if any. `kind` names the
 // figure's style (its headwear and marks) for the renderer, which reads it

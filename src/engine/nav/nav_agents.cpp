@@ -16,6 +16,7 @@ constexpr float kFloorSnap = 0.75f;
 // The avoidance set of a walker with neighbours: eleven ways to try, in
 // two rings of five about its way, refined once.
 constexpr unsigned char kAvoidance = 0;
+constexpr float kQueryRadii = 8.0f;
 
 }  // namespace
 
@@ -27,7 +28,10 @@ dtCrowdAgentParams NavWorld::Impl::ParamsOf(const NavMeshAgent& a) {
     p.height = std::max(0.1f, a.height);
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours and walls are looked for within eight radii (the crowd's
+    // costliest lookups grow with the square of this): far enough to steer
+    // round a walker coming the other way at a walk, and to keep apart.
+    p.collisionQueryRange = p.radius * kQueryRadii;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f * static_cast<float>(std::clamp(a.avoidancePriority, 0, 99)) / 50.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -46,11 +50,11 @@ void NavWorld::Impl::ForgetLeaving(const SurfaceRec& s) {
 // out, when it is taken in.
 void NavWorld::Impl::Leave(AgentRec& r) {
     r.joining = false;
-    if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].crowd) {
+    if (r.surface >= 0 && r.idx >= 0 && surfaces[r.surface].HasCrowd()) {
         if (stepOut) {
             leaving.emplace_back(r.surface, r.idx);
         } else {
-            surfaces[r.surface].crowd->removeAgent(r.idx);
+            Crowd(surfaces[r.surface]).removeAgent(r.idx);
         }
     }
     r.surface = r.idx = -1;
@@ -139,7 +143,7 @@ void NavWorld::Impl::RequestTarget(AgentRec& r) {
         r.ask = AgentRec::Ask::target;
         r.askRef = ref;
         std::memcpy(r.askPoint, pt, sizeof(pt));
-    } else if (!s.crowd->requestMoveTarget(r.idx, ref, pt)) {
+    } else if (!Crowd(s).requestMoveTarget(r.idx, ref, pt)) {
         a.state.hasDestination = false;
         return;
     }
@@ -154,7 +158,7 @@ void NavWorld::Impl::StopMoving(AgentRec& r) {
     if (stepOut || r.joining) {
         r.ask = AgentRec::Ask::stop;
     } else {
-        surfaces[r.surface].crowd->resetMoveTarget(r.idx);
+        Crowd(surfaces[r.surface]).resetMoveTarget(r.idx);
     }
 }
 
@@ -162,7 +166,7 @@ void NavWorld::Impl::StopMoving(AgentRec& r) {
 void NavWorld::Impl::DoAsked(AgentRec& r) {
     const AgentRec::Ask ask = r.ask;
     r.ask = AgentRec::Ask::none;
-    dtCrowd& crowd = *surfaces[r.surface].crowd;
+    dtCrowd& crowd = Crowd(surfaces[r.surface]);
     if (ask == AgentRec::Ask::target && !crowd.requestMoveTarget(r.idx, r.askRef, r.askPoint))
         r.agent->state.hasDestination = false;
     else if (ask == AgentRec::Ask::stop)
@@ -178,7 +182,7 @@ bool NavWorld::Impl::Attach(uint32_t slot) {
     const glm::vec3 pos = a.gameObject().transform.position();
     for (size_t si = 0; si < surfaces.size(); ++si) {
         SurfaceRec& s = surfaces[si];
-        if (!s.crowd) continue;
+        if (!s.HasCrowd()) continue;
         dtPolyRef ref;
         float pt[3];
         if (!Nearest(s, pos, kPlacementExtents, ref, pt)) continue;
@@ -191,11 +195,11 @@ bool NavWorld::Impl::Attach(uint32_t slot) {
             return true;
         }
         const dtCrowdAgentParams params = ParamsOf(a);
-        int idx = s.crowd->addAgent(pt, &params);
+        int idx = Crowd(s).addAgent(pt, &params);
         if (idx < 0) {
             Grow(static_cast<int>(si));
-            if (!agents[slot].agent || !s.crowd) return false;
-            idx = s.crowd->addAgent(pt, &params);
+            if (!agents[slot].agent || !s.HasCrowd()) return false;
+            idx = Crowd(s).addAgent(pt, &params);
             if (idx < 0) return false;
         }
         AgentRec& rec = agents[slot];
@@ -203,12 +207,12 @@ bool NavWorld::Impl::Attach(uint32_t slot) {
         rec.idx = idx;
         rec.pushed = params;
         HarvestOne(s, idx);
-        Placed(rec, s, s.crowd->getAgent(idx)->npos);
+        Placed(rec, s, Crowd(s).getAgent(idx)->npos);
         return true;
     }
     a.state.onMesh = false;
     if (!r.warned &&
-        std::any_of(surfaces.begin(), surfaces.end(), [](const SurfaceRec& s) { return s.crowd; })) {
+        std::any_of(surfaces.begin(), surfaces.end(), [](const SurfaceRec& s) { return s.HasCrowd(); })) {
         r.warned = true;
         world.log.Warn("NavMeshAgent on " + a.gameObject().Path() + " is not near a navigation mesh");
     }
@@ -244,7 +248,7 @@ bool NavWorld::Impl::Join(uint32_t slot) {
     r.joining = false;
     SurfaceRec& s = surfaces[r.surface];
     const dtCrowdAgentParams params = ParamsOf(*r.agent);
-    const int idx = s.crowd->addAgent(r.joinAt, &params);
+    const int idx = Crowd(s).addAgent(r.joinAt, &params);
     if (idx < 0) {
         // A full crowd: the others move to a bigger one, and it joins
         // that afresh (and is sent to its destination again).
@@ -255,7 +259,7 @@ bool NavWorld::Impl::Join(uint32_t slot) {
     r.idx = idx;
     r.pushed = params;
     HarvestOne(s, idx);
-    const float* at = s.crowd->getAgent(idx)->npos;
+    const float* at = Crowd(s).getAgent(idx)->npos;
     std::memcpy(r.from, at, sizeof(r.from));
     std::memcpy(r.to, at, sizeof(r.to));
     WritePosition(r, s, at);

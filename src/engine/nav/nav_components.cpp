@@ -6,44 +6,44 @@
 namespace engine {
 
 bool NavMeshSurface::BuildNavMesh() {
-    return world().navigation().Build(*this);
+    return Navigation(world()).Build(*this);
 }
 void NavMeshSurface::BuildNavMeshInBackground() {
-    world().navigation().BuildInBackground(*this);
+    Navigation(world()).BuildInBackground(*this);
 }
 bool NavMeshSurface::HasNavMesh() const {
-    return world().navigation().HasMesh(*this);
+    return Navigation(world()).HasMesh(*this);
 }
 void NavMeshSurface::Start() {
     if (buildOnStart && !HasNavMesh()) BuildNavMesh();
 }
 void NavMeshSurface::OnEnable() {
-    world().navigation().AddSurface(*this);
+    Navigation(world()).AddSurface(*this);
 }
 void NavMeshSurface::OnDisable() {
-    world().navigation().RemoveSurface(*this);
+    Navigation(world()).RemoveSurface(*this);
 }
 void NavMeshSurface::OnDestroy() {
-    world().navigation().RemoveSurface(*this);
+    Navigation(world()).RemoveSurface(*this);
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
-    return world().navigation().SetDestination(*this, target);
+    return Navigation(world()).SetDestination(*this, target);
 }
 void NavMeshAgent::ResetPath() {
-    world().navigation().ResetPath(*this);
+    Navigation(world()).ResetPath(*this);
 }
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    return world().navigation().Warp(*this, position);
+    return Navigation(world()).Warp(*this, position);
 }
 void NavMeshAgent::OnEnable() {
-    world().navigation().AddAgent(*this);
+    Navigation(world()).AddAgent(*this);
 }
 void NavMeshAgent::OnDisable() {
-    world().navigation().RemoveAgent(*this);
+    Navigation(world()).RemoveAgent(*this);
 }
 void NavMeshAgent::OnDestroy() {
-    world().navigation().RemoveAgent(*this);
+    Navigation(world()).RemoveAgent(*this);
 }
 
 }  // namespace engine

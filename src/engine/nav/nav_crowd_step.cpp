@@ -123,6 +123,12 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     // Below a slow walk the heading would jitter with the last corrections.
     if (!a.updateRotation || vel[0] * vel[0] + vel[2] * vel[2] < 0.09f) return;
     Transform& t = a.gameObject().transform;
+    // A walker on its own (its pose its own) is told apart by its version.
+    const bool own = a.gameObject().parent() == nullptr;
+    if (r.facing && own && t.version == r.facingVersion && vel[0] == r.facingVel[0] &&
+        vel[2] == r.facingVel[1])
+        return;
+    r.facing = false;
     const glm::quat q = t.rotation();
     const glm::vec3 f = q * glm::vec3(0, 0, 1);
     const float norm2 = (f.x * f.x + f.z * f.z) * (vel[0] * vel[0] + vel[2] * vel[2]);
@@ -134,7 +140,13 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     const float inv = 1.0f / std::sqrt(norm2);
     const float sinTurn = (vel[0] * f.z - vel[2] * f.x) * inv;
     const float cosTurn = std::clamp((vel[0] * f.x + vel[2] * f.z) * inv, -1.0f, 1.0f);
-    if (cosTurn > 0.0f && std::abs(sinTurn) <= 1e-6f) return;  // facing its way already
+    if (cosTurn > 0.0f && std::abs(sinTurn) <= 1e-6f) {  // facing its way already
+        r.facing = own;
+        r.facingVersion = t.version;
+        r.facingVel[0] = vel[0];
+        r.facingVel[1] = vel[2];
+        return;
+    }
     const float maxTurn = a.angularSpeed * dt * kPi / 180.0f;
     if (maxTurn <= 0.0f) return;
     if (maxTurn != r.turnFor) {
@@ -184,7 +196,7 @@ void NavWorld::Impl::Harvest(dtCrowd& crowd, std::vector<StepResult>& results) {
 
 // The agent at `idx` as it stands in the crowd now (the worker idle).
 void NavWorld::Impl::HarvestOne(SurfaceRec& s, int idx) {
-    Harvest(*s.crowd->getAgent(idx), s.results[static_cast<size_t>(idx)]);
+    Harvest(*Crowd(s).getAgent(idx), s.results[static_cast<size_t>(idx)]);
 }
 
 void NavWorld::Impl::StepJob::Run() {
@@ -237,7 +249,7 @@ void NavWorld::Impl::Collect() {
     worker.Wait();
     if (!stepOut) return;
     stepOut = false;
-    for (const auto& [si, idx] : leaving) surfaces[si].crowd->removeAgent(idx);
+    for (const auto& [si, idx] : leaving) Crowd(surfaces[si]).removeAgent(idx);
     leaving.clear();
     walkers = 0;
     for (AgentRec& r : agents) {
@@ -264,8 +276,8 @@ void NavWorld::Impl::Collect() {
                 remaining = res.remaining;
                 if (remaining <= std::max(a.stoppingDistance, kArrivalDistance)) {
                     // Halt here rather than drift on towards the point.
-                    s.crowd->resetMoveTarget(r.idx);
-                    dtCrowdAgent* ag = s.crowd->getEditableAgent(r.idx);
+                    Crowd(s).resetMoveTarget(r.idx);
+                    dtCrowdAgent* ag = Crowd(s).getEditableAgent(r.idx);
                     for (int k = 0; k < 3; ++k) ag->vel[k] = ag->dvel[k] = ag->nvel[k] = res.vel[k] = 0.0f;
                     halting = true;
                 }
@@ -304,14 +316,14 @@ void NavWorld::Impl::Launch(float step, bool lastOfFrame) {
         if (r.ask != AgentRec::Ask::none) DoAsked(agents[i]);
         const dtCrowdAgentParams p = StepParams(a, surfaces[r.surface].results[static_cast<size_t>(r.idx)]);
         if (!SameParams(p, r.pushed)) {
-            surfaces[r.surface].crowd->updateAgentParameters(r.idx, &p);
+            Crowd(surfaces[r.surface]).updateAgentParameters(r.idx, &p);
             r.pushed = p;
         }
         MarkLaunched(r);
     }
     stepJob.entries.clear();
     for (SurfaceRec& s : surfaces)
-        if (s.crowd) stepJob.entries.push_back({s.crowd, s.query, &s.results});
+        if (s.HasCrowd()) stepJob.entries.push_back({s.ownCrowd, s.query, &s.results});
     stepJob.dt = step;
     stepJob.coarse = coarse;
     // A step followed by another in the same frame would be waited for at

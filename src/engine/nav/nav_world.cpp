@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -48,6 +50,14 @@ NavWorld::Impl::~Impl() {
     }
 }
 
+void NavWorld::Impl::CrowdMisused(const SurfaceRec& s) const {
+    // The worker may be writing the crowd right now: going on would race it.
+    std::fprintf(stderr, "fatal: the crowd of %s was touched %s\n",
+                 s.surface ? s.surface->gameObject().Path().c_str() : "a surface",
+                 s.ownCrowd ? "while a step was out" : "but there is none");
+    std::abort();
+}
+
 void NavWorld::Impl::FreeMesh(SurfaceRec& s) {
     worker.Wait();
     ForgetLeaving(s);
@@ -61,10 +71,10 @@ void NavWorld::Impl::FreeMesh(SurfaceRec& s) {
             a.agent->state.velocity = glm::vec3(0.0f);
         }
     }
-    dtFreeCrowd(s.crowd);
+    dtFreeCrowd(s.ownCrowd);
     dtFreeNavMeshQuery(s.query);
     dtFreeNavMesh(s.mesh);
-    s.crowd = nullptr;
+    s.ownCrowd = nullptr;
     s.query = nullptr;
     s.mesh = nullptr;
     s.floorHeights.clear();
@@ -106,11 +116,11 @@ dtNavMeshQuery* NavWorld::Impl::NewQuery(const dtNavMesh* mesh) {
 bool NavWorld::Impl::CreateCrowd(SurfaceRec& s, int capacity) {
     worker.Wait();
     ForgetLeaving(s);
-    dtFreeCrowd(s.crowd);
-    s.crowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
-    if (!s.crowd) return false;
+    dtFreeCrowd(s.ownCrowd);
+    s.ownCrowd = NewCrowd(s.mesh, capacity, s.surface->agentRadius);
+    if (!s.HasCrowd()) return false;
     s.capacity = capacity;
-    s.results.assign(static_cast<size_t>(s.crowd->getAgentCount()), StepResult{});
+    s.results.assign(static_cast<size_t>(s.ownCrowd->getAgentCount()), StepResult{});
     return true;
 }
 
@@ -227,14 +237,14 @@ bool NavWorld::Impl::Install(int si, BuiltMesh built) {
     }
     if (built.crowd && built.capacity >= s.capacity) {
         s.query = built.query;
-        s.crowd = built.crowd;
+        s.ownCrowd = built.crowd;
         s.capacity = built.capacity;
-        s.results.assign(static_cast<size_t>(s.crowd->getAgentCount()), StepResult{});
+        s.results.assign(static_cast<size_t>(s.ownCrowd->getAgentCount()), StepResult{});
     } else {
         dtFreeCrowd(built.crowd);
         s.query = built.query ? built.query : NewQuery(s.mesh);
     }
-    if (!s.query || (!s.crowd && !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity)))) {
+    if (!s.query || (!s.HasCrowd() && !CreateCrowd(s, std::max(kInitialCrowdCapacity, s.capacity)))) {
         world.log.Error("navigation mesh of " + s.surface->gameObject().Path() + " could not be queried");
         FreeMesh(s);
         return false;

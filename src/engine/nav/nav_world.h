@@ -7,29 +7,34 @@
 // rate of its own, on a thread of its own for a big crowd: at each of its
 // steps, what the last one worked out is taken in, and agents' designer
 // values, destinations and moved transforms are pushed to the crowd.
+//
+// A part of its world (engine/core/world_part.h), stepped after the Update
+// callbacks.
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/world.h"
+
 namespace engine {
 
-class World;
 class NavMeshSurface;
 class NavMeshAgent;
 
-class NavWorld {
+class NavWorld final : public WorldPart {
 public:
     explicit NavWorld(World& world);
-    ~NavWorld();
+    ~NavWorld() override;
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
     // Moves the crowd and writes agent positions to their transforms.
     void Update(float dt);
+    void Step(float dt) override { Update(dt); }
     // Forgets every surface, mesh and agent (scene unload).
-    void Clear();
+    void Clear() override;
 
     // Rebuilds every enabled surface, at once.
     void Rebuild();
@@ -91,5 +96,10 @@ public:
 private:
     std::unique_ptr<Impl> impl;
 };
+
+// The world's navigation (every world engine/scene makes has one).
+inline NavWorld& Navigation(const World& world) {
+    return world.Part<NavWorld>();
+}
 
 }  // namespace engine

@@ -96,7 +96,10 @@ struct NavWorld::Impl {
         uint32_t generation = 1;
         dtNavMesh* mesh = nullptr;
         dtNavMeshQuery* query = nullptr;
-        dtCrowd* crowd = nullptr;
+        // Its crowd, or null. Only making, freeing and launching a step touch
+        // this; the rest reaches the crowd through Impl::Crowd().
+        dtCrowd* ownCrowd = nullptr;
+        bool HasCrowd() const { return ownCrowd != nullptr; }
         int capacity = 0;
         std::vector<float> floorHeights;
         // Mesh points found for destinations lately, by where they were
@@ -124,6 +127,11 @@ struct NavWorld::Impl {
         // speed it was worked out for.
         float turnFor = -1.0f;
         float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
+        // Found facing `facingVel` at its transform's `facingVersion`: while
+        // neither changes (a step's frames, between two turns) it still does.
+        bool facing = false;
+        uint32_t facingVersion = 0;
+        float facingVel[2] = {0.0f, 0.0f};
         // Where the crowd had it before and after the step taken in last:
         // it is shown on its way from one to the other; and its velocity.
         float from[3] = {0.0f, 0.0f, 0.0f};
@@ -195,6 +203,15 @@ struct NavWorld::Impl {
     // Polygons of a path the coarse step finds: the room of a crowd agent's corridor.
     static constexpr size_t kCoarsePathPolys = 256;
     StepJob stepJob;
+
+    // A surface's crowd, for the main thread. A launched step moves it on
+    // the worker until Collect takes the step in, and nothing may touch it
+    // meanwhile: this stops the game if anything does.
+    dtCrowd& Crowd(const SurfaceRec& s) const {
+        if (stepOut || !s.ownCrowd) CrowdMisused(s);
+        return *s.ownCrowd;
+    }
+    [[noreturn]] void CrowdMisused(const SurfaceRec& s) const;
 
     int FindSurface(const NavMeshSurface& s) const {
         const HandleId id = s.navSlot;

@@ -7,21 +7,21 @@
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return world().physics().BodyOf(*this);
+    return Physics(world()).BodyOf(*this);
 }
 
 void Collider::Refresh() {
-    if (isActiveAndEnabled()) world().physics().RefreshCollider(*this);
+    if (isActiveAndEnabled()) Physics(world()).RefreshCollider(*this);
 }
 
 void Collider::OnEnable() {
-    world().physics().AddCollider(*this);
+    Physics(world()).AddCollider(*this);
 }
 void Collider::OnDisable() {
-    world().physics().RemoveCollider(*this);
+    Physics(world()).RemoveCollider(*this);
 }
 void Collider::OnDestroy() {
-    world().physics().RemoveCollider(*this);
+    Physics(world()).RemoveCollider(*this);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
@@ -52,17 +52,17 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
 }
 
 void Rigidbody::Refresh() {
-    if (isActiveAndEnabled()) world().physics().RefreshBody(*this);
+    if (isActiveAndEnabled()) Physics(world()).RefreshBody(*this);
 }
 
 void Rigidbody::OnEnable() {
-    world().physics().AddBody(*this);
+    Physics(world()).AddBody(*this);
 }
 void Rigidbody::OnDisable() {
-    world().physics().RemoveBody(*this);
+    Physics(world()).RemoveBody(*this);
 }
 void Rigidbody::OnDestroy() {
-    world().physics().RemoveBody(*this);
+    Physics(world()).RemoveBody(*this);
 }
 
 }  // namespace engine

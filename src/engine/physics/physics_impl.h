@@ -58,6 +58,13 @@ struct PhysicsWorld::Impl {
         // overlaps nothing, it need not look in the tree.
         b2AABB clear;
         uint32_t clearStamp = 0;
+        // The listeners that are not bodies' own whose boxes met `clear`
+        // then (slot and box in the listening tree): while it stays within,
+        // they are all it need look at besides the bodies'.
+        static constexpr int kNearListeners = 4;
+        uint8_t nearCount = 0;
+        uint32_t nearSlots[kNearListeners] = {};
+        int32_t nearProxies[kNearListeners] = {};
         ShapeKey key;
         // The transforms whose changes move it (Impl::watches): its object
         // and those above it, up to its body's object; and the objects
@@ -119,6 +126,7 @@ struct PhysicsWorld::Impl {
         b2Transform xf;
         int32_t proxy = -1;  // its box in Impl::looseTree
         b2AABB held;         // the box given to the tree for it
+        b2AABB bounds;       // its shape's box where it stands (set with its pose)
         const b2Shape* shape() const {
             return isBox ? static_cast<const b2Shape*>(&box) : static_cast<const b2Shape*>(&circle);
         }
@@ -135,7 +143,12 @@ struct PhysicsWorld::Impl {
         uint32_t probe = 0;  // the collider slot looked up
         b2AABB probeBox;     // its box as it stands now
         b2DynamicTree* tree = nullptr;
-        bool nearStandalone = false;  // met the box of a listener that is not a body's
+        // The boxes met of listeners that are not bodies' own (the first
+        // few; `nearMore` when there were more).
+        int nearCount = 0;
+        bool nearMore = false;
+        uint32_t nearSlots[ColliderRec::kNearListeners] = {};
+        int32_t nearProxies[ColliderRec::kNearListeners] = {};
         bool ReportFixture(b2Fixture* f) override;
         // For the engine's own trees (listening colliders, standalone triggers).
         bool QueryCallback(int32 proxy);
@@ -262,6 +275,7 @@ struct PhysicsWorld::Impl {
     }
     bool HasShape(uint32_t slot) const { return colliders[slot].fixture || colliders[slot].loose; }
     b2AABB BoxOf(uint32_t slot) const {
+        if (!colliders[slot].fixture) return loose[slot].bounds;
         b2AABB box;
         ShapeOf(slot)->ComputeAABB(&box, PoseOf(slot), 0);
         return box;

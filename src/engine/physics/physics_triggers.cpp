@@ -22,7 +22,15 @@ bool PhysicsWorld::Impl::Overlaps::QueryCallback(int32 proxy) {
     // now) is passed over.
     if (tree == impl->looseTree.get() && impl->loose[slot].proxy != proxy) return true;
     if (!impl->HasShape(slot)) return true;
-    if (impl->colliders[slot].bodySlot < 0) nearStandalone = true;
+    if (impl->colliders[slot].bodySlot < 0) {
+        if (nearCount < ColliderRec::kNearListeners) {
+            nearSlots[nearCount] = slot;
+            nearProxies[nearCount] = proxy;
+            ++nearCount;
+        } else {
+            nearMore = true;
+        }
+    }
     impl->Consider(probe, probeBox, slot);
     return true;
 }
@@ -35,6 +43,52 @@ constexpr float kBoxGap = 1e-3f;
 bool BoxesApart(const b2AABB& a, const b2AABB& b) {
     return a.lowerBound.x - kBoxGap > b.upperBound.x || b.lowerBound.x - kBoxGap > a.upperBound.x ||
            a.lowerBound.y - kBoxGap > b.upperBound.y || b.lowerBound.y - kBoxGap > a.upperBound.y;
+}
+
+// How deep a point must lie within a shape for the shapes to count as
+// overlapping without the exact test: far beyond its rounding.
+constexpr float kSurelyInside = 1e-3f;
+
+// Whether `p` (in the polygon's own frame) lies deep inside the polygon.
+bool DeepInPolygon(const b2PolygonShape& poly, b2Vec2 p) {
+    for (int32 i = 0; i < poly.m_count; ++i)
+        if (b2Dot(poly.m_normals[i], p - poly.m_vertices[i]) > -kSurelyInside) return false;
+    return true;
+}
+
+// Whether a point of `a` lies deep inside `b` (a polygon or a circle):
+// then the two overlap for certain. Most pairs the lookups find again
+// step after step lie like this (the items of a pile in a doorway, the
+// pile in its carrier's reach), and this spares them the exact test,
+// which iterates.
+bool PointOfAInB(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+    if (b.GetType() == b2Shape::e_polygon) {
+        const auto& poly = static_cast<const b2PolygonShape&>(b);
+        if (a.GetType() == b2Shape::e_circle)
+            return DeepInPolygon(poly, b2MulT(xb, b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p)));
+        if (a.GetType() != b2Shape::e_polygon) return false;
+        const auto& pa = static_cast<const b2PolygonShape&>(a);
+        const b2Transform ab = b2MulT(xb, xa);
+        for (int32 i = 0; i < pa.m_count; ++i)
+            if (DeepInPolygon(poly, b2Mul(ab, pa.m_vertices[i]))) return true;
+        return false;
+    }
+    if (b.GetType() != b2Shape::e_circle) return false;
+    const auto& circle = static_cast<const b2CircleShape&>(b);
+    const b2Vec2 c = b2Mul(xb, circle.m_p);
+    const float reach = circle.m_radius - kSurelyInside;
+    if (reach <= 0.0f) return false;
+    if (a.GetType() == b2Shape::e_circle)
+        return b2DistanceSquared(b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p), c) < reach * reach;
+    if (a.GetType() != b2Shape::e_polygon) return false;
+    const auto& pa = static_cast<const b2PolygonShape&>(a);
+    for (int32 i = 0; i < pa.m_count; ++i)
+        if (b2DistanceSquared(b2Mul(xa, pa.m_vertices[i]), c) < reach * reach) return true;
+    return false;
+}
+
+bool SurelyOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+    return PointOfAInB(a, xa, b, xb) || PointOfAInB(b, xb, a, xa);
 }
 }  // namespace
 
@@ -50,7 +104,12 @@ void PhysicsWorld::Impl::Consider(uint32_t sa, const b2AABB& boxA, uint32_t sb) 
     // The trees hand over fattened boxes; most of what they find is near,
     // not touching, and the box test spares the exact one.
     if (BoxesApart(boxA, BoxOf(sb))) return;
-    if (!b2TestOverlap(ShapeOf(sa), 0, ShapeOf(sb), 0, PoseOf(sa), PoseOf(sb))) return;
+    const b2Shape* shapeA = ShapeOf(sa);
+    const b2Shape* shapeB = ShapeOf(sb);
+    const b2Transform& poseA = PoseOf(sa);
+    const b2Transform& poseB = PoseOf(sb);
+    if (!SurelyOverlap(*shapeA, poseA, *shapeB, poseB) && !b2TestOverlap(shapeA, 0, shapeB, 0, poseA, poseB))
+        return;
     Touch(sa, sb);
 }
 
@@ -208,22 +267,37 @@ void PhysicsWorld::Impl::Probe(uint32_t slot) {
     }
     // A collider nobody hears of needs only the colliders someone does.
     ColliderRec& r = colliders[slot];
-    if (r.pairs.empty() && r.clearStamp == listenStamp && r.clear.Contains(box)) {
-        // No listener near but bodies' own, which move every step.
+    if (r.clearStamp == listenStamp && r.clear.Contains(box)) {
+        // No listener near but bodies' own, which move every step, and
+        // those it met when it looked last (none of which has left its box
+        // in the tree since, nor has another come in: that would have
+        // changed the stamp).
         for (const uint32_t other : bodyListeners)
             if (b2TestOverlap(box, listenTree->GetFatAABB(colliders[other].listenProxy)))
                 Consider(slot, box, other);
+        for (int k = 0; k < r.nearCount; ++k) {
+            const uint32_t other = r.nearSlots[k];
+            const ColliderRec& o = colliders[other];
+            if (o.listenProxy == r.nearProxies[k] && o.bodySlot < 0 && HasShape(other))
+                Consider(slot, box, other);
+        }
         return;
     }
-    // Looked up a little wider, so that while nothing listens near, the
-    // next steps need not look again.
+    // Looked up a little wider, so that while the listeners near stay
+    // where they are, the next steps need not look again.
     const b2Vec2 margin(kClearMargin, kClearMargin);
     const b2AABB reach{box.lowerBound - margin, box.upperBound + margin};
     query.tree = listenTree.get();
-    query.nearStandalone = false;
+    query.nearCount = 0;
+    query.nearMore = false;
     listenTree->Query(&query, reach);
     r.clear = reach;
-    r.clearStamp = query.nearStandalone ? 0 : listenStamp;
+    r.clearStamp = query.nearMore ? 0 : listenStamp;
+    r.nearCount = static_cast<uint8_t>(query.nearCount);
+    for (int k = 0; k < query.nearCount; ++k) {
+        r.nearSlots[k] = query.nearSlots[k];
+        r.nearProxies[k] = query.nearProxies[k];
+    }
 }
 
 void PhysicsWorld::Impl::FindOverlaps() {

@@ -248,7 +248,10 @@ void PhysicsWorld::Impl::ReleaseOwnBody(ColliderRec& r) {
 
 void PhysicsWorld::Impl::UpdateLooseProxy(uint32_t slot, b2Vec2 moved) {
     Loose& l = loose[slot];
-    const b2AABB box = BoxOf(slot);
+    // Worked out here, where its pose was just set, and kept for the
+    // lookups of the step.
+    l.shape()->ComputeAABB(&l.bounds, l.xf, 0);
+    const b2AABB box = l.bounds;
     // Still within the box the tree holds for it: the tree need not hear of
     // it. The tree's own margins would have a walker taken out and put back
     // every few steps; these wider ones, stretched ahead along its way, a

@@ -256,9 +256,14 @@ void FilePreferences::DeleteKey(std::string_view key) {
 
 void FilePreferences::Flush() {
     PublishMessages();
+    bool waking = true;
     {
         std::lock_guard lock(mutex);
         if (!dirty && !retry) return;
+        // A snapshot already waits: the writer, waiting out the gap after its
+        // last write, takes this one in its place when the gap ends, and
+        // need not be woken for it.
+        waking = !pending;
         // The copy is all the main thread pays; encoding and the disk are the writer's.
         pending = values;
         dirty = retry = false;
@@ -268,7 +273,7 @@ void FilePreferences::Flush() {
         WriteNow();
         return;
     }
-    wake.notify_one();
+    if (waking) wake.notify_one();
 }
 
 // Without threads the writer's loop runs here, told to stop once the

@@ -5,13 +5,14 @@
 // dies silently with its target. Sequences play tweens one after another or
 // together.
 //
-// Timing: the runner advances in the tweens phase of World::Frame by the
+// The runner is a part of its world (engine/core/world_part.h).
+// Timing: it advances in the tweens phase of World::Frame by the
 // frame's game dt. A tween created before that phase advances in the same
 // frame; one created by a tween callback during the phase starts in the next
 // frame. Start values are read when a tween actually starts, after its delay.
 //
-//   world.tweens().Move(item.transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([] { ... });
-//   Sequence s = world.tweens().CreateSequence();
+//   Tweens(world).Move(item.transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([] { ... });
+//   Sequence s = Tweens(world).CreateSequence();
 //   s.Append(tweens.Move(t, a, 0.15f)).Join(tweens.Scale(t, glm::vec3(0.5f), 0.15f)).Append(...);
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_part.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
@@ -105,17 +107,18 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
 };
 
-class TweenRunner {
+class TweenRunner final : public WorldPart {
 public:
     explicit TweenRunner(World& world);
-    ~TweenRunner();
+    ~TweenRunner() override;
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
 
     // Advances every running tween by `dt` game seconds (World::Frame).
     void Update(float dt);
+    void Step(float dt) override { Update(dt); }
     // Kills every tween without completing it (scene unload).
-    void Clear();
+    void Clear() override;
 
     // --- float -------------------------------------------------------------
     Tween To(float from, float to, float duration, std::function<void(float)> onValue);
@@ -248,6 +251,9 @@ private:
     int busy = 0;                 // > 0 while callbacks may run: slots are not recycled
     uint32_t rngState = 0x9E3779B9u;
 };
+
+// The world's tweens (every world engine/scene makes has them).
+TweenRunner& Tweens(const World& world);
 
 // --- template and builder definitions ------------------------------------------
 

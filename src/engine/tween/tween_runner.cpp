@@ -30,6 +30,10 @@ void CallKept(Fn& stored, Args&&... args) {
 }
 }  // namespace
 
+TweenRunner& Tweens(const World& world) {
+    return world.Part<TweenRunner>();
+}
+
 TweenRunner::TweenRunner(World& world) : world(world) {
     roots.reserve(256);
     freeList.reserve(256);

@@ -90,6 +90,16 @@ void RegisterLookComponents(ComponentRegistry& registry, std::vector<std::string
         .Field("color", &MeshLook::color)
         .Range(0, 1)
         .Field("castShadow", &MeshLook::castShadow);
+    registry.Register<PropLook>("PropLook")
+        .Field("prop", &PropLook::prop)
+        .Field("size", &PropLook::size)
+        .Range(0.01, 100)
+        .Field("color", &PropLook::color)
+        .Range(0, 1)
+        .Field("grade", &PropLook::grade)
+        .Range(1, 3)
+        .Field("broken", &PropLook::broken)
+        .Field("castShadow", &PropLook::castShadow);
     auto figure = registry.Register<FigureLook>("FigureLook");
     figure.Field("kind", &FigureLook::kind);
     if (!figureKinds.empty()) figure.OneOf(std::move(figureKinds), "look kind");
