@@ -38,6 +38,7 @@ std::vector<InjectionItem> InjectionsInstaller::SystemItems(const std::vector<Ga
 void InjectionsInstaller::InjectSystems(const std::vector<GameSystem*>& systems) {
     const std::vector<InjectionItem> peers = SystemItems(systems);
     std::vector<const InjectionItem*> injections;
+    injections.reserve(peers.size());
     for (const InjectionItem& item : peers) injections.push_back(&item);
     Inject(&systems, &injections);
 }
