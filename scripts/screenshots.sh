@@ -51,7 +51,7 @@ laundry=$(sim_until "$(fresh tutorial laundry_after)" "$tutorial" --script scrip
 window "$WORK/laundry_after" "$laundry" "$OUT/laundry_after.png" --script scripts/shots/laundry_after.txt
 
 # Autoplay stops shortly before the tutorial's raid lesson.
-raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1060 --fps 30)
+raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1030 --fps 30)
 window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --frames 30
 
 full=$(make_full_prison "$WORK/full")
