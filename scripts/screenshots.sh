@@ -7,7 +7,7 @@
 # ghost_rooms.png    a new game beside the rooms that open later, as locked ghosts
 # cell_block.png     the cell block after the tutorial's second cell: two cells
 #                    bought, the next one's sale pad, the rest locked
-# laundry_before.png the laundry's pad, then laundry_after.png once bought
+# laundry_before.png the laundry's pad, then laundry_after.png once earned and bought
 # pile.png           the same, the avatar walking up the screen with a pile of clothes
 # raid.png           the tutorial's first raid
 # full_prison.png    every cell, zone, helper and upgrade bought: the cell block
@@ -43,12 +43,15 @@ mkdir -p "$WORK/ghosts"
 window "$WORK/ghosts" "$NOW" "$OUT/ghost_rooms.png" --script scripts/shots/ghost_rooms.txt
 
 tutorial=$(sim_until "$WORK/tutorial" "$NOW" --script tests/sim/scripts/tutorial_to_second_cell.txt)
-for shot in cell_block laundry_before laundry_after pile; do
+for shot in cell_block laundry_before pile; do
     window "$(fresh tutorial "$shot")" "$tutorial" "$OUT/$shot.png" --script "scripts/shots/$shot.txt"
 done
+# The laundry costs more than the tutorial leaves: the avatar earns it first.
+laundry=$(sim_until "$(fresh tutorial laundry_after)" "$tutorial" --script scripts/shots/laundry_money.txt)
+window "$WORK/laundry_after" "$laundry" "$OUT/laundry_after.png" --script scripts/shots/laundry_after.txt
 
 # Autoplay stops shortly before the tutorial's raid lesson.
-raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1060 --fps 30)
+raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1030 --fps 30)
 window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --frames 30
 
 full=$(make_full_prison "$WORK/full")

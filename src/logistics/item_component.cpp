@@ -45,6 +45,20 @@ void ItemComponent::KillTweens() {
     engine::Tweens(world()).KillTarget(static_cast<const engine::Component&>(*this), false);
 }
 
+void ItemComponent::ScaleLooksTo(float scale, float time) {
+    auto& tweens = engine::Tweens(world());
+    const glm::vec3 to(scale);
+    for (engine::GameObject* look : gameObject().children()) {
+        tweens.KillTarget(*look, false);
+        if (look->transform.localScale() == to) continue;
+        if (time > 0.0f) {
+            tweens.Scale(look->transform, to, time);
+        } else {
+            look->transform.SetLocalScale(to);
+        }
+    }
+}
+
 void ItemComponent::Fly(const FlightTarget& target, float time, float arcHeight,
                         std::function<void()> onComplete) {
     auto& tweens = engine::Tweens(world());

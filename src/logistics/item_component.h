@@ -83,6 +83,10 @@ public:
     bool Flying() const;
     // Stops every tween on the item (flight, rotation and any other).
     void KillTweens();
+    // Grows or shrinks the item's looks (its children) to `scale` over `time`
+    // seconds, about the item's origin. The item's own transform, and so its
+    // collider, keeps its size: only what the player sees changes.
+    void ScaleLooksTo(float scale, float time);
 
     ItemFlightState flightState;
 };

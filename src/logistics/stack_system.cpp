@@ -75,7 +75,7 @@ void StackSystem::AddItemToStack(ItemComponent* item) {
         anchor = p ? p->stackPoint.Get() : nullptr;
     } else if (ItemComponent* below = stack[n - 2].Get()) {
         anchor = &below->gameObject();
-        offset = below->height;
+        offset = below->height * pileScale;
     }
     MoveItemToPoint(item, anchor, offset, 0.5f, 2.0f);
 }
@@ -85,6 +85,7 @@ void StackSystem::MoveItemToPoint(ItemComponent* item, engine::GameObject* point
     item->StopFlight();
     if (PlayerComponent* p = PlayerMoveSystem::AvatarOf(playerMove))
         item->RotateTo(p->transform().rotation(), time);
+    item->ScaleLooksTo(pileScale, time);
     const glm::vec3 offset(0.0f, itemOffsetY, 0.0f);
     FlightTarget target;
     if (point) {
@@ -134,7 +135,7 @@ void StackSystem::RecalculateItemPositions() {
             anchor = p ? p->stackPoint.Get() : nullptr;
         } else if (ItemComponent* below = stack[i - 1].Get()) {
             anchor = &below->gameObject();
-            offset = below->height;
+            offset = below->height * pileScale;
         }
         MoveItemToPoint(item, anchor, offset, 0.1f, 0.0f);
     }
@@ -159,7 +160,7 @@ void StackSystem::RefreshStackText() {
     if (stack.empty()) label->gameObject().SetActive(false);
     float sum = 0.0f;
     for (auto& r : stack)
-        if (ItemComponent* it = r.Get()) sum += it->height;
+        if (ItemComponent* it = r.Get()) sum += it->height * pileScale;
     engine::Tweens(world()).LocalMove(label->transform(), glm::vec3(0.0f, label->startPos.y + sum, 0.0f),
                                       0.2f);
 }

@@ -27,6 +27,10 @@ public:
     engine::Ref<engine::GameObject> popupText;    // designer reference, unused
     engine::Ref<engine::GameObject> popupParent;  // designer reference, unused
     float stackAnimateSpeed = 10.0f;              // sway follow rate, per second
+    // Items ride the pile this much bigger than they stand in a stock (about
+    // twice the area), so a carried pile reads at a phone's camera; only
+    // their looks grow, and each rests on the grown one below.
+    float pileScale = 1.4f;
     engine::Ref<StackTextComponent> stackText;
     // What the avatar carries, bottom first; those who take from it are
     // handed this system at start.

@@ -110,6 +110,7 @@ void StockSystem::MoveItemToStock(ItemComponent* item, glm::vec3 endPoint, Stock
     if (!item) return;
     item->StopFlight();
     item->RotateTo(engine::Transform::QuatFromEuler(target->itemsRotation), time);
+    item->ScaleLooksTo(1.0f, time);  // back to a stock's size from the pile's
     engine::Ref<ItemComponent> itemRef = item;
     engine::Ref<engine::GameObject> parent = target->startPoint;
     item->Fly(FlightTarget::Fixed(endPoint), time, height, [itemRef, parent, destroy] {

@@ -76,6 +76,7 @@ void PrisonerNeedFoodSystem::MoveItemToPrisoner(ItemComponent* item, PrisonerCom
                                                 float height) {
     // It no longer rests in the pile, so the sway must leave it alone.
     item->animate = false;
+    item->ScaleLooksTo(1.0f, time);
     item->gameObject().SetParent(nullptr, true);
     engine::GameObject* anchor = prisoner->itemPoint.Get();
     if (!anchor) anchor = &prisoner->gameObject();

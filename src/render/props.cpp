@@ -57,7 +57,8 @@ public:
           out(out),
           broken(look.broken),
           ghost(look.color.a < 0.999f),
-          ghostColor(look.color) {
+          ghostColor(look.color),
+          world(world) {
         base = world;
         if (broken) {
             // The whole piece leans over a little, its way fixed by where it stands.
@@ -76,12 +77,15 @@ public:
         const uint32_t k = index++ * 2654435761u + 17u;
         vec3 at = c * size;
         vec3 colour = color;
-        if (broken) {
+        if (broken && !ownWreck) {
             turn += vec3(Hash01(k) - 0.5f, 0.0f, Hash01(k + 1) - 0.5f) * 28.0f;
             at += vec3(Hash01(k + 2) - 0.5f, 0.0f, Hash01(k + 3) - 0.5f) * 0.08f * size;
             at.y *= 0.8f;
-            colour = glm::mix(Shade(color, 0.55f), vec3(0.3f, 0.28f, 0.27f), 0.35f);
         }
+        // A wreck of its own reads by its shape, so it keeps more of its colours.
+        if (broken && !vivid)
+            colour = ownWreck ? Shade(glm::mix(color, vec3(0.45f, 0.42f, 0.4f), 0.3f), 0.85f)
+                              : glm::mix(Shade(color, 0.55f), vec3(0.3f, 0.28f, 0.27f), 0.35f);
         glm::mat4 m = glm::translate(base, at);
         if (turn.y != 0.0f) m = glm::rotate(m, turn.y * kDeg, vec3(0, 1, 0));
         if (turn.x != 0.0f) m = glm::rotate(m, turn.x * kDeg, vec3(1, 0, 0));
@@ -117,13 +121,27 @@ public:
     }
 
     bool Broken() const { return broken; }
+    // A kind with a wreck of its own lays every part out itself: the piece
+    // stands square and nothing is knocked askew at random (still dull).
+    void OwnWreck() {
+        ownWreck = true;
+        base = world;
+    }
+    // A part that keeps its colour on a broken piece: spilt water.
+    void Vivid(Shape shape, vec3 c, vec3 e, const vec3& color, vec3 turn = vec3(0.0f)) {
+        vivid = true;
+        Part(shape, c, e, color, turn);
+        vivid = false;
+    }
     const vec3 size;
 
 private:
     DrawList& out;
     glm::mat4 base{1.0f};
     bool broken, ghost;
+    bool ownWreck = false, vivid = false;
     glm::vec4 ghostColor;
+    glm::mat4 world;
     uint32_t index = 0;
 };
 
@@ -131,6 +149,16 @@ void Bed(Builder& b, const vec3& main, int grade) {
     const vec3 frame = grade == 1 ? vec3(0.55f, 0.58f, 0.64f) : grade == 2 ? kWood : kWoodDark;
     // A frame low on the floor (legs would hardly show from above and cost triangles).
     b.Part(Shape::box, {0.0f, 0.24f, 0.0f}, {1.0f, 0.48f, 1.0f}, frame);
+    if (b.Broken()) {
+        // The mattress slid off the foot of the frame with its blanket, the pillow on the floor.
+        b.OwnWreck();
+        b.Part(Shape::box, {0.05f, 0.5f, -0.25f}, {0.94f, 0.26f, 0.97f}, kWhite, {-8, 4, 0});
+        b.Part(Shape::box, {0.05f, 0.6f, -0.36f}, {0.98f, 0.1f, 0.7f}, main, {-8, 4, 0});
+        b.Part(Shape::box, {0.22f, 0.09f, -0.8f}, {0.6f, 0.18f, 0.16f}, kWhite, {0, -25, 0});
+        if (grade >= 3) b.Part(Shape::box, {0.0f, 0.95f, 0.49f}, {1.06f, 1.3f, 0.04f}, frame, {-12, 0, 0});
+        b.Debris(main);
+        return;
+    }
     b.Part(Shape::box, {0.0f, 0.6f, 0.01f}, {0.94f, 0.26f, 0.97f}, kWhite);
     b.Part(Shape::box, {0.0f, 0.72f, -0.13f}, {0.98f, 0.12f, 0.72f}, main);
     b.Part(Shape::box, {0.0f, 0.735f, 0.22f}, {0.985f, 0.1f, 0.07f}, Lighter(main, 0.55f));
@@ -148,8 +176,18 @@ void Toilet(Builder& b, const vec3& main, int grade) {
     b.Part(Shape::cylinder, {0.0f, 0.22f, -0.08f}, {0.5f, 0.44f, 0.45f}, main);
     b.Part(Shape::cylinder, {0.0f, 0.52f, -0.12f}, {0.86f, 0.22f, 0.72f}, main);
     b.Part(Shape::cylinder, {0.0f, 0.65f, -0.12f}, {0.92f, 0.06f, 0.78f}, seat);
-    b.Part(Shape::cylinder, {0.0f, 0.685f, -0.12f}, {0.56f, 0.02f, 0.44f}, b.Broken() ? kDark : kGlass);
+    if (!b.Broken()) b.Part(Shape::cylinder, {0.0f, 0.685f, -0.12f}, {0.56f, 0.02f, 0.44f}, kGlass);
     b.Part(Shape::box, {0.0f, 0.88f, 0.36f}, {0.9f, 0.62f, 0.26f}, main);
+    if (b.Broken()) {
+        // Cracked down the bowl, the tank's lid on the floor, water pooling round it.
+        b.OwnWreck();
+        b.Part(Shape::box, {0.08f, 0.45f, -0.5f}, {0.05f, 0.42f, 0.04f}, kDark, {0, 0, 18});
+        b.Part(Shape::box, {-0.06f, 0.62f, -0.47f}, {0.05f, 0.16f, 0.04f}, kDark, {0, 0, -22});
+        b.Part(Shape::box, {0.62f, 0.04f, 0.1f}, {0.96f, 0.07f, 0.3f}, Lighter(main, 0.3f), {0, 35, 0});
+        b.Vivid(Shape::cylinder, {-0.1f, 0.005f, -0.35f}, {1.7f, 0.01f, 1.3f}, kGlass);
+        b.Vivid(Shape::cylinder, {0.0f, 0.685f, -0.12f}, {0.56f, 0.02f, 0.44f}, kGlass);
+        return;
+    }
     b.Part(Shape::box, {0.0f, 1.2f, 0.36f}, {0.96f, 0.07f, 0.3f}, Lighter(main, 0.3f));
     b.Debris(main);
 }
@@ -179,6 +217,18 @@ void Television(Builder& b, const vec3& main, int grade, double now) {
 
 void Table(Builder& b, const vec3& main, int grade) {
     const vec3 legs = Shade(main, 0.7f);
+    if (b.Broken()) {
+        // The top fallen off its legs, one leg snapped under it, the plate on the floor.
+        b.OwnWreck();
+        for (float z : {-0.4f, 0.4f})
+            b.PartM(Shape::box, {0.42f, 0.44f, z}, {0.07f, 0.88f * b.size.y, 0.07f}, legs);
+        b.PartM(Shape::box, {-0.42f, 0.44f, 0.4f}, {0.07f, 0.88f * b.size.y, 0.07f}, legs);
+        b.PartM(Shape::box, {-0.6f, 0.05f, -0.3f}, {0.07f, 0.07f, 0.88f * b.size.y}, legs, {0, 25, 0});
+        b.Part(Shape::box, {-0.12f, 0.28f, 0.0f}, {1.06f, 0.1f, 1.06f}, main, {0, 0, 28});
+        b.PartM(Shape::cylinder, {-0.7f, 0.02f, 0.45f}, {0.26f, 0.02f, 0.26f}, kWhite);
+        b.Debris(main);
+        return;
+    }
     for (float x : {-0.42f, 0.42f})
         for (float z : {-0.4f, 0.4f})
             b.PartM(Shape::box, {x, 0.44f, z}, {0.07f, 0.88f * b.size.y, 0.07f}, legs);
@@ -197,6 +247,19 @@ void Shelf(Builder& b, const vec3& main, int grade) {
     for (float z : {-0.47f, 0.47f}) b.Part(Shape::box, {-0.45f, 0.5f, z}, {0.1f, 1.0f, 0.06f}, main);
     b.Part(Shape::box, {0.0f, 0.5f, 0.47f}, {1.0f, 1.0f, 0.06f}, main);
     const int shelves = 2 + grade;
+    if (b.Broken()) {
+        // The shelves down and the books spilt across the floor before it.
+        b.OwnWreck();
+        b.Part(Shape::box, {0.0f, 0.04f, 0.0f}, {0.96f, 0.03f, 0.92f}, main);
+        b.Part(Shape::box, {0.05f, 0.3f, 0.05f}, {0.96f, 0.03f, 0.92f}, main, {0, 0, 30});
+        for (int k = 0; k < shelves + 1; ++k) {
+            const float f = static_cast<float>(k);
+            b.Part(Shape::box, {-0.75f - 0.18f * static_cast<float>(k % 2), 0.03f, -0.4f + 0.22f * f},
+                   {0.3f, 0.06f, 0.22f}, kBooks[static_cast<size_t>(k) % 4], {0, 25.0f + 40.0f * f, 0});
+        }
+        b.Debris(main);
+        return;
+    }
     for (int s = 0; s < 3; ++s) {
         const float y = 0.04f + 0.31f * static_cast<float>(s);
         b.Part(Shape::box, {0.0f, y, 0.0f}, {0.96f, 0.03f, 0.92f}, main);

@@ -35,6 +35,7 @@ struct LogisticsWorld : avatar_test::AvatarWorld {
         auto* item = t->AddComponent<ItemComponent>();
         item->itemType = type;
         item->height = height;
+        world->CreateObject("Look", t);  // what the player sees: grown on the pile
         return engine::Ref<engine::GameObject>(t);
     }
 
@@ -62,7 +63,10 @@ struct LogisticsWorld : avatar_test::AvatarWorld {
     glm::vec3 RestingPlace(size_t i) const {
         if (i == 0) return stackPoint->transform.position();
         const ItemComponent* below = Pile()[i - 1].Get();
-        return below->transform().position() + glm::vec3(0, below->height, 0);
+        float scale = 1.0f;
+        for (Velden::GameSystem* s : systems)
+            if (auto* stack = dynamic_cast<StackSystem*>(s)) scale = stack->pileScale;
+        return below->transform().position() + glm::vec3(0, below->height * scale, 0);
     }
 
     std::vector<EItemType> PileKinds() const {

@@ -139,6 +139,25 @@ TEST(StockSystem, PutStockTakesHighestItemOfItsKind) {
     EXPECT_EQ(w.PileKinds(), (std::vector<EItemType>{EItemType::food, EItemType::prisonCloth}));
 }
 
+TEST(StockSystem, AnItemLooksBiggerOnThePileThanInAStock) {
+    // Only the looks grow: the item's own transform, and so its collider,
+    // keeps its size on the pile and in the stock.
+    StockWorld w;
+    StockComponent* s = w.MakeStock("Shelf", EStockType::put, EItemType::food, false, 5, {3, 0, 0});
+    w.Start();
+    ItemComponent* meal = w.Spawn(EItemType::food);
+    engine::GameObject* look = meal->gameObject().children().front();
+    w.stack->AddToStack(meal);
+    w.Run(1.0f);  // landed, and its squash on landing sprung back
+    EXPECT_EQ(look->transform.localScale(), glm::vec3(w.stack->pileScale));
+    EXPECT_EQ(meal->transform().localScale(), glm::vec3(1.0f));
+    w.Enter(s);
+    w.Run(1.0f);
+    ASSERT_EQ(s->Count(), 1);
+    EXPECT_EQ(look->transform.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(meal->transform().localScale(), glm::vec3(1.0f));
+}
+
 TEST(StockSystem, MoneyStockPaysNotesIntoTheBalance) {
     StockWorld w;
     StockComponent* s = w.MakeStock("MoneyStock", EStockType::take, EItemType::money, false, 40, {-9, 0, 0});
