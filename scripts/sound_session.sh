@@ -107,7 +107,7 @@ sim_until "$WORK/buy" "$NOW" --script tests/sim/scripts/tutorial_to_second_cell.
 printf 'goto MoneyStock\nwait 3\ngoto LaundryZone\n' >"$WORK/to_laundry.txt"
 play buy "$WORK/buy" "$WORK/to_laundry.txt" 3000 buy_actions
 
-sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1070 --fps 30 >/dev/null
+sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1030 --fps 30 >/dev/null
 # One more prisoner to his cell starts the raid lesson; the raid comes live.
 printf 'goto SelectZone\nwait 3\ngoto ClothesStock\nwait 5\ngoto @queue-head\n' >"$WORK/to_raid.txt"
 play raid "$WORK/raid" "$WORK/to_raid.txt" 4000 raid_actions
