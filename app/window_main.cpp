@@ -612,15 +612,22 @@ static int Run(int argc, char** argv) {
         }
         o.startTimes.game = NowMs() - t;
     });
-    // The font needs no GL context either: it loads on a third thread. The
-    // baked atlas is kept in the data directory, so later starts skip the
-    // bake. (The directory may not be there yet on a first start; the cache
-    // is then written next time.)
+    // The font needs no GL context either: it loads on a third thread, from
+    // the bake the build made (beside the executable) or one kept in the
+    // data directory; only where neither fits the font files is it baked,
+    // and kept there for later starts. (The directory may not be there yet
+    // on a first start; the cache is then written next time.)
     render::FontAtlas font;
     std::string fontError;
+    // The bake the build made lies beside the executable: a first start reads it.
+    std::error_code exeError;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", exeError);
+    const std::string shippedAtlas =
+        exeError ? std::string() : (exe.parent_path() / "font-atlas.cache").string();
     auto fontLoaded = std::async(std::launch::async, [&] {
         try {
-            return font.LoadDefault(fontError, (fs::path(dataDir) / "font-atlas.cache").string());
+            return font.LoadDefault(fontError, (fs::path(dataDir) / "font-atlas.cache").string(),
+                                    shippedAtlas);
         } catch (const std::exception& e) {
             fontError = std::string("cannot load the font: ") + e.what();
             return false;

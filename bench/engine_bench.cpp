@@ -45,6 +45,7 @@ void BM_RefResolve(benchmark::State& state) {
     VirtualClock clock;
     World world(clock, AddSceneParts);
     std::vector<Ref<GameObject>> refs;
+    refs.reserve(1000);
     for (int i = 0; i < 1000; ++i) refs.emplace_back(world.CreateObject("o"));
     for (int i = 0; i < 1000; i += 3) world.DestroyImmediate(refs[static_cast<size_t>(i)].Get());
     for (auto _ : state) {

@@ -22,7 +22,8 @@ NavMeshSurface* BuildPrison(World& world, float cellSize) {
     world.CreateObject("floor", root)->AddComponent<NavMeshFloor>()->size = {40, 0, 60};
     for (int i = 0; i < 30; ++i) {
         GameObject* o = world.CreateObject("box", root);
-        o->transform.SetPosition({-15.0f + (i % 5) * 7.5f, 1.0f, -25.0f + (i / 5) * 10.0f});
+        const int row = i / 5;
+        o->transform.SetPosition({-15.0f + (i % 5) * 7.5f, 1.0f, -25.0f + static_cast<float>(row) * 10.0f});
         o->transform.SetEulerAngles({0, (i % 3) * 30.0f, 0});
         o->AddComponent<NavMeshObstacle>()->size = {3.0f, 2.0f, 1.0f + (i % 4) * 0.5f};
     }
@@ -44,7 +45,8 @@ void BM_NavCrowdUpdate100(benchmark::State& state) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {
         GameObject* o = world.CreateObject("walker");
-        o->transform.SetPosition({-18.0f + (i % 10) * 4.0f, 0, -28.0f + (i / 10) * 0.8f});
+        const int row = i / 10;
+        o->transform.SetPosition({-18.0f + (i % 10) * 4.0f, 0, -28.0f + static_cast<float>(row) * 0.8f});
         agents.push_back(o->AddComponent<NavMeshAgent>());
     }
     int frame = 0;

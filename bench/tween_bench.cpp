@@ -21,6 +21,7 @@ void BM_TweenUpdate(benchmark::State& state) {
     TweenRunner& tweens = Tweens(world);
     const int count = static_cast<int>(state.range(0));
     std::vector<GameObject*> objects;
+    objects.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) objects.push_back(world.CreateObject("item"));
     for (int i = 0; i < count; ++i) {
         GameObject* o = objects[i];

@@ -48,7 +48,7 @@ for shot in cell_block laundry_before laundry_after pile; do
 done
 
 # Autoplay stops shortly before the tutorial's raid lesson.
-raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1215 --fps 30)
+raid=$(sim_until "$WORK/raid" "$NOW" --autoplay --seconds 1060 --fps 30)
 window "$WORK/raid" "$raid" "$OUT/raid.png" --script scripts/shots/raid.txt --frames 30
 
 full=$(make_full_prison "$WORK/full")

@@ -15,8 +15,11 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the content folder
 
 import copy
+import json
+import os
 
 import scenegen
+from looks import screen_canvas
 
 CELL_COUNT = 8
 SINGLE_CELLS = (3, 6)
@@ -175,12 +178,29 @@ def cells(cell0, count=CELL_COUNT, singles=SINGLE_CELLS, first_x=FIRST_X, colour
     return objects
 
 
+# A cell that waits for the prison to grow comes on offer long after the one
+# before was bought; a banner says so while the next NEWS_FOR prisoners come.
+NEWS_FOR = 12
+
+
+def grown_news(config_name="game_config.json"):
+    import make_transfer  # its banner; make_transfer does not import this file
+    path = os.path.join(os.path.dirname(scenegen.SCENES), "config", config_name)
+    with open(path, encoding="utf-8") as f:
+        rows = json.load(f)["prisonUpgrades"]
+    kids = [make_transfer.banner("CellNews", "Cell%d" % n, "The prison has grown: CELL %d is for sale" % (n + 1),
+                                 "Cell%dSale/Floor" % n, until_served=row["offerFromPrisoner"] + NEWS_FOR)
+            for n, row in enumerate(rows) if row.get("offerFromPrisoner", 0) > 0]
+    return {"name": "CellNews", "comment": "Banners for the cells that came on offer as the prison grew.",
+            "components": [screen_canvas(15)], "children": kids}
+
+
 def build():
     cell0 = scenegen.load_scene("prison_cells.json")["objects"][0]["children"][0]
     return {"comment": "Cells 1 to 7 (Cell3 and Cell6 single cells), built like Cell0 of prison_cells.json, "
                        "with their upgrade zones, and the sale markers Cell0Sale..Cell7Sale in the corridor "
-                       "(save-id order).",
-            "objects": cells(cell0)}
+                       "(save-id order); banners for the cells that wait for the prison to grow.",
+            "objects": cells(cell0) + [grown_news()]}
 
 
 if __name__ == "__main__":

@@ -305,6 +305,7 @@ def config():
         if n == 2:
             row["prisonUpgrades"][0]["cost"] = 1280
     c["speedUpgrades"][0]["value"] = 4.0
+    c["normalSpeed"], c["inPrisonSpeed"] = 3.5, 2
     while len(rows) < CELL_COUNT:
         row = copy.deepcopy(rows[-1])
         row["unlockCost"] = row["unlockCost"] * GROWTH

@@ -23,10 +23,6 @@ void Bootstrap::Fail(const std::string& message) {
     world().log.Error("start-up stopped: " + message);
 }
 
-void Bootstrap::MissingSystem(const char* className) const {
-    world().log.Error(std::string("GetSystem: no active game system of class ") + className);
-}
-
 bool Bootstrap::BuildSystems() {
     systemList.clear();
     systemsByClass.clear();

@@ -53,18 +53,9 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    // The system whose concrete class is T; null (with an error on the log)
-    // when there is none.
-    template <class T>
-    T* GetSystem() const {
-        auto it = systemsByClass.find(std::type_index(typeid(T)));
-        if (it == systemsByClass.end() || !it->second) {
-            MissingSystem(typeid(T).name());
-            return nullptr;
-        }
-        return static_cast<T*>(it->second.Get());
-    }
-    // Every active game system found at start-up, in scene order.
+    // Every active game system found at start-up, in scene order. A system
+    // does not look another up here: it is handed the ones it declares slots
+    // for (InjectionsInstaller).
     const std::vector<engine::Ref<GameSystem>>& systems() const { return systemList; }
 
     // False (with an error on the log) when no state has that id.
@@ -96,7 +87,6 @@ public:
 private:
     bool BuildSystems();
     bool RunInstallers();
-    void MissingSystem(const char* className) const;
 
     std::vector<engine::Ref<GameSystem>> systemList;
     std::unordered_map<std::type_index, engine::Ref<GameSystem>> systemsByClass;

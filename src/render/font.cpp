@@ -96,25 +96,29 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-bool FontAtlas::LoadDefault(std::string& error, const std::string& cachePath) {
+bool FontAtlas::LoadDefault(std::string& error, const std::string& cachePath,
+                            const std::string& shippedPath) {
     const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
                           "/usr/share/fonts/TTF/"};
     for (const char* dir : dirs) {
         std::string regular = std::string(dir) + "DejaVuSans.ttf";
         if (std::ifstream(regular).good())
-            return Load(regular, std::string(dir) + "DejaVuSans-Bold.ttf", error, cachePath);
+            return Load(regular, std::string(dir) + "DejaVuSans-Bold.ttf", error, cachePath, shippedPath);
     }
     error = "font DejaVuSans.ttf not found (install fonts-dejavu-core)";
     return false;
 }
 
 bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
-                     const std::string& cachePath) {
+                     const std::string& cachePath, const std::string& shippedPath) {
     loadedFromCache = false;
-    const std::string fingerprint = cachePath.empty() ? std::string() : Fingerprint(regularPath, boldPath);
-    if (!cachePath.empty() && ReadCache(cachePath, fingerprint)) {
-        loadedFromCache = true;
-        return true;
+    const bool cached = !cachePath.empty() || !shippedPath.empty();
+    const std::string fingerprint = cached ? Fingerprint(regularPath, boldPath) : std::string();
+    for (const std::string& path : {cachePath, shippedPath}) {
+        if (!path.empty() && ReadCache(path, fingerprint)) {
+            loadedFromCache = true;
+            return true;
+        }
     }
     std::vector<unsigned char> regular, bold;
     if (!ReadFile(regularPath, regular)) {

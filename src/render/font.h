@@ -25,11 +25,15 @@ class FontAtlas {
 public:
     // Bakes both faces; a missing bold face falls back to the regular one.
     // With a cache path, a bake of the same font files is read from there
-    // instead, and a fresh bake is stored there for the next start.
+    // instead, and a fresh bake is stored there for the next start. A bake
+    // shipped with the game (`shippedPath`, made when the game was built,
+    // in the same form) is read when the cache holds none, so that even a
+    // first start does not bake; one of other font files is passed over.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
-              const std::string& cachePath = {});
+              const std::string& cachePath = {}, const std::string& shippedPath = {});
     // Tries the usual DejaVu locations.
-    bool LoadDefault(std::string& error, const std::string& cachePath = {});
+    bool LoadDefault(std::string& error, const std::string& cachePath = {},
+                     const std::string& shippedPath = {});
     // Whether the last Load came from the cache.
     bool fromCache() const { return loadedFromCache; }
 

@@ -84,6 +84,7 @@ TEST(BlockPoolTest, AWorldSpawningAndDestroyingACrowdHoldsOneCrowdOfBlocks) {
     size_t afterFirstCrowd = 0;
     for (int round = 0; round < 3; ++round) {
         std::vector<GameObject*> crowd;
+        crowd.reserve(300);
         for (int i = 0; i < 300; ++i)
             crowd.push_back(world.Instantiate(*tmpl, {i * 0.1f, 0, 0}, {1, 0, 0, 0}));
         world.Frame(1.0f / 60.0f);

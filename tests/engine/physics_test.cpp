@@ -762,6 +762,55 @@ TEST_F(PhysicsTest, AWalkerNobodyListensToIsHeardByWhatComesInToItsWay) {
 }
 
 }  // namespace
+TEST_F(PhysicsTest, AWalkerStandingInAZoneHearsOfWhatTheZonesNearItDo) {
+    // A volume nobody listens to shuffles on the spot with its edge just
+    // inside a zone's; meanwhile the zone slides off it by less than the
+    // lookup trees notice, or far off, or a second zone is put on it.
+    enum class Change { slidesOffALittle, movesFarOff, secondZone };
+    struct Case {
+        const char* name;
+        Change change;
+        int zoneEnters, zoneExits, secondEnters;
+    };
+    for (const Case c : {Case{"the zone slides off a little", Change::slidesOffALittle, 1, 1, 0},
+                         Case{"the zone moves far off", Change::movesFarOff, 1, 1, 0},
+                         Case{"a second zone is put on it", Change::secondZone, 1, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        world.ClearScene();
+        GameObject* walker = world.CreateObject("walker");
+        auto* volume = walker->AddComponent<SphereCollider>();
+        volume->isTrigger = true;
+        volume->radius = 0.3f;
+        // The zone's near edge at x = 0.25, a twentieth inside the walker's.
+        GameObject* zone = Box("zone", {1.25f, 0, 0}, {2, 1, 2}, true);
+        GameObject* second = nullptr;
+        for (int i = 0; i < 60; ++i) {
+            walker->transform.SetPosition({0, 0, 0.001f * static_cast<float>(i % 2)});
+            if (i == 30) {
+                switch (c.change) {
+                    case Change::slidesOffALittle:  // a gap of 0.04: the walker's edge at 0.3, the zone's at
+                                                    // 0.34
+                        zone->transform.SetPosition({1.34f, 0, 0});
+                        break;
+                    case Change::movesFarOff:
+                        zone->transform.SetPosition({40, 0, 0});
+                        break;
+                    case Change::secondZone:
+                        second = Box("second", {-0.5f, 0, 0}, {0.5f, 1, 0.5f}, true);
+                        break;
+                }
+            }
+            Frames(1);
+        }
+        const auto* log = zone->GetComponent<TriggerLog>();
+        EXPECT_EQ(log->Count(true, volume), c.zoneEnters);
+        EXPECT_EQ(log->Count(false, volume), c.zoneExits);
+        if (second) {
+            EXPECT_EQ(second->GetComponent<TriggerLog>()->Count(true, volume), c.secondEnters);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, CollidersOfARemovedBodyStayInTheWorldAndOtherBodiesKeepTheirs) {
     // Two bodies, each with a collider of its own and one on a child; the
     // first is switched off, destroyed, or (with a body above it) handed up.

@@ -470,6 +470,7 @@ TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
     if (allocationCount == probe) GTEST_SKIP() << "allocation counter not in use";
 
     std::vector<GameObject*> objects;
+    objects.reserve(50);
     for (int i = 0; i < 50; ++i) objects.push_back(world.CreateObject("o"));
     float sink = 0.0f;
     for (GameObject* o : objects) {

@@ -36,11 +36,11 @@ protected:
         return *box;
     }
 
-    void Record(PlayerTriggerListenerComponent::EnterEvent& e, std::string name) {
+    void Record(PlayerTriggerListenerComponent::EnterEvent& e, const std::string& name) {
         connections.push_back(e.Listen(
             [this, name](engine::Transform& t) { events.push_back(name + ":" + t.gameObject().name); }));
     }
-    void RecordExit(PlayerTriggerListenerComponent::ExitEvent& e, std::string name) {
+    void RecordExit(PlayerTriggerListenerComponent::ExitEvent& e, const std::string& name) {
         connections.push_back(e.Listen([this, name] { events.push_back(name); }));
     }
 

@@ -1,4 +1,6 @@
 // Start-up order, state changes and per-frame dispatch.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "framework/game_state_component.h"
@@ -89,8 +91,12 @@ TEST_F(GameLoopTest, OnlyOverriddenCallbacksAreListedAndSystemsOutsideStatesAreN
         EXPECT_EQ(s->config, &scene.config);
     }
     EXPECT_EQ(hidden->player, nullptr);
-    EXPECT_EQ(scene.bootstrap->GetSystem<Recorder<4>>(), outside);
-    EXPECT_EQ(scene.bootstrap->GetSystem<Recorder<2>>(), nullptr);
+    auto inTable = [&](const Velden::GameSystem* s) {
+        const auto& table = scene.bootstrap->systems();
+        return std::any_of(table.begin(), table.end(), [s](const auto& ref) { return ref.Get() == s; });
+    };
+    EXPECT_TRUE(inTable(outside));
+    EXPECT_FALSE(inTable(hidden));
 
     for (const auto& e : scene.log) {
         EXPECT_EQ(e.rfind("Outside.", 0), std::string::npos) << e;
@@ -109,6 +115,52 @@ TEST_F(GameLoopTest, GameDataIsFreshAndTheRecordsAreShared) {
     EXPECT_EQ(a->game->currentPrisonerPageIndex, 0);
     EXPECT_FALSE(a->RaidOn()) << "no security system in the scene: never a raid";
     EXPECT_EQ(scene.bootstrap->GetPlayerData(), a->player);
+}
+
+// Holds slots for a peer by its class and for one it will not find; reads
+// whether a raid is on.
+class Seeker : public Velden::GameSystem {
+public:
+    Recorder<1>* peer = nullptr;
+    Recorder<2>* absent = nullptr;  // only on an inactive object
+    bool heldAtInit = false;
+    void DeclareInjections(Velden::InjectionSlots& slots) override {
+        GameSystem::DeclareInjections(slots);
+        slots.Add(peer);
+        slots.Add(absent);
+    }
+    void OnInit() override { heldAtInit = peer && securityWatch; }
+};
+
+// Answers whether a raid is on, as the security system does.
+class Watchman : public Velden::GameSystem, public SecurityWatch {
+public:
+    bool raid = true;
+    engine::Signal<bool> news;
+    bool RaidOn() const override { return raid; }
+    engine::Signal<bool>& RaidNews() override { return news; }
+};
+
+TEST_F(GameLoopTest, EverySystemIsHandedThePeersItHasSlotsForBeforeItsFirstCallback) {
+    scene.registry.Register<Seeker>("Seeker");
+    scene.registry.Register<Watchman>("Watchman");
+    scene.AddBootstrap({GameStateID::Game});
+    auto* game = scene.AddState(GameStateID::Game, "GameState");
+    auto* seeker = scene.AddSystem<Seeker>("Seeker", &game->gameObject());
+    auto* peer = scene.AddSystem<Recorder<1>>("Peer", &game->gameObject());
+    auto* watchman = scene.AddSystem<Watchman>("Watchman", nullptr);  // in no state: still handed over
+    engine::GameObject* off = scene.world->CreateObject("Off");
+    off->SetActive(false);
+    scene.AddSystem<Recorder<2>>("Inactive", off);
+    scene.Frame();
+    EXPECT_TRUE(seeker->heldAtInit);
+    EXPECT_EQ(seeker->peer, peer);
+    EXPECT_EQ(seeker->absent, nullptr) << "an inactive system is in no table and handed to none";
+    for (Velden::GameSystem* s : std::vector<Velden::GameSystem*>{seeker, peer, watchman})
+        EXPECT_EQ(s->securityWatch, watchman) << s->gameObject().name;
+    EXPECT_TRUE(seeker->RaidOn());
+    watchman->raid = false;
+    EXPECT_FALSE(peer->RaidOn());
 }
 
 struct BrokenScene {

@@ -270,6 +270,7 @@ TEST(RestoreTest, TheNextCellIsOfferedOrWaitsByThePrisonerCount) {
         for (int i = 0; i < 2; ++i) (*w.player.unlockedPrisonSaves)[i].prisonUnlocked = true;
         w.player.prisonerCount = c.prisoners;
         std::vector<engine::Ref<engine::GameObject>> cellList;
+        cellList.reserve(cell.size());
         for (auto& x : cell) cellList.emplace_back(&x.sale->gameObject());
         RestorePrisonCells(cellList, w.player, w.config, {}, {});
         EXPECT_FALSE(cell[1].sale->gameObject().activeSelf()) << "bought";

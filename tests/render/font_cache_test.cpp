@@ -1,6 +1,6 @@
 // The baked font kept between starts: a second start reads the same atlas
 // back, and a cache that is broken or baked from other font files is baked
-// afresh and replaced.
+// afresh and replaced. A bake shipped with the game serves a first start.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -101,6 +101,43 @@ TEST_F(FontCacheTest, BrokenOrOutdatedCacheIsBakedAfreshAndReplaced) {
         ExpectSame(baked, again);
         Load(after);
         EXPECT_TRUE(after.fromCache()) << "the fresh bake replaced the cache";
+    }
+}
+
+TEST_F(FontCacheTest, FirstStartReadsTheShippedBakeWhereItFitsTheFonts) {
+    render::FontAtlas baked;
+    Load(baked);
+    const fs::path shipped = dir / "shipped" / "font-atlas.cache";
+    fs::create_directories(shipped.parent_path());
+    fs::rename(cache, shipped);
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& shipped, const fs::path& font);
+        bool read;  // whether the first start reads it rather than baking
+    };
+    const Case cases[] = {
+        {"as shipped", [](const fs::path&, const fs::path&) {}, true},
+        {"cut short", [](const fs::path& s, const fs::path&) { fs::resize_file(s, fs::file_size(s) / 2); },
+         false},
+        {"font file changed",
+         [](const fs::path&, const fs::path& f) {
+             fs::last_write_time(f, fs::last_write_time(f) + std::chrono::hours(1));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove(cache, ec);  // a first start: nothing in the data directory
+        c.spoil(shipped, regular);
+        render::FontAtlas first;
+        std::string error;
+        ASSERT_TRUE(first.Load(regular.string(), bold.string(), error, cache.string(), shipped.string()))
+            << error;
+        EXPECT_EQ(first.fromCache(), c.read);
+        ExpectSame(baked, first);
+        // A bake of its own is kept in the data directory for the next start.
+        EXPECT_EQ(fs::exists(cache), !c.read);
     }
 }
 

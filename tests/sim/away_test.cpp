@@ -233,7 +233,7 @@ TEST_F(AwayTest, HelpersKeepThePrisonGoingWhileAway) {
         // Collect pays what lies in the stock into the balance (the stock
         // starts empty: what lay there at the save was paid out at the start),
         // and its coins fly to the counter; the stock is left empty.
-        auto* money = Velden::Bootstrap::Instance()->GetSystem<MoneySystem>();
+        auto* money = host->world().FindObjectOfType<MoneySystem>();
         ASSERT_NE(money, nullptr);
         const float balance = after.money;
         const int notes = NotesInTheMoneyStock(*host);

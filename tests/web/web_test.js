@@ -50,9 +50,12 @@ for (const f of ['index.html', 'cellblock.js', 'cellblock.wasm', 'cellblock.data
   if (!fs.existsSync(path.join(webDir, f))) skip(`no ${f} in ${webDir} (make web builds it)`);
 }
 
-// The tutorial's first steps; the first state line is the new game's.
+// The tutorial's first steps; the first state line is the new game's. The
+// wait lets the first prisoner reach the head of the queue: a walk goes to
+// where he stands when it starts.
 const SCRIPT = ['state', 'goto SelectZone', 'until tutorState=takeClothes 20', 'goto ClothesStock',
-  'until tutorState=moveToPrisoner 20', 'goto @queue-head', 'until tutorState=waitingPrisonerN_5 20', 'state'
+  'until tutorState=moveToPrisoner 20', 'wait 5', 'goto @queue-head', 'until tutorState=waitingPrisonerN_5 20',
+  'state'
 ].join('\n');
 // A step the game resumes at after a restart (steps within a task resume at its start).
 const REACHED = 'waitingPrisonerN_5';

@@ -163,7 +163,7 @@ void Component::SetEnabled(bool on) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyed) return {};
-    RoutineRunner* runner = world().routines();
+    RoutineRunner* runner = world().routineRunner();
     if (!runner) {
         world().log.Error("a routine was started in a world that runs none");
         return {};
@@ -172,11 +172,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (RoutineRunner* runner = world().routines()) runner->Stop(handle);
+    if (RoutineRunner* runner = world().routineRunner()) runner->Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (RoutineRunner* runner = world().routines()) runner->StopAllOwnedBy(id);
+    if (RoutineRunner* runner = world().routineRunner()) runner->StopAllOwnedBy(id);
 }
 
 }  // namespace engine

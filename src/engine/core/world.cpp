@@ -90,7 +90,7 @@ World::~World() {
     ClearScene();
     // Last added first: a part may lean on one added before it.
     sceneWatcher = nullptr;
-    routineRunner = nullptr;
+    runnerOfRoutines = nullptr;
     fixedParts.clear();
     frameParts.clear();
     while (!parts.empty()) parts.pop_back();
@@ -445,7 +445,7 @@ void World::DestroyImmediate(Component* c) {
     if (c->awoken && (c->callbacks() & kOnDestroy)) c->OnDestroy();
     if (c->destroyed) return;  // its object went with it, from OnDestroy
     c->destroyed = true;
-    if (routineRunner) routineRunner->StopAllOwnedBy(c->handle());
+    if (runnerOfRoutines) runnerOfRoutines->StopAllOwnedBy(c->handle());
     Unlist(*c);
     handleTable.Remove(c->handle());
     GameObject& o = c->gameObject();
@@ -477,7 +477,7 @@ void World::DestroyTree(GameObject* o) {
         if (c.destroyed) continue;
         if (c.awoken && (c.callbacks() & kOnDestroy)) c.OnDestroy();
         c.destroyed = true;
-        if (routineRunner) routineRunner->StopAllOwnedBy(c.handle());
+        if (runnerOfRoutines) runnerOfRoutines->StopAllOwnedBy(c.handle());
         handleTable.Remove(c.handle());
     }
     Unlist(*o);

@@ -111,8 +111,8 @@ public:
     // The one that follows transforms and trigger listeners, and the one that
     // runs routines (each set by the part that does it; null: none).
     void SetSceneWatcher(SceneWatcher* watcher) { sceneWatcher = watcher; }
-    void SetRoutineRunner(RoutineRunner* runner) { routineRunner = runner; }
-    RoutineRunner* routines() const { return routineRunner; }
+    void SetRoutineRunner(RoutineRunner* runner) { runnerOfRoutines = runner; }
+    RoutineRunner* routineRunner() const { return runnerOfRoutines; }
     // A transform the scene watcher follows changed (Transform::Changed).
     void WatchedTransformChanged(int32_t watch) const {
         if (sceneWatcher) sceneWatcher->TransformChanged(watch);
@@ -239,7 +239,7 @@ private:
     std::vector<AddedPart> parts;  // in the order they were added
     std::vector<WorldPart*> fixedParts, frameParts;
     SceneWatcher* sceneWatcher = nullptr;
-    RoutineRunner* routineRunner = nullptr;
+    RoutineRunner* runnerOfRoutines = nullptr;
 
     std::vector<GameObject*> rootList;
     std::vector<GameObject*> templateRoots;

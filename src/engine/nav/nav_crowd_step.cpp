@@ -123,9 +123,9 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     // Below a slow walk the heading would jitter with the last corrections.
     if (!a.updateRotation || vel[0] * vel[0] + vel[2] * vel[2] < 0.09f) return;
     Transform& t = a.gameObject().transform;
-    // A walker on its own (its pose its own) is told apart by its version.
+    // A walker on its own (its rotation its own) is told apart by that.
     const bool own = a.gameObject().parent() == nullptr;
-    if (r.facing && own && t.version == r.facingVersion && vel[0] == r.facingVel[0] &&
+    if (r.facing && own && t.localRotation() == r.facingTurn && vel[0] == r.facingVel[0] &&
         vel[2] == r.facingVel[1])
         return;
     r.facing = false;
@@ -142,7 +142,7 @@ void NavWorld::Impl::TurnTowards(AgentRec& r, const float* vel, float dt) {
     const float cosTurn = std::clamp((vel[0] * f.x + vel[2] * f.z) * inv, -1.0f, 1.0f);
     if (cosTurn > 0.0f && std::abs(sinTurn) <= 1e-6f) {  // facing its way already
         r.facing = own;
-        r.facingVersion = t.version;
+        r.facingTurn = q;
         r.facingVel[0] = vel[0];
         r.facingVel[1] = vel[2];
         return;

@@ -127,10 +127,10 @@ struct NavWorld::Impl {
         // speed it was worked out for.
         float turnFor = -1.0f;
         float maxTurnCos = 1.0f, maxTurnHalfCos = 1.0f, maxTurnHalfSin = 0.0f;
-        // Found facing `facingVel` at its transform's `facingVersion`: while
-        // neither changes (a step's frames, between two turns) it still does.
+        // Found facing `facingVel` turned as `facingTurn`: while neither
+        // changes (a step's frames, between two turns) it still does.
         bool facing = false;
-        uint32_t facingVersion = 0;
+        glm::quat facingTurn{1.0f, 0.0f, 0.0f, 0.0f};
         float facingVel[2] = {0.0f, 0.0f};
         // Where the crowd had it before and after the step taken in last:
         // it is shown on its way from one to the other; and its velocity.
