@@ -105,9 +105,7 @@ bool Bootstrap::ChangeGameState(GameStateID id) {
         world().log.Error("ChangeGameState: no game state " + std::string(engine::EnumToString(id)));
         return false;
     }
-    if (currentState) StateExitEvent.Dispatch(currentState->ID);
     fsm->ChangeState(id);
-    StateEnterEvent.Dispatch(id);
     currentState = fsm->CurrentState();
     return true;
 }

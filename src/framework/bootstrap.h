@@ -48,8 +48,6 @@ public:
 
     engine::Signal<> GamePreStartEvent;
     engine::Signal<> SaveEvent;
-    engine::Signal<GameStateID> StateEnterEvent;
-    engine::Signal<GameStateID> StateExitEvent;
 
     void Start() override;
     void Update() override;

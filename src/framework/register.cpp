@@ -7,8 +7,6 @@
 #include "framework/game_state_installer.h"
 #include "framework/injections_installer.h"
 #include "framework/player_data_installer.h"
-#include "framework/ui_manager.h"
-#include "framework/ui_screen.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
     using namespace Velden;
@@ -31,12 +29,4 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& r) {
         .Range(1, 100000)
         .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp)
         .Range(0.01, 100);
-    r.Register<UIScreen>("UIScreen")
-        .Field("shouldOpenWithState", &UIScreen::shouldOpenWithState)
-        .Field("getScreenFromChild", &UIScreen::getScreenFromChild)
-        .Field("screen", &UIScreen::screen)
-        .Field("statesToOpenWith", &UIScreen::statesToOpenWith)
-        .Field("elementsToHideOnOpen", &UIScreen::elementsToHideOnOpen)
-        .Field("elementsToShowOnHide", &UIScreen::elementsToShowOnHide);
-    r.Register<UIManager>("UIManager");
 }
