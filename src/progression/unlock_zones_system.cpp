@@ -57,6 +57,7 @@ void UnlockZonesSystem::OnInit() {
         if (engine::ButtonWidget* b = w->exitButton.Get())
             connections.Add(b->onClick.Listen([this] { OnExitButtonClicked(); }));
     }
+    ShowRoomCounts();
 }
 
 void UnlockZonesSystem::OnUnlockItemEnter(engine::Transform& other) {
@@ -143,6 +144,7 @@ void UnlockZonesSystem::RefreshStocks() {
 void UnlockZonesSystem::RecordUnlock(const UnlockZoneComponent& zone) {
     if (!player->unlockedZones) player->unlockedZones.emplace();
     player->unlockedZones->push_back(zone.saveID);
+    ShowRoomCounts();
 }
 
 bool UnlockZonesSystem::IsUnlocked(const UnlockZoneComponent* zone) const {
@@ -206,20 +208,33 @@ void UnlockZonesSystem::UnlockDinningRoom() {
     tutorSignal->Dispatch();
 }
 
-void UnlockZonesSystem::OnPrisonerCreated(const std::vector<int32_t>& /*prisoners*/) {
-    const struct {
-        UnlockZoneComponent* room;
-        int threshold;
-    } order[] = {
+std::array<UnlockZonesSystem::CountRoom, 4> UnlockZonesSystem::CountRooms() const {
+    return {{
         {cleanerRoom.Get(), config->prisonerCountToUnlockCleanerRoom},
         {adminRoom.Get(), config->prisonerCountToUnlockAdminZone},
         {workerRoom.Get(), config->prisonerCountToUnlockPantryWorkerZone},
         {deliverRoom.Get(), config->prisonerCountToUnlockDinningWorker},
-    };
-    for (const auto& step : order) {
+    }};
+}
+
+void UnlockZonesSystem::OnPrisonerCreated(const std::vector<int32_t>& /*prisoners*/) {
+    for (const CountRoom& step : CountRooms()) {
         if (!step.room || player->prisonerCount < step.threshold || IsUnlocked(step.room)) continue;
         UnlockFreeZone(step.room);
-        return;
+        break;
+    }
+    ShowRoomCounts();
+}
+
+void UnlockZonesSystem::ShowRoomCounts() {
+    for (const CountRoom& step : CountRooms()) {
+        engine::TextWidget* label = step.room ? step.room->costText.Get() : nullptr;
+        if (!label) continue;
+        // Prisoners come in a few at a time, so the text is built only then.
+        label->text = IsUnlocked(step.room)
+                          ? std::string()
+                          : "PRISONERS " + std::to_string(std::min(player->prisonerCount, step.threshold)) +
+                                "/" + std::to_string(step.threshold);
     }
 }
 

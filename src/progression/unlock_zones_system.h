@@ -3,6 +3,7 @@
 // (dwell-to-open on the zone's floor marker) or open for free: helper rooms
 // when enough prisoners have been called, the dining room at its tutorial
 // step, and zones that belong to a bought cell.
+#include <array>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -63,6 +64,15 @@ public:
     bool IsUnlocked(const UnlockZoneComponent* zone) const;
 
 private:
+    struct CountRoom {
+        UnlockZoneComponent* room;
+        int threshold;
+    };
+    // The rooms that open at a prisoner count, in the order they open.
+    std::array<CountRoom, 4> CountRooms() const;
+    // Writes on each locked room how far the prison is from opening it.
+    void ShowRoomCounts();
+
     StockSystem* stockSystem = nullptr;
     PlayerMoveSystem* playerMove = nullptr;
     engine::Routine UnlockFreeZoneRoutine(engine::Ref<UnlockZoneComponent> zone);

@@ -175,6 +175,28 @@ TEST_F(ZonesTest, TwoThresholdsReachedAtOnceUnlockOnlyTheFirstMissingRoom) {
     EXPECT_TRUE(w.EventNames().empty());
 }
 
+// A room that opens at a prisoner count says on its floor how far the
+// prison is from it, counts up as prisoners come, and goes quiet once open.
+TEST_F(ZonesTest, ALockedRoomSaysHowManyPrisonersItWaitsFor) {
+    const auto label = [](const Zone& z) { return z.zone->costText.Get()->text; };
+    EXPECT_EQ(label(cleaner), "PRISONERS 0/" + std::to_string(w.config.prisonerCountToUnlockCleanerRoom));
+    w.config.prisonerCountToUnlockCleanerRoom = 4;
+    w.config.prisonerCountToUnlockAdminZone = 10;
+    w.config.prisonerCountToUnlockPantryWorkerZone = 20;
+    w.config.prisonerCountToUnlockDinningWorker = 20;
+    CreatePrisoners(2);
+    EXPECT_EQ(label(cleaner), "PRISONERS 2/4");
+    EXPECT_EQ(label(admin), "PRISONERS 2/10");
+    CreatePrisoners(2);
+    EXPECT_EQ(Unlocked(), std::vector<int>{3});
+    EXPECT_EQ(label(cleaner), "") << "open: nothing left to wait for";
+    EXPECT_EQ(label(admin), "PRISONERS 4/10");
+    CreatePrisoners(30);
+    EXPECT_EQ(label(admin), "") << "the count never reads past its threshold";
+    EXPECT_EQ(label(worker), "PRISONERS 20/20") << "reached, it opens with the next call";
+    EXPECT_EQ(label(kitchen), "") << "the kitchen opens with a lesson, not a count";
+}
+
 TEST_F(ZonesTest, RoomsBelowTheirThresholdAreSkipped) {
     w.config.prisonerCountToUnlockCleanerRoom = 10;
     w.config.prisonerCountToUnlockAdminZone = 3;
