@@ -255,11 +255,17 @@ engine::GameObject* AutoPlayer::Named(std::string_view path) const {
 bool AutoPlayer::TapIfUsable(const std::string& buttonPath) {
     engine::GameObject* o = Named(buttonPath);
     if (!Usable(o)) return false;
-    const float before = Balance();
+    // Spent is what left the balance and the stock together (notes collected
+    // from the stock in the same frame would otherwise hide part of a price),
+    // counted before the frame, whose look may close the minute: a price
+    // paid in one minute and counted in the next reads as money lost.
+    const float before = Wealth();
     o->GetComponent<engine::ButtonWidget>()->Click();
+    const float paid = Wealth();
+    spentSinceMinute += std::max(0.0f, before - paid);
     host.Frame(dt);
     Observe();
-    spentSinceMinute += std::max(0.0f, before - Balance());
+    spentSinceMinute += std::max(0.0f, paid - Wealth());
     return true;
 }
 

@@ -122,6 +122,10 @@ TEST(AutoplayRun, FromAFreshStartBothPlayersFinishTheTutorialAndBuyEverything) {
             }
         }
         EXPECT_FALSE(r.at("purchases").empty());
+        // A price is counted in the minute it is paid, whatever the stock
+        // brings in the same frame: no minute earns less than nothing.
+        for (const json& m : r.at("minutes"))
+            EXPECT_GE(m.at("incomePerMinute").get<double>(), 0.0) << m.dump();
         // The expert is in the second prison well before the end; the move
         // comes after the first prison's last purchase, and play goes on.
         if (who == "expert") {
