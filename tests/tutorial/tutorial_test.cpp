@@ -2,8 +2,8 @@
 // events, the camera flight of a new zone and the avatar's arrow.
 #include <gtest/gtest.h>
 
-#include "../progression/progression_world.h"
 #include "prison/prisoner_component.h"
+#include "progression/progression_world.h"
 #include "progression/unlock_zones_system.h"
 #include "tutorial/tutorial_hint_component.h"
 #include "tutorial/tutorial_system.h"
